@@ -1,0 +1,51 @@
+#pragma once
+
+#include "fontsetting.h"
+
+#include <QString>
+
+namespace tav {
+
+struct TGeneralVar
+{
+    QString ProductCaption;
+    bool StartupComplete = false;
+};
+
+struct Tuseroptions
+{
+    int SaveSettingsWhenExit = 1;
+    QString LanguageIniPath;
+    QString LanguageDlgPath;
+    int RTFPYwidth = 275;
+    int examplemode = 1;
+    int displaytoolbarcaptions = 1;
+    quint8 DefaultStudentSortMode = 0;
+    int thewaytoidentifystudent = 0;
+    bool PureTextOnly = true;
+    TFontSetting pyfont;
+    TFontSetting examplefont;
+    TFontSetting wordfont;
+    TFontSetting Teacherfont;
+    TFontSetting Datefont;
+    int Showbuttonhint = 1;
+    int showpyhint = 1;
+    int wordselectmode = 0;
+    quint8 PykType = 1;
+    // The key of the database files; read from config.dat, never written back or shown.
+    QString DatabasePassword = QStringLiteral("kestrapin");
+};
+
+extern TGeneralVar GeneralVar;
+extern Tuseroptions UserOptions;
+
+// The settings file in the program directory.
+QString ConfigFilePath();
+
+void LoadSettings();
+void SaveSettings();
+
+// Reads the factory fonts into pyfont, examplefont and wordfont.
+void RestoreFactoryFonts();
+
+} // namespace tav
