@@ -9,7 +9,11 @@ namespace tav {
 class Opener
 {
 public:
-    enum class Kind { Url, File };
+    enum class Kind
+    {
+        Url,
+        File
+    };
     using Backend = std::function<bool(Kind, const QString &)>;
     static void setBackend(Backend backend);
     static void resetBackend();

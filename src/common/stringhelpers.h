@@ -11,7 +11,8 @@ QString IncludeTrailingSeparator(const QString &path);
 QString ExcludeTrailingSeparator(const QString &path);
 QString LongPathName(const QString &path);
 QString WindowsDirectory();
-QString ReplaceAllIgnoreCase(const QString &text, const QString &search, const QString &replacement);
+QString ReplaceAllIgnoreCase(const QString &text, const QString &search,
+                             const QString &replacement);
 QString ReplaceAlternating(const QString &text, const QString &search, const QString &first,
                            const QString &second);
 QString ResolveLanguageEscapes(const QString &text);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "profilefile.h"
+
 #include <QString>
-#include <QVariant>
 
 namespace tav {
 
@@ -11,7 +12,12 @@ namespace tav {
 class UserStoreKey
 {
 public:
-    enum class Type { Missing, Integer, Text };
+    enum class Type
+    {
+        Missing,
+        Integer,
+        Text
+    };
 
     // Opens (and with create, creates) a key; isOpen() is false when the store is unusable.
     explicit UserStoreKey(const QString &keyPath, bool create = true);
@@ -35,6 +41,7 @@ public:
 
 private:
     QString m_keyPath;
+    ProfileFile m_file;
     bool m_open = false;
     bool m_dirty = false;
 };

@@ -35,8 +35,4 @@ void ApplyFontStyleCode(TFontSetting &font, int code);
 TFontSetting ReadFontSetting(const ProfileFile &file, const QString &section);
 void WriteFontSetting(ProfileFile &file, const QString &section, const TFontSetting &font);
 
-// Windows colour values (0x00BBGGRR) and Qt colours.
-QColor ColorFromWin(quint32 value);
-quint32 ColorToWin(const QColor &color);
-
 } // namespace tav

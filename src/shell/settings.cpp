@@ -1,0 +1,106 @@
+#include "settings.h"
+
+#include "appdir.h"
+#include "language.h"
+#include "mytheme.h"
+#include "profilefile.h"
+
+namespace tav {
+
+TGeneralVar GeneralVar;
+Tuseroptions UserOptions;
+
+namespace {
+const QString kOptions = QStringLiteral("UserOptions");
+
+qint64 readInt(const ProfileFile &file, const char *key, qint64 defaultValue)
+{
+    return file.readInteger(kOptions, QLatin1String(key), defaultValue);
+}
+} // namespace
+
+QString ConfigFilePath()
+{
+    return AppFile(QStringLiteral("config.dat"));
+}
+
+void LoadSettings()
+{
+    GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
+    GeneralVar.StartupComplete = false;
+
+    ReadTheme(MyTheme, SettingsKey);
+
+    Tuseroptions &o = UserOptions;
+    o.LanguageIniPath = AppFile(QStringLiteral("lan.ini"));
+    o.LanguageDlgPath = AppFile(QStringLiteral("lan.dlg"));
+    LoadLanguageSection(o.LanguageDlgPath, QStringLiteral("language"));
+
+    const ProfileFile file(ConfigFilePath());
+    const quint8 pyk = quint8(readInt(file, "PykType", 1) & 0xFF);
+    o.PykType = (pyk >= 1 && pyk <= 3) ? pyk : 1;
+    o.SaveSettingsWhenExit = int(readInt(file, "SaveSettingsWhenExit", 1));
+    o.thewaytoidentifystudent = int(readInt(file, "thewaytoidentifystudent", 0));
+    o.PureTextOnly = readInt(file, "PureTextOnly", 1) != 0;
+    o.examplemode = int(readInt(file, "examplemode", 1));
+    o.DefaultStudentSortMode = quint8(readInt(file, "DefaultStudentSortMode", 0) & 0xFF);
+    o.displaytoolbarcaptions = int(readInt(file, "displaytoolbarcaptions", 1));
+    o.Showbuttonhint = int(readInt(file, "Showbuttonhint", 1));
+    o.showpyhint = int(readInt(file, "showpyhint", 1));
+    o.wordselectmode = readInt(file, "wordselectmode", 0) >= 1 ? 1 : 0;
+
+    o.pyfont = ReadFontSetting(file, QStringLiteral("pyfont"));
+    o.examplefont = ReadFontSetting(file, QStringLiteral("examplefont"));
+    o.wordfont = ReadFontSetting(file, QStringLiteral("wordfont"));
+    o.Teacherfont = ReadFontSetting(file, QStringLiteral("Teacherfont"));
+    o.Datefont = ReadFontSetting(file, QStringLiteral("Datefont"));
+
+    o.RTFPYwidth = int(readInt(file, "RTFPYwidth", 275));
+
+    // The key of the data files is configuration, not code.
+    const QString password =
+        file.readString(QStringLiteral("Database"), QStringLiteral("Password"));
+    o.DatabasePassword = password.isEmpty() ? QStringLiteral("kestrapin") : password;
+}
+
+void SaveSettings()
+{
+    WriteTheme(MyTheme, SettingsKey);
+
+    const Tuseroptions &o = UserOptions;
+    // Keys this program does not own (the factory fonts, the database key) stay as they are.
+    ProfileFile file(ConfigFilePath());
+    if (o.SaveSettingsWhenExit == 0) {
+        file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), 0);
+        file.save();
+        return;
+    }
+    file.writeInteger(kOptions, QStringLiteral("PykType"), o.PykType);
+    file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), o.SaveSettingsWhenExit);
+    file.writeInteger(kOptions, QStringLiteral("thewaytoidentifystudent"),
+                      o.thewaytoidentifystudent);
+    file.writeInteger(kOptions, QStringLiteral("examplemode"), o.examplemode);
+    file.writeInteger(kOptions, QStringLiteral("DefaultStudentSortMode"), o.DefaultStudentSortMode);
+    file.writeInteger(kOptions, QStringLiteral("PureTextOnly"), o.PureTextOnly ? 1 : 0);
+    file.writeInteger(kOptions, QStringLiteral("displaytoolbarcaptions"), o.displaytoolbarcaptions);
+    file.writeInteger(kOptions, QStringLiteral("Showbuttonhint"), o.Showbuttonhint);
+    file.writeInteger(kOptions, QStringLiteral("showpyhint"), o.showpyhint);
+    file.writeInteger(kOptions, QStringLiteral("wordselectmode"), o.wordselectmode);
+    WriteFontSetting(file, QStringLiteral("pyfont"), o.pyfont);
+    WriteFontSetting(file, QStringLiteral("examplefont"), o.examplefont);
+    WriteFontSetting(file, QStringLiteral("wordfont"), o.wordfont);
+    WriteFontSetting(file, QStringLiteral("teacherfont"), o.Teacherfont);
+    WriteFontSetting(file, QStringLiteral("Datefont"), o.Datefont);
+    file.writeInteger(kOptions, QStringLiteral("RTFPYwidth"), o.RTFPYwidth);
+    file.save();
+}
+
+void RestoreFactoryFonts()
+{
+    const ProfileFile file(ConfigFilePath());
+    UserOptions.pyfont = ReadFontSetting(file, QStringLiteral("originalpyfont"));
+    UserOptions.examplefont = ReadFontSetting(file, QStringLiteral("originalexamplefont"));
+    UserOptions.wordfont = ReadFontSetting(file, QStringLiteral("originalwordfont"));
+}
+
+} // namespace tav
