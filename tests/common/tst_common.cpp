@@ -1,0 +1,215 @@
+#include "language.h"
+#include "opener.h"
+#include "profilefile.h"
+#include "stringhelpers.h"
+#include "testdirs.h"
+#include "userstore.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace tav;
+
+class TestCommon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void profileFileLookupIgnoresCase();
+    void profileFileNumbers_data();
+    void profileFileNumbers();
+    void profileFileKeepsGbkText();
+    void profileFileSurvivesGarbage();
+    void languageLookup_data();
+    void languageLookup();
+    void languageCaptionsAndMissingFile();
+    void separators();
+    void replaceAlternatingQuotes();
+    void streamRoundTrip();
+    void browserCommand_data();
+    void browserCommand();
+    void userStoreWrongTypeIsDeleted();
+};
+
+void TestCommon::profileFileLookupIgnoresCase()
+{
+    ProfileFile file;
+    file.fromBytes("[UserOptions]\r\nPykType=2\r\n[userOPTIONS]\r\nlater=1\r\n");
+    QCOMPARE(file.readInteger("useroptions", "PYKTYPE", 0), 2);
+    // The second spelling of a section is the same section, not a new one.
+    QCOMPARE(file.sections().size(), 1);
+    QCOMPARE(file.readInteger("UserOptions", "later", 0), 1);
+
+    file.writeInteger("USEROPTIONS", "pyktype", 3);
+    QCOMPARE(file.keys("UserOptions"), QStringList({"PykType", "later"}));
+    QCOMPARE(file.readInteger("UserOptions", "PykType", 0), 3);
+}
+
+void TestCommon::profileFileNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("decimal") << "42" << qint64(42);
+    QTest::newRow("negative") << "-1" << qint64(-1);
+    QTest::newRow("dollar hex") << "$FF4444" << qint64(0xFF4444);
+    QTest::newRow("0x hex") << "0x10" << qint64(16);
+    QTest::newRow("32-bit hex wraps") << "$FFFFFFFF" << qint64(-1);
+    QTest::newRow("blanks around") << "  7 " << qint64(7);
+    QTest::newRow("not a number") << "seven" << qint64(99);
+    QTest::newRow("trailing junk") << "12abc" << qint64(99);
+    QTest::newRow("empty") << "" << qint64(99);
+    QTest::newRow("too large") << "99999999999" << qint64(99);
+    QTest::newRow("bare dollar") << "$" << qint64(99);
+}
+
+void TestCommon::profileFileNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, expected);
+    ProfileFile file;
+    file.fromBytes(ToGbk("[s]\nk=" + text + "\n"));
+    QCOMPARE(file.readInteger("s", "k", 99), expected);
+}
+
+void TestCommon::profileFileKeepsGbkText()
+{
+    test::TestHome home;
+    // 𠀀 is outside GBK: GB18030 still keeps it.
+    const QString text = QStringLiteral("三(2)班 王老师 𠀀");
+    ProfileFile file(home.file("x.dat"));
+    file.writeString("班级", "name", text);
+    QVERIFY(file.save());
+
+    const QByteArray bytes = home.read("x.dat");
+    QVERIFY(bytes.contains("\xc8\xfd")); // 三 in GBK
+    QVERIFY(bytes.contains("\r\n"));
+    QCOMPARE(ProfileFile(home.file("x.dat")).readString("班级", "NAME"), text);
+}
+
+void TestCommon::profileFileSurvivesGarbage()
+{
+    ProfileFile file;
+    QByteArray bytes = "garbage line\n=novalue\nkey before section=1\n[ok]\n\xff\xfe\x81=\x80\n";
+    bytes += QByteArray(300, '\0');
+    bytes += "\n[ok]\nsize=12\n[broken\nname=x\n";
+    file.fromBytes(bytes);
+    QCOMPARE(file.readInteger("ok", "size", 0), 12);
+    QCOMPARE(file.readString("broken", "name"), QStringLiteral("x"));
+    QCOMPARE(file.readString("missing", "key", "def"), QStringLiteral("def"));
+}
+
+void TestCommon::languageLookup_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("defaultText");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("other case") << QByteArray("adonotinstalled=x") << "ADONotInstalled" << ""
+                                << "x";
+    QTest::newRow("first of two") << QByteArray("Key=first\nkey=second") << "KEY" << "" << "first";
+    QTest::newRow("edge hashes and cr")
+        << QByteArray("k=#  one#CR#two#") << "k" << "" << "  one\r\ntwo";
+    QTest::newRow("two hashes only") << QByteArray("k=##") << "k" << "d" << "";
+    QTest::newRow("missing key keeps default raw")
+        << QByteArray("k=v") << "other" << "a#cr#b" << "a#cr#b";
+}
+
+void TestCommon::languageLookup()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, defaultText);
+    QFETCH(QString, expected);
+    test::TestHome home;
+    home.write("lan.dlg", "[language]\r\n" + file + "\r\n");
+    LoadLanguageSection(home.file("lan.dlg"), "language");
+    QCOMPARE(LanguageText(key, defaultText), expected);
+}
+
+void TestCommon::languageCaptionsAndMissingFile()
+{
+    test::TestHome home;
+    home.write("lan.dlg", ToGbk("[Language]\nDlgError=错误\nDlgWarning=#警告 #\n"));
+    LoadLanguageSection(home.file("lan.dlg"), "language");
+    QCOMPARE(DialogCaptions().DlgError, QStringLiteral("错误"));
+    QCOMPARE(DialogCaptions().DlgWarning, QStringLiteral("警告 "));
+
+    LoadLanguageSection(home.file("none.dlg"), "language");
+    QVERIFY(LanguageTable().isEmpty());
+    QCOMPARE(DialogCaptions().DlgError, QString());
+    QCOMPARE(LanguageText("DlgError", "fallback"), QStringLiteral("fallback"));
+}
+
+void TestCommon::separators()
+{
+    QCOMPARE(IncludeTrailingSeparator(""), QString());
+    QCOMPARE(IncludeTrailingSeparator("/a/"), QStringLiteral("/a/"));
+    QCOMPARE(IncludeTrailingSeparator("c:\\a\\"), QStringLiteral("c:\\a\\"));
+    QCOMPARE(IncludeTrailingSeparator("/a"), QStringLiteral("/a/"));
+    QCOMPARE(ExcludeTrailingSeparator("/a/"), QStringLiteral("/a"));
+    QCOMPARE(ExcludeTrailingSeparator(""), QString());
+    QCOMPARE(ReplaceAllIgnoreCase("a%systemroot%b%SYSTEMROOT%", "%SystemRoot%", "X"),
+             QStringLiteral("aXbX"));
+}
+
+void TestCommon::replaceAlternatingQuotes()
+{
+    QCOMPARE(ReplaceAlternating("a'b'c'd", "'", "“", "”"), QStringLiteral("a“b”c“d"));
+    QCOMPARE(ReplaceAlternating("none", "'", "“", "”"), QStringLiteral("none"));
+}
+
+void TestCommon::streamRoundTrip()
+{
+    QBuffer buffer;
+    TextToStream(QStringLiteral("一\r二\n三\r\n四"), buffer);
+    QCOMPARE(buffer.pos(), 0);
+    QCOMPARE(buffer.data(), ToGbk(QStringLiteral("一\r\n二\r\n三\r\n四\r\n")));
+    QCOMPARE(StreamToText(buffer), QStringLiteral("一\r\n二\r\n三\r\n四\r\n"));
+
+    TextToStream(QString(), buffer);
+    QCOMPARE(buffer.data(), QByteArray());
+}
+
+void TestCommon::browserCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("%1") << "browser %1" << "browser %s";
+    QTest::newRow("%10 kept whole") << "b %10 %1" << "b %s %s";
+    QTest::newRow("%L") << "b -url %L" << "b -url %s";
+    QTest::newRow("desktop %u") << "firefox %u" << "firefox %s";
+    QTest::newRow("no placeholder") << "browser" << "browser \"%s\"";
+    QTest::newRow("system root") << "%SYSTEMROOT%/b" << WindowsDirectory() + "/b \"%s\"";
+}
+
+void TestCommon::browserCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    QCOMPARE(PrepareBrowserCommand(command), expected);
+}
+
+void TestCommon::userStoreWrongTypeIsDeleted()
+{
+    test::TestHome home;
+    {
+        UserStoreKey key("Software\\Tavorin\\Theme");
+        QVERIFY(key.isOpen());
+        key.writeText("ExampleColor", "white");
+        key.writeInteger("WordColor", 0x123456);
+    }
+    {
+        UserStoreKey key("software\\tavorin\\theme");
+        QCOMPARE(ReadRegistryInteger(key, "examplecolor", 7, false), 7);
+        QCOMPARE(key.valueType("ExampleColor"), UserStoreKey::Type::Text);
+        QCOMPARE(ReadRegistryInteger(key, "ExampleColor", 7, true), 7);
+        QCOMPARE(ReadRegistryInteger(key, "WordColor", 7, true), 0x123456);
+        QVERIFY(ReadRegistryBool(key, "WordColor", false, true));
+    }
+    UserStoreKey key("Software\\Tavorin\\Theme");
+    QCOMPARE(key.valueType("ExampleColor"), UserStoreKey::Type::Missing);
+    QCOMPARE(key.valueType("WordColor"), UserStoreKey::Type::Integer);
+}
+
+QTEST_GUILESS_MAIN(TestCommon)
+#include "tst_common.moc"
