@@ -1,0 +1,46 @@
+#pragma once
+
+#include "connection.h"
+
+#include <QString>
+#include <memory>
+
+namespace tav {
+
+// The library files by PykType - 1: primary, junior and senior school.
+extern const QString LibraryFileNames[3];
+inline const QString CommentFileName = QStringLiteral("py.dat");
+
+// The data module: Conn and Query on py.dat, ADOConn and ADOQuery on the active library.
+class Tdm
+{
+public:
+    Tdm();
+    Tdm(const Tdm &) = delete;
+    Tdm &operator=(const Tdm &) = delete;
+
+    // Sets both connection strings; opens nothing. The password is the configured setting.
+    void DataModuleCreate(const QString &appDir, int pykType, const QString &databasePassword);
+
+    // The library file of a PykType (1..3; anything else counts as 1).
+    static QString LibraryFileName(int pykType);
+
+    Connection Conn;
+    tav::Query Query{&Conn};
+    Connection ADOConn;
+    tav::Query ADOQuery{&ADOConn};
+};
+
+// The program-wide data module. Created on first use; tests may install their own.
+Tdm &dm();
+void SetDm(std::unique_ptr<Tdm> module);
+
+// The stored logon password of user 0 (a hash, or empty when no logon is asked). On failure
+// shows the message and returns an empty text.
+QString ReadUserPassword(tav::Query &query);
+QString ReadUserPassword();
+
+void RollbackIfOpen(Connection &connection);
+void BeginFreshTransaction(Connection &connection);
+
+} // namespace tav
