@@ -104,14 +104,21 @@ void TestCommon::languageLookup_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("defaultText");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("other case") << QByteArray("adonotinstalled=x") << "ADONotInstalled" << ""
+    QTest::newRow("other case") << QByteArray("adonotinstalled=x") << "ADONotInstalled"
+                                << ""
                                 << "x";
-    QTest::newRow("first of two") << QByteArray("Key=first\nkey=second") << "KEY" << "" << "first";
-    QTest::newRow("edge hashes and cr")
-        << QByteArray("k=#  one#CR#two#") << "k" << "" << "  one\r\ntwo";
-    QTest::newRow("two hashes only") << QByteArray("k=##") << "k" << "d" << "";
-    QTest::newRow("missing key keeps default raw")
-        << QByteArray("k=v") << "other" << "a#cr#b" << "a#cr#b";
+    QTest::newRow("first of two") << QByteArray("Key=first\nkey=second") << "KEY"
+                                  << ""
+                                  << "first";
+    QTest::newRow("edge hashes and cr") << QByteArray("k=#  one#CR#two#") << "k"
+                                        << ""
+                                        << "  one\r\ntwo";
+    QTest::newRow("two hashes only") << QByteArray("k=##") << "k"
+                                     << "d"
+                                     << "";
+    QTest::newRow("missing key keeps default raw") << QByteArray("k=v") << "other"
+                                                   << "a#cr#b"
+                                                   << "a#cr#b";
 }
 
 void TestCommon::languageLookup()
@@ -174,11 +181,16 @@ void TestCommon::browserCommand_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("%1") << "browser %1" << "browser %s";
-    QTest::newRow("%10 kept whole") << "b %10 %1" << "b %s %s";
-    QTest::newRow("%L") << "b -url %L" << "b -url %s";
-    QTest::newRow("desktop %u") << "firefox %u" << "firefox %s";
-    QTest::newRow("no placeholder") << "browser" << "browser \"%s\"";
+    QTest::newRow("%1") << "browser %1"
+                        << "browser %s";
+    QTest::newRow("%10 kept whole") << "b %10 %1"
+                                    << "b %s %s";
+    QTest::newRow("%L") << "b -url %L"
+                        << "b -url %s";
+    QTest::newRow("desktop %u") << "firefox %u"
+                                << "firefox %s";
+    QTest::newRow("no placeholder") << "browser"
+                                    << "browser \"%s\"";
     QTest::newRow("system root") << "%SYSTEMROOT%/b" << WindowsDirectory() + "/b \"%s\"";
 }
 

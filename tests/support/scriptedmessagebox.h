@@ -17,7 +17,10 @@ public:
     void answer(MessageBox::Result result) { m_answers.append(result); }
     const QList<MessageBox::Request> &shown() const { return m_shown; }
     int count() const { return int(m_shown.size()); }
-    MessageBox::Request last() const { return m_shown.isEmpty() ? MessageBox::Request{} : m_shown.last(); }
+    MessageBox::Request last() const
+    {
+        return m_shown.isEmpty() ? MessageBox::Request{} : m_shown.last();
+    }
     QStringList texts() const;
     void clear() { m_shown.clear(); }
 

@@ -1,0 +1,42 @@
+#include "startup.h"
+
+#include "enginecheck.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+namespace tav {
+
+int RunStartup(const StartupParts &parts)
+{
+    QApplication::setApplicationName(QStringLiteral("Tavorin"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavorin"));
+
+    LoadSettings();
+    if (!CheckDatabaseEngine(RequiredEngineVersion)) {
+        return 0; // no window was created: the program ends
+    }
+    if (parts.createDataModule) {
+        parts.createDataModule();
+    }
+    std::unique_ptr<QWidget> mainWindow(parts.createMainWindow ? parts.createMainWindow()
+                                                               : nullptr);
+    bool terminate = false;
+    const QString password = parts.readUserPassword ? parts.readUserPassword() : QString();
+    if (!password.isEmpty()) {
+        const bool passed = parts.runLogon && parts.runLogon();
+        terminate = !passed;
+    }
+    GeneralVar.StartupComplete = true;
+    if (terminate || !mainWindow) {
+        return 0;
+    }
+    mainWindow->show();
+    const int code = QApplication::exec();
+    return code;
+}
+
+} // namespace tav

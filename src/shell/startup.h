@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tav {
+
+// The pieces the start-up sequence brings up, in its order; main wires the real ones and
+// tests their own.
+struct StartupParts
+{
+    std::function<void()> createDataModule;
+    std::function<QWidget *()> createMainWindow;
+    std::function<QString()> readUserPassword;
+    std::function<bool()> runLogon; // true when the logon succeeded
+};
+
+// Runs the sequence from the settings load to the end of the event loop; returns the exit code.
+// The QApplication must exist and AppDir must be set.
+int RunStartup(const StartupParts &parts);
+
+} // namespace tav

@@ -1,0 +1,297 @@
+#include "enginecheck.h"
+#include "language.h"
+#include "mytheme.h"
+#include "opener.h"
+#include "profilefile.h"
+#include "scriptedmessagebox.h"
+#include "settings.h"
+#include "stringhelpers.h"
+#include "testdirs.h"
+#include "userstore.h"
+
+#include <QTest>
+
+using namespace tav;
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void defaultsWithoutFile();
+    void normalisation_data();
+    void normalisation();
+    void garbageFallsBackKeyByKey();
+    void styleCodes();
+    void styleSetWithoutCodeKeepsStoredStyle();
+    void saveWritesAllAndRereads();
+    void saveOnlyFlagWhenSwitchedOff();
+    void themeStore();
+    void themeNames();
+    void engineVersionNumbers_data();
+    void engineVersionNumbers();
+    void engineCheckQuestions();
+
+private:
+    std::unique_ptr<test::TestHome> m_home;
+};
+
+void TestSettings::init()
+{
+    m_home = std::make_unique<test::TestHome>();
+    UserOptions = Tuseroptions();
+    MyTheme = TMyTheme();
+}
+
+void TestSettings::defaultsWithoutFile()
+{
+    LoadSettings();
+    QCOMPARE(GeneralVar.ProductCaption, QStringLiteral("Tavorin 7.0"));
+    QVERIFY(!GeneralVar.StartupComplete);
+    QCOMPARE(UserOptions.PykType, quint8(1));
+    QCOMPARE(UserOptions.RTFPYwidth, 275);
+    QVERIFY(UserOptions.PureTextOnly);
+    QCOMPARE(UserOptions.pyfont.name, QStringLiteral("Verdana"));
+    QCOMPARE(UserOptions.pyfont.size, 9);
+    QCOMPARE(UserOptions.pyfont.color, 0xFF4444u);
+    QCOMPARE(UserOptions.LanguageDlgPath, m_home->file("lan.dlg"));
+    QCOMPARE(UserOptions.DatabasePassword, QStringLiteral("kestrapin"));
+    QCOMPARE(MyTheme.InterfaceColor, 0xFFF5F5u);
+    QCOMPARE(MyTheme.ExampleColor, 0xFFFFFFu);
+}
+
+void TestSettings::normalisation_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("PykType 0") << "PykType"
+                               << "0" << 1;
+    QTest::newRow("PykType 4") << "PykType"
+                               << "4" << 1;
+    QTest::newRow("PykType 259 low byte") << "PykType"
+                                          << "259" << 3;
+    QTest::newRow("PykType 2") << "PykType"
+                               << "2" << 2;
+    QTest::newRow("wordselectmode 7") << "wordselectmode"
+                                      << "7" << 1;
+    QTest::newRow("wordselectmode -1") << "wordselectmode"
+                                       << "-1" << 0;
+    QTest::newRow("sort mode low byte") << "DefaultStudentSortMode"
+                                        << "257" << 1;
+    QTest::newRow("PureTextOnly 5") << "PureTextOnly"
+                                    << "5" << 1;
+    QTest::newRow("PureTextOnly 0") << "PureTextOnly"
+                                    << "0" << 0;
+}
+
+void TestSettings::normalisation()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    m_home->write("config.dat", ToGbk("[useroptions]\r\n" + key.toLower() + "=" + stored + "\r\n"));
+    LoadSettings();
+    const Tuseroptions &o = UserOptions;
+    const int actual = key == "PykType"                  ? o.PykType
+                       : key == "wordselectmode"         ? o.wordselectmode
+                       : key == "DefaultStudentSortMode" ? o.DefaultStudentSortMode
+                                                         : int(o.PureTextOnly);
+    QCOMPARE(actual, expected);
+}
+
+void TestSettings::garbageFallsBackKeyByKey()
+{
+    m_home->write("config.dat", "\xff\xfe garbage\n[UserOptions]\nRTFPYwidth=wide\nexamplemode=0\n"
+                                "[pyfont]\nsize=-3\nname=\ncolor=$FF000008\nstyle=77\n");
+    LoadSettings();
+    QCOMPARE(UserOptions.RTFPYwidth, 275);
+    QCOMPARE(UserOptions.examplemode, 0);
+    QCOMPARE(UserOptions.pyfont.size, 9);
+    QCOMPARE(UserOptions.pyfont.name, QStringLiteral("Verdana"));
+    QCOMPARE(UserOptions.pyfont.color, 0u); // a system colour code reads as black
+    QVERIFY(!UserOptions.pyfont.bold && !UserOptions.pyfont.italic);
+}
+
+void TestSettings::styleCodes()
+{
+    struct Case
+    {
+        int code;
+        bool b, i, u, s;
+    };
+    const Case cases[] = {{0, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {2, 0, 1, 0, 0},  {3, 0, 0, 1, 0},
+                          {4, 0, 0, 0, 1}, {5, 1, 1, 0, 0}, {6, 1, 0, 1, 0},  {7, 1, 0, 0, 1},
+                          {8, 0, 1, 1, 0}, {9, 0, 0, 1, 1}, {10, 1, 1, 1, 0}, {11, 1, 1, 1, 1}};
+    for (const Case &c : cases) {
+        TFontSetting font;
+        ApplyFontStyleCode(font, c.code);
+        QCOMPARE(font.bold, c.b);
+        QCOMPARE(font.italic, c.i);
+        QCOMPARE(font.underline, c.u);
+        QCOMPARE(font.strikeOut, c.s);
+        QCOMPARE(FontStyleCode(font), c.code);
+    }
+    TFontSetting other;
+    ApplyFontStyleCode(other, 12);
+    QCOMPARE(FontStyleCode(other), 0);
+}
+
+void TestSettings::styleSetWithoutCodeKeepsStoredStyle()
+{
+    m_home->write("config.dat", "[pyfont]\nstyle=1\n");
+    LoadSettings();
+    QVERIFY(UserOptions.pyfont.bold);
+    UserOptions.pyfont.bold = false;
+    UserOptions.pyfont.italic = true;
+    UserOptions.pyfont.strikeOut = true; // italic with strike-out has no code
+    QCOMPARE(FontStyleCode(UserOptions.pyfont), -1);
+    SaveSettings();
+    LoadSettings();
+    QVERIFY(UserOptions.pyfont.bold);
+    QVERIFY(!UserOptions.pyfont.italic);
+}
+
+void TestSettings::saveWritesAllAndRereads()
+{
+    m_home->write("config.dat", "[Database]\nPassword=other key\n[originalpyfont]\nsize=20\n");
+    LoadSettings();
+    UserOptions.PykType = 3;
+    UserOptions.RTFPYwidth = 412;
+    UserOptions.wordselectmode = 1;
+    UserOptions.Teacherfont.name = QStringLiteral("宋体");
+    UserOptions.Teacherfont.size = 15;
+    MyTheme.ThemeName = QStringLiteral("Stripes");
+    SaveSettings();
+
+    const ProfileFile file(m_home->file("config.dat"));
+    QCOMPARE(file.keys("UserOptions").first(), QStringLiteral("PykType"));
+    QVERIFY(file.hasKey("teacherfont", "name"));
+    QCOMPARE(file.readString("originalpyfont", "size"), QStringLiteral("20")); // never written
+
+    UserOptions = Tuseroptions();
+    MyTheme = TMyTheme();
+    LoadSettings();
+    QCOMPARE(UserOptions.PykType, quint8(3));
+    QCOMPARE(UserOptions.RTFPYwidth, 412);
+    QCOMPARE(UserOptions.wordselectmode, 1);
+    QCOMPARE(UserOptions.Teacherfont.name, QStringLiteral("宋体"));
+    QCOMPARE(UserOptions.Teacherfont.size, 15);
+    QCOMPARE(UserOptions.DatabasePassword, QStringLiteral("other key"));
+    QCOMPARE(MyTheme.ThemeName, QStringLiteral("Stripes"));
+
+    RestoreFactoryFonts();
+    QCOMPARE(UserOptions.pyfont.size, 20);
+}
+
+void TestSettings::saveOnlyFlagWhenSwitchedOff()
+{
+    LoadSettings();
+    UserOptions.SaveSettingsWhenExit = 0;
+    UserOptions.pyfont.size = 30;
+    MyTheme.ThemeName = QStringLiteral("OfficeXP");
+    SaveSettings();
+
+    const ProfileFile file(m_home->file("config.dat"));
+    QCOMPARE(file.keys("UserOptions"), QStringList{"SaveSettingsWhenExit"});
+    LoadSettings();
+    QCOMPARE(UserOptions.pyfont.size, 9);
+    QCOMPARE(UserOptions.SaveSettingsWhenExit, 0);
+    QCOMPARE(MyTheme.ThemeName, QStringLiteral("OfficeXP"));
+}
+
+void TestSettings::themeStore()
+{
+    {
+        UserStoreKey key(SettingsKey + "\\Theme");
+        key.writeText("ThemeName", "stripes style a");
+        key.writeText("ExampleColor", "not a number");
+        key.writeInteger("WordColor", 0x00FF00);
+    }
+    TMyTheme theme;
+    ReadTheme(theme, SettingsKey);
+    QCOMPARE(theme.ThemeName, QStringLiteral("stripes style a")); // valid, kept as stored
+    QCOMPARE(theme.ExampleColor, 0xFFFFFFu);
+    QCOMPARE(theme.WordColor, 0x00FF00u);
+    UserStoreKey key(SettingsKey + "\\Theme");
+    QCOMPARE(key.valueType("ExampleColor"), UserStoreKey::Type::Missing);
+}
+
+void TestSettings::themeNames()
+{
+    QCOMPARE(ThemeNames().size(), 10);
+    QCOMPARE(ValidThemeName("OFFICE11 ADAPTIVE"), QStringLiteral("OFFICE11 ADAPTIVE"));
+    QCOMPARE(ValidThemeName("Aqua"), QStringLiteral("OfficeXP Style A"));
+    QCOMPARE(ValidThemeName(""), QStringLiteral("OfficeXP Style A"));
+}
+
+void TestSettings::engineVersionNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("2.1") << "2.1" << qint64(21000);
+    QTest::newRow("2.8") << "2.8" << qint64(28000);
+    QTest::newRow("3.4.1") << "3.4.1" << qint64(34000);
+    QTest::newRow("4.5.6 community") << "4.5.6 community" << qint64(45000);
+    QTest::newRow("none") << "" << qint64(0);
+    QTest::newRow("garbage") << "abc" << qint64(0);
+}
+
+void TestSettings::engineVersionNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, number);
+    QCOMPARE(EngineVersionNumber(text), number);
+}
+
+void TestSettings::engineCheckQuestions()
+{
+    m_home->write("lan.dlg",
+                  ToGbk("[language]\nDlgError=错误\nDlgWarning=警告\nADONotInstalled=无引擎\n"
+                        "DownLoadADO=下载？\nDatabaseEngineAddress=https://example.org/e\n"
+                        "ContinueAnyway=继续？\nCauseSystemCorrupt=会损坏\n"));
+    LoadLanguageSection(m_home->file("lan.dlg"), "language");
+    QStringList opened;
+    Opener::setBackend([&opened](Opener::Kind, const QString &target) {
+        opened << target;
+        return true;
+    });
+
+    SetEngineVersionProbe([] { return QStringLiteral("2.1"); });
+    {
+        test::ScriptedMessageBox boxes;
+        QVERIFY(CheckDatabaseEngine(RequiredEngineVersion));
+        QCOMPARE(boxes.count(), 0);
+    }
+    SetEngineVersionProbe([] { return QStringLiteral("2.0"); });
+    {
+        test::ScriptedMessageBox boxes;
+        boxes.answer(MessageBox::Result::Yes);
+        QVERIFY(!CheckDatabaseEngine(RequiredEngineVersion));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("无引擎\r\n\r\n下载？"));
+        QCOMPARE(boxes.last().caption, QStringLiteral("错误"));
+        QCOMPARE(boxes.last().buttons, MessageBox::Buttons::YesNo);
+        QCOMPARE(opened, QStringList{"https://example.org/e"});
+    }
+    for (const auto [answer, expected] :
+         {std::pair{MessageBox::Result::Ok, true}, std::pair{MessageBox::Result::Cancel, false}}) {
+        test::ScriptedMessageBox boxes;
+        boxes.answer(MessageBox::Result::No);
+        boxes.answer(answer);
+        QCOMPARE(CheckDatabaseEngine(RequiredEngineVersion), expected);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.last().text, QStringLiteral("继续？\r\n\r\n警告:会损坏"));
+        QCOMPARE(boxes.last().caption, QStringLiteral("警告"));
+        QCOMPARE(boxes.last().icon, MessageBox::Icon::Question);
+    }
+    QCOMPARE(opened.size(), 1);
+    SetEngineVersionProbe(nullptr);
+    Opener::resetBackend();
+    // The real engine on this machine is new enough.
+    QVERIFY(InstalledAdoVersion() >= RequiredEngineVersion);
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"
