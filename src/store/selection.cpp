@@ -1,0 +1,7 @@
+#include "selection.h"
+
+namespace tav {
+
+TStudentInfo StudentInfo;
+
+} // namespace tav
