@@ -1,0 +1,52 @@
+// Loading the settings file, the theme and the language texts, as start-up does.
+#include "appdir.h"
+#include "settings.h"
+#include "userstore.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_LoadSettings(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    tav::SetAppDir(dir.path());
+    tav::UserStoreKey::setStorePath(dir.filePath("userstore.ini"));
+    // A realistic installation: the factory files and a saved theme.
+    for (const char *name : {"config.dat", "lan.dlg"}) {
+        QFile::copy(QStringLiteral(TAVORIN_SOURCE_DIR "/data/") + name + ".txt",
+                    dir.filePath(name));
+    }
+    tav::LoadSettings();
+    tav::SaveSettings();
+    for (auto _ : state) {
+        tav::LoadSettings();
+        benchmark::DoNotOptimize(tav::UserOptions.PykType);
+    }
+}
+BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_SaveSettings(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    tav::SetAppDir(dir.path());
+    tav::UserStoreKey::setStorePath(dir.filePath("userstore.ini"));
+    tav::LoadSettings();
+    for (auto _ : state) {
+        tav::SaveSettings();
+    }
+}
+BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
