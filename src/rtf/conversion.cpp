@@ -1,0 +1,111 @@
+#include "conversion.h"
+
+#include "appdir.h"
+#include "language.h"
+#include "messagebox.h"
+#include "stringhelpers.h"
+
+#include <QBuffer>
+#include <QByteArrayList>
+#include <QLibrary>
+
+namespace tav {
+
+namespace {
+
+using ConvertFunction = const char *(*)(const char *);
+
+// Lines end at CR LF, a lone CR or a lone LF; a final break adds no empty line.
+QByteArrayList splitLines(const QByteArray &bytes)
+{
+    QByteArrayList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+QByteArray joinLines(const QByteArrayList &lines)
+{
+    QByteArray out;
+    for (const QByteArray &line : lines) {
+        out.append(line);
+        out.append("\r\n");
+    }
+    return out;
+}
+
+class Unloader
+{
+public:
+    explicit Unloader(QLibrary &library) : m_library(library) {}
+    ~Unloader() { m_library.unload(); }
+    Unloader(const Unloader &) = delete;
+    Unloader &operator=(const Unloader &) = delete;
+
+private:
+    QLibrary &m_library;
+};
+
+} // namespace
+
+QString ConversionLibraryPath()
+{
+    return PluginDir() + QStringLiteral("/libcarnop.so");
+}
+
+void ConvertRtfStreamToText(QIODevice &input, QIODevice &output)
+{
+    const QString path = ConversionLibraryPath();
+    QLibrary library(path);
+    if (!library.load()) {
+        QString text = LanguageText(QStringLiteral("ErrorLoadingDll"));
+        const qsizetype at = text.indexOf(QLatin1String("%s"));
+        if (at >= 0)
+            text.replace(at, 2, path);
+        MessageBox::show(text, DialogCaptions().DlgError, MessageBox::Icon::Error);
+        return;
+    }
+    Unloader unloader(library);
+
+    if (!input.isOpen())
+        input.open(QIODevice::ReadOnly);
+    if (!input.isSequential())
+        input.seek(0);
+    const QByteArrayList lines = splitLines(input.readAll());
+
+    const auto convert = reinterpret_cast<ConvertFunction>(library.resolve("convrtftotext"));
+    if (!convert)
+        return;
+
+    const QByteArray rtf = joinLines(lines);
+    const char *result = convert(rtf.constData());
+    const QByteArray text = result ? QByteArray(result) : QByteArray();
+
+    if (output.isOpen())
+        output.close();
+    output.open(QIODevice::ReadWrite | QIODevice::Truncate);
+    output.write(joinLines(splitLines(text)));
+    output.seek(0);
+}
+
+QString ConvertRtfToText(const QString &rtf)
+{
+    QBuffer input;
+    TextToStream(rtf, input);
+    QBuffer output;
+    ConvertRtfStreamToText(input, output);
+    return StreamToText(output);
+}
+
+} // namespace tav
