@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+namespace tav {
+
+// The style sheet of a named theme over Fusion; unknown names give the default theme's sheet.
+// The interface colour is the base of the window, its docks, toolbars and status panes.
+QString ThemeStyleSheet(const QString &name, const QColor &interfaceColor);
+
+// Activates the named theme on a window (and its popups), or "OfficeXP Style A" when the
+// name is not one of the ten. Returns the name now active, in its registered spelling.
+QString SetThemeOrDefault(QWidget *window, const QString &name);
+QString SetThemeOrDefault(QApplication *app, const QString &name);
+
+// The active theme of a window, empty before SetThemeOrDefault.
+QString ActiveThemeName(const QWidget *window);
+
+// Re-applies the window's theme with another interface colour.
+void ApplyInterfaceColor(QWidget *window, const QColor &interfaceColor);
+
+} // namespace tav

@@ -1,0 +1,398 @@
+#include "mainform.h"
+
+#include "appdir.h"
+#include "helpwindow.h"
+#include "messagebox.h"
+#include "mytheme.h"
+#include "settings.h"
+#include "themestyles.h"
+#include "wincolor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+
+const int kDesignedPanelWidth = 281;
+
+} // namespace
+
+Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainform"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    CreateRegions();
+    CreateMenus();
+    CreateToolbars();
+    CreateFormatToolbars();
+    CreateQuickPhrases();
+    CreatePopupMenus();
+    ConnectComposition();
+    FormCreate();
+}
+
+Tmainform::~Tmainform() = default;
+
+void Tmainform::CreateRegions()
+{
+    TBDock = new QWidget(this);
+    TBDock->setObjectName(QStringLiteral("TBDock"));
+    TBDock->setAttribute(Qt::WA_StyledBackground, true);
+    auto *dockLayout = new QVBoxLayout(TBDock);
+    dockLayout->setContentsMargins(0, 0, 0, 2);
+    dockLayout->setSpacing(2);
+    setMenuWidget(TBDock);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setOpaqueResize(true);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setHandleWidth(4);
+    setCentralWidget(Splitter1);
+
+    CreateLeftPanel();
+    CreateCommentPanel();
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    if (QWidget *handle = Splitter1->handle(1)) {
+        handle->setToolTip(QStringLiteral("按下鼠标左键并拖动，可调整评语编辑框大小"));
+        handle->setStatusTip(handle->toolTip());
+    }
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { RememberPanelWidth(); });
+    CreateStatusBar();
+}
+
+void Tmainform::CreateLeftPanel()
+{
+    Panel_word_example = new QWidget(Splitter1);
+    Panel_word_example->setObjectName(QStringLiteral("Panel_word_example"));
+    Panel_word_example->setAttribute(Qt::WA_StyledBackground, true);
+    auto *layout = new QVBoxLayout(Panel_word_example);
+    layout->setContentsMargins(2, 2, 0, 2);
+    layout->setSpacing(0);
+
+    pcWord = new QTabWidget(Panel_word_example);
+    pcWord->setObjectName(QStringLiteral("pcWord"));
+    pcWord->setDocumentMode(false);
+    const struct
+    {
+        QTreeWidget **tree;
+        const char *name;
+        const char *caption;
+    } trees[] = {{&tvGeneral, "tvGeneral", "总体印象"},
+                 {&tvClass, "tvClass", "上课"},
+                 {&tvHomeWork, "tvHomeWork", "作业"},
+                 {&tvStudy, "tvStudy", "学习"},
+                 {&tvClassWork, "tvClassWork", "班务"},
+                 {&tvFriend, "tvFriend", "交际"},
+                 {&tvSpecial, "tvSpecial", "特长"},
+                 {&tvProblem, "tvProblem", "存在问题"},
+                 {&tvHope, "tvHope", "希望"}};
+    for (const auto &t : trees) {
+        auto *tree = new QTreeWidget(pcWord);
+        tree->setObjectName(QString::fromLatin1(t.name));
+        tree->setHeaderHidden(true);
+        tree->setFrameShape(QFrame::NoFrame);
+        tree->setIndentation(19);
+        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tree->setIconSize(QSize(16, 16));
+        tree->setWordWrap(true);
+        tree->setUniformRowHeights(false);
+        *t.tree = tree;
+        m_trees.append(tree);
+        pcWord->addTab(tree, QString::fromUtf8(t.caption));
+    }
+    tvGeneral->setProperty("tavHint", QStringLiteral("单击(双击)项目即可添加到该学生评语中"));
+
+    pcExample = new QTabWidget(Panel_word_example);
+    pcExample->setObjectName(QStringLiteral("pcExample"));
+    const struct
+    {
+        TRichEdit **viewer;
+        const char *name;
+        const char *caption;
+    } viewers[] = {{&RTFOldPY, "RTFOldPY", "该生以前的评语"},
+                   {&RTF0, "RTF0", "“优生”评语"},
+                   {&RTF1, "RTF1", "“中等生”评语"},
+                   {&RTF2, "RTF2", "“后进生”评语"}};
+    for (const auto &v : viewers) {
+        auto *viewer = new TRichEdit(pcExample);
+        viewer->setObjectName(QString::fromLatin1(v.name));
+        viewer->setReadOnly(true);
+        viewer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        *v.viewer = viewer;
+        m_viewers.append(viewer);
+        pcExample->addTab(viewer, QString::fromUtf8(v.caption));
+    }
+
+    PanelAddSelText = new QWidget(Panel_word_example);
+    PanelAddSelText->setObjectName(QStringLiteral("PanelAddSelText"));
+    PanelAddSelText->setAttribute(Qt::WA_StyledBackground, true);
+    auto *addLayout = new QHBoxLayout(PanelAddSelText);
+    addLayout->setContentsMargins(6, 3, 6, 3);
+    auto *addLabel =
+        new QLabel(QStringLiteral("先选中需要的语句，然后点击右边的按钮即可添加到学生评语中"),
+                   PanelAddSelText);
+    addLabel->setObjectName(QStringLiteral("LabelAddSelText"));
+    addLabel->setWordWrap(true);
+    BtnAddSelText = new QPushButton(QStringLiteral("添加选定部分(&A)"), PanelAddSelText);
+    BtnAddSelText->setObjectName(QStringLiteral("BtnAddSelText"));
+    BtnAddSelText->setIcon(QIcon(QStringLiteral(":/icons/addsel.png")));
+    addLayout->addWidget(addLabel, 1);
+    addLayout->addWidget(BtnAddSelText);
+
+    layout->addWidget(pcWord, 1);
+    layout->addWidget(pcExample, 1);
+    layout->addWidget(PanelAddSelText);
+}
+
+void Tmainform::CreateCommentPanel()
+{
+    Panel_py = new QWidget(Splitter1);
+    Panel_py->setObjectName(QStringLiteral("Panel_py"));
+    Panel_py->setAttribute(Qt::WA_StyledBackground, true);
+    Panel_py->setMinimumWidth(120);
+    auto *layout = new QVBoxLayout(Panel_py);
+    layout->setContentsMargins(0, 2, 2, 2);
+    layout->setSpacing(2);
+
+    panel_tip = new QLabel(QStringLiteral("请选择一个班级"), Panel_py);
+    panel_tip->setObjectName(QStringLiteral("panel_tip"));
+    panel_tip->setTextFormat(Qt::PlainText);
+    layout->addWidget(panel_tip);
+
+    TBDock1 = new QWidget(Panel_py);
+    TBDock1->setObjectName(QStringLiteral("TBDock1"));
+    TBDock1->setAttribute(Qt::WA_StyledBackground, true);
+    layout->addWidget(TBDock1);
+
+    ToolBar7 = new QToolBar(Panel_py);
+    ToolBar7->setObjectName(QStringLiteral("ToolBar7"));
+    layout->addWidget(ToolBar7);
+
+    RTFPY = new TRichEdit(Panel_py);
+    RTFPY->setObjectName(QStringLiteral("RTFPY"));
+    RTFPY->setReadOnly(true);
+    layout->addWidget(RTFPY, 1);
+
+    ToolBar4 = new QToolBar(Panel_py);
+    ToolBar4->setObjectName(QStringLiteral("ToolBar4"));
+    layout->addWidget(ToolBar4);
+
+    // Only the export of the whole class writes through this one.
+    RTFTemp = new QTextEdit(Panel_py);
+    RTFTemp->setObjectName(QStringLiteral("RTFTemp"));
+    RTFTemp->hide();
+}
+
+void Tmainform::FormCreate()
+{
+    GeneralVar.StartupComplete = false;
+    SetThemeOrDefault(this, MyTheme.ThemeName);
+    setWindowTitle(GeneralVar.ProductCaption);
+    ProgressBar->hide();
+    QApplication::setApplicationDisplayName(QString());
+    qApp->setProperty("tavTitle", GeneralVar.ProductCaption);
+    ApplyBackgroundsAndFonts();
+    QFont formFont(QStringLiteral("Verdana"), 9);
+    setFont(formFont);
+    RTFPY->setModified(false);
+    const bool exampleMode = UserOptions.examplemode != 0;
+    pcWord->setVisible(!exampleMode);
+    pcExample->setVisible(exampleMode);
+    PanelAddSelText->setVisible(exampleMode);
+    pcWord->setCurrentIndex(0);
+    pcExample->setCurrentIndex(0);
+    RTFPY->setPlainTextMode(UserOptions.PureTextOnly);
+    ApplyToolbarCaptions();
+}
+
+void Tmainform::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void Tmainform::FormShow()
+{
+    const int pyk = UserOptions.PykType;
+    TBSub_PykXiaoxue->setChecked(pyk == 1);
+    TBSub_PykChuzhong->setChecked(pyk == 2);
+    TBSub_PykGaozhong->setChecked(pyk == 3);
+    ApplyInterfaceColor();
+    const int width = UserOptions.RTFPYwidth > 10 ? UserOptions.RTFPYwidth : kDesignedPanelWidth;
+    if (QLayout *l = layout())
+        l->activate();
+    const int total = Splitter1->width() - Splitter1->handleWidth();
+    Splitter1->setSizes({qMax(0, total - width), width});
+    // The sentence and example panels and the navigation commands come with their own parts.
+    UpdateEditToolbar(false);
+    UpdatingControls = true;
+    if (FontComboBox->count() > 1)
+        FontComboBox->setCurrentIndex(1);
+    const int fontIndex = FontComboBox->findText(UserOptions.pyfont.name, Qt::MatchExactly);
+    if (fontIndex >= 0)
+        FontComboBox->setCurrentIndex(fontIndex);
+    FontSizeComboBox->setEditText(QString::number(UserOptions.pyfont.size));
+    UpdatingControls = false;
+    ApplyHintSettings();
+}
+
+void Tmainform::m_select_modeClick()
+{
+    pcWord->setVisible(!pcWord->isVisibleTo(Panel_word_example));
+    const bool examples = !pcWord->isVisibleTo(Panel_word_example);
+    pcExample->setVisible(examples);
+    PanelAddSelText->setVisible(examples);
+}
+
+void Tmainform::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool Tmainform::FormCloseQuery()
+{
+    if (RTFPY->modified()) {
+        return MessageBox::show(
+                   QStringLiteral("当前学生评语已修改，但您尚未保存。您确信要不保存退出吗？"),
+                   QStringLiteral("询问"), MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
+                   MessageBox::Result::No) == MessageBox::Result::Yes;
+    }
+    return MessageBox::show(QStringLiteral("您真的要退出系统吗？"), QStringLiteral("确认"),
+                            MessageBox::Icon::Question, MessageBox::Buttons::OkCancel,
+                            MessageBox::Result::Ok) == MessageBox::Result::Ok;
+}
+
+void Tmainform::FormClose()
+{
+    UserOptions.RTFPYwidth = Panel_py->width();
+    SaveSettings();
+}
+
+void Tmainform::RememberPanelWidth()
+{
+    if (m_shown)
+        UserOptions.RTFPYwidth = Panel_py->width();
+}
+
+void Tmainform::resizeEvent(QResizeEvent *event)
+{
+    // The width before the resize is the one to keep, as the panel keeps it.
+    RememberPanelWidth();
+    QMainWindow::resizeEvent(event);
+}
+
+void Tmainform::ApplyInterfaceColor()
+{
+    tav::ApplyInterfaceColor(this, WinColor(MyTheme.InterfaceColor));
+}
+
+void Tmainform::ApplyBackgroundsAndFonts()
+{
+    auto setBase = [](QWidget *w, quint32 color) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, WinColor(color));
+        w->setPalette(p);
+    };
+    setBase(RTFPY, MyTheme.DefDocColor);
+    setBase(FontComboBox ? static_cast<QWidget *>(FontComboBox) : RTFPY, MyTheme.DefDocColor);
+    if (FontSizeComboBox)
+        setBase(FontSizeComboBox, MyTheme.DefDocColor);
+    const QFont pyfont = UserOptions.pyfont.toQFont();
+    RTFPY->setFont(pyfont);
+    RTFPY->document()->setDefaultFont(pyfont);
+    {
+        QPalette p = RTFPY->palette();
+        p.setColor(QPalette::Text, UserOptions.pyfont.qcolor());
+        RTFPY->setPalette(p);
+    }
+    for (TRichEdit *viewer : std::as_const(m_viewers)) {
+        setBase(viewer, MyTheme.ExampleColor);
+        viewer->setFont(UserOptions.examplefont.toQFont());
+        QPalette p = viewer->palette();
+        p.setColor(QPalette::Text, UserOptions.examplefont.qcolor());
+        viewer->setPalette(p);
+    }
+    for (QTreeWidget *tree : std::as_const(m_trees)) {
+        setBase(tree, MyTheme.WordColor);
+        tree->setFont(UserOptions.wordfont.toQFont());
+        QPalette p = tree->palette();
+        p.setColor(QPalette::Text, UserOptions.wordfont.qcolor());
+        tree->setPalette(p);
+    }
+}
+
+void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
+{
+    QPalette p = panel_tip->palette();
+    p.setColor(QPalette::WindowText, QColor(255, 0, 255));
+    panel_tip->setPalette(p);
+    panel_tip->setStyleSheet(QStringLiteral("color: #ff00ff;"));
+    QString format;
+    if (selection.Term == 1)
+        format = QStringLiteral(" 【%1   %2年度 上学期】");
+    else if (selection.Term == 2)
+        format = QStringLiteral(" 【%1   %2年度 下学期】");
+    else
+        return;
+    setWindowTitle(GeneralVar.ProductCaption +
+                   format.arg(selection.ClassName).arg(selection.ClassYear));
+    panel_tip->setText(selection.StudentName + QStringLiteral("〖") +
+                       QString::number(selection.StudentId) + QStringLiteral("〗"));
+}
+
+void Tmainform::SetSelection(const TStudentInfo &selection)
+{
+    StudentInfo = selection;
+    RTFPY->setReadOnly(!IsStudentSelected());
+    ShowSelectionCaption(StudentInfo);
+    UpdatingControls = true;
+    const bool wasModified = RTFPY->modified();
+    UpdateEditToolbar(true);
+    RTFPY->setModified(wasModified);
+    UpdatingControls = false;
+}
+
+bool Tmainform::IsStudentSelected() const
+{
+    return ::tav::IsStudentSelected(StudentInfo);
+}
+
+void Tmainform::m_help_helpClick()
+{
+    const QString path = AppFile(QStringLiteral("help/index.html"));
+    if (!QFileInfo::exists(path)) {
+        MessageBox::error(QStringLiteral("找不到帮助文件：") + path);
+        return;
+    }
+    THelpWindow::showHelp(path, this);
+}
+
+} // namespace tav

@@ -1,0 +1,331 @@
+#pragma once
+
+#include "richedit.h"
+#include "selection.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+
+namespace tav {
+
+// The main window: the sentence library or the examples on the left, the comment editor with
+// its toolbars on the right, the status bar below.
+class Tmainform : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Tmainform(QWidget *parent = nullptr);
+    ~Tmainform() override;
+
+    // Operations other windows call.
+    void ApplyInterfaceColor();
+    void ApplyBackgroundsAndFonts();
+    void ShowSelectionCaption(const TStudentInfo &selection);
+    void ShowHintInStatusBar(const QString &hint);
+    void ApplyToolbarCaptions();
+    void ApplyHintSettings();
+    void UpdateEditToolbar(bool enable);
+
+    // Makes a selection current: the editor opens for a student, the caption follows.
+    void SetSelection(const TStudentInfo &selection);
+    bool IsStudentSelected() const;
+
+    // The tree images: 0 praise, 1 neutral, 2 criticism, 3 the selected sentence.
+    static QIcon TreeImage(int index);
+
+    // The working-mode switch and the help command.
+    void m_select_modeClick();
+    void m_help_helpClick();
+
+    // Composition (stock phrases, formatting, clipboard).
+    void pmInsertStudentNameClick();
+    void pmInsertStudentname2Click();
+    void pmInsert1Click();
+    void pmInsert2Click();
+    void pmInsert3Click();
+    void pmInsert4Click();
+    void pmInsert5Click();
+    void pmInsertTeacherNameClick();
+    void pmInsertCurrentDateClick();
+    void BtnfontboldClick();
+    void BtnfontItalicClick();
+    void BtnfontUnderlineClick();
+    void BtnSubScriptClick() {}
+    void BtnSuperScriptClick() {}
+    void BtnLeftAlignClick();
+    void BtnCenterAlignClick();
+    void BtnRightAlignClick();
+    void btnLineSpacingClick();
+    void btnDoubleLineSpacingClick();
+    void btnIncLineSpacingClick();
+    void btnDecLineSpacingClick();
+    void FontComboBoxSelect();
+    void FontSizeComboBoxChange();
+    void FontSizeComboBoxDropDown();
+    void ColorComboBoxColorSelected(const QColor &color);
+    void ColorComboBoxClick();
+    void BtnCutClick();
+    void BtnCopyClick();
+    void BtnPasteClick();
+    void BtnUndoClick();
+    void BtnRedoClick();
+    void pmPasteSpecialClick() {}
+    void pmFontClick();
+    void PMRicheditPYPopup();
+    void RTFPYSelectionChange();
+
+    // Named as the controls they are; tests and style sheets find them by object name too.
+    QWidget *TBDock = nullptr;
+    QMenuBar *Mainmenu = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+    QToolBar *Toolbar0 = nullptr;
+    QToolBar *Toolbar2 = nullptr;
+    QToolBar *TB_Pyk = nullptr;
+
+    QSplitter *Splitter1 = nullptr;
+    QWidget *Panel_py = nullptr;
+    QLabel *panel_tip = nullptr;
+    QWidget *TBDock1 = nullptr;
+    QToolBar *tbRTF1 = nullptr;
+    QToolBar *tbRTF2 = nullptr;
+    QToolBar *tbPY = nullptr;
+    QToolBar *tbFont = nullptr;
+    QToolBar *ToolBar7 = nullptr;
+    QToolBar *ToolBar4 = nullptr;
+    TRichEdit *RTFPY = nullptr;
+    QTextEdit *RTFTemp = nullptr;
+
+    QWidget *Panel_word_example = nullptr;
+    QTabWidget *pcWord = nullptr;
+    QTabWidget *pcExample = nullptr;
+    QTreeWidget *tvGeneral = nullptr;
+    QTreeWidget *tvClass = nullptr;
+    QTreeWidget *tvHomeWork = nullptr;
+    QTreeWidget *tvStudy = nullptr;
+    QTreeWidget *tvClassWork = nullptr;
+    QTreeWidget *tvFriend = nullptr;
+    QTreeWidget *tvSpecial = nullptr;
+    QTreeWidget *tvProblem = nullptr;
+    QTreeWidget *tvHope = nullptr;
+    TRichEdit *RTFOldPY = nullptr;
+    TRichEdit *RTF0 = nullptr;
+    TRichEdit *RTF1 = nullptr;
+    TRichEdit *RTF2 = nullptr;
+    QWidget *PanelAddSelText = nullptr;
+    QPushButton *BtnAddSelText = nullptr;
+
+    QStatusBar *PanelStatus = nullptr;
+    QLabel *PanelInfo = nullptr;
+    QProgressBar *ProgressBar = nullptr;
+    QLabel *KeyStatusNum = nullptr;
+    QLabel *KeyStatusCapsLock = nullptr;
+    QLabel *ClockStatusDate = nullptr;
+
+    // Menus and their items.
+    QMenu *m_file = nullptr;
+    QAction *m_file_changepassword = nullptr;
+    QAction *m_file_search = nullptr;
+    QAction *m_File_ExportCurrentStudent = nullptr;
+    QAction *m_file_exportcurrentclass = nullptr;
+    QAction *m_file_printersetup = nullptr;
+    QAction *m_file_pagesetup = nullptr;
+    QAction *m_file_exit = nullptr;
+
+    QMenu *m_select = nullptr;
+    QAction *m_select_class = nullptr;
+    QAction *m_select_student = nullptr;
+    QAction *m_select_prior = nullptr;
+    QAction *m_select_next = nullptr;
+    QAction *m_select_first = nullptr;
+    QAction *m_select_last = nullptr;
+    QAction *m_select_mode = nullptr;
+    QMenu *m_select_Pyk = nullptr;
+    QMenu *TBSub_Pyk = nullptr;
+    QAction *TBSub_PykXiaoxue = nullptr;
+    QAction *TBSub_PykChuzhong = nullptr;
+    QAction *TBSub_PykGaozhong = nullptr;
+
+    QMenu *m_bjgl = nullptr;
+    QAction *m_bjgl_addstudent = nullptr;
+    QAction *m_bjgl_deletestudent = nullptr;
+    QAction *m_bjgl_xsgl = nullptr;
+    QAction *m_bjgl_add = nullptr;
+    QAction *m_bjgl_delete = nullptr;
+    QAction *m_bjgl_upgrade = nullptr;
+
+    QMenu *m_xtwh = nullptr;
+    QAction *m_xtwh_pykwh = nullptr;
+    QAction *m_xtwh_pylzwh = nullptr;
+    QAction *m_xtwh_compactdatabase = nullptr;
+    QAction *m_xtwh_backup = nullptr;
+    QAction *m_xtwh_restore = nullptr;
+
+    QMenu *mOptions = nullptr;
+    QAction *mOptionsSettings = nullptr;
+    QMenu *mOptionsThemes = nullptr;
+    QMenu *MRUThemes = nullptr;
+    QMenu *m_select_background = nullptr;
+    QAction *mOptionsThemesBackColor = nullptr;
+    QAction *m_select_background_py = nullptr;
+    QAction *m_select_background_example = nullptr;
+    QAction *m_select_background_word = nullptr;
+    QMenu *m_select_fontsettings = nullptr;
+    QAction *m_select_pyfont = nullptr;
+    QAction *m_select_examplefont = nullptr;
+    QAction *m_select_wordfont = nullptr;
+    QAction *m_select_defaultsettings = nullptr;
+
+    QMenu *m_help = nullptr;
+    QAction *m_help_help = nullptr;
+    QAction *m_help_homepage = nullptr;
+    QAction *mHelpSupport = nullptr;
+    QAction *m_help_about = nullptr;
+
+    // Toolbar items.
+    QAction *ToolButton_Changepassword = nullptr;
+    QAction *ToolButton_PageSetup = nullptr;
+    QAction *btnPrint = nullptr;
+    QAction *ToolButton_selectclass = nullptr;
+    QAction *ToolButton_student = nullptr;
+    QAction *ToolButton_find = nullptr;
+    QAction *Btnprior = nullptr;
+    QAction *Btnnext = nullptr;
+    QAction *Btnfirst = nullptr;
+    QAction *Btnlast = nullptr;
+    QAction *Btnadd = nullptr;
+    QAction *Btndelete = nullptr;
+    QAction *BtnSwitch = nullptr;
+    QAction *Btnxsgl = nullptr;
+    QAction *BtnAbout = nullptr;
+    QAction *BitBtn_save = nullptr;
+    QAction *BitBtn_print = nullptr;
+    QAction *BitBtn_refresh = nullptr;
+    QAction *btnExportCurrentStudent = nullptr;
+    QAction *btnExportCurrentClass = nullptr;
+
+    // Formatting.
+    QFontComboBox *FontComboBox = nullptr;
+    QComboBox *FontSizeComboBox = nullptr;
+    QToolButton *ColorComboBox = nullptr;
+    QAction *Btnfontbold = nullptr;
+    QAction *BtnfontItalic = nullptr;
+    QAction *BtnfontUnderline = nullptr;
+    QAction *BtnSubScript = nullptr;
+    QAction *BtnSuperScript = nullptr;
+    QAction *btnLineSpacing = nullptr;
+    QAction *btnDoubleLineSpacing = nullptr;
+    QAction *btnIncLineSpacing = nullptr;
+    QAction *btnDecLineSpacing = nullptr;
+    QAction *BtnLeftAlign = nullptr;
+    QAction *BtnCenterAlign = nullptr;
+    QAction *BtnRightAlign = nullptr;
+    QAction *BtnCut = nullptr;
+    QAction *BtnCopy = nullptr;
+    QAction *BtnPaste = nullptr;
+    QAction *btnUndo = nullptr;
+    QAction *BtnRedo = nullptr;
+
+    // Quick phrases and the editor's popup.
+    QAction *FastText1 = nullptr;
+    QAction *FastText2 = nullptr;
+    QAction *FastText3 = nullptr;
+    QAction *FastText4 = nullptr;
+    QAction *FastText5 = nullptr;
+    QAction *FastText11 = nullptr;
+    QAction *FastText12 = nullptr;
+    QAction *FastText13 = nullptr;
+    QAction *FastText14 = nullptr;
+    QMenu *PMRicheditPY = nullptr;
+    QMenu *pmShortKey = nullptr;
+    QAction *pmInsertStudentName = nullptr;
+    QAction *pmInsertStudentname2 = nullptr;
+    QAction *pmInsert1 = nullptr;
+    QAction *pmInsert2 = nullptr;
+    QAction *pmInsert3 = nullptr;
+    QAction *pmInsert4 = nullptr;
+    QAction *pmInsert5 = nullptr;
+    QAction *pmInsertTeacherName = nullptr;
+    QAction *pmInsertCurrentDate = nullptr;
+    QAction *pmUndo = nullptr;
+    QAction *pmRedo = nullptr;
+    QAction *pmCut = nullptr;
+    QAction *pmCopy = nullptr;
+    QAction *pmPaste = nullptr;
+    QAction *pmPasteSpecial = nullptr;
+    QAction *pmFont = nullptr;
+    QAction *pmDefFont = nullptr;
+    QAction *pmBackGround = nullptr;
+    QMenu *PMAdd = nullptr;
+
+    bool UpdatingControls = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Construction, in parts.
+    void CreateRegions();
+    void CreateLeftPanel();
+    void CreateCommentPanel();
+    void CreateStatusBar();
+    void CreateMenus();
+    void CreateToolbars();
+    void CreateFormatToolbars();
+    void CreateQuickPhrases();
+    void CreatePopupMenus();
+    void ConnectComposition();
+
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void RTFPYMouseDown(const QPoint &globalPos);
+    void UpdateClock();
+    void UpdateKeyStatus();
+    void RememberPanelWidth();
+    bool HintsShownFor(QObject *watched) const;
+
+    // Composition helpers.
+    void InsertAtCaret(const QString &text);
+    void InsertAsFirstLine(const QString &text);
+    bool ComposingAllowed() const;
+    void ApplyFontSize(const QString &text);
+    void SetLineSpacing(int rule, double lines);
+    void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
+    void RefreshThemeMenu();
+
+    QAction *MakeAction(const QString &name, const QString &caption, const QString &hint = {},
+                        const QString &icon = {});
+
+    QTimer *m_clockTimer = nullptr;
+    QColor m_textColor;
+    bool m_shown = false;
+    bool m_numLock = false;
+    bool m_capsLock = false;
+    QList<QTreeWidget *> m_trees;
+    QList<TRichEdit *> m_viewers;
+};
+
+} // namespace tav

@@ -1,0 +1,585 @@
+// Composition: stock phrases, character and paragraph formatting, clipboard and undo, and
+// keeping the formatting toolbars in line with the editor.
+#include "clock.h"
+#include "dialogservice.h"
+#include "mainform.h"
+#include "richtexthelpers.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+#include <stdexcept>
+
+namespace tav {
+
+namespace {
+
+const int kMaxFontSize = 1638;
+
+// Runs a step with the guard set, and clears it again whatever happens.
+class GuardUpdating
+{
+public:
+    explicit GuardUpdating(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~GuardUpdating() { m_flag = m_old; }
+    GuardUpdating(const GuardUpdating &) = delete;
+    GuardUpdating &operator=(const GuardUpdating &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
+QIcon colorSwatch(const QColor &color)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x60, 0x60, 0x60));
+    painter.setBrush(color.isValid() ? color : QColor(Qt::black));
+    painter.drawRect(0, 0, 13, 13);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+void Tmainform::ConnectComposition()
+{
+    connect(pmInsertStudentName, &QAction::triggered, this, &Tmainform::pmInsertStudentNameClick);
+    connect(pmInsertStudentname2, &QAction::triggered, this, &Tmainform::pmInsertStudentname2Click);
+    connect(pmInsert1, &QAction::triggered, this, &Tmainform::pmInsert1Click);
+    connect(pmInsert2, &QAction::triggered, this, &Tmainform::pmInsert2Click);
+    connect(pmInsert3, &QAction::triggered, this, &Tmainform::pmInsert3Click);
+    connect(pmInsert4, &QAction::triggered, this, &Tmainform::pmInsert4Click);
+    connect(pmInsert5, &QAction::triggered, this, &Tmainform::pmInsert5Click);
+    connect(pmInsertTeacherName, &QAction::triggered, this, &Tmainform::pmInsertTeacherNameClick);
+    connect(pmInsertCurrentDate, &QAction::triggered, this, &Tmainform::pmInsertCurrentDateClick);
+    connect(FastText1, &QAction::triggered, this, &Tmainform::pmInsertStudentNameClick);
+    connect(FastText2, &QAction::triggered, this, &Tmainform::pmInsertStudentname2Click);
+    connect(FastText3, &QAction::triggered, this, &Tmainform::pmInsert1Click);
+    connect(FastText4, &QAction::triggered, this, &Tmainform::pmInsert2Click);
+    connect(FastText5, &QAction::triggered, this, &Tmainform::pmInsert3Click);
+    connect(FastText11, &QAction::triggered, this, &Tmainform::pmInsert4Click);
+    connect(FastText12, &QAction::triggered, this, &Tmainform::pmInsert5Click);
+    connect(FastText13, &QAction::triggered, this, &Tmainform::pmInsertTeacherNameClick);
+    connect(FastText14, &QAction::triggered, this, &Tmainform::pmInsertCurrentDateClick);
+
+    connect(Btnfontbold, &QAction::triggered, this, &Tmainform::BtnfontboldClick);
+    connect(BtnfontItalic, &QAction::triggered, this, &Tmainform::BtnfontItalicClick);
+    connect(BtnfontUnderline, &QAction::triggered, this, &Tmainform::BtnfontUnderlineClick);
+    connect(BtnSubScript, &QAction::triggered, this, &Tmainform::BtnSubScriptClick);
+    connect(BtnSuperScript, &QAction::triggered, this, &Tmainform::BtnSuperScriptClick);
+    connect(BtnLeftAlign, &QAction::triggered, this, &Tmainform::BtnLeftAlignClick);
+    connect(BtnCenterAlign, &QAction::triggered, this, &Tmainform::BtnCenterAlignClick);
+    connect(BtnRightAlign, &QAction::triggered, this, &Tmainform::BtnRightAlignClick);
+    connect(btnLineSpacing, &QAction::triggered, this, &Tmainform::btnLineSpacingClick);
+    connect(btnDoubleLineSpacing, &QAction::triggered, this, &Tmainform::btnDoubleLineSpacingClick);
+    connect(btnIncLineSpacing, &QAction::triggered, this, &Tmainform::btnIncLineSpacingClick);
+    connect(btnDecLineSpacing, &QAction::triggered, this, &Tmainform::btnDecLineSpacingClick);
+    connect(FontComboBox, &QComboBox::activated, this, &Tmainform::FontComboBoxSelect);
+    connect(FontSizeComboBox, &QComboBox::editTextChanged, this,
+            &Tmainform::FontSizeComboBoxChange);
+    connect(BtnCut, &QAction::triggered, this, &Tmainform::BtnCutClick);
+    connect(BtnCopy, &QAction::triggered, this, &Tmainform::BtnCopyClick);
+    connect(BtnPaste, &QAction::triggered, this, &Tmainform::BtnPasteClick);
+    connect(btnUndo, &QAction::triggered, this, &Tmainform::BtnUndoClick);
+    connect(BtnRedo, &QAction::triggered, this, &Tmainform::BtnRedoClick);
+    connect(pmCut, &QAction::triggered, this, &Tmainform::BtnCutClick);
+    connect(pmCopy, &QAction::triggered, this, &Tmainform::BtnCopyClick);
+    connect(pmPaste, &QAction::triggered, this, &Tmainform::BtnPasteClick);
+    connect(pmUndo, &QAction::triggered, this, &Tmainform::BtnUndoClick);
+    connect(pmRedo, &QAction::triggered, this, &Tmainform::BtnRedoClick);
+    connect(pmPasteSpecial, &QAction::triggered, this, &Tmainform::pmPasteSpecialClick);
+    connect(pmFont, &QAction::triggered, this, &Tmainform::pmFontClick);
+    connect(PMRicheditPY, &QMenu::aboutToShow, this, &Tmainform::PMRicheditPYPopup);
+
+    connect(RTFPY, &QTextEdit::cursorPositionChanged, this, &Tmainform::RTFPYSelectionChange);
+    connect(RTFPY, &QTextEdit::selectionChanged, this, &Tmainform::RTFPYSelectionChange);
+    connect(RTFPY, &TRichEdit::rightButtonPressed, this, &Tmainform::RTFPYMouseDown);
+
+    // The colour button: a palette, the automatic colour and a dialog for any other.
+    auto *colorMenu = new QMenu(ColorComboBox);
+    colorMenu->setObjectName(QStringLiteral("ColorComboBoxMenu"));
+    QAction *automatic = colorMenu->addAction(colorSwatch(QColor()), QStringLiteral("自动"));
+    automatic->setObjectName(QStringLiteral("ColorAutomatic"));
+    connect(automatic, &QAction::triggered, this, [this] { ColorComboBoxColorSelected(QColor()); });
+    colorMenu->addSeparator();
+    const struct
+    {
+        const char *name;
+        QRgb rgb;
+    } palette[] = {{"黑色", 0x000000}, {"深红", 0x800000}, {"红色", 0xff0000}, {"橙色", 0xff8000},
+                   {"绿色", 0x008000}, {"深绿", 0x004000}, {"蓝色", 0x0000ff}, {"深蓝", 0x000080},
+                   {"紫色", 0x800080}, {"洋红", 0xff00ff}, {"灰色", 0x808080}, {"棕色", 0x804000}};
+    for (const auto &p : palette) {
+        const QColor color = QColor::fromRgb(p.rgb);
+        QAction *a = colorMenu->addAction(colorSwatch(color), QString::fromUtf8(p.name));
+        connect(a, &QAction::triggered, this, [this, color] { ColorComboBoxColorSelected(color); });
+    }
+    colorMenu->addSeparator();
+    QAction *other = colorMenu->addAction(QStringLiteral("其他颜色(&M)..."));
+    other->setObjectName(QStringLiteral("ColorOther"));
+    connect(other, &QAction::triggered, this, [this] {
+        const QColor color =
+            DialogService::getColor(m_textColor.isValid() ? m_textColor : Qt::black, this);
+        if (color.isValid())
+            ColorComboBoxColorSelected(color);
+    });
+    ColorComboBox->setMenu(colorMenu);
+    connect(ColorComboBox, &QToolButton::clicked, this, &Tmainform::ColorComboBoxClick);
+}
+
+bool Tmainform::ComposingAllowed() const
+{
+    return !RTFPY->isReadOnly() && IsStudentSelected();
+}
+
+void Tmainform::InsertAtCaret(const QString &text)
+{
+    if (!ComposingAllowed() || text.isEmpty())
+        return;
+    QTextCursor cursor = RTFPY->textCursor();
+    cursor.insertText(text);
+    RTFPY->setTextCursor(cursor);
+}
+
+void Tmainform::InsertAsFirstLine(const QString &text)
+{
+    if (!ComposingAllowed())
+        return;
+    QTextCursor cursor(RTFPY->document());
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertText(text);
+    cursor.insertBlock();
+    cursor.endEditBlock();
+    RTFPY->setTextCursor(cursor);
+}
+
+void Tmainform::pmInsertStudentNameClick()
+{
+    InsertAsFirstLine(StudentInfo.StudentName + QStringLiteral("同学："));
+}
+
+void Tmainform::pmInsertStudentname2Click()
+{
+    InsertAsFirstLine(StudentInfo.StudentName + QStringLiteral("："));
+}
+
+void Tmainform::pmInsert1Click()
+{
+    InsertAtCaret(QStringLiteral("该生"));
+}
+void Tmainform::pmInsert2Click()
+{
+    InsertAtCaret(QStringLiteral("你"));
+}
+void Tmainform::pmInsert3Click()
+{
+    InsertAtCaret(QStringLiteral("你是"));
+}
+void Tmainform::pmInsert4Click()
+{
+    InsertAtCaret(QStringLiteral("老师"));
+}
+void Tmainform::pmInsert5Click()
+{
+    InsertAtCaret(QStringLiteral("希望"));
+}
+void Tmainform::pmInsertTeacherNameClick()
+{
+    InsertAtCaret(StudentInfo.Teacher);
+}
+
+void Tmainform::pmInsertCurrentDateClick()
+{
+    const QDate today = Clock::now().date();
+    InsertAtCaret(
+        QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
+}
+
+void Tmainform::BtnfontboldClick()
+{
+    if (UpdatingControls)
+        return;
+    QTextCharFormat format;
+    format.setFontWeight(Btnfontbold->isChecked() ? QFont::Bold : QFont::Normal);
+    RTFPY->mergeCurrentCharFormat(format);
+}
+
+void Tmainform::BtnfontItalicClick()
+{
+    if (UpdatingControls)
+        return;
+    QTextCharFormat format;
+    format.setFontItalic(BtnfontItalic->isChecked());
+    RTFPY->mergeCurrentCharFormat(format);
+}
+
+void Tmainform::BtnfontUnderlineClick()
+{
+    if (UpdatingControls)
+        return;
+    QTextCharFormat format;
+    format.setFontUnderline(BtnfontUnderline->isChecked());
+    RTFPY->mergeCurrentCharFormat(format);
+}
+
+void Tmainform::BtnLeftAlignClick()
+{
+    if (UpdatingControls)
+        return;
+    RTFPY->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    BtnLeftAlign->setChecked(true);
+}
+
+void Tmainform::BtnCenterAlignClick()
+{
+    if (UpdatingControls)
+        return;
+    RTFPY->setAlignment(Qt::AlignHCenter);
+    BtnCenterAlign->setChecked(true);
+}
+
+void Tmainform::BtnRightAlignClick()
+{
+    if (UpdatingControls)
+        return;
+    RTFPY->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    BtnRightAlign->setChecked(true);
+}
+
+void Tmainform::SetLineSpacing(int rule, double lines)
+{
+    QTextBlockFormat format;
+    SetSpacing(format, LineSpacingRule(rule), lines);
+    QTextCursor cursor = RTFPY->textCursor();
+    cursor.mergeBlockFormat(format);
+}
+
+void Tmainform::btnLineSpacingClick()
+{
+    if (UpdatingControls)
+        return;
+    SetLineSpacing(int(LineSpacingRule::Single), 0);
+}
+
+void Tmainform::btnDoubleLineSpacingClick()
+{
+    if (UpdatingControls)
+        return;
+    SetLineSpacing(int(LineSpacingRule::Double), 0);
+}
+
+void Tmainform::btnIncLineSpacingClick()
+{
+    if (UpdatingControls)
+        return;
+    const QTextBlockFormat current = RTFPY->textCursor().blockFormat();
+    double lines = SpacingRuleOf(current) == LineSpacingRule::Multiple
+                       ? SpacingValueOf(current)
+                       : GetLineSpacingInLines(RTFPY);
+    SetLineSpacing(int(LineSpacingRule::Multiple), lines + 1);
+}
+
+void Tmainform::btnDecLineSpacingClick()
+{
+    if (UpdatingControls)
+        return;
+    const QTextBlockFormat current = RTFPY->textCursor().blockFormat();
+    double lines = SpacingRuleOf(current) == LineSpacingRule::Multiple
+                       ? SpacingValueOf(current)
+                       : GetLineSpacingInLines(RTFPY);
+    if (lines > 1)
+        lines -= 1;
+    SetLineSpacing(int(LineSpacingRule::Multiple), qMax(1.0, lines));
+}
+
+void Tmainform::FontComboBoxSelect()
+{
+    if (UpdatingControls)
+        return;
+    RTFPY->setFocus();
+    const QString family = FontComboBox->currentText();
+    if (RTFPY->plainTextMode()) {
+        QFont font = RTFPY->document()->defaultFont();
+        font.setFamily(family);
+        RTFPY->setFont(font);
+        RTFPY->document()->setDefaultFont(font);
+        UserOptions.pyfont.name = family;
+        return;
+    }
+    QTextCharFormat format;
+    format.setFontFamilies({family});
+    RTFPY->mergeCurrentCharFormat(format);
+}
+
+// A size is a whole number of points from 1 to 1638; anything else is refused.
+static int parseFontSize(const QString &text, bool *ok)
+{
+    const int size = text.trimmed().toInt(ok);
+    if (*ok && (size <= 0 || size > kMaxFontSize))
+        *ok = false;
+    return size;
+}
+
+void Tmainform::ApplyFontSize(const QString &text)
+{
+    bool ok = false;
+    const int size = parseFontSize(text, &ok);
+    if (!ok)
+        return;
+    if (RTFPY->plainTextMode()) {
+        QFont font = RTFPY->document()->defaultFont();
+        font.setPointSize(size);
+        RTFPY->setFont(font);
+        RTFPY->document()->setDefaultFont(font);
+        UserOptions.pyfont.size = size;
+        return;
+    }
+    QTextCharFormat format;
+    format.setFontPointSize(size);
+    RTFPY->mergeCurrentCharFormat(format);
+}
+
+void Tmainform::FontSizeComboBoxChange()
+{
+    if (UpdatingControls)
+        return;
+    // Typing is in progress: a text that is not a size yet is left alone.
+    ApplyFontSize(FontSizeComboBox->currentText());
+}
+
+void Tmainform::FontSizeComboBoxDropDown()
+{
+    const QString current = FontSizeComboBox->currentText();
+    QList<int> sizes;
+    const QString family =
+        FontComboBox->currentIndex() >= 0 ? FontComboBox->currentText() : QString();
+    if (family.isEmpty() || QFontDatabase::isSmoothlyScalable(family)) {
+        sizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+    } else {
+        sizes = QFontDatabase::pointSizes(family);
+        std::sort(sizes.begin(), sizes.end());
+        if (sizes.isEmpty())
+            sizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+    }
+    GuardUpdating guard(UpdatingControls);
+    FontSizeComboBox->clear();
+    for (int size : sizes)
+        FontSizeComboBox->addItem(QString::number(size));
+    FontSizeComboBox->setEditText(current);
+}
+
+void Tmainform::ColorComboBoxColorSelected(const QColor &color)
+{
+    m_textColor = color;
+    ColorComboBox->setIcon(colorSwatch(color));
+    ColorComboBoxClick();
+}
+
+void Tmainform::ColorComboBoxClick()
+{
+    if (UpdatingControls)
+        return;
+    RTFPY->setFocus();
+    if (RTFPY->isReadOnly())
+        return;
+    QTextCursor cursor = RTFPY->textCursor();
+    if (!m_textColor.isValid()) {
+        // The automatic colour: the text takes the editor's own colour again.
+        QTextCharFormat format = cursor.charFormat();
+        if (cursor.hasSelection()) {
+            QTextCharFormat clear;
+            clear.setForeground(RTFPY->palette().text());
+            cursor.mergeCharFormat(clear);
+        }
+        format.clearForeground();
+        RTFPY->setCurrentCharFormat(format);
+        return;
+    }
+    QTextCharFormat format;
+    format.setForeground(m_textColor);
+    RTFPY->mergeCurrentCharFormat(format);
+}
+
+void Tmainform::pmFontClick()
+{
+    const bool wasModified = RTFPY->modified();
+    QFont font = RTFPY->currentCharFormat().font();
+    if (!DialogService::getFont(&font, this))
+        return;
+    QTextCharFormat format;
+    format.setFont(font);
+    RTFPY->mergeCurrentCharFormat(format);
+    if (!wasModified)
+        RTFPY->setModified(false);
+}
+
+void Tmainform::BtnCutClick()
+{
+    RTFPY->cut();
+}
+void Tmainform::BtnCopyClick()
+{
+    RTFPY->copy();
+}
+
+void Tmainform::BtnPasteClick()
+{
+    QTextCursor cursor = RTFPY->textCursor();
+    cursor.removeSelectedText();
+    RTFPY->setTextCursor(cursor);
+    RTFPY->paste();
+}
+
+void Tmainform::BtnUndoClick()
+{
+    RTFPY->undoStep();
+}
+void Tmainform::BtnRedoClick()
+{
+    RTFPY->redoStep();
+}
+
+void Tmainform::SetToolbarItemsEnabled(QToolBar *bar, bool enable)
+{
+    for (QAction *a : bar->actions())
+        a->setEnabled(enable);
+}
+
+void Tmainform::UpdateEditToolbar(bool enable)
+{
+    GuardUpdating guard(UpdatingControls);
+    if (!IsStudentSelected())
+        enable = false;
+    SetToolbarItemsEnabled(tbFont, enable);
+    SetToolbarItemsEnabled(tbRTF1, enable);
+    SetToolbarItemsEnabled(tbRTF2, enable);
+    FontComboBox->setEnabled(enable);
+    FontSizeComboBox->setEnabled(enable);
+    ColorComboBox->setEnabled(enable);
+    BtnRedo->setEnabled(enable && RTFPY->canRedoStep());
+    btnUndo->setEnabled(enable && RTFPY->canUndoStep());
+    const QTextCursor cursor = RTFPY->textCursor();
+    BtnCut->setEnabled(cursor.hasSelection());
+    BtnCopy->setEnabled(cursor.hasSelection());
+    BtnPaste->setEnabled(RTFPY->canPasteNow());
+
+    const QTextCharFormat format = RTFPY->currentCharFormat();
+    const QFont font = format.font();
+    Btnfontbold->setChecked(font.bold());
+    BtnfontItalic->setChecked(font.italic());
+    BtnfontUnderline->setChecked(font.underline());
+    const int size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    const QString sizeText = QString::number(size);
+    if (FontSizeComboBox->currentText() != sizeText)
+        FontSizeComboBox->setEditText(sizeText);
+    const QString family = font.families().isEmpty() ? font.family() : font.families().first();
+    FontComboBox->setCurrentIndex(FontComboBox->findText(family, Qt::MatchFixedString));
+
+    const Qt::Alignment align = RTFPY->alignment();
+    if (align & Qt::AlignHCenter)
+        BtnCenterAlign->setChecked(true);
+    else if (align & Qt::AlignRight)
+        BtnRightAlign->setChecked(true);
+    else
+        BtnLeftAlign->setChecked(true);
+}
+
+void Tmainform::RTFPYSelectionChange()
+{
+    if (UpdatingControls)
+        return;
+    const bool wasModified = RTFPY->modified();
+    {
+        GuardUpdating guard(UpdatingControls);
+        UpdateEditToolbar(true);
+    }
+    RTFPY->setModified(wasModified);
+}
+
+void Tmainform::PMRicheditPYPopup()
+{
+    const bool student = IsStudentSelected();
+    QList<QAction *> all = PMRicheditPY->actions();
+    all += pmShortKey->actions();
+    for (QAction *a : std::as_const(all))
+        a->setEnabled(student);
+    if (!student)
+        return;
+    const bool selection = RTFPY->textCursor().hasSelection();
+    pmCut->setEnabled(selection);
+    pmCopy->setEnabled(selection);
+    pmPaste->setEnabled(RTFPY->canPasteNow());
+    pmUndo->setEnabled(RTFPY->canUndoStep());
+    pmRedo->setEnabled(RTFPY->canRedoStep());
+}
+
+void Tmainform::RTFPYMouseDown(const QPoint &globalPos)
+{
+    PMRicheditPY->popup(globalPos);
+}
+
+bool Tmainform::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        if (!HintsShownFor(watched))
+            return true;
+        break;
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_NumLock && !key->isAutoRepeat()) {
+            m_numLock = !m_numLock;
+            UpdateKeyStatus();
+        } else if (key->key() == Qt::Key_CapsLock && !key->isAutoRepeat()) {
+            m_capsLock = !m_capsLock;
+            UpdateKeyStatus();
+        }
+        if (FontSizeComboBox && watched == FontSizeComboBox->lineEdit()) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                RTFPY->setFocus();
+                bool ok = false;
+                const QString text = FontSizeComboBox->currentText();
+                parseFontSize(text, &ok);
+                if (!ok)
+                    throw std::invalid_argument(
+                        QStringLiteral("“%1”不是有效的字号").arg(text).toStdString());
+                ApplyFontSize(text);
+                return true;
+            }
+            const bool digit = key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 &&
+                               !(key->modifiers() & Qt::ControlModifier);
+            const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                                 key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                                 key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+                                 key->key() == Qt::Key_Tab || key->key() == Qt::Key_Escape;
+            if (!digit && !editing)
+                return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (FontSizeComboBox && watched == FontSizeComboBox)
+            FontSizeComboBoxDropDown();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace tav

@@ -1,0 +1,560 @@
+// Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
+#include "mainform.h"
+#include "mytheme.h"
+#include "settings.h"
+#include "themestyles.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+
+const char *const kHint = "tavHint";
+
+QToolBar *makeToolBar(const QString &name, QWidget *parent)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return bar;
+}
+
+// The button of an action carries the action's name too.
+void nameButton(QToolBar *bar, QAction *action)
+{
+    if (QWidget *w = bar->widgetForAction(action))
+        w->setObjectName(action->objectName());
+}
+
+void addItems(QToolBar *bar, const QList<QAction *> &actions)
+{
+    for (QAction *a : actions) {
+        if (!a) {
+            bar->addSeparator();
+            continue;
+        }
+        bar->addAction(a);
+        nameButton(bar, a);
+    }
+}
+
+} // namespace
+
+QAction *Tmainform::MakeAction(const QString &name, const QString &caption, const QString &hint,
+                               const QString &icon)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!hint.isEmpty()) {
+        action->setProperty(kHint, hint);
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    } else {
+        // No hint: keep Qt from making a tooltip out of the caption.
+        action->setStatusTip(QString());
+    }
+    if (!icon.isEmpty())
+        action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(icon)));
+    return action;
+}
+
+void Tmainform::CreateMenus()
+{
+    Mainmenu = new QMenuBar(TBDock);
+    Mainmenu->setObjectName(QStringLiteral("Mainmenu"));
+    Mainmenu->setNativeMenuBar(false);
+    static_cast<QVBoxLayout *>(TBDock->layout())->addWidget(Mainmenu);
+
+    auto menu = [this](const QString &name, const QString &caption, QMenu *parentMenu = nullptr) {
+        QMenu *m = parentMenu ? parentMenu->addMenu(caption) : Mainmenu->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        m->setToolTipsVisible(false);
+        return m;
+    };
+
+    m_file = menu(QStringLiteral("m_file"), QStringLiteral("文件(&F)"));
+    m_file_changepassword = MakeAction(QStringLiteral("m_file_changepassword"),
+                                       QStringLiteral("更改密码(&P)"), {}, "password");
+    m_file_search = MakeAction(QStringLiteral("m_file_search"), QStringLiteral("搜索(&F)..."),
+                               QStringLiteral("在评语例句/范例中查找关键字"), "find");
+    m_file_search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    m_File_ExportCurrentStudent =
+        MakeAction(QStringLiteral("m_File_ExportCurrentStudent"),
+                   QStringLiteral("导出当前学生评语"), {}, "exportstudent");
+    m_file_exportcurrentclass = MakeAction(QStringLiteral("m_file_exportcurrentclass"),
+                                           QStringLiteral("导出全班学生评语"), {}, "exportclass");
+    m_file_printersetup = MakeAction(QStringLiteral("m_file_printersetup"),
+                                     QStringLiteral("打印机设置(&S)"), {}, "printer");
+    m_file_pagesetup = MakeAction(QStringLiteral("m_file_pagesetup"),
+                                  QStringLiteral("页面设置(&A)"), {}, "pagesetup");
+    m_file_exit = MakeAction(QStringLiteral("m_file_exit"), QStringLiteral("退出(&X)"), {}, "exit");
+    m_file->addAction(m_file_changepassword);
+    m_file->addAction(m_file_search);
+    m_file->addSeparator();
+    m_file->addAction(m_File_ExportCurrentStudent);
+    m_file->addAction(m_file_exportcurrentclass);
+    m_file->addSeparator();
+    m_file->addAction(m_file_printersetup);
+    m_file->addAction(m_file_pagesetup);
+    m_file->addSeparator();
+    m_file->addAction(m_file_exit);
+    connect(m_file_exit, &QAction::triggered, this, &QWidget::close);
+
+    m_select = menu(QStringLiteral("m_select"), QStringLiteral("选择(&S)"));
+    m_select_class = MakeAction(QStringLiteral("m_select_class"),
+                                QStringLiteral("选择当前班级(&C)"), {}, "class");
+    m_select_student = MakeAction(QStringLiteral("m_select_student"),
+                                  QStringLiteral("选择一名学生(&S)"), {}, "student");
+    m_select_prior =
+        MakeAction(QStringLiteral("m_select_prior"), QStringLiteral("上一个学生(&P)"), {}, "prior");
+    m_select_next =
+        MakeAction(QStringLiteral("m_select_next"), QStringLiteral("下一个学生(&N)"), {}, "next");
+    m_select_first =
+        MakeAction(QStringLiteral("m_select_first"), QStringLiteral("第一个学生(&F)"), {}, "first");
+    m_select_last =
+        MakeAction(QStringLiteral("m_select_last"), QStringLiteral("最后一个学生(&L)"), {}, "last");
+    m_select_mode = MakeAction(QStringLiteral("m_select_mode"), QStringLiteral("评语编辑模式切换"),
+                               {}, "switch");
+    for (QAction *a :
+         {m_select_student, m_select_prior, m_select_next, m_select_first, m_select_last})
+        a->setEnabled(false);
+    m_select->addAction(m_select_class);
+    m_select->addAction(m_select_student);
+    m_select->addSeparator();
+    m_select->addAction(m_select_prior);
+    m_select->addAction(m_select_next);
+    m_select->addAction(m_select_first);
+    m_select->addAction(m_select_last);
+    m_select->addSeparator();
+    m_select->addAction(m_select_mode);
+    m_select_Pyk = menu(QStringLiteral("m_select_Pyk"), QStringLiteral("评语库"), m_select);
+    connect(m_select_mode, &QAction::triggered, this, &Tmainform::m_select_modeClick);
+
+    // The library choice lives on a hidden toolbar; the select menu shows the same items.
+    TB_Pyk = makeToolBar(QStringLiteral("TB_Pyk"), this);
+    TB_Pyk->hide();
+    TBSub_Pyk = new QMenu(QStringLiteral("评语库选择"), this);
+    TBSub_Pyk->setObjectName(QStringLiteral("TBSub_Pyk"));
+    TB_Pyk->addAction(TBSub_Pyk->menuAction());
+    TBSub_PykXiaoxue =
+        MakeAction(QStringLiteral("TBSub_PykXiaoxue"), QStringLiteral("小学评语库(&X)"));
+    TBSub_PykChuzhong =
+        MakeAction(QStringLiteral("TBSub_PykChuzhong"), QStringLiteral("初中评语库(&C)"));
+    TBSub_PykGaozhong =
+        MakeAction(QStringLiteral("TBSub_PykGaozhong"), QStringLiteral("高中评语库(&G)"));
+    auto *pykGroup = new QActionGroup(this);
+    for (QAction *a : {TBSub_PykXiaoxue, TBSub_PykChuzhong, TBSub_PykGaozhong}) {
+        a->setCheckable(true);
+        pykGroup->addAction(a);
+        TBSub_Pyk->addAction(a);
+        m_select_Pyk->addAction(a);
+    }
+
+    m_bjgl = menu(QStringLiteral("m_bjgl"), QStringLiteral("班级管理(&C)"));
+    m_bjgl_addstudent = MakeAction(QStringLiteral("m_bjgl_addstudent"),
+                                   QStringLiteral("添加一名学生(&A)"), {}, "add");
+    m_bjgl_deletestudent = MakeAction(QStringLiteral("m_bjgl_deletestudent"),
+                                      QStringLiteral("删除当前学生(&D)"), {}, "delete");
+    m_bjgl_xsgl =
+        MakeAction(QStringLiteral("m_bjgl_xsgl"), QStringLiteral("学生信息管理"), {}, "xsgl");
+    m_bjgl_add =
+        MakeAction(QStringLiteral("m_bjgl_add"), QStringLiteral("添加班级"), {}, "addclass");
+    m_bjgl_delete = MakeAction(QStringLiteral("m_bjgl_delete"), QStringLiteral("班级信息维护"));
+    m_bjgl_upgrade =
+        MakeAction(QStringLiteral("m_bjgl_upgrade"), QStringLiteral("班级升级向导"), {}, "upgrade");
+    m_bjgl_addstudent->setEnabled(false);
+    m_bjgl_deletestudent->setEnabled(false);
+    m_bjgl->addAction(m_bjgl_addstudent);
+    m_bjgl->addAction(m_bjgl_deletestudent);
+    m_bjgl->addAction(m_bjgl_xsgl);
+    m_bjgl->addSeparator();
+    m_bjgl->addAction(m_bjgl_add);
+    m_bjgl->addSeparator();
+    m_bjgl->addAction(m_bjgl_delete);
+    m_bjgl->addAction(m_bjgl_upgrade);
+
+    m_xtwh = menu(QStringLiteral("m_xtwh"), QStringLiteral("评语库维护(&X)"));
+    m_xtwh_pykwh =
+        MakeAction(QStringLiteral("m_xtwh_pykwh"), QStringLiteral("评语例句维护"), {}, "library");
+    m_xtwh_pylzwh =
+        MakeAction(QStringLiteral("m_xtwh_pylzwh"), QStringLiteral("评语范例维护"), {}, "examples");
+    m_xtwh_compactdatabase = MakeAction(QStringLiteral("m_xtwh_compactdatabase"),
+                                        QStringLiteral("评语库压缩"), {}, "compact");
+    m_xtwh_backup =
+        MakeAction(QStringLiteral("m_xtwh_backup"), QStringLiteral("评语库备份"), {}, "backup");
+    m_xtwh_restore =
+        MakeAction(QStringLiteral("m_xtwh_restore"), QStringLiteral("评语库恢复"), {}, "restore");
+    m_xtwh->addAction(m_xtwh_pykwh);
+    m_xtwh->addAction(m_xtwh_pylzwh);
+    m_xtwh->addSeparator();
+    m_xtwh->addAction(m_xtwh_compactdatabase);
+    m_xtwh->addAction(m_xtwh_backup);
+    m_xtwh->addAction(m_xtwh_restore);
+
+    mOptions = menu(QStringLiteral("mOptions"), QStringLiteral("设置(&O)"));
+    mOptionsSettings =
+        MakeAction(QStringLiteral("mOptionsSettings"), QStringLiteral("选项(&O)"), {}, "options");
+    mOptions->addAction(mOptionsSettings);
+    mOptions->addSeparator();
+    mOptionsThemes = menu(QStringLiteral("mOptionsThemes"), QStringLiteral("主题"), mOptions);
+    MRUThemes = mOptionsThemes;
+    auto *themeGroup = new QActionGroup(this);
+    for (const QString &name : ThemeNames()) {
+        QAction *a = mOptionsThemes->addAction(name);
+        a->setObjectName(QStringLiteral("MRUThemes_") +
+                         QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        a->setCheckable(true);
+        themeGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, name] {
+            MyTheme.ThemeName = SetThemeOrDefault(this, name);
+            ApplyInterfaceColor();
+        });
+    }
+    connect(mOptionsThemes, &QMenu::aboutToShow, this, &Tmainform::RefreshThemeMenu);
+    m_select_background =
+        menu(QStringLiteral("m_select_background"), QStringLiteral("背景设置(&B)"), mOptions);
+    mOptionsThemesBackColor = MakeAction(QStringLiteral("mOptionsThemesBackColor"),
+                                         QStringLiteral("主界面背景色(&B)"), {}, "backcolor");
+    m_select_background_py =
+        MakeAction(QStringLiteral("m_select_background_py"), QStringLiteral("评语背景(&R)"));
+    m_select_background_example =
+        MakeAction(QStringLiteral("m_select_background_example"), QStringLiteral("评语范例背景"));
+    m_select_background_word =
+        MakeAction(QStringLiteral("m_select_background_word"), QStringLiteral("评语例句背景"));
+    m_select_background->addAction(mOptionsThemesBackColor);
+    m_select_background->addSeparator();
+    m_select_background->addAction(m_select_background_py);
+    m_select_background->addAction(m_select_background_example);
+    m_select_background->addAction(m_select_background_word);
+    m_select_fontsettings =
+        menu(QStringLiteral("m_select_fontsettings"), QStringLiteral("字体设置(&F)"), mOptions);
+    m_select_pyfont = MakeAction(QStringLiteral("m_select_pyfont"),
+                                 QStringLiteral("缺省评语字体(&R)"), {}, "font");
+    m_select_examplefont =
+        MakeAction(QStringLiteral("m_select_examplefont"), QStringLiteral("评语范例字体"));
+    m_select_wordfont =
+        MakeAction(QStringLiteral("m_select_wordfont"), QStringLiteral("评语例句字体"));
+    m_select_fontsettings->addAction(m_select_pyfont);
+    m_select_fontsettings->addSeparator();
+    m_select_fontsettings->addAction(m_select_examplefont);
+    m_select_fontsettings->addAction(m_select_wordfont);
+    mOptions->addSeparator();
+    m_select_defaultsettings = MakeAction(QStringLiteral("m_select_defaultsettings"),
+                                          QStringLiteral("恢复默认设置(&D)"), {}, "defaults");
+    mOptions->addAction(m_select_defaultsettings);
+
+    m_help = menu(QStringLiteral("m_help"), QStringLiteral("帮助(&H)"));
+    m_help_help = MakeAction(QStringLiteral("m_help_help"), QStringLiteral("帮助"), {}, "help");
+    m_help_help->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    m_help_homepage =
+        MakeAction(QStringLiteral("m_help_homepage"), QStringLiteral("软件主页(&H)"), {}, "home");
+    mHelpSupport = MakeAction(QStringLiteral("mHelpSupport"), QStringLiteral("技术支持"));
+    m_help_about =
+        MakeAction(QStringLiteral("m_help_about"), QStringLiteral("关于(&A)..."), {}, "about");
+    m_help->addAction(m_help_help);
+    m_help->addSeparator();
+    m_help->addAction(m_help_homepage);
+    m_help->addAction(mHelpSupport);
+    m_help->addSeparator();
+    m_help->addAction(m_help_about);
+    connect(m_help_help, &QAction::triggered, this, &Tmainform::m_help_helpClick);
+}
+
+void Tmainform::RefreshThemeMenu()
+{
+    const QString active = ActiveThemeName(this);
+    for (QAction *a : mOptionsThemes->actions())
+        a->setChecked(a->text().compare(active, Qt::CaseInsensitive) == 0);
+}
+
+void Tmainform::CreateToolbars()
+{
+    auto *row = new QWidget(TBDock);
+    row->setObjectName(QStringLiteral("TBDockRow1"));
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(2, 0, 2, 0);
+    rowLayout->setSpacing(3);
+    static_cast<QVBoxLayout *>(TBDock->layout())->addWidget(row);
+
+    Toolbar1 = makeToolBar(QStringLiteral("Toolbar1"), row);
+    ToolButton_Changepassword = MakeAction(QStringLiteral("ToolButton_Changepassword"),
+                                           QStringLiteral("修改密码"), {}, "password");
+    ToolButton_PageSetup = MakeAction(QStringLiteral("ToolButton_PageSetup"),
+                                      QStringLiteral("页面设置"), {}, "pagesetup");
+    btnPrint = MakeAction(QStringLiteral("btnPrint"), QStringLiteral("打印"),
+                          QStringLiteral("打印"), "print");
+    ToolButton_selectclass =
+        MakeAction(QStringLiteral("ToolButton_selectclass"), QStringLiteral("班级"),
+                   QStringLiteral("选择班级"), "class");
+    ToolButton_student = MakeAction(QStringLiteral("ToolButton_student"), QStringLiteral("学生"),
+                                    QStringLiteral("选择学生"), "student");
+    ToolButton_find = MakeAction(QStringLiteral("ToolButton_find"), QStringLiteral("查找"),
+                                 QStringLiteral("查找文本"), "find");
+    addItems(Toolbar1, {ToolButton_Changepassword, ToolButton_PageSetup, nullptr, btnPrint, nullptr,
+                        ToolButton_selectclass, ToolButton_student, ToolButton_find});
+    ToolButton_student->setEnabled(false);
+
+    Toolbar0 = makeToolBar(QStringLiteral("Toolbar0"), row);
+    Toolbar0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Btnprior = MakeAction(QStringLiteral("Btnprior"), QStringLiteral("前一个"),
+                          QStringLiteral("前一个"), "prior");
+    Btnnext = MakeAction(QStringLiteral("Btnnext"), QStringLiteral("后一个"),
+                         QStringLiteral("后一个"), "next");
+    Btnfirst = MakeAction(QStringLiteral("Btnfirst"), QStringLiteral("第一个"),
+                          QStringLiteral("第一个"), "first");
+    Btnlast = MakeAction(QStringLiteral("Btnlast"), QStringLiteral("最后一个"),
+                         QStringLiteral("最后一个"), "last");
+    Btnadd = MakeAction(QStringLiteral("Btnadd"), QStringLiteral("添加"),
+                        QStringLiteral("添加学生"), "add");
+    Btndelete = MakeAction(QStringLiteral("Btndelete"), QStringLiteral("删除"),
+                           QStringLiteral("删除当前学生"), "delete");
+    addItems(Toolbar0, {Btnprior, Btnnext, Btnfirst, Btnlast, nullptr, Btnadd, Btndelete});
+    for (QAction *a : {Btnprior, Btnnext, Btnfirst, Btnlast, Btnadd, Btndelete})
+        a->setEnabled(false);
+
+    Toolbar2 = makeToolBar(QStringLiteral("Toolbar2"), row);
+    BtnSwitch = MakeAction(QStringLiteral("BtnSwitch"), QStringLiteral("切换"),
+                           QStringLiteral("评语编辑模式切换"), "switch");
+    Btnxsgl = MakeAction(QStringLiteral("Btnxsgl"), QStringLiteral("学生管理"),
+                         QStringLiteral("学生管理"), "xsgl");
+    BtnAbout = MakeAction(QStringLiteral("BtnAbout"), QStringLiteral("关于"),
+                          QStringLiteral("关于"), "about");
+    addItems(Toolbar2, {BtnSwitch, nullptr, Btnxsgl, BtnAbout});
+    connect(BtnSwitch, &QAction::triggered, this, &Tmainform::m_select_modeClick);
+
+    rowLayout->addWidget(Toolbar1);
+    rowLayout->addWidget(Toolbar0);
+    rowLayout->addWidget(Toolbar2);
+    rowLayout->addStretch(1);
+}
+
+void Tmainform::CreateFormatToolbars()
+{
+    auto *layout = new QVBoxLayout(TBDock1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+
+    tbFont = makeToolBar(QStringLiteral("tbFont"), TBDock1);
+    FontComboBox = new QFontComboBox(tbFont);
+    FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
+    FontComboBox->setEditable(false);
+    FontComboBox->setMinimumContentsLength(8);
+    FontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    FontComboBox->setMaximumWidth(150);
+    FontComboBox->setToolTip(QStringLiteral("字体"));
+    FontSizeComboBox = new QComboBox(tbFont);
+    FontSizeComboBox->setObjectName(QStringLiteral("FontSizeComboBox"));
+    FontSizeComboBox->setEditable(true);
+    FontSizeComboBox->setInsertPolicy(QComboBox::NoInsert);
+    FontSizeComboBox->setMinimumContentsLength(3);
+    FontSizeComboBox->setToolTip(QStringLiteral("字号"));
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        FontSizeComboBox->addItem(QString::number(size));
+    FontSizeComboBox->lineEdit()->installEventFilter(this);
+    ColorComboBox = new QToolButton(tbFont);
+    ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
+    ColorComboBox->setPopupMode(QToolButton::MenuButtonPopup);
+    ColorComboBox->setIcon(QIcon(QStringLiteral(":/icons/fontcolor.png")));
+    ColorComboBox->setToolTip(QStringLiteral("文字颜色"));
+    tbFont->addWidget(FontComboBox);
+    tbFont->addWidget(FontSizeComboBox);
+    tbFont->addWidget(ColorComboBox);
+
+    tbRTF1 = makeToolBar(QStringLiteral("tbRTF1"), TBDock1);
+    Btnfontbold = MakeAction(QStringLiteral("Btnfontbold"), QStringLiteral("粗体"),
+                             QStringLiteral("粗体"), "bold");
+    BtnfontItalic = MakeAction(QStringLiteral("BtnfontItalic"), QStringLiteral("斜体"),
+                               QStringLiteral("斜体"), "italic");
+    BtnfontUnderline = MakeAction(QStringLiteral("BtnfontUnderline"), QStringLiteral("下划线"),
+                                  QStringLiteral("下划线"), "underline");
+    BtnSubScript =
+        MakeAction(QStringLiteral("BtnSubScript"), QStringLiteral("下标"), {}, "subscript");
+    BtnSuperScript =
+        MakeAction(QStringLiteral("BtnSuperScript"), QStringLiteral("上标"), {}, "superscript");
+    btnLineSpacing = MakeAction(QStringLiteral("btnLineSpacing"), QStringLiteral("单倍行距"),
+                                QStringLiteral("单倍行距"), "spacing1");
+    btnDoubleLineSpacing =
+        MakeAction(QStringLiteral("btnDoubleLineSpacing"), QStringLiteral("2倍行距"),
+                   QStringLiteral("2倍行距"), "spacing2");
+    btnIncLineSpacing = MakeAction(QStringLiteral("btnIncLineSpacing"), QStringLiteral("增加行距"),
+                                   QStringLiteral("增加行距"), "spacinginc");
+    btnDecLineSpacing = MakeAction(QStringLiteral("btnDecLineSpacing"), QStringLiteral("减小行距"),
+                                   QStringLiteral("减小行距"), "spacingdec");
+    BtnLeftAlign = MakeAction(QStringLiteral("BtnLeftAlign"), QStringLiteral("左对齐"),
+                              QStringLiteral("左对齐"), "alignleft");
+    BtnCenterAlign = MakeAction(QStringLiteral("BtnCenterAlign"), QStringLiteral("居中对齐"),
+                                QStringLiteral("居中对齐"), "aligncenter");
+    BtnRightAlign = MakeAction(QStringLiteral("BtnRightAlign"), QStringLiteral("右对齐"),
+                               QStringLiteral("右对齐"), "alignright");
+    for (QAction *a : {Btnfontbold, BtnfontItalic, BtnfontUnderline, BtnLeftAlign, BtnCenterAlign,
+                       BtnRightAlign})
+        a->setCheckable(true);
+    auto *alignGroup = new QActionGroup(this);
+    alignGroup->setExclusive(true);
+    for (QAction *a : {BtnLeftAlign, BtnCenterAlign, BtnRightAlign})
+        alignGroup->addAction(a);
+    addItems(tbRTF1, {Btnfontbold, BtnfontItalic, BtnfontUnderline, BtnSubScript, BtnSuperScript,
+                      nullptr, btnLineSpacing, btnDoubleLineSpacing, btnIncLineSpacing,
+                      btnDecLineSpacing, nullptr, BtnLeftAlign, BtnCenterAlign, BtnRightAlign});
+    BtnSubScript->setVisible(false);
+    BtnSuperScript->setVisible(false);
+
+    tbRTF2 = makeToolBar(QStringLiteral("tbRTF2"), TBDock1);
+    BtnCut =
+        MakeAction(QStringLiteral("BtnCut"), QStringLiteral("剪切"), QStringLiteral("剪切"), "cut");
+    BtnCopy = MakeAction(QStringLiteral("BtnCopy"), QStringLiteral("复制"), QStringLiteral("复制"),
+                         "copy");
+    BtnPaste = MakeAction(QStringLiteral("BtnPaste"), QStringLiteral("粘贴"),
+                          QStringLiteral("粘贴"), "paste");
+    btnUndo = MakeAction(QStringLiteral("btnUndo"), QStringLiteral("撤消"),
+                         QStringLiteral("撤消上一次操作"), "undo");
+    BtnRedo = MakeAction(QStringLiteral("BtnRedo"), QStringLiteral("重做"), QStringLiteral("重做"),
+                         "redo");
+    addItems(tbRTF2, {BtnCut, BtnCopy, BtnPaste, btnUndo, BtnRedo});
+
+    tbPY = makeToolBar(QStringLiteral("tbPY"), TBDock1);
+    BitBtn_save = MakeAction(QStringLiteral("BitBtn_save"), QStringLiteral("保存"),
+                             QStringLiteral("保存"), "save");
+    BitBtn_print = MakeAction(QStringLiteral("BitBtn_print"), QStringLiteral("打印"),
+                              QStringLiteral("打印"), "print");
+    BitBtn_refresh = MakeAction(QStringLiteral("BitBtn_refresh"), QStringLiteral("刷新"),
+                                QStringLiteral("刷新"), "refresh");
+    btnExportCurrentStudent =
+        MakeAction(QStringLiteral("btnExportCurrentStudent"), QStringLiteral("导出当前学生评语"),
+                   QStringLiteral("导出当前学生评语"), "exportstudent");
+    btnExportCurrentClass =
+        MakeAction(QStringLiteral("btnExportCurrentClass"), QStringLiteral("导出全班学生评语"),
+                   QStringLiteral("导出全班学生评语"), "exportclass");
+    addItems(tbPY, {BitBtn_save, nullptr, BitBtn_print, BitBtn_refresh, nullptr,
+                    btnExportCurrentStudent, btnExportCurrentClass});
+
+    auto *row2 = new QWidget(TBDock1);
+    row2->setObjectName(QStringLiteral("TBDock1Row2"));
+    auto *row2Layout = new QHBoxLayout(row2);
+    row2Layout->setContentsMargins(0, 0, 0, 0);
+    row2Layout->setSpacing(2);
+    row2Layout->addWidget(tbRTF2);
+    row2Layout->addWidget(tbPY);
+    row2Layout->addStretch(1);
+
+    layout->addWidget(tbFont);
+    layout->addWidget(tbRTF1);
+    layout->addWidget(row2);
+}
+
+void Tmainform::CreateQuickPhrases()
+{
+    const QFont songti(QStringLiteral("宋体"), 9);
+    ToolBar7->setMovable(false);
+    ToolBar7->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar7->setFont(songti);
+    ToolBar4->setMovable(false);
+    ToolBar4->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar4->setFont(songti);
+    FastText1 = MakeAction(QStringLiteral("FastText1"), QStringLiteral("*同学："),
+                           QStringLiteral("快捷键为:F1"));
+    FastText2 = MakeAction(QStringLiteral("FastText2"), QStringLiteral("*："),
+                           QStringLiteral("快捷键为:F2"));
+    FastText3 = MakeAction(QStringLiteral("FastText3"), QStringLiteral("该生"),
+                           QStringLiteral("快捷键为:F3"));
+    FastText4 = MakeAction(QStringLiteral("FastText4"), QStringLiteral("你"),
+                           QStringLiteral("快捷键为:F4"));
+    FastText5 = MakeAction(QStringLiteral("FastText5"), QStringLiteral("你是"),
+                           QStringLiteral("快捷键为:F5"));
+    FastText11 = MakeAction(QStringLiteral("FastText11"), QStringLiteral("老师"),
+                            QStringLiteral("快捷键为:F6"));
+    FastText12 = MakeAction(QStringLiteral("FastText12"), QStringLiteral("希望"),
+                            QStringLiteral("快捷键为:F7"));
+    FastText13 = MakeAction(QStringLiteral("FastText13"), QStringLiteral("班主任名"),
+                            QStringLiteral("快捷键为:F8"));
+    FastText14 = MakeAction(QStringLiteral("FastText14"), QStringLiteral("日期"),
+                            QStringLiteral("快捷键为:F9"));
+    addItems(ToolBar7, {FastText1, FastText2, FastText3, FastText4, FastText5});
+    addItems(ToolBar4, {FastText11, FastText12, FastText13, FastText14});
+}
+
+void Tmainform::CreatePopupMenus()
+{
+    PMRicheditPY = new QMenu(this);
+    PMRicheditPY->setObjectName(QStringLiteral("PMRicheditPY"));
+    pmShortKey = PMRicheditPY->addMenu(QStringLiteral("常用字快捷插入"));
+    pmShortKey->setObjectName(QStringLiteral("pmShortKey"));
+    pmShortKey->menuAction()->setObjectName(QStringLiteral("pmShortKey"));
+    const struct
+    {
+        QAction **action;
+        const char *name;
+        const char *caption;
+        Qt::Key key;
+    } phrases[] = {
+        {&pmInsertStudentName, "pmInsertStudentName", "×××同学：", Qt::Key_F1},
+        {&pmInsertStudentname2, "pmInsertStudentname2", "×××：", Qt::Key_F2},
+        {&pmInsert1, "pmInsert1", "该生", Qt::Key_F3},
+        {&pmInsert2, "pmInsert2", "你", Qt::Key_F4},
+        {&pmInsert3, "pmInsert3", "你是", Qt::Key_F5},
+        {&pmInsert4, "pmInsert4", "老师", Qt::Key_F6},
+        {&pmInsert5, "pmInsert5", "希望", Qt::Key_F7},
+        {&pmInsertTeacherName, "pmInsertTeacherName", "班主任名字", Qt::Key_F8},
+        {&pmInsertCurrentDate, "pmInsertCurrentDate", "当前日期", Qt::Key_F9},
+    };
+    for (const auto &p : phrases) {
+        QAction *a = MakeAction(QString::fromLatin1(p.name), QString::fromUtf8(p.caption));
+        a->setShortcut(QKeySequence(p.key));
+        // The keys work wherever the focus is in the window, the hidden popup included.
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        pmShortKey->addAction(a);
+        if (p.key == Qt::Key_F2 || p.key == Qt::Key_F7)
+            pmShortKey->addSeparator();
+        *p.action = a;
+    }
+    PMRicheditPY->addSeparator();
+    pmUndo = MakeAction(QStringLiteral("pmUndo"), QStringLiteral("撤消(&U)"), {}, "undo");
+    pmRedo = MakeAction(QStringLiteral("pmRedo"), QStringLiteral("恢复(&R)"), {}, "redo");
+    pmCut = MakeAction(QStringLiteral("pmCut"), QStringLiteral("剪切(&T)"), {}, "cut");
+    pmCopy = MakeAction(QStringLiteral("pmCopy"), QStringLiteral("复制(&C)"), {}, "copy");
+    pmPaste = MakeAction(QStringLiteral("pmPaste"), QStringLiteral("粘贴(&P)"), {}, "paste");
+    pmPasteSpecial = MakeAction(QStringLiteral("pmPasteSpecial"), QStringLiteral("选择性粘贴"));
+    pmFont = MakeAction(QStringLiteral("pmFont"), QStringLiteral("选定文本字体(&S)"), {}, "font");
+    pmDefFont = MakeAction(QStringLiteral("pmDefFont"), QStringLiteral("缺省字体(&F)"));
+    pmBackGround =
+        MakeAction(QStringLiteral("pmBackGround"), QStringLiteral("背景(&B)"), {}, "backcolor");
+    PMRicheditPY->addAction(pmUndo);
+    PMRicheditPY->addAction(pmRedo);
+    PMRicheditPY->addSeparator();
+    PMRicheditPY->addAction(pmCut);
+    PMRicheditPY->addAction(pmCopy);
+    PMRicheditPY->addAction(pmPaste);
+    PMRicheditPY->addAction(pmPasteSpecial);
+    PMRicheditPY->addSeparator();
+    PMRicheditPY->addAction(pmFont);
+    PMRicheditPY->addSeparator();
+    PMRicheditPY->addAction(pmDefFont);
+    PMRicheditPY->addAction(pmBackGround);
+
+    PMAdd = new QMenu(this);
+    PMAdd->setObjectName(QStringLiteral("PMAdd"));
+    QAction *add = PMAdd->addAction(QStringLiteral("添加选定部分到评语 >>>"));
+    add->setObjectName(QStringLiteral("PMAddItem"));
+    for (TRichEdit *viewer : std::as_const(m_viewers)) {
+        connect(viewer, &TRichEdit::rightButtonPressed, this,
+                [this](const QPoint &pos) { PMAdd->popup(pos); });
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,135 @@
+// The status bar: hints, the key indicators and the clock; hint and caption settings.
+#include "clock.h"
+#include "mainform.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace tav {
+
+void Tmainform::CreateStatusBar()
+{
+    PanelStatus = new QStatusBar(this);
+    PanelStatus->setObjectName(QStringLiteral("PanelStatus"));
+    PanelStatus->setSizeGripEnabled(true);
+    setStatusBar(PanelStatus);
+
+    PanelInfo = new QLabel(QStringLiteral("就绪"), PanelStatus);
+    PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+    PanelInfo->setTextFormat(Qt::PlainText);
+    PanelInfo->setMinimumWidth(200);
+    ProgressBar = new QProgressBar(PanelStatus);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setFixedWidth(160);
+    ProgressBar->setMaximumHeight(14);
+    KeyStatusNum = new QLabel(QStringLiteral("NUM"), PanelStatus);
+    KeyStatusNum->setObjectName(QStringLiteral("KeyStatusNum"));
+    KeyStatusNum->setAlignment(Qt::AlignCenter);
+    KeyStatusCapsLock = new QLabel(QStringLiteral("CAPS"), PanelStatus);
+    KeyStatusCapsLock->setObjectName(QStringLiteral("KeyStatusCapsLock"));
+    KeyStatusCapsLock->setAlignment(Qt::AlignCenter);
+    ClockStatusDate = new QLabel(PanelStatus);
+    ClockStatusDate->setObjectName(QStringLiteral("ClockStatusDate"));
+    ClockStatusDate->setTextFormat(Qt::PlainText);
+
+    PanelStatus->addWidget(PanelInfo, 1);
+    PanelStatus->addPermanentWidget(ProgressBar);
+    PanelStatus->addPermanentWidget(KeyStatusNum);
+    PanelStatus->addPermanentWidget(KeyStatusCapsLock);
+    PanelStatus->addPermanentWidget(ClockStatusDate);
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &Tmainform::UpdateClock);
+    m_clockTimer->start();
+    UpdateClock();
+    UpdateKeyStatus();
+    qApp->installEventFilter(this);
+}
+
+void Tmainform::UpdateClock()
+{
+    // The short date, the long time and five blanks.
+    const QDateTime now = Clock::now();
+    ClockStatusDate->setText(now.date().toString(QStringLiteral("yyyy/M/d")) + QLatin1Char(' ') +
+                             now.time().toString(QStringLiteral("H:mm:ss")) +
+                             QStringLiteral("     "));
+}
+
+void Tmainform::UpdateKeyStatus()
+{
+    auto show = [](QLabel *label, bool on) {
+        label->setEnabled(on);
+        label->setToolTip(on ? QStringLiteral("已打开") : QStringLiteral("已关闭"));
+    };
+    show(KeyStatusNum, m_numLock);
+    show(KeyStatusCapsLock, m_capsLock);
+}
+
+void Tmainform::ShowHintInStatusBar(const QString &hint)
+{
+    PanelInfo->setText(hint);
+}
+
+bool Tmainform::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        ShowHintInStatusBar(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void Tmainform::ApplyToolbarCaptions()
+{
+    const Qt::ToolButtonStyle style = UserOptions.displaytoolbarcaptions != 0
+                                          ? Qt::ToolButtonTextBesideIcon
+                                          : Qt::ToolButtonIconOnly;
+    Toolbar1->setToolButtonStyle(style);
+    Toolbar2->setToolButtonStyle(style);
+}
+
+void Tmainform::ApplyHintSettings()
+{
+    // Switched-off hints show no tooltip (the event filter swallows it); the status bar
+    // still follows the mouse.
+    const bool buttons = UserOptions.Showbuttonhint == 1;
+    for (QToolBar *bar : {Toolbar0, Toolbar1, Toolbar2, tbFont, tbRTF1, tbRTF2, tbPY})
+        bar->setProperty("tavHintsOn", buttons);
+    const bool panes = UserOptions.showpyhint == 1;
+    QList<QWidget *> paneWidgets;
+    for (TRichEdit *v : std::as_const(m_viewers))
+        paneWidgets.append(v);
+    paneWidgets.append(RTFPY);
+    for (QTreeWidget *t : std::as_const(m_trees))
+        paneWidgets.append(t);
+    for (QWidget *w : paneWidgets) {
+        const QString hint = w->property("tavHint").toString();
+        w->setProperty("tavHintsOn", panes);
+        w->setToolTip(hint);
+        w->setStatusTip(hint);
+    }
+}
+
+bool Tmainform::HintsShownFor(QObject *watched) const
+{
+    for (QObject *o = watched; o && o != this; o = o->parent()) {
+        const QVariant on = o->property("tavHintsOn");
+        if (on.isValid())
+            return on.toBool();
+    }
+    return true;
+}
+
+} // namespace tav

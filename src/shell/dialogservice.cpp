@@ -1,0 +1,123 @@
+#include "dialogservice.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+
+namespace tav {
+
+namespace {
+
+struct Handlers
+{
+    DialogService::ExecHandler exec;
+    DialogService::FontHandler font;
+    DialogService::ColorHandler color;
+    DialogService::FileHandler openFile;
+    DialogService::FileHandler saveFile;
+    DialogService::PrinterHandler print;
+    DialogService::PrinterHandler pageSetup;
+};
+
+Handlers &handlers()
+{
+    static Handlers h;
+    return h;
+}
+
+} // namespace
+
+int DialogService::exec(QDialog *dialog)
+{
+    if (handlers().exec)
+        return handlers().exec(dialog);
+    return dialog->exec();
+}
+
+bool DialogService::getFont(QFont *font, QWidget *parent)
+{
+    if (handlers().font)
+        return handlers().font(font, parent);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, *font, parent);
+    if (ok)
+        *font = chosen;
+    return ok;
+}
+
+QColor DialogService::getColor(const QColor &initial, QWidget *parent)
+{
+    if (handlers().color)
+        return handlers().color(initial, parent);
+    return QColorDialog::getColor(initial, parent);
+}
+
+QString DialogService::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                       const QString &filter)
+{
+    if (handlers().openFile)
+        return handlers().openFile(parent, caption, dir, filter);
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString DialogService::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                       const QString &filter)
+{
+    if (handlers().saveFile)
+        return handlers().saveFile(parent, caption, dir, filter);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+bool DialogService::print(QPrinter *printer, QWidget *parent)
+{
+    if (handlers().print)
+        return handlers().print(printer, parent);
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool DialogService::pageSetup(QPrinter *printer, QWidget *parent)
+{
+    if (handlers().pageSetup)
+        return handlers().pageSetup(printer, parent);
+    QPageSetupDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void DialogService::setExecHandler(ExecHandler handler)
+{
+    handlers().exec = std::move(handler);
+}
+void DialogService::setFontHandler(FontHandler handler)
+{
+    handlers().font = std::move(handler);
+}
+void DialogService::setColorHandler(ColorHandler handler)
+{
+    handlers().color = std::move(handler);
+}
+void DialogService::setOpenFileHandler(FileHandler handler)
+{
+    handlers().openFile = std::move(handler);
+}
+void DialogService::setSaveFileHandler(FileHandler handler)
+{
+    handlers().saveFile = std::move(handler);
+}
+void DialogService::setPrintHandler(PrinterHandler handler)
+{
+    handlers().print = std::move(handler);
+}
+void DialogService::setPageSetupHandler(PrinterHandler handler)
+{
+    handlers().pageSetup = std::move(handler);
+}
+
+void DialogService::reset()
+{
+    handlers() = Handlers{};
+}
+
+} // namespace tav

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QColorDialog>
+#include <QFont>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace tav {
+
+// The one place through which the program runs modal dialogs and the standard file, colour,
+// font and print dialogs. Tests replace the handlers so no real modal loop ever starts.
+class DialogService
+{
+public:
+    using ExecHandler = std::function<int(QDialog *)>;
+    using FontHandler = std::function<bool(QFont *font, QWidget *parent)>;
+    using ColorHandler = std::function<QColor(const QColor &initial, QWidget *parent)>;
+    using FileHandler = std::function<QString(QWidget *parent, const QString &caption,
+                                              const QString &dir, const QString &filter)>;
+    using PrinterHandler = std::function<bool(QPrinter *printer, QWidget *parent)>;
+
+    // Runs a dialog modally and returns its result code.
+    static int exec(QDialog *dialog);
+    // On true, *font holds the chosen font; it starts as the initial one.
+    static bool getFont(QFont *font, QWidget *parent);
+    // An invalid colour means the dialog was cancelled.
+    static QColor getColor(const QColor &initial, QWidget *parent);
+    static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter);
+    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter);
+    static bool print(QPrinter *printer, QWidget *parent);
+    static bool pageSetup(QPrinter *printer, QWidget *parent);
+
+    static void setExecHandler(ExecHandler handler);
+    static void setFontHandler(FontHandler handler);
+    static void setColorHandler(ColorHandler handler);
+    static void setOpenFileHandler(FileHandler handler);
+    static void setSaveFileHandler(FileHandler handler);
+    static void setPrintHandler(PrinterHandler handler);
+    static void setPageSetupHandler(PrinterHandler handler);
+    // Back to the real dialogs.
+    static void reset();
+};
+
+} // namespace tav

@@ -1,0 +1,102 @@
+#include "qtmessagebox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tav {
+
+namespace {
+
+QMessageBox::StandardButton toQt(MessageBox::Result r)
+{
+    switch (r) {
+    case MessageBox::Result::Ok:
+        return QMessageBox::Ok;
+    case MessageBox::Result::Cancel:
+        return QMessageBox::Cancel;
+    case MessageBox::Result::Yes:
+        return QMessageBox::Yes;
+    case MessageBox::Result::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+MessageBox::Result ShowQtMessageBox(const MessageBox::Request &request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(request.text);
+    box.setWindowTitle(request.caption);
+    switch (request.icon) {
+    case MessageBox::Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageBox::Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageBox::Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageBox::Icon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageBox::Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    QMessageBox::StandardButtons buttons;
+    switch (request.buttons) {
+    case MessageBox::Buttons::Ok:
+        buttons = QMessageBox::Ok;
+        break;
+    case MessageBox::Buttons::OkCancel:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MessageBox::Buttons::YesNo:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case MessageBox::Buttons::YesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    box.setStandardButtons(buttons);
+    // Chinese button texts, as the rest of the program speaks Chinese.
+    const struct
+    {
+        QMessageBox::StandardButton b;
+        const char *text;
+    } texts[] = {{QMessageBox::Ok, "确定"},
+                 {QMessageBox::Cancel, "取消"},
+                 {QMessageBox::Yes, "是(&Y)"},
+                 {QMessageBox::No, "否(&N)"}};
+    for (const auto &t : texts)
+        if (QAbstractButton *b = box.button(t.b))
+            b->setText(QString::fromUtf8(t.text));
+    if (box.button(toQt(request.defaultButton)))
+        box.setDefaultButton(toQt(request.defaultButton));
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MessageBox::Result::Ok;
+    case QMessageBox::Yes:
+        return MessageBox::Result::Yes;
+    case QMessageBox::No:
+        return MessageBox::Result::No;
+    default:
+        // Escape and the close box answer like the cancelling button of the box.
+        if (request.buttons == MessageBox::Buttons::YesNo)
+            return MessageBox::Result::No;
+        if (request.buttons == MessageBox::Buttons::Ok)
+            return MessageBox::Result::Ok;
+        return MessageBox::Result::Cancel;
+    }
+}
+
+void InstallQtMessageBox()
+{
+    MessageBox::setBackend(&ShowQtMessageBox);
+}
+
+} // namespace tav
