@@ -275,7 +275,7 @@ void TestSettings::engineCheckQuestions()
         QCOMPARE(boxes.last().buttons, MessageBox::Buttons::YesNo);
         QCOMPARE(opened, QStringList{"https://example.org/e"});
     }
-    for (const auto [answer, expected] :
+    for (const auto &[answer, expected] :
          {std::pair{MessageBox::Result::Ok, true}, std::pair{MessageBox::Result::Cancel, false}}) {
         test::ScriptedMessageBox boxes;
         boxes.answer(MessageBox::Result::No);

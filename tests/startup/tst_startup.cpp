@@ -1,0 +1,163 @@
+#include "appdir.h"
+#include "datamodule.h"
+#include "enginecheck.h"
+#include "schema.h"
+#include "scriptedmessagebox.h"
+#include "settings.h"
+#include "startup.h"
+#include "testdirs.h"
+#include "userpassword.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+using namespace tav;
+
+namespace {
+// Runs the real sequence on the test's home with a plain window; the event loop ends at once.
+struct Run
+{
+    bool windowShown = false;
+    bool logonAsked = false;
+    int exitCode = -1;
+};
+
+Run runStartup(bool logonPasses = true)
+{
+    Run run;
+    StartupParts parts;
+    parts.createDataModule = [] {
+        SetDm(std::make_unique<Tdm>());
+        dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
+    };
+    parts.createMainWindow = [&run]() -> QWidget * {
+        auto *window = new QWidget;
+        QTimer::singleShot(0, window, [&run, window] {
+            run.windowShown = window->isVisible();
+            QApplication::quit();
+        });
+        return window;
+    };
+    parts.readUserPassword = [] { return ReadUserPassword(); };
+    parts.runLogon = [&run, logonPasses] {
+        run.logonAsked = true;
+        return logonPasses;
+    };
+    run.exitCode = RunStartup(parts);
+    SetDm(nullptr);
+    return run;
+}
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noPasswordGoesStraightToWindow();
+    void setPasswordAsksLogon();
+    void failedLogonEndsWithoutWindow();
+    void badCommentFileIsReportedAndLeftAlone_data();
+    void badCommentFileIsReportedAndLeftAlone();
+    void missingEngineEndsBeforeAnyWindow();
+};
+
+void TestStartup::noPasswordGoesStraightToWindow()
+{
+    test::TestHome home;
+    CreateCommentDatabase(home.file("py.dat"), "kestrapin");
+    test::ScriptedMessageBox boxes;
+    const Run run = runStartup();
+    QVERIFY(run.windowShown);
+    QVERIFY(!run.logonAsked);
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(GeneralVar.StartupComplete);
+}
+
+void TestStartup::setPasswordAsksLogon()
+{
+    test::TestHome home;
+    CreateCommentDatabase(home.file("py.dat"), "kestrapin");
+    {
+        Tdm module;
+        module.DataModuleCreate(home.path(), 1, "kestrapin");
+        QCOMPARE(WriteUserPassword(module.Query, "秘密'1"), 1);
+    }
+    const Run run = runStartup(true);
+    QVERIFY(run.logonAsked);
+    QVERIFY(run.windowShown);
+}
+
+void TestStartup::failedLogonEndsWithoutWindow()
+{
+    test::TestHome home;
+    CreateCommentDatabase(home.file("py.dat"), "kestrapin");
+    {
+        Tdm module;
+        module.DataModuleCreate(home.path(), 1, "kestrapin");
+        WriteUserPassword(module.Query, "pw");
+    }
+    const Run run = runStartup(false);
+    QVERIFY(run.logonAsked);
+    QVERIFY(!run.windowShown);
+}
+
+void TestStartup::badCommentFileIsReportedAndLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QByteArray garbage;
+    for (int i = 0; i < 5000; ++i) {
+        garbage.append(char((i * 7919 + 13) % 251));
+    }
+    QTest::newRow("garbage") << garbage << true;
+    QTest::newRow("plain sqlite header")
+        << QByteArray("SQLite format 3\0", 16) + QByteArray(2000, '\x01') << true;
+}
+
+void TestStartup::badCommentFileIsReportedAndLeftAlone()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    test::TestHome home;
+    if (exists) {
+        home.write("py.dat", content);
+    }
+    test::ScriptedMessageBox boxes;
+    const Run run = runStartup();
+    QVERIFY(run.windowShown); // the program goes on without the logon
+    QVERIFY(!run.logonAsked);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().caption, QStringLiteral("错误"));
+    QVERIFY(boxes.last().text.contains(QStringLiteral("评语库版本不正确！")));
+    QCOMPARE(QFile::exists(home.file("py.dat")), exists);
+    if (exists) {
+        QCOMPARE(home.read("py.dat"), content);
+    }
+}
+
+void TestStartup::missingEngineEndsBeforeAnyWindow()
+{
+    test::TestHome home;
+    SetEngineVersionProbe([] { return QString(); });
+    test::ScriptedMessageBox boxes;
+    boxes.answer(MessageBox::Result::No);
+    boxes.answer(MessageBox::Result::Cancel);
+    bool created = false;
+    StartupParts parts;
+    parts.createMainWindow = [&created]() -> QWidget * {
+        created = true;
+        return new QWidget;
+    };
+    QCOMPARE(RunStartup(parts), 0);
+    QVERIFY(!created);
+    QCOMPARE(boxes.count(), 2);
+    SetEngineVersionProbe(nullptr);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
