@@ -1,0 +1,208 @@
+#include "bjgl_addstudent.h"
+
+#include "datamodule.h"
+#include "formhelpers.h"
+#include "messagebox.h"
+#include "mytheme.h"
+#include "selection.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+
+// The number field takes digits only; every other typed character, control characters such as
+// Ctrl+V included, is swallowed. Editing and dialog keys (backspace, delete, Tab, Enter, Esc)
+// and keys that type nothing (arrows) pass.
+class DigitsOnly : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            switch (key->key()) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Delete:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+                return QObject::eventFilter(watched, event);
+            default:
+                break;
+            }
+            for (const QChar ch : key->text()) {
+                if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void callHook(const std::function<void()> &hook)
+{
+    if (hook) {
+        hook();
+    }
+}
+
+} // namespace
+
+TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, QWidget *parent)
+    : TForm_bjgl_addstudent(hooks, StudentInfo, parent)
+{
+}
+
+TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStudentInfo &selection,
+                                             QWidget *parent)
+    : QDialog(parent), m_hooks(hooks), m_selection(selection)
+{
+    setObjectName(QStringLiteral("Form_bjgl_addstudent"));
+    setWindowTitle(QStringLiteral("在当前班级中添加一名学生"));
+
+    cbClassName = new QComboBox(this);
+    cbClassName->setObjectName(QStringLiteral("cbClassName"));
+    cbClassName->setEnabled(false);
+    edtYear = new QSpinBox(this);
+    edtYear->setObjectName(QStringLiteral("edtYear"));
+    edtYear->setRange(1999, 3000);
+    edtYear->setEnabled(false);
+    cbTerm = new QComboBox(this);
+    cbTerm->setObjectName(QStringLiteral("cbTerm"));
+    cbTerm->addItems({QStringLiteral("上学期"), QStringLiteral("下学期")});
+    cbTerm->setEnabled(false);
+    edtName = new QLineEdit(this);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtID = new QLineEdit(this);
+    edtID->setObjectName(QStringLiteral("edtID"));
+    // No way around the digit filter: no paste menu, no drops, no input method.
+    edtID->setContextMenuPolicy(Qt::NoContextMenu);
+    edtID->setAcceptDrops(false);
+    edtID->setAttribute(Qt::WA_InputMethodEnabled, false);
+    btnOK = new QPushButton(QStringLiteral("确定(&O)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("班级名称："), cbClassName);
+    form->addRow(QStringLiteral("年    度："), edtYear);
+    form->addRow(QStringLiteral("学    期："), cbTerm);
+    form->addRow(QStringLiteral("学生名字："), edtName);
+    form->addRow(QStringLiteral("学    号："), edtID);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addSpacing(8);
+    layout->addWidget(buttons);
+    setMinimumWidth(360);
+
+    auto *enter = new EnterMovesOn(this);
+    enter->watch(edtName);
+    enter->watch(edtID);
+    edtID->installEventFilter(new DigitsOnly(this));
+
+    connect(btnOK, &QPushButton::clicked, this, &TForm_bjgl_addstudent::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TForm_bjgl_addstudent::btnCancelClick);
+
+    FormCreate();
+}
+
+void TForm_bjgl_addstudent::FormCreate()
+{
+    ApplyDefaultFormFont(this);
+    cbClassName->clear();
+    cbClassName->addItem(m_selection.ClassName);
+    cbClassName->setCurrentIndex(0);
+    edtYear->setValue(m_selection.ClassYear);
+    cbTerm->setCurrentIndex(int(m_selection.Term) - 1);
+    proposeNumber();
+}
+
+void TForm_bjgl_addstudent::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TForm_bjgl_addstudent::FormShow()
+{
+    ApplyThemeColorToForm(this, MyTheme);
+}
+
+void TForm_bjgl_addstudent::proposeNumber()
+{
+    const qint32 next = MaxStudentId(dm().Query, m_selection.ClassId) + 1;
+    edtID->setText(QString::number(next));
+}
+
+void TForm_bjgl_addstudent::btnOKClick()
+{
+    const QString name = TrimBlanks(edtName->text());
+    const QString numberText = TrimBlanks(edtID->text());
+    bool isNumber = false;
+    const qint32 number = numberText.toInt(&isNumber);
+    if (!isNumber) {
+        // Reported the way the general error report shows a failed conversion.
+        MessageBox::show(QStringLiteral("“%1”不是有效的整数。").arg(numberText),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        edtID->setFocus();
+        return;
+    }
+    if (name.isEmpty()) {
+        MessageBox::show(QStringLiteral("学生名字必须填写！"), QStringLiteral("系统信息"),
+                         MessageBox::Icon::Information);
+        return;
+    }
+
+    Tdm &data = dm();
+    try {
+        BeginFreshTransaction(data.Conn);
+        data.Query.setSql(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"));
+        data.Query.bind(number).bind(name).bind(m_selection.ClassId);
+        data.Query.execute();
+        data.Conn.commitTrans();
+    } catch (const DbError &e) {
+        RollbackIfOpen(data.Conn);
+        MessageBox::show(QStringLiteral("添加学生失败！请检查学号是否重复！") + e.message(),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        callHook(m_hooks.ClearModified);
+        return;
+    }
+    ++m_added;
+    MessageBox::show(QStringLiteral("添加学生成功！"), QStringLiteral("系统信息"),
+                     MessageBox::Icon::Information);
+    m_selection.StudentId = number;
+    m_selection.StudentName = name;
+    callHook(m_hooks.ShowCurrentStudent);
+    callHook(m_hooks.UpdateNavigationCommands);
+    callHook(m_hooks.ClearModified);
+
+    proposeNumber();
+    edtName->clear();
+    edtName->setFocus();
+}
+
+void TForm_bjgl_addstudent::btnCancelClick()
+{
+    reject();
+}
+
+} // namespace tav

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "mainwindowhooks.h"
+#include "records.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace tav {
+
+// Adds students to the current class, one after the other, until closed. Every student added
+// is committed at once and becomes the current student; the main window is told through the
+// hooks.
+class TForm_bjgl_addstudent : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_bjgl_addstudent(const TMainWindowHooks &hooks, QWidget *parent = nullptr);
+    TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStudentInfo &selection,
+                          QWidget *parent = nullptr);
+
+    // How many students this dialog has added.
+    int AddedCount() const { return m_added; }
+
+    QComboBox *cbClassName = nullptr;
+    QSpinBox *edtYear = nullptr;
+    QComboBox *cbTerm = nullptr;
+    QLineEdit *edtName = nullptr;
+    QLineEdit *edtID = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+    void btnOKClick();
+    void btnCancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void proposeNumber();
+
+    TMainWindowHooks m_hooks;
+    TStudentInfo &m_selection;
+    int m_added = 0;
+};
+
+} // namespace tav

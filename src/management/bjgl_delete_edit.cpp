@@ -1,0 +1,263 @@
+#include "bjgl_delete_edit.h"
+
+#include "classtree.h"
+#include "datamodule.h"
+#include "formhelpers.h"
+#include "messagebox.h"
+#include "mytheme.h"
+#include "selection.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tav {
+
+TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(QWidget *parent)
+    : TForm_bjgl_delete_edit(StudentInfo, parent)
+{
+}
+
+TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(TStudentInfo &selection, QWidget *parent)
+    : QDialog(parent), m_selection(selection)
+{
+    setObjectName(QStringLiteral("Form_bjgl_delete_edit"));
+    setWindowTitle(QStringLiteral("班级信息维护"));
+
+    tvClass = new QTreeWidget(this);
+    tvClass->setObjectName(QStringLiteral("tvClass"));
+    tvClass->setHeaderHidden(true);
+    tvClass->setRootIsDecorated(false);
+    tvClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvClass->setMinimumWidth(260);
+    KeepSelectionVisible(tvClass);
+
+    gbClassInfo = new QGroupBox(QStringLiteral("班级信息"), this);
+    gbClassInfo->setObjectName(QStringLiteral("gbClassInfo"));
+    edtClassName = new QLineEdit(gbClassInfo);
+    edtClassName->setObjectName(QStringLiteral("edtClassName"));
+    edtYear = new QSpinBox(gbClassInfo);
+    edtYear->setObjectName(QStringLiteral("edtYear"));
+    edtYear->setRange(1999, 3000);
+    edtYear->setEnabled(false);
+    cbTerm = new QComboBox(gbClassInfo);
+    cbTerm->setObjectName(QStringLiteral("cbTerm"));
+    cbTerm->addItems({QStringLiteral("上学期"), QStringLiteral("下学期")});
+    cbTerm->setEnabled(false);
+    edtTeacher = new QLineEdit(gbClassInfo);
+    edtTeacher->setObjectName(QStringLiteral("edtTeacher"));
+    auto *fields = new QFormLayout(gbClassInfo);
+    fields->addRow(QStringLiteral("班级名称："), edtClassName);
+    fields->addRow(QStringLiteral("年 度："), edtYear);
+    fields->addRow(QStringLiteral("学 期："), cbTerm);
+    fields->addRow(QStringLiteral("班主任："), edtTeacher);
+
+    btnSave = new QPushButton(QStringLiteral("保存(&S)"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnDelete = new QPushButton(QStringLiteral("删除(&D)"), this);
+    btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    btnCancel = new QPushButton(QStringLiteral("退出(&X)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton *button : {btnSave, btnDelete, btnCancel}) {
+        button->setAutoDefault(false);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnDelete);
+    buttons->addWidget(btnCancel);
+    auto *right = new QVBoxLayout;
+    right->addWidget(gbClassInfo);
+    right->addStretch();
+    right->addLayout(buttons);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(tvClass, 1);
+    layout->addLayout(right);
+    resize(640, 320);
+
+    auto *enter = new EnterMovesOn(this);
+    enter->watch(edtClassName);
+    enter->watch(edtTeacher);
+
+    connect(tvClass, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { tvClassChange(current); });
+    connect(btnSave, &QPushButton::clicked, this, &TForm_bjgl_delete_edit::btnSaveClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TForm_bjgl_delete_edit::btnDeleteClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TForm_bjgl_delete_edit::btnCancelClick);
+
+    FormCreate();
+}
+
+void TForm_bjgl_delete_edit::FormCreate()
+{
+    ApplyDefaultFormFont(this);
+    emptyFields();
+    edtYear->setValue(CurrentYear());
+    cbTerm->setCurrentIndex(0);
+    FillClassTree(dm().Query, tvClass);
+    if (tvClass->topLevelItemCount() > 0) {
+        tvClass->setCurrentItem(tvClass->topLevelItem(0));
+    }
+    afterTreeChange();
+}
+
+void TForm_bjgl_delete_edit::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TForm_bjgl_delete_edit::FormShow()
+{
+    ApplyThemeColorToForm(this, MyTheme);
+    if (tvClass->topLevelItemCount() > 0) {
+        tvClass->setCurrentItem(tvClass->topLevelItem(0));
+    }
+}
+
+void TForm_bjgl_delete_edit::emptyFields()
+{
+    edtClassName->clear();
+    edtTeacher->clear();
+}
+
+// Save and Delete need a class to work on.
+void TForm_bjgl_delete_edit::afterTreeChange()
+{
+    const bool any = tvClass->topLevelItemCount() > 0;
+    btnSave->setEnabled(any);
+    btnDelete->setEnabled(any);
+    if (!any) {
+        emptyFields();
+    }
+}
+
+void TForm_bjgl_delete_edit::tvClassChange(QTreeWidgetItem *node)
+{
+    if (!node) {
+        return;
+    }
+    const TClassInfo info = GetNodeClassInfo(node);
+    edtClassName->setEnabled(true);
+    edtTeacher->setEnabled(true);
+    edtClassName->setText(info.ClassName);
+    if (isVisible()) {
+        edtClassName->setFocus();
+    }
+    edtYear->setValue(info.ClassYear);
+    cbTerm->setCurrentIndex(info.Term - 1);
+    edtTeacher->setText(info.Teacher);
+}
+
+void TForm_bjgl_delete_edit::btnSaveClick()
+{
+    QTreeWidgetItem *node = tvClass->currentItem();
+    if (!node) {
+        MessageBox::show(QStringLiteral("请先选择一个班级"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return;
+    }
+    // Year and term cannot be edited here: they are written back from the class record, so a
+    // year outside the spin field's range is not clamped into the store.
+    TClassInfo info = GetNodeClassInfo(node);
+    info.ClassName = TrimBlanks(edtClassName->text());
+    info.Teacher = TrimBlanks(edtTeacher->text());
+
+    Tdm &data = dm();
+    try {
+        BeginFreshTransaction(data.Conn);
+        data.Query.setSql(QStringLiteral(
+            "update class set classname=?,classyear=?,term=? ,teacher=?  where classid=?"));
+        data.Query.bind(info.ClassName)
+            .bind(info.ClassYear)
+            .bind(info.Term)
+            .bind(info.Teacher)
+            .bind(info.ClassId);
+        data.Query.execute();
+        data.Conn.commitTrans();
+    } catch (const DbError &e) {
+        RollbackIfOpen(data.Conn);
+        MessageBox::show(QStringLiteral("保存失败！") + e.message(), QStringLiteral("错误"),
+                         MessageBox::Icon::Error);
+        return;
+    }
+    SetNodeClassId(node, info.ClassId);
+    SetNodeClassName(node, info.ClassName);
+    SetNodeClassYear(node, info.ClassYear);
+    SetNodeTerm(node, info.Term);
+    SetNodeTeacher(node, info.Teacher);
+    node->setText(0, ClassLabel(info));
+    MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("信息"),
+                     MessageBox::Icon::Information);
+
+    if (info.ClassId == m_selection.ClassId) {
+        m_selection.Teacher = info.Teacher;
+        m_selection.ClassName = info.ClassName;
+        m_selection.ClassYear = info.ClassYear;
+        m_selection.Term = info.Term;
+        m_currentClassChanged = true;
+    }
+}
+
+void TForm_bjgl_delete_edit::btnDeleteClick()
+{
+    QTreeWidgetItem *node = tvClass->currentItem();
+    if (!node) {
+        MessageBox::show(QStringLiteral("请先选择一个班级"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return;
+    }
+    const auto answer = MessageBox::show(
+        QStringLiteral(
+            "确信要删除当前选择的班级吗？\n\r删除班级也将删除该班级所有的学生及其评语。"),
+        QStringLiteral("询问"), MessageBox::Icon::Question, MessageBox::Buttons::OkCancel,
+        MessageBox::Result::Ok);
+    if (answer != MessageBox::Result::Ok) {
+        return;
+    }
+    const qint32 classId = GetNodeClassId(node);
+    if (classId == m_selection.ClassId) {
+        MessageBox::show(QStringLiteral("对不起，您正在使用该班级，无法删除！"),
+                         QStringLiteral("提示信息"), MessageBox::Icon::Information);
+        return;
+    }
+
+    // One transaction: a failure part-way leaves the class, its students and comments alone.
+    Tdm &data = dm();
+    try {
+        BeginFreshTransaction(data.Conn);
+        for (const char *sql :
+             {"delete from remark where classid=?", "delete from student where classid=?",
+              "delete from class where classid=?"}) {
+            data.Query.setSql(QString::fromLatin1(sql));
+            data.Query.bind(classId);
+            data.Query.execute();
+        }
+        data.Conn.commitTrans();
+    } catch (const DbError &) {
+        RollbackIfOpen(data.Conn);
+        MessageBox::show(QStringLiteral("删除失败！"), QStringLiteral("信息"),
+                         MessageBox::Icon::Error);
+        afterTreeChange();
+        return;
+    }
+    MessageBox::show(QStringLiteral("删除成功！"), QStringLiteral("信息"),
+                     MessageBox::Icon::Information);
+    delete node;
+    afterTreeChange();
+}
+
+void TForm_bjgl_delete_edit::btnCancelClick()
+{
+    reject();
+}
+
+} // namespace tav

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "records.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tav {
+
+// The class maintenance dialog: rename a class, change its teacher, delete it with its
+// students and their comments. Stays open until closed.
+class TForm_bjgl_delete_edit : public QDialog
+{
+    Q_OBJECT
+public:
+    // The selection is the current class and student; saving the current class updates it.
+    explicit TForm_bjgl_delete_edit(QWidget *parent = nullptr);
+    TForm_bjgl_delete_edit(TStudentInfo &selection, QWidget *parent = nullptr);
+
+    // True once a save changed the current class in the selection (the caption must follow).
+    bool CurrentClassChanged() const { return m_currentClassChanged; }
+
+    QTreeWidget *tvClass = nullptr;
+    QGroupBox *gbClassInfo = nullptr;
+    QLineEdit *edtClassName = nullptr;
+    QSpinBox *edtYear = nullptr;
+    QComboBox *cbTerm = nullptr;
+    QLineEdit *edtTeacher = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+    void tvClassChange(QTreeWidgetItem *node);
+    void btnSaveClick();
+    void btnDeleteClick();
+    void btnCancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void emptyFields();
+    void afterTreeChange();
+
+    TStudentInfo &m_selection;
+    bool m_currentClassChanged = false;
+};
+
+} // namespace tav

@@ -1,0 +1,128 @@
+#include "bjgl_tjbj.h"
+
+#include "datamodule.h"
+#include "formhelpers.h"
+#include "messagebox.h"
+#include "mytheme.h"
+#include "records.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tav {
+
+TForm_bjgl_tjbj::TForm_bjgl_tjbj(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form_bjgl_tjbj"));
+    setWindowTitle(QStringLiteral("添加班级"));
+
+    edtClassName = new QLineEdit(this);
+    edtClassName->setObjectName(QStringLiteral("edtClassName"));
+    edtYear = new QSpinBox(this);
+    edtYear->setObjectName(QStringLiteral("edtYear"));
+    edtYear->setRange(1999, 3000);
+    cbTerm = new QComboBox(this);
+    cbTerm->setObjectName(QStringLiteral("cbTerm"));
+    cbTerm->addItems({QStringLiteral("上学期"), QStringLiteral("下学期")});
+    edtTeacher = new QLineEdit(this);
+    edtTeacher->setObjectName(QStringLiteral("edtTeacher"));
+    BitBtn_ok = new QPushButton(QStringLiteral("确定(&O)"), this);
+    BitBtn_ok->setObjectName(QStringLiteral("BitBtn_ok"));
+    BitBtn_cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    BitBtn_cancel->setObjectName(QStringLiteral("BitBtn_cancel"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("班级名称："), edtClassName);
+    form->addRow(QStringLiteral("年    度："), edtYear);
+    form->addRow(QStringLiteral("学    期："), cbTerm);
+    form->addRow(QStringLiteral("班 主 任："), edtTeacher);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(BitBtn_ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(BitBtn_cancel, QDialogButtonBox::RejectRole);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addSpacing(8);
+    layout->addWidget(buttons);
+    setMinimumWidth(340);
+
+    auto *enter = new EnterMovesOn(this);
+    enter->watch(edtClassName);
+    enter->watch(cbTerm);
+    enter->watch(edtTeacher);
+
+    // Wired by hand: the button box would otherwise accept and close on its own.
+    connect(BitBtn_ok, &QPushButton::clicked, this, &TForm_bjgl_tjbj::BitBtn_okClick);
+    connect(BitBtn_cancel, &QPushButton::clicked, this, &TForm_bjgl_tjbj::BitBtn_cancelClick);
+
+    FormCreate();
+}
+
+void TForm_bjgl_tjbj::FormCreate()
+{
+    ApplyDefaultFormFont(this);
+    edtClassName->clear();
+    edtTeacher->clear();
+    edtYear->setValue(CurrentYear());
+    cbTerm->setCurrentIndex(0);
+}
+
+void TForm_bjgl_tjbj::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TForm_bjgl_tjbj::FormShow()
+{
+    ApplyThemeColorToForm(this, MyTheme);
+}
+
+void TForm_bjgl_tjbj::BitBtn_okClick()
+{
+    const QString name = TrimBlanks(edtClassName->text());
+    const QString teacher = TrimBlanks(edtTeacher->text());
+    const int year = edtYear->value();
+    const int term = cbTerm->currentIndex() + 1;
+
+    if (name.isEmpty() || year < 1900 || year > 3000 || teacher.isEmpty()) {
+        edtClassName->setText(name);
+        edtTeacher->setText(teacher);
+        edtYear->setValue(CurrentYear());
+        MessageBox::show(QStringLiteral("班级信息输入不完整，请补充！"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return;
+    }
+
+    Tdm &data = dm();
+    qint32 classId = 0;
+    try {
+        classId = MaxClassId(data.Query) + 1;
+        BeginFreshTransaction(data.Conn);
+        data.Query.setSql(QStringLiteral("insert into class(classid,classname,classyear,term,"
+                                         "teacher) values(?,?,?,?,?)"));
+        data.Query.bind(classId).bind(name).bind(year).bind(term).bind(teacher);
+        data.Query.execute();
+        data.Conn.commitTrans();
+    } catch (const DbError &) {
+        RollbackIfOpen(data.Conn);
+        MessageBox::show(QStringLiteral("系统错误，无法创建新班级错误！"),
+                         QStringLiteral("系统信息"), MessageBox::Icon::Error);
+        return;
+    }
+    m_addedClassId = classId;
+    MessageBox::show(QStringLiteral("创建新班级成功！"), QStringLiteral("系统信息"),
+                     MessageBox::Icon::Information);
+    accept();
+}
+
+void TForm_bjgl_tjbj::BitBtn_cancelClick()
+{
+    reject();
+}
+
+} // namespace tav

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace tav {
+
+// The add-class dialog. It closes itself (accepted) after a class was added; a refused or
+// failed add keeps it open with its input.
+class TForm_bjgl_tjbj : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_bjgl_tjbj(QWidget *parent = nullptr);
+
+    // The id of the class added, 0 while none was.
+    qint32 AddedClassId() const { return m_addedClassId; }
+
+    QLineEdit *edtClassName = nullptr;
+    QSpinBox *edtYear = nullptr;
+    QComboBox *cbTerm = nullptr;
+    QLineEdit *edtTeacher = nullptr;
+    QPushButton *BitBtn_ok = nullptr;
+    QPushButton *BitBtn_cancel = nullptr;
+
+    void BitBtn_okClick();
+    void BitBtn_cancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+
+    qint32 m_addedClassId = 0;
+};
+
+} // namespace tav

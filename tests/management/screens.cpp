@@ -1,0 +1,83 @@
+// Renders each management dialog on a small store into <dir>/<name>.png, for looking at the
+// layout and the Chinese text under a real X server.
+#include "bjgl_addstudent.h"
+#include "bjgl_delete_edit.h"
+#include "bjgl_tjbj.h"
+#include "fixture.h"
+#include "mytheme.h"
+#include "scriptedmessagebox.h"
+#include "selection.h"
+#include "xz_student.h"
+#include "xz_xzdqbj.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTest>
+#include <cstdio>
+
+using namespace tav;
+
+namespace {
+bool save(QWidget *form, const QString &dir, const QString &name)
+{
+    form->show();
+    QApplication::setActiveWindow(form);
+    QTest::qWait(200);
+    const bool ok = form->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    std::printf("%s %s\n", qPrintable(name), ok ? "written" : "FAILED");
+    return ok;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    test::ScriptedMessageBox box;
+    test::Store store;
+    MyTheme.InterfaceColor = 0xFFF5F5;
+    store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王丽华"));
+    store.addClass(2, QStringLiteral("三年级(4)班"), 2014, 2, QStringLiteral("李建国"));
+    store.addClass(3, QStringLiteral("高二(11)班 理科实验班"), 2016, 1, QStringLiteral("赵敏"));
+    const QStringList names{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"),
+                            QStringLiteral("欧阳晓燕"), QStringLiteral("司马相如")};
+    for (int i = 0; i < names.size(); ++i) {
+        store.addStudent(1, i + 1, names.at(i));
+    }
+    StudentInfo.ClassId = 1;
+    StudentInfo.ClassName = QStringLiteral("初一(2)班");
+    StudentInfo.ClassYear = 2015;
+    StudentInfo.Term = 1;
+    StudentInfo.StudentId = 1;
+    StudentInfo.StudentName = QStringLiteral("张三");
+
+    bool ok = true;
+    {
+        TForm_bjgl_tjbj form;
+        form.findChild<QLineEdit *>(QStringLiteral("edtClassName"))
+            ->setText(QStringLiteral("初一(3)班"));
+        form.findChild<QLineEdit *>(QStringLiteral("edtTeacher"))
+            ->setText(QStringLiteral("陈老师"));
+        ok &= save(&form, dir, QStringLiteral("bjgl_tjbj"));
+    }
+    {
+        TForm_bjgl_delete_edit form;
+        ok &= save(&form, dir, QStringLiteral("bjgl_delete_edit"));
+    }
+    {
+        TForm_bjgl_addstudent form{TMainWindowHooks{}};
+        form.findChild<QLineEdit *>(QStringLiteral("edtName"))->setText(QStringLiteral("诸葛亮"));
+        ok &= save(&form, dir, QStringLiteral("bjgl_addstudent"));
+    }
+    {
+        TForm_xz_xzdqbj form;
+        ok &= save(&form, dir, QStringLiteral("xz_xzdqbj"));
+    }
+    {
+        TForm_xz_student form;
+        ok &= save(&form, dir, QStringLiteral("xz_student"));
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,1129 @@
+#include "bjgl_addstudent.h"
+#include "bjgl_delete_edit.h"
+#include "bjgl_tjbj.h"
+#include "classtree.h"
+#include "clock.h"
+#include "fixture.h"
+#include "formhelpers.h"
+#include "scriptedmessagebox.h"
+#include "selection.h"
+#include "settings.h"
+#include "studentremoval.h"
+#include "xz_student.h"
+#include "xz_xzdqbj.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace tav;
+using test::ScriptedMessageBox;
+using test::Store;
+using Icon = MessageBox::Icon;
+using Result = MessageBox::Result;
+
+namespace {
+
+// Names the store must keep exactly: apostrophes, tabs, emoji, rare CJK, 200 characters.
+const QString Apostrophe = QStringLiteral("O'Neil's 三(2)班");
+const QString WithTab = QStringLiteral("高一\t(3)班");
+const QString Emoji = QStringLiteral("向日葵🌻班");
+const QString RareCjk = QStringLiteral("𠀀𪚥龘班");
+const QString Long200 = QString(199, QChar(0x7532)) + QStringLiteral("班");
+
+template <typename T> T *child(QWidget *form, const char *name)
+{
+    return form->findChild<T *>(QString::fromLatin1(name));
+}
+
+void showAndActivate(QWidget *form)
+{
+    form->show();
+    QApplication::setActiveWindow(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+QStringList labels(QTreeWidget *tree)
+{
+    QStringList list;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        list << tree->topLevelItem(i)->text(0);
+    }
+    return list;
+}
+
+void selectStudent(int classId, int id, const QString &name, const QString &className = {})
+{
+    StudentInfo = TStudentInfo{};
+    StudentInfo.ClassId = classId;
+    StudentInfo.ClassName = className;
+    StudentInfo.ClassYear = 2015;
+    StudentInfo.Term = 1;
+    StudentInfo.StudentId = id;
+    StudentInfo.StudentName = name;
+}
+
+// Records what the main window is asked to do, with the selection at that moment.
+struct HookLog
+{
+    QStringList calls;
+    QList<qint32> shownIds;
+    TMainWindowHooks hooks()
+    {
+        TMainWindowHooks h;
+        h.ShowCurrentStudent = [this] {
+            calls << QStringLiteral("show");
+            shownIds << StudentInfo.StudentId;
+        };
+        h.UpdateNavigationCommands = [this] { calls << QStringLiteral("nav"); };
+        h.UpdateEditToolbar = [this](bool on) {
+            calls << (on ? QStringLiteral("toolbar:on") : QStringLiteral("toolbar:off"));
+        };
+        h.ClearModified = [this] { calls << QStringLiteral("unmodified"); };
+        h.ClearEditor = [this] { calls << QStringLiteral("clear"); };
+        h.EnterNoStudentState = [this] { calls << QStringLiteral("nostudent"); };
+        return h;
+    }
+};
+
+} // namespace
+
+class TestManagement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void trimBlanks_data();
+    void trimBlanks();
+
+    void addClassStoresExactly_data();
+    void addClassStoresExactly();
+    void addClassIncompleteResetsYear_data();
+    void addClassIncompleteResetsYear();
+    void addClassFailureKeepsDialog();
+    void addClassEnterMovesOn();
+
+    void classTreeOrderAndNodeRecords();
+    void maintenanceWithoutClasses();
+    void maintenanceRenameReachesSelection();
+    void maintenanceSaveFailure();
+    void deleteCurrentClassRefusedAfterQuestion();
+    void deleteClassRemovesStudentsAndComments();
+    void deleteClassFailureLeavesEverything();
+    void deleteLastClassEmptiesDialog();
+
+    void addStudentProposesNumber_data();
+    void addStudentProposesNumber();
+    void addFortyStudentsInOneRun();
+    void addStudentDuplicateThenCorrected();
+    void addStudentBadNumber_data();
+    void addStudentBadNumber();
+    void addStudentEmptyName();
+    void addStudentNumberZeroIsNotCurrent();
+    void addStudentNumberFieldTakesDigitsOnly();
+
+    void removeInNameOrder();
+    void removeInNumberOrder();
+    void removeCancelled();
+    void removeFailureKeepsStudent();
+
+    void classPickerWithoutClasses();
+    void classPickerOrderAndChoice_data();
+    void classPickerOrderAndChoice();
+    void classPickerCancelKeepsSelection();
+    void studentPickerOrder_data();
+    void studentPickerOrder();
+    void studentPickerEmptyClassAndCancel();
+};
+
+void TestManagement::init()
+{
+    StudentInfo = TStudentInfo{};
+    UserOptions.DefaultStudentSortMode = 0;
+    Clock::setNow([] { return QDateTime(QDate(2015, 9, 1), QTime(8, 0)); });
+}
+
+void TestManagement::cleanup()
+{
+    Clock::reset();
+    StudentInfo = TStudentInfo{};
+}
+
+void TestManagement::trimBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("blanks and tabs") << QStringLiteral(" \t 张三\t ") << QStringLiteral("张三");
+    QTest::newRow("blanks only") << QStringLiteral("  \t  ") << QString();
+    QTest::newRow("inner kept") << QStringLiteral(" 张\t三 ") << QStringLiteral("张\t三");
+    // A full-width space is a character of the name, as the teacher typed it.
+    QTest::newRow("ideographic space kept")
+        << QStringLiteral("\u3000张三\u3000") << QStringLiteral("\u3000张三\u3000");
+}
+
+void TestManagement::trimBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, trimmed);
+    QCOMPARE(TrimBlanks(text), trimmed);
+}
+
+// ---------------------------------------------------------------- add class
+
+void TestManagement::addClassStoresExactly_data()
+{
+    QTest::addColumn<int>("existingId");
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("typedTeacher");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("storedTeacher");
+    QTest::addColumn<int>("termIndex");
+    QTest::addColumn<int>("expectedId");
+
+    QTest::newRow("first class, apostrophes") << 0 << Apostrophe << QStringLiteral("D'Arcy")
+                                              << Apostrophe << QStringLiteral("D'Arcy") << 0 << 1;
+    QTest::newRow("trimmed, second term")
+        << 0 << QStringLiteral("  三(2)班 \t") << QStringLiteral(" 王老师 ")
+        << QStringLiteral("三(2)班") << QStringLiteral("王老师") << 1 << 1;
+    QTest::newRow("tab inside") << 7 << WithTab << QStringLiteral("李\t老师") << WithTab
+                                << QStringLiteral("李\t老师") << 0 << 8;
+    QTest::newRow("emoji") << 1 << Emoji << Emoji << Emoji << Emoji << 1 << 2;
+    QTest::newRow("rare CJK") << 0 << RareCjk << RareCjk << RareCjk << RareCjk << 0 << 1;
+    QTest::newRow("200 characters") << 0 << Long200 << Long200 << Long200 << Long200 << 0 << 1;
+}
+
+void TestManagement::addClassStoresExactly()
+{
+    QFETCH(int, existingId);
+    QFETCH(QString, typedName);
+    QFETCH(QString, typedTeacher);
+    QFETCH(QString, storedName);
+    QFETCH(QString, storedTeacher);
+    QFETCH(int, termIndex);
+    QFETCH(int, expectedId);
+
+    Store store;
+    if (existingId > 0) {
+        store.addClass(existingId, QStringLiteral("旧班"), 2014, 1, QStringLiteral("赵"));
+    }
+    ScriptedMessageBox box;
+    TForm_bjgl_tjbj form;
+    form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("添加班级"));
+    QCOMPARE(child<QSpinBox>(&form, "edtYear")->value(), 2015);
+    QCOMPARE(child<QComboBox>(&form, "cbTerm")->currentText(), QStringLiteral("上学期"));
+    child<QLineEdit>(&form, "edtClassName")->setText(typedName);
+    child<QLineEdit>(&form, "edtTeacher")->setText(typedTeacher);
+    child<QSpinBox>(&form, "edtYear")->setValue(2016);
+    child<QComboBox>(&form, "cbTerm")->setCurrentIndex(termIndex);
+    child<QPushButton>(&form, "BitBtn_ok")->click();
+
+    QCOMPARE(box.count(), 1);
+    QCOMPARE(box.last().text, QStringLiteral("创建新班级成功！"));
+    QCOMPARE(box.last().caption, QStringLiteral("系统信息"));
+    QCOMPARE(box.last().icon, Icon::Information);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.AddedClassId(), expectedId);
+
+    QCOMPARE(
+        store.value(QStringLiteral("select classname from class where classid=?"), {expectedId})
+            .toString(),
+        storedName);
+    QCOMPARE(store.value(QStringLiteral("select teacher from class where classid=?"), {expectedId})
+                 .toString(),
+             storedTeacher);
+    QCOMPARE(
+        store.value(QStringLiteral("select classyear from class where classid=?"), {expectedId})
+            .toInt(),
+        2016);
+    QCOMPARE(
+        store.value(QStringLiteral("select term from class where classid=?"), {expectedId}).toInt(),
+        termIndex + 1);
+    // Adding never makes the class current.
+    QCOMPARE(StudentInfo.ClassId, 0);
+}
+
+void TestManagement::addClassIncompleteResetsYear_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("teacher");
+    QTest::newRow("empty name") << QString() << QStringLiteral("王老师");
+    QTest::newRow("blank name") << QStringLiteral("  \t ") << QStringLiteral("王老师");
+    QTest::newRow("empty teacher") << QStringLiteral("三(2)班") << QStringLiteral("   ");
+}
+
+void TestManagement::addClassIncompleteResetsYear()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, teacher);
+    Store store;
+    ScriptedMessageBox box;
+    TForm_bjgl_tjbj form;
+    form.show();
+    auto *edtYear = child<QSpinBox>(&form, "edtYear");
+    child<QLineEdit>(&form, "edtClassName")->setText(name);
+    child<QLineEdit>(&form, "edtTeacher")->setText(teacher);
+    edtYear->setValue(2020);
+    child<QPushButton>(&form, "BitBtn_ok")->click();
+
+    QCOMPARE(box.texts(), QStringList{QStringLiteral("班级信息输入不完整，请补充！")});
+    QCOMPARE(box.last().caption, QStringLiteral("提示"));
+    QCOMPARE(box.last().icon, Icon::Information);
+    QCOMPARE(edtYear->value(), 2015);
+    QCOMPARE(child<QLineEdit>(&form, "edtClassName")->text(), TrimBlanks(name));
+    QCOMPARE(child<QLineEdit>(&form, "edtTeacher")->text(), TrimBlanks(teacher));
+    QVERIFY(form.isVisible());
+    QCOMPARE(store.count(QStringLiteral("select * from class")), 0);
+}
+
+void TestManagement::addClassFailureKeepsDialog()
+{
+    Store store;
+    store.refuse(QStringLiteral("insert"), QStringLiteral("class"));
+    ScriptedMessageBox box;
+    TForm_bjgl_tjbj form;
+    form.show();
+    child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("三(2)班"));
+    child<QLineEdit>(&form, "edtTeacher")->setText(QStringLiteral("王老师"));
+    child<QPushButton>(&form, "BitBtn_ok")->click();
+
+    QCOMPARE(box.texts(), QStringList{QStringLiteral("系统错误，无法创建新班级错误！")});
+    QCOMPARE(box.last().caption, QStringLiteral("系统信息"));
+    QCOMPARE(box.last().icon, Icon::Error);
+    QVERIFY(form.isVisible());
+    QCOMPARE(child<QLineEdit>(&form, "edtClassName")->text(), QStringLiteral("三(2)班"));
+    QVERIFY(!dm().Conn.inTransaction());
+    QCOMPARE(form.AddedClassId(), 0);
+}
+
+void TestManagement::addClassEnterMovesOn()
+{
+    Store store;
+    ScriptedMessageBox box;
+    TForm_bjgl_tjbj form;
+    showAndActivate(&form);
+    auto *name = child<QLineEdit>(&form, "edtClassName");
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QSpinBox>(&form, "edtYear"));
+    auto *term = child<QComboBox>(&form, "cbTerm");
+    term->setFocus();
+    QTest::keyClick(term, Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, "edtTeacher"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&form, "BitBtn_ok"));
+    // Enter in the fields never added anything on its own.
+    QCOMPARE(box.count(), 0);
+    QVERIFY(form.isVisible());
+
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+}
+
+// ---------------------------------------------------------------- class maintenance
+
+void TestManagement::classTreeOrderAndNodeRecords()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2005, 2, QStringLiteral("赵"));
+    store.addClass(2, QStringLiteral("乙班"), 2006, 1, QStringLiteral("钱"));
+    store.addClass(3, QStringLiteral("丙班"), 2005, 3, QStringLiteral("孙"));
+    store.addClass(4, QStringLiteral("丁班"), 2005, 1, QStringLiteral("李"));
+    ScriptedMessageBox box;
+    QTreeWidget tree;
+    FillClassTree(dm().Query, &tree);
+    QCOMPARE(box.count(), 0);
+    QCOMPARE(labels(&tree), (QStringList{QStringLiteral("2006年度 上学期 乙班"),
+                                         QStringLiteral("2005年度 上学期 丁班"),
+                                         QStringLiteral("2005年度 下学期 甲班")}));
+    QTreeWidgetItem *node = tree.topLevelItem(2);
+    QCOMPARE(GetNodeClassId(node), 1);
+    QCOMPARE(GetNodeClassName(node), QStringLiteral("甲班"));
+    QCOMPARE(GetNodeClassYear(node), 2005);
+    QCOMPARE(int(GetNodeTerm(node)), 2);
+    QCOMPARE(GetNodeTeacher(node), QStringLiteral("赵"));
+
+    // The accessors change one field and leave the label to the caller.
+    SetNodeTeacher(node, Apostrophe);
+    SetNodeTerm(node, 1);
+    QCOMPARE(GetNodeTeacher(node), Apostrophe);
+    QCOMPARE(int(GetNodeTerm(node)), 1);
+    QCOMPARE(GetNodeClassName(node), QStringLiteral("甲班"));
+    QCOMPARE(node->text(0), QStringLiteral("2005年度 下学期 甲班"));
+}
+
+void TestManagement::maintenanceWithoutClasses()
+{
+    Store store;
+    ScriptedMessageBox box;
+    TForm_bjgl_delete_edit form;
+    form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("班级信息维护"));
+    QCOMPARE(box.texts(), QStringList{QStringLiteral("班级尚未定义！")});
+    QCOMPARE(box.last().caption, QStringLiteral("信息"));
+    QCOMPARE(box.last().icon, Icon::Information);
+    QVERIFY(!child<QPushButton>(&form, "btnSave")->isEnabled());
+    QVERIFY(!child<QPushButton>(&form, "btnDelete")->isEnabled());
+    QVERIFY(child<QLineEdit>(&form, "edtClassName")->text().isEmpty());
+    QVERIFY(child<QLineEdit>(&form, "edtTeacher")->text().isEmpty());
+    QCOMPARE(child<QTreeWidget>(&form, "tvClass")->topLevelItemCount(), 0);
+}
+
+void TestManagement::maintenanceRenameReachesSelection()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("初二(1)班"), 2014, 2, QStringLiteral("赵老师"));
+    store.addClass(2, QStringLiteral("初三(1)班"), 2015, 1, QStringLiteral("钱老师"));
+    selectStudent(1, 5, QStringLiteral("张三"), QStringLiteral("初二(1)班"));
+    StudentInfo.ClassYear = 2014;
+    StudentInfo.Term = 2;
+    StudentInfo.Teacher = QStringLiteral("赵老师");
+
+    ScriptedMessageBox box;
+    TForm_bjgl_delete_edit form;
+    form.show();
+    auto *tree = child<QTreeWidget>(&form, "tvClass");
+    auto *name = child<QLineEdit>(&form, "edtClassName");
+    auto *teacher = child<QLineEdit>(&form, "edtTeacher");
+    auto *year = child<QSpinBox>(&form, "edtYear");
+    auto *term = child<QComboBox>(&form, "cbTerm");
+    QVERIFY(!year->isEnabled());
+    QVERIFY(!term->isEnabled());
+
+    // The first node is shown when the dialog opens.
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+    QCOMPARE(name->text(), QStringLiteral("初三(1)班"));
+    QCOMPARE(year->value(), 2015);
+    QCOMPARE(term->currentIndex(), 0);
+
+    // Saving another class leaves the selection alone.
+    teacher->setText(QString());
+    child<QPushButton>(&form, "btnSave")->click();
+    QCOMPARE(store.value(QStringLiteral("select teacher from class where classid=2")).toString(),
+             QString());
+    QVERIFY(!form.CurrentClassChanged());
+    QCOMPARE(StudentInfo.ClassName, QStringLiteral("初二(1)班"));
+
+    tree->setCurrentItem(tree->topLevelItem(1));
+    QCOMPARE(name->text(), QStringLiteral("初二(1)班"));
+    QCOMPARE(teacher->text(), QStringLiteral("赵老师"));
+    QCOMPARE(term->currentIndex(), 1);
+    name->setText(QStringLiteral("  ") + Apostrophe + QStringLiteral(" "));
+    teacher->setText(Emoji);
+    box.clear();
+    child<QPushButton>(&form, "btnSave")->click();
+
+    QCOMPARE(box.texts(), QStringList{QStringLiteral("保存成功！")});
+    QCOMPARE(box.last().caption, QStringLiteral("信息"));
+    QCOMPARE(store.value(QStringLiteral("select classname from class where classid=1")).toString(),
+             Apostrophe);
+    QCOMPARE(store.value(QStringLiteral("select teacher from class where classid=1")).toString(),
+             Emoji);
+    QCOMPARE(store.value(QStringLiteral("select classyear from class where classid=1")).toInt(),
+             2014);
+    QCOMPARE(store.value(QStringLiteral("select term from class where classid=1")).toInt(), 2);
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("2014年度 下学期 ") + Apostrophe);
+    QCOMPARE(GetNodeTeacher(tree->topLevelItem(1)), Emoji);
+
+    // The current class follows, so the caption the main window writes shows the new name.
+    QVERIFY(form.CurrentClassChanged());
+    QCOMPARE(StudentInfo.ClassName, Apostrophe);
+    QCOMPARE(StudentInfo.Teacher, Emoji);
+    QCOMPARE(StudentInfo.ClassYear, 2014);
+    QCOMPARE(int(StudentInfo.Term), 2);
+    QCOMPARE(StudentInfo.StudentId, 5);
+    QCOMPARE(StudentInfo.StudentName, QStringLiteral("张三"));
+}
+
+void TestManagement::maintenanceSaveFailure()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("初二(1)班"), 2014, 2, QStringLiteral("赵老师"));
+    selectStudent(1, 5, QStringLiteral("张三"), QStringLiteral("初二(1)班"));
+    store.refuse(QStringLiteral("update"), QStringLiteral("class"));
+    ScriptedMessageBox box;
+    TForm_bjgl_delete_edit form;
+    form.show();
+    child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("新名字"));
+    child<QPushButton>(&form, "btnSave")->click();
+
+    QCOMPARE(box.count(), 1);
+    QVERIFY(box.last().text.startsWith(QStringLiteral("保存失败！")));
+    QVERIFY2(box.last().text.contains(QStringLiteral("refused by test")),
+             qPrintable(box.last().text));
+    QCOMPARE(box.last().caption, QStringLiteral("错误"));
+    QCOMPARE(box.last().icon, Icon::Error);
+    auto *tree = child<QTreeWidget>(&form, "tvClass");
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("2014年度 下学期 初二(1)班"));
+    QCOMPARE(GetNodeClassName(tree->topLevelItem(0)), QStringLiteral("初二(1)班"));
+    QCOMPARE(StudentInfo.ClassName, QStringLiteral("初二(1)班"));
+    QVERIFY(!form.CurrentClassChanged());
+    QVERIFY(!dm().Conn.inTransaction());
+}
+
+void TestManagement::deleteCurrentClassRefusedAfterQuestion()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
+    store.addStudent(1, 1, QStringLiteral("张三"));
+    selectStudent(1, 1, QStringLiteral("张三"), QStringLiteral("甲班"));
+    ScriptedMessageBox box;
+    TForm_bjgl_delete_edit form;
+    form.show();
+
+    box.answer(Result::Cancel);
+    child<QPushButton>(&form, "btnDelete")->click();
+    QCOMPARE(box.count(), 1);
+    const auto question = box.last();
+    QCOMPARE(question.text,
+             QStringLiteral(
+                 "确信要删除当前选择的班级吗？\n\r删除班级也将删除该班级所有的学生及其评语。"));
+    QCOMPARE(question.caption, QStringLiteral("询问"));
+    QCOMPARE(question.icon, Icon::Question);
+    QCOMPARE(question.buttons, MessageBox::Buttons::OkCancel);
+    QCOMPARE(question.defaultButton, Result::Ok);
+
+    box.clear();
+    box.answer(Result::Ok);
+    child<QPushButton>(&form, "btnDelete")->click();
+    QCOMPARE(box.count(), 2);
+    QCOMPARE(box.shown().at(0).caption, QStringLiteral("询问"));
+    QCOMPARE(box.last().text, QStringLiteral("对不起，您正在使用该班级，无法删除！"));
+    QCOMPARE(box.last().caption, QStringLiteral("提示信息"));
+    QCOMPARE(box.last().icon, Icon::Information);
+    QCOMPARE(store.count(QStringLiteral("select * from class")), 1);
+    QCOMPARE(store.count(QStringLiteral("select * from student")), 1);
+    QCOMPARE(child<QTreeWidget>(&form, "tvClass")->topLevelItemCount(), 1);
+}
+
+void TestManagement::deleteClassRemovesStudentsAndComments()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2016, 1, QStringLiteral("赵"));
+    store.addClass(2, QStringLiteral("乙班"), 2015, 1, QStringLiteral("钱"));
+    store.addClass(3, QStringLiteral("丙班"), 2014, 1, QStringLiteral("孙"));
+    for (int classId = 1; classId <= 3; ++classId) {
+        store.addStudent(classId, 1, QStringLiteral("张三"));
+        store.addStudent(classId, 2, QStringLiteral("李四"));
+        store.addRemark(classId, 1, "comment");
+    }
+    selectStudent(1, 1, QStringLiteral("张三"));
+    ScriptedMessageBox box;
+    TForm_bjgl_delete_edit form;
+    form.show();
+    auto *tree = child<QTreeWidget>(&form, "tvClass");
+    tree->setCurrentItem(tree->topLevelItem(1));
+    QCOMPARE(child<QLineEdit>(&form, "edtClassName")->text(), QStringLiteral("乙班"));
+
+    box.answer(Result::Ok);
+    child<QPushButton>(&form, "btnDelete")->click();
+    QCOMPARE(box.last().text, QStringLiteral("删除成功！"));
+    QCOMPARE(box.last().caption, QStringLiteral("信息"));
+    QCOMPARE(box.last().icon, Icon::Information);
+    QCOMPARE(store.count(QStringLiteral("select * from class where classid=2")), 0);
+    QCOMPARE(store.count(QStringLiteral("select * from student where classid=2")), 0);
+    QCOMPARE(store.count(QStringLiteral("select * from remark where classid=2")), 0);
+    QCOMPARE(store.count(QStringLiteral("select * from student")), 4);
+    QCOMPARE(store.count(QStringLiteral("select * from remark")), 2);
+
+    QCOMPARE(labels(tree), (QStringList{QStringLiteral("2016年度 上学期 甲班"),
+                                        QStringLiteral("2014年度 上学期 丙班")}));
+    // The fields follow whichever node the tree selected instead.
+    QVERIFY(tree->currentItem());
+    QCOMPARE(child<QLineEdit>(&form, "edtClassName")->text(),
+             GetNodeClassName(tree->currentItem()));
+    QVERIFY(child<QPushButton>(&form, "btnDelete")->isEnabled());
+}
+
+void TestManagement::deleteClassFailureLeavesEverything()
+{
+    Store store;
+    store.addClass(2, QStringLiteral("乙班"), 2015, 1, QStringLiteral("钱"));
+    store.addStudent(2, 1, QStringLiteral("张三"));
+    store.addRemark(2, 1, "comment");
+    // The class row is the last of the three statements: comments and students go first.
+    store.refuse(QStringLiteral("delete"), QStringLiteral("class"));
+    ScriptedMessageBox box;
+    TForm_bjgl_delete_edit form;
+    form.show();
+    box.answer(Result::Ok);
+    child<QPushButton>(&form, "btnDelete")->click();
+
+    QCOMPARE(box.last().text, QStringLiteral("删除失败！"));
+    QCOMPARE(box.last().caption, QStringLiteral("信息"));
+    QCOMPARE(box.last().icon, Icon::Error);
+    QCOMPARE(store.count(QStringLiteral("select * from class")), 1);
+    QCOMPARE(store.count(QStringLiteral("select * from student")), 1);
+    QCOMPARE(store.count(QStringLiteral("select * from remark")), 1);
+    QCOMPARE(child<QTreeWidget>(&form, "tvClass")->topLevelItemCount(), 1);
+    QVERIFY(child<QPushButton>(&form, "btnDelete")->isEnabled());
+    QVERIFY(!dm().Conn.inTransaction());
+}
+
+void TestManagement::deleteLastClassEmptiesDialog()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
+    ScriptedMessageBox box;
+    TForm_bjgl_delete_edit form;
+    form.show();
+    QCOMPARE(child<QLineEdit>(&form, "edtTeacher")->text(), QStringLiteral("赵"));
+    box.answer(Result::Ok);
+    child<QPushButton>(&form, "btnDelete")->click();
+    QCOMPARE(box.last().text, QStringLiteral("删除成功！"));
+    QCOMPARE(child<QTreeWidget>(&form, "tvClass")->topLevelItemCount(), 0);
+    QVERIFY(!child<QPushButton>(&form, "btnSave")->isEnabled());
+    QVERIFY(!child<QPushButton>(&form, "btnDelete")->isEnabled());
+    QVERIFY(child<QLineEdit>(&form, "edtClassName")->text().isEmpty());
+    QVERIFY(child<QLineEdit>(&form, "edtTeacher")->text().isEmpty());
+    QCOMPARE(store.count(QStringLiteral("select * from class")), 0);
+}
+
+// ---------------------------------------------------------------- add students
+
+void TestManagement::addStudentProposesNumber_data()
+{
+    QTest::addColumn<QList<int>>("existing");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("empty class") << QList<int>{} << QStringLiteral("1");
+    QTest::newRow("largest 41, gaps below") << QList<int>{1, 41} << QStringLiteral("42");
+}
+
+void TestManagement::addStudentProposesNumber()
+{
+    QFETCH(QList<int>, existing);
+    QFETCH(QString, proposed);
+    Store store;
+    store.addClass(3, QStringLiteral("高一(3)班"), 2015, 2, QStringLiteral("孙"));
+    store.addStudent(4, 99, QStringLiteral("别班学生"));
+    for (int id : existing) {
+        store.addStudent(3, id, QStringLiteral("学生%1").arg(id));
+    }
+    selectStudent(3, -1, QString(), QStringLiteral("高一(3)班"));
+    StudentInfo.Term = 2;
+    StudentInfo.ClassYear = 2015;
+    ScriptedMessageBox box;
+    TForm_bjgl_addstudent form(TMainWindowHooks{});
+    form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("在当前班级中添加一名学生"));
+    QCOMPARE(child<QLineEdit>(&form, "edtID")->text(), proposed);
+    auto *className = child<QComboBox>(&form, "cbClassName");
+    QCOMPARE(className->count(), 1);
+    QCOMPARE(className->currentText(), QStringLiteral("高一(3)班"));
+    QVERIFY(!className->isEnabled());
+    QCOMPARE(child<QSpinBox>(&form, "edtYear")->value(), 2015);
+    QVERIFY(!child<QSpinBox>(&form, "edtYear")->isEnabled());
+    QCOMPARE(child<QComboBox>(&form, "cbTerm")->currentText(), QStringLiteral("下学期"));
+    QVERIFY(!child<QComboBox>(&form, "cbTerm")->isEnabled());
+}
+
+void TestManagement::addFortyStudentsInOneRun()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
+    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
+    HookLog log;
+    ScriptedMessageBox box;
+    TForm_bjgl_addstudent form(log.hooks());
+    form.show();
+    auto *name = child<QLineEdit>(&form, "edtName");
+    auto *number = child<QLineEdit>(&form, "edtID");
+    auto *ok = child<QPushButton>(&form, "btnOK");
+
+    const QStringList special{Apostrophe, WithTab, Emoji, RareCjk, Long200};
+    QStringList expected;
+    for (int i = 1; i <= 40; ++i) {
+        const QString student =
+            i <= special.size() ? special.at(i - 1) : QStringLiteral("学生%1号").arg(i);
+        expected << student;
+        QCOMPARE(number->text(), QString::number(i));
+        name->setText(QStringLiteral(" ") + student + QStringLiteral(" "));
+        ok->click();
+        QCOMPARE(box.last().text, QStringLiteral("添加学生成功！"));
+        QCOMPARE(StudentInfo.StudentId, i);
+        QCOMPARE(StudentInfo.StudentName, student);
+        QVERIFY(name->text().isEmpty());
+    }
+    QCOMPARE(box.count(), 40);
+    QCOMPARE(box.last().caption, QStringLiteral("系统信息"));
+    QCOMPARE(box.last().icon, Icon::Information);
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.AddedCount(), 40);
+    QCOMPARE(number->text(), QStringLiteral("41"));
+
+    // Each added student was current when the main window was asked to show it.
+    QCOMPARE(log.shownIds.size(), 40);
+    QCOMPARE(log.shownIds.first(), 1);
+    QCOMPARE(log.shownIds.last(), 40);
+    QCOMPARE(log.calls.mid(0, 3), (QStringList{QStringLiteral("show"), QStringLiteral("nav"),
+                                               QStringLiteral("unmodified")}));
+
+    for (int i = 1; i <= 40; ++i) {
+        QCOMPARE(
+            store.value(QStringLiteral("select name from student where classid=1 and id=?"), {i})
+                .toString(),
+            expected.at(i - 1));
+    }
+}
+
+void TestManagement::addStudentDuplicateThenCorrected()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
+    store.addStudent(1, 3, QStringLiteral("张三"));
+    selectStudent(1, 3, QStringLiteral("张三"), QStringLiteral("初一(2)班"));
+    HookLog log;
+    ScriptedMessageBox box;
+    TForm_bjgl_addstudent form(log.hooks());
+    form.show();
+    auto *number = child<QLineEdit>(&form, "edtID");
+    QCOMPARE(number->text(), QStringLiteral("4"));
+    child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("李四"));
+    number->setText(QStringLiteral("3"));
+    child<QPushButton>(&form, "btnOK")->click();
+
+    const QString prefix = QStringLiteral("添加学生失败！请检查学号是否重复！");
+    QCOMPARE(box.count(), 1);
+    QVERIFY(box.last().text.startsWith(prefix));
+    // The engine's own text follows.
+    QVERIFY2(box.last().text.size() > prefix.size() &&
+                 box.last().text.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive),
+             qPrintable(box.last().text));
+    QCOMPARE(box.last().caption, QStringLiteral("错误"));
+    QCOMPARE(box.last().icon, Icon::Error);
+    QCOMPARE(log.calls, QStringList{QStringLiteral("unmodified")});
+    QCOMPARE(StudentInfo.StudentId, 3);
+    QCOMPARE(StudentInfo.StudentName, QStringLiteral("张三"));
+    QVERIFY(form.isVisible());
+    QCOMPARE(child<QLineEdit>(&form, "edtName")->text(), QStringLiteral("李四"));
+    QCOMPARE(number->text(), QStringLiteral("3"));
+    QVERIFY(!dm().Conn.inTransaction());
+
+    number->setText(QStringLiteral("7"));
+    child<QPushButton>(&form, "btnOK")->click();
+    QCOMPARE(box.last().text, QStringLiteral("添加学生成功！"));
+    QCOMPARE(StudentInfo.StudentId, 7);
+    QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
+    QCOMPARE(number->text(), QStringLiteral("8"));
+    QCOMPARE(store.count(QStringLiteral("select * from student where classid=1")), 2);
+}
+
+void TestManagement::addStudentBadNumber_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    // The conversion comes before the name check.
+    QTest::newRow("empty number, empty name") << QString() << QString();
+    QTest::newRow("blank number") << QStringLiteral("张三") << QStringLiteral("   ");
+    QTest::newRow("not a number") << QStringLiteral("张三") << QStringLiteral("12a");
+    QTest::newRow("above 32 bits") << QStringLiteral("张三") << QStringLiteral("2147483648");
+    QTest::newRow("far above") << QStringLiteral("张三") << QStringLiteral("99999999999999999999");
+}
+
+void TestManagement::addStudentBadNumber()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    Store store;
+    store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
+    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
+    HookLog log;
+    ScriptedMessageBox box;
+    TForm_bjgl_addstudent form(log.hooks());
+    form.show();
+    child<QLineEdit>(&form, "edtName")->setText(name);
+    child<QLineEdit>(&form, "edtID")->setText(number);
+    child<QPushButton>(&form, "btnOK")->click();
+
+    QCOMPARE(box.count(), 1);
+    QCOMPARE(box.last().caption, QStringLiteral("错误"));
+    QCOMPARE(box.last().icon, Icon::Error);
+    QVERIFY(box.last().text != QStringLiteral("学生名字必须填写！"));
+    QCOMPARE(store.count(QStringLiteral("select * from student")), 0);
+    QVERIFY(log.calls.isEmpty());
+    QCOMPARE(StudentInfo.StudentId, -1);
+    QVERIFY(form.isVisible());
+    QCOMPARE(child<QLineEdit>(&form, "edtName")->text(), name);
+}
+
+void TestManagement::addStudentEmptyName()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
+    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
+    ScriptedMessageBox box;
+    TForm_bjgl_addstudent form(TMainWindowHooks{});
+    form.show();
+    child<QLineEdit>(&form, "edtName")->setText(QStringLiteral(" \t  "));
+    child<QPushButton>(&form, "btnOK")->click();
+    QCOMPARE(box.texts(), QStringList{QStringLiteral("学生名字必须填写！")});
+    QCOMPARE(box.last().caption, QStringLiteral("系统信息"));
+    QCOMPARE(box.last().icon, Icon::Information);
+    QCOMPARE(store.count(QStringLiteral("select * from student")), 0);
+}
+
+void TestManagement::addStudentNumberZeroIsNotCurrent()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
+    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
+    HookLog log;
+    ScriptedMessageBox box;
+    TForm_bjgl_addstudent form(log.hooks());
+    form.show();
+    child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("零号"));
+    child<QLineEdit>(&form, "edtID")->setText(QStringLiteral("0"));
+    child<QPushButton>(&form, "btnOK")->click();
+    QCOMPARE(box.last().text, QStringLiteral("添加学生成功！"));
+    QCOMPARE(store.count(QStringLiteral("select * from student where id=0 and classid=1")), 1);
+    QCOMPARE(StudentInfo.StudentId, 0);
+    QVERIFY(!IsStudentSelected(StudentInfo));
+    // The main window is still told, and its navigation decides from the selection.
+    QVERIFY(log.calls.contains(QStringLiteral("nav")));
+    QCOMPARE(child<QLineEdit>(&form, "edtID")->text(), QStringLiteral("1"));
+}
+
+void TestManagement::addStudentNumberFieldTakesDigitsOnly()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
+    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
+    ScriptedMessageBox box;
+    TForm_bjgl_addstudent form(TMainWindowHooks{});
+    showAndActivate(&form);
+    auto *name = child<QLineEdit>(&form, "edtName");
+    auto *number = child<QLineEdit>(&form, "edtID");
+
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), number);
+
+    number->clear();
+    QTest::keyClicks(number, QStringLiteral("1a2-3 .+4"));
+    QCOMPARE(number->text(), QStringLiteral("1234"));
+    QTest::keyClick(number, Qt::Key_Backspace);
+    QCOMPARE(number->text(), QStringLiteral("123"));
+    QApplication::clipboard()->setText(QStringLiteral("99x"));
+    QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(number->text(), QStringLiteral("123"));
+
+    QTest::keyClick(number, Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&form, "btnOK"));
+    QCOMPARE(box.count(), 0);
+    QCOMPARE(store.count(QStringLiteral("select * from student")), 0);
+}
+
+// ---------------------------------------------------------------- removing the current student
+
+void TestManagement::removeInNameOrder()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
+    store.addClass(2, QStringLiteral("乙班"), 2015, 1, QStringLiteral("钱"));
+    // Pinyin order: 李四 (li), 王五 (wang), 张三 (zhang).
+    store.addStudent(1, 1, QStringLiteral("张三"));
+    store.addStudent(1, 2, QStringLiteral("李四"));
+    store.addStudent(1, 3, QStringLiteral("王五"));
+    store.addRemark(1, 3, "wang");
+    store.addStudent(2, 3, QStringLiteral("王五"));
+    store.addRemark(2, 3, "other class");
+    selectStudent(1, 3, QStringLiteral("王五"));
+    HookLog log;
+    ScriptedMessageBox box;
+
+    box.answer(Result::Ok);
+    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(box.last().text, QStringLiteral("确实要从班级中删除该学生吗？"));
+    QCOMPARE(box.last().caption, QStringLiteral("确认"));
+    QCOMPARE(box.last().icon, Icon::Question);
+    QCOMPARE(box.last().buttons, MessageBox::Buttons::OkCancel);
+    QCOMPARE(box.last().defaultButton, Result::Cancel);
+    QCOMPARE(store.count(QStringLiteral("select * from student where classid=1 and id=3")), 0);
+    QCOMPARE(store.count(QStringLiteral("select * from remark where classid=1")), 0);
+    QCOMPARE(store.count(QStringLiteral("select * from student where classid=2 and id=3")), 1);
+    QCOMPARE(store.count(QStringLiteral("select * from remark where classid=2")), 1);
+    // The previous one in name order.
+    QCOMPARE(StudentInfo.StudentId, 2);
+    QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
+    QCOMPARE(log.calls, (QStringList{QStringLiteral("clear"), QStringLiteral("show"),
+                                     QStringLiteral("unmodified"), QStringLiteral("nav"),
+                                     QStringLiteral("toolbar:on")}));
+    QCOMPARE(log.shownIds, QList<qint32>{2});
+
+    // 李四 is first by name: the next one follows.
+    box.answer(Result::Ok);
+    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(StudentInfo.StudentId, 1);
+    QCOMPARE(StudentInfo.StudentName, QStringLiteral("张三"));
+
+    log.calls.clear();
+    box.answer(Result::Ok);
+    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(StudentInfo.StudentId, -1);
+    QVERIFY(StudentInfo.StudentName.isEmpty());
+    QCOMPARE(StudentInfo.ClassId, 1);
+    QCOMPARE(log.calls, (QStringList{QStringLiteral("clear"), QStringLiteral("nostudent"),
+                                     QStringLiteral("unmodified"), QStringLiteral("nav"),
+                                     QStringLiteral("toolbar:off")}));
+    QCOMPARE(store.count(QStringLiteral("select * from student where classid=1")), 0);
+
+    // Nothing left to remove: no question is asked.
+    box.clear();
+    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::NoStudent);
+    QCOMPARE(box.count(), 0);
+}
+
+void TestManagement::removeInNumberOrder()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
+    // By name 阿 would come first; by number 2 is the neighbour before 3.
+    store.addStudent(1, 2, QStringLiteral("赵二"));
+    store.addStudent(1, 3, QStringLiteral("钱三"));
+    store.addStudent(1, 7, QStringLiteral("阿七"));
+    UserOptions.DefaultStudentSortMode = 1;
+    selectStudent(1, 3, QStringLiteral("钱三"));
+    HookLog log;
+    ScriptedMessageBox box;
+    box.answer(Result::Ok);
+    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(StudentInfo.StudentId, 2);
+
+    // Any mode other than 0 counts as number order.
+    UserOptions.DefaultStudentSortMode = 5;
+    box.answer(Result::Ok);
+    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(StudentInfo.StudentId, 7);
+    QCOMPARE(StudentInfo.StudentName, QStringLiteral("阿七"));
+}
+
+void TestManagement::removeCancelled()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
+    store.addStudent(1, 1, QStringLiteral("张三"));
+    selectStudent(1, 1, QStringLiteral("张三"));
+    HookLog log;
+    ScriptedMessageBox box; // answers with the default button: Cancel
+    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Cancelled);
+    QCOMPARE(store.count(QStringLiteral("select * from student")), 1);
+    QCOMPARE(StudentInfo.StudentId, 1);
+    QVERIFY(log.calls.isEmpty());
+}
+
+void TestManagement::removeFailureKeepsStudent()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
+    store.addStudent(1, 1, QStringLiteral("张三"));
+    store.addStudent(1, 2, QStringLiteral("李四"));
+    store.addRemark(1, 2, "comment");
+    store.refuse(QStringLiteral("delete"), QStringLiteral("student"));
+    selectStudent(1, 2, QStringLiteral("李四"));
+    HookLog log;
+    ScriptedMessageBox box;
+    box.answer(Result::Ok);
+    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Failed);
+    QVERIFY(box.last().text.startsWith(QStringLiteral("删除失败！")));
+    QVERIFY2(box.last().text.contains(QStringLiteral("refused by test")),
+             qPrintable(box.last().text));
+    QCOMPARE(box.last().caption, QStringLiteral("信息"));
+    QCOMPARE(box.last().icon, Icon::Error);
+    // The comment went first and came back with the rollback.
+    QCOMPARE(store.count(QStringLiteral("select * from remark")), 1);
+    QCOMPARE(store.count(QStringLiteral("select * from student")), 2);
+    QCOMPARE(StudentInfo.StudentId, 2);
+    QVERIFY(log.calls.isEmpty());
+    QVERIFY(!dm().Conn.inTransaction());
+}
+
+// ---------------------------------------------------------------- pickers
+
+void TestManagement::classPickerWithoutClasses()
+{
+    Store store;
+    selectStudent(9, 4, QStringLiteral("张三"), QStringLiteral("旧班"));
+    ScriptedMessageBox box;
+    TForm_xz_xzdqbj form;
+    form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("选择当前班级"));
+    QCOMPARE(box.texts(), QStringList{QStringLiteral("班级尚未定义！")});
+    QCOMPARE(box.last().caption, QStringLiteral("信息"));
+    QVERIFY(!child<QPushButton>(&form, "btnOK")->isEnabled());
+    QVERIFY(!form.Chosen);
+    child<QPushButton>(&form, "btnCancel")->click();
+    QVERIFY(!form.Chosen);
+    QCOMPARE(StudentInfo.ClassId, 9);
+    QCOMPARE(StudentInfo.StudentId, 4);
+}
+
+void TestManagement::classPickerOrderAndChoice_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK") << QStringLiteral("ok");
+    QTest::newRow("double-click") << QStringLiteral("dblclick");
+    QTest::newRow("Enter") << QStringLiteral("enter");
+}
+
+void TestManagement::classPickerOrderAndChoice()
+{
+    QFETCH(QString, how);
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2005, 2, QStringLiteral("赵"));
+    store.addClass(2, QStringLiteral("乙班"), 2006, 1, QStringLiteral("钱"));
+    store.addClass(3, QStringLiteral("丙班"), 2006, 3, QStringLiteral("孙"));
+    store.addClass(4, Apostrophe, 2005, 1, QStringLiteral("O'Hara"));
+    // The class already current: choosing it again still resets the student.
+    selectStudent(4, 12, QStringLiteral("张三"), Apostrophe);
+    ScriptedMessageBox box;
+    TForm_xz_xzdqbj form;
+    showAndActivate(&form);
+    auto *tree = child<QTreeWidget>(&form, "tvClass");
+    QCOMPARE(box.count(), 0);
+    QCOMPARE(labels(tree), (QStringList{QStringLiteral("2006年度 上学期 乙班"),
+                                        QStringLiteral("2005年度 上学期 ") + Apostrophe,
+                                        QStringLiteral("2005年度 下学期 甲班")}));
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+    QVERIFY(child<QPushButton>(&form, "btnOK")->isEnabled());
+
+    if (how == QLatin1String("dblclick")) {
+        QTreeWidgetItem *item = tree->topLevelItem(1);
+        const QPoint at = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        tree->setCurrentItem(tree->topLevelItem(1));
+        if (how == QLatin1String("ok")) {
+            child<QPushButton>(&form, "btnOK")->click();
+        } else {
+            tree->setFocus();
+            QTest::keyClick(tree, Qt::Key_Return);
+        }
+    }
+    QVERIFY(form.Chosen);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(StudentInfo.ClassId, 4);
+    QCOMPARE(StudentInfo.ClassName, Apostrophe);
+    QCOMPARE(StudentInfo.ClassYear, 2005);
+    QCOMPARE(int(StudentInfo.Term), 1);
+    QCOMPARE(StudentInfo.Teacher, QStringLiteral("O'Hara"));
+    QCOMPARE(StudentInfo.StudentId, -1);
+    QVERIFY(StudentInfo.StudentName.isEmpty());
+}
+
+void TestManagement::classPickerCancelKeepsSelection()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2005, 2, QStringLiteral("赵"));
+    store.addClass(2, QStringLiteral("乙班"), 2006, 1, QStringLiteral("钱"));
+    selectStudent(1, 3, QStringLiteral("张三"), QStringLiteral("甲班"));
+    ScriptedMessageBox box;
+    TForm_xz_xzdqbj form;
+    showAndActivate(&form);
+    auto *tree = child<QTreeWidget>(&form, "tvClass");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.Chosen);
+    QCOMPARE(StudentInfo.ClassId, 1);
+    QCOMPARE(StudentInfo.ClassName, QStringLiteral("甲班"));
+    QCOMPARE(StudentInfo.StudentId, 3);
+}
+
+void TestManagement::studentPickerOrder_data()
+{
+    QTest::addColumn<int>("sortMode");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::newRow("by name, equal names by number")
+        << 0
+        << QStringList{QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("王五"),
+                       QStringLiteral("张三")}
+        << QList<int>{9, 2, 5, 1};
+    QTest::newRow("by number") << 1
+                               << QStringList{QStringLiteral("张三"), QStringLiteral("王五"),
+                                              QStringLiteral("王五"), QStringLiteral("李四")}
+                               << QList<int>{1, 2, 5, 9};
+}
+
+void TestManagement::studentPickerOrder()
+{
+    QFETCH(int, sortMode);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, ids);
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
+    store.addStudent(1, 5, QStringLiteral("王五"));
+    store.addStudent(1, 1, QStringLiteral("张三"));
+    store.addStudent(1, 9, QStringLiteral("李四"));
+    store.addStudent(1, 2, QStringLiteral("王五"));
+    store.addStudent(2, 3, QStringLiteral("别班"));
+    UserOptions.DefaultStudentSortMode = quint8(sortMode);
+    selectStudent(1, 9, QStringLiteral("李四"), QStringLiteral("甲班"));
+    ScriptedMessageBox box;
+    TForm_xz_student form;
+    showAndActivate(&form);
+    QCOMPARE(form.windowTitle(), QStringLiteral("请选择一名学生"));
+    auto *tree = child<QTreeWidget>(&form, "TreeView1");
+    QCOMPARE(labels(tree), names);
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+
+    // The third node is a 王五: the one with that node's number is taken.
+    tree->setCurrentItem(tree->topLevelItem(2));
+    child<QPushButton>(&form, "btnOK")->click();
+    QVERIFY(form.Chosen);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(StudentInfo.StudentId, ids.at(2));
+    QCOMPARE(StudentInfo.StudentName, names.at(2));
+    QCOMPARE(StudentInfo.ClassId, 1);
+    QCOMPARE(box.count(), 0);
+
+    // A double-click takes the node too.
+    TForm_xz_student again;
+    showAndActivate(&again);
+    auto *tree2 = child<QTreeWidget>(&again, "TreeView1");
+    const QPoint at = tree2->visualItemRect(tree2->topLevelItem(3)).center();
+    QTest::mouseClick(tree2->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree2->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(again.Chosen);
+    QCOMPARE(StudentInfo.StudentId, ids.at(3));
+}
+
+void TestManagement::studentPickerEmptyClassAndCancel()
+{
+    Store store;
+    store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
+    store.addClass(2, QStringLiteral("乙班"), 2015, 1, QStringLiteral("钱"));
+    store.addStudent(2, 1, QStringLiteral("张三"));
+    selectStudent(1, -1, QString(), QStringLiteral("甲班"));
+    ScriptedMessageBox box;
+    {
+        TForm_xz_student form;
+        form.show();
+        QCOMPARE(child<QTreeWidget>(&form, "TreeView1")->topLevelItemCount(), 0);
+        QVERIFY(!child<QPushButton>(&form, "btnOK")->isEnabled());
+        QCOMPARE(box.count(), 0);
+        child<QPushButton>(&form, "btnOK")->click(); // disabled: nothing happens
+        QVERIFY(!form.Chosen);
+    }
+    selectStudent(2, -1, QString(), QStringLiteral("乙班"));
+    TForm_xz_student form;
+    form.show();
+    child<QPushButton>(&form, "btnCancel")->click();
+    QVERIFY(!form.Chosen);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(StudentInfo.StudentId, -1);
+}
+
+QTEST_MAIN(TestManagement)
+#include "tst_management.moc"
