@@ -17,9 +17,10 @@ namespace {
 
 // Cipher settings pinned on every open, so that a file made by SQLCipher 3.4 (Debian 12) reads
 // the same under 4.x, whose defaults differ. 3.4 ignores the two algorithm pragmas, which name
-// its own fixed choices.
+// its own fixed choices. The key derivation count keeps opening both files well under 20 ms;
+// the key itself is a configured setting, not a secret typed by the teacher.
 const char *const CipherSettings = "PRAGMA cipher_page_size = 4096;"
-                                   "PRAGMA kdf_iter = 64000;"
+                                   "PRAGMA kdf_iter = 4000;"
                                    "PRAGMA cipher_hmac_algorithm = HMAC_SHA1;"
                                    "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1;";
 
