@@ -1,6 +1,7 @@
 #include "collation.h"
 #include "connection.h"
 #include "datamodule.h"
+#include "librarysource.h"
 #include "records.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
@@ -97,6 +98,7 @@ private slots:
     void apostrophesStoredExactly();
     void libraryFileAndPykType();
     void classLabelsAndSelection();
+    void librarySources();
 };
 
 void TestStore::connectionStrings_data()
@@ -689,6 +691,49 @@ void TestStore::classLabelsAndSelection()
     info.StudentId = -2;
     QVERIFY(IsClassSelected(info));
     QVERIFY(IsStudentSelected(info));
+}
+
+void TestStore::librarySources()
+{
+    const QString category = QStringLiteral("\xFEFF* 上课\r\n"
+                                            "听讲认真。\r\n"
+                                            "* 一般\n"
+                                            "\n"
+                                            "  能'按时'完成，'好'。  \n"
+                                            "* a note, not a tone\n"
+                                            "* 批评\n"
+                                            "爱讲话。");
+    const QVector<LibrarySentence> s = ParseCategorySource(category, 1);
+    QCOMPARE(s.size(), 3);
+    const int lx[] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(s[i].fl, 1);
+        QCOMPARE(s[i].pyid, i + 1);
+        QCOMPARE(s[i].lx, lx[i]);
+    }
+    QCOMPARE(s[0].remark, QString("听讲认真。"));
+    QCOMPARE(s[1].remark, QString("能“按时”完成，“好”。"));
+
+    const QDateTime rq(QDate(2006, 3, 1), QTime(9, 0));
+    const QString examples = QStringLiteral("* 优生\n第一段\n第二行\n\n\n  \n第二个\r\n");
+    const QVector<LibraryExample> e = ParseExampleSource(examples, 2, 5, rq);
+    QCOMPARE(e.size(), 2);
+    QCOMPARE(e[0].exampleid, 5);
+    QCOMPARE(e[1].exampleid, 6);
+    QCOMPARE(e[0].lx, 2);
+    QCOMPARE(e[0].remark, QString("第一段\r\n第二行"));
+    QCOMPARE(e[1].remark, QString("第二个"));
+    QCOMPARE(e[1].rq, rq);
+
+    // A folder without sources gives an empty library; ids run on over the levels.
+    test::TestHome home;
+    QVERIFY(ReadLibrarySource(home.file("none"), rq).sentences.isEmpty());
+    home.write("examples-0.txt", "*\na\n\nb\n");
+    home.write("examples-2.txt", "*\nc\n");
+    const LibraryContent content = ReadLibrarySource(home.path(), rq);
+    QCOMPARE(content.examples.size(), 3);
+    QCOMPARE(content.examples[2].exampleid, 3);
+    QCOMPARE(content.examples[2].lx, 2);
 }
 
 QTEST_GUILESS_MAIN(TestStore)
