@@ -430,6 +430,9 @@ void Parser::parse(const QByteArray &rtf)
     const char *p = rtf.constData();
     const char *const end = p + rtf.size();
     bool started = false;
+    // Blanks or a byte-order mark before the header are not text.
+    if (const qsizetype first = rtf.indexOf('{'); first > 0)
+        p += first;
 
     while (p < end) {
         const char c = *p;
@@ -679,8 +682,12 @@ void Parser::appendChar(char16_t c)
     m_run.append(QChar(c));
 }
 
-void Parser::appendCodePoint(uint cp)
+// \uN takes a signed 16-bit value; larger values are read as code points, nothing else.
+void Parser::appendUnicode(int param)
 {
+    if (param < -32768)
+        return;
+    const uint cp = param < 0 ? static_cast<uint>(param + 65536) : static_cast<uint>(param);
     if (cp == 0 || cp > 0x10FFFF)
         return;
     if (cp > 0xFFFF) {
@@ -806,8 +813,7 @@ void Parser::controlWord(const char *name, int len, bool hasParam, int param)
             break;
         case Kw::U:
             if (hasParam) {
-                appendCodePoint(param < 0 ? static_cast<uint>(param + 65536)
-                                          : static_cast<uint>(param));
+                appendUnicode(param);
                 beginSkip();
             }
             break;
@@ -855,8 +861,7 @@ void Parser::controlWord(const char *name, int len, bool hasParam, int param)
         break;
     case Kw::U:
         if (hasParam) {
-            appendCodePoint(param < 0 ? static_cast<uint>(param + 65536)
-                                      : static_cast<uint>(param));
+            appendUnicode(param);
             beginSkip();
         }
         break;

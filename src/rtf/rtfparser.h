@@ -126,7 +126,7 @@ private:
     void controlSymbol(char c);
     void textByte(char c);
     void appendChar(char16_t c);
-    void appendCodePoint(uint cp);
+    void appendUnicode(int param);
     void flushBytes();
     void flushRun();
     void paragraph();
@@ -149,7 +149,6 @@ private:
     int m_bytesCp = 0;  // their code page
     QString m_run;      // decoded text of the current run
     CharState m_runState;
-    QString *m_target = nullptr; // where decoded text goes (run, or a font name)
 
     QHash<int, FontEntry> m_fonts;
     int m_fontNumber = -1;
