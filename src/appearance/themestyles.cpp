@@ -164,6 +164,13 @@ QSplitter::handle:hover { background: @border; }
 #PanelAddSelText { background: @bar; border-top: 1px solid @border; color: @text; }
 #PanelAddSelText QPushButton { padding: 3px 10px; }
 #ToolBar7 QToolButton, #ToolBar4 QToolButton { padding: 2px 6px; }
+#tbRTF1, #tbRTF2, #tbPY, #tbFont { padding: 0px 1px; spacing: 0px; }
+#tbRTF1 QToolButton, #tbRTF2 QToolButton, #tbPY QToolButton { padding: 1px; }
+#tbRTF1::separator, #tbRTF2::separator, #tbPY::separator { margin: 3px 2px; }
+QToolButton[popupMode="1"] { padding-right: 13px; }
+QToolButton::menu-button { border: none; border-left: 1px solid transparent; width: 12px; }
+QToolButton::menu-button:hover { border-left-color: @hoverBorder; }
+QToolButton::menu-arrow { image: url(:/icons/dropdown.png); width: 8px; height: 8px; }
 QTextEdit, QTreeWidget { border: none; selection-background-color: @accent; }
 )");
     qss.replace(QLatin1String("@bar"), bar);

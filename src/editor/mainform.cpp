@@ -2,6 +2,7 @@
 
 #include "appdir.h"
 #include "helpwindow.h"
+#include "logonform.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "settings.h"
@@ -27,6 +28,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+// The icons live in this static library; their resource must be registered by hand.
+static void InitEditorResources()
+{
+    Q_INIT_RESOURCE(editor);
+}
+
 namespace tav {
 
 namespace {
@@ -37,6 +44,7 @@ const int kDesignedPanelWidth = 281;
 
 Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
 {
+    InitEditorResources();
     setObjectName(QStringLiteral("mainform"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     CreateRegions();
@@ -387,12 +395,24 @@ bool Tmainform::IsStudentSelected() const
 
 void Tmainform::m_help_helpClick()
 {
-    const QString path = AppFile(QStringLiteral("help/index.html"));
+    const QString path = HelpFilePath();
     if (!QFileInfo::exists(path)) {
         MessageBox::error(QStringLiteral("找不到帮助文件：") + path);
         return;
     }
     THelpWindow::showHelp(path, this);
+}
+
+} // namespace tav
+
+namespace tav {
+
+QIcon Tmainform::TreeImage(int index)
+{
+    static const QIcon images[] = {
+        QIcon(QStringLiteral(":/icons/tone0.png")), QIcon(QStringLiteral(":/icons/tone1.png")),
+        QIcon(QStringLiteral(":/icons/tone2.png")), QIcon(QStringLiteral(":/icons/tone3.png"))};
+    return index >= 0 && index < 4 ? images[index] : QIcon();
 }
 
 } // namespace tav

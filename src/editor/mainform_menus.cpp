@@ -1,6 +1,9 @@
 // Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
+#include "changepasswordform.h"
+#include "logonform.h"
 #include "mainform.h"
 #include "mytheme.h"
+#include "opener.h"
 #include "settings.h"
 #include "themestyles.h"
 
@@ -114,6 +117,8 @@ void Tmainform::CreateMenus()
     m_file->addSeparator();
     m_file->addAction(m_file_exit);
     connect(m_file_exit, &QAction::triggered, this, &QWidget::close);
+    connect(m_file_changepassword, &QAction::triggered, this,
+            [this] { RunChangePasswordDialog(this); });
 
     m_select = menu(QStringLiteral("m_select"), QStringLiteral("选择(&S)"));
     m_select_class = MakeAction(QStringLiteral("m_select_class"),
@@ -273,6 +278,8 @@ void Tmainform::CreateMenus()
     m_help->addSeparator();
     m_help->addAction(m_help_about);
     connect(m_help_help, &QAction::triggered, this, &Tmainform::m_help_helpClick);
+    connect(m_help_homepage, &QAction::triggered, this, [] { OpenUrl(ProductHomePage); });
+    connect(mHelpSupport, &QAction::triggered, this, [] { OpenUrl(ProductSupportPage); });
 }
 
 void Tmainform::RefreshThemeMenu()
@@ -305,6 +312,10 @@ void Tmainform::CreateToolbars()
                                     QStringLiteral("选择学生"), "student");
     ToolButton_find = MakeAction(QStringLiteral("ToolButton_find"), QStringLiteral("查找"),
                                  QStringLiteral("查找文本"), "find");
+    connect(ToolButton_Changepassword, &QAction::triggered, m_file_changepassword,
+            &QAction::trigger);
+    connect(ToolButton_find, &QAction::triggered, m_file_search, &QAction::trigger);
+    connect(ToolButton_PageSetup, &QAction::triggered, m_file_pagesetup, &QAction::trigger);
     addItems(Toolbar1, {ToolButton_Changepassword, ToolButton_PageSetup, nullptr, btnPrint, nullptr,
                         ToolButton_selectclass, ToolButton_student, ToolButton_find});
     ToolButton_student->setEnabled(false);

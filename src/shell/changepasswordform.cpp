@@ -1,0 +1,117 @@
+#include "changepasswordform.h"
+
+#include "datamodule.h"
+#include "dberror.h"
+#include "dialogservice.h"
+#include "messagebox.h"
+#include "mytheme.h"
+#include "userpassword.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tav {
+
+TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form_changepassword"));
+    setWindowTitle(QStringLiteral("修改口令:"));
+    setFont(QFont(QStringLiteral("Verdana"), 9));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 12);
+    auto *form = new QFormLayout;
+    auto edit = [this](const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setEchoMode(QLineEdit::Password);
+        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+        e->setMinimumWidth(180);
+        e->installEventFilter(this);
+        return e;
+    };
+    Edit_oldpassword = edit("Edit_oldpassword");
+    Edit_newpassword = edit("Edit_newpassword");
+    Edit_newpassword_again = edit("Edit_newpassword_again");
+    form->addRow(QStringLiteral("原口令:"), Edit_oldpassword);
+    form->addRow(QStringLiteral("新口令:"), Edit_newpassword);
+    form->addRow(QStringLiteral("确认新口令:"), Edit_newpassword_again);
+    layout->addLayout(form);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    BitBtn_ok = new QPushButton(QStringLiteral("确定"), this);
+    BitBtn_ok->setObjectName(QStringLiteral("BitBtn_ok"));
+    BitBtn_ok->setDefault(true);
+    BitBtn_exit = new QPushButton(QStringLiteral("退出(&X)"), this);
+    BitBtn_exit->setObjectName(QStringLiteral("BitBtn_exit"));
+    buttons->addWidget(BitBtn_ok);
+    buttons->addWidget(BitBtn_exit);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(BitBtn_ok, &QPushButton::clicked, this, &TForm_changepassword::BitBtn_okClick);
+    connect(BitBtn_exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm_changepassword::showEvent(QShowEvent *event)
+{
+    ApplyThemeColorToForm(this, MyTheme);
+    QDialog::showEvent(event);
+}
+
+bool TForm_changepassword::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_changepassword::BitBtn_okClick()
+{
+    if (Edit_newpassword->text() != Edit_newpassword_again->text()) {
+        MessageBox::show(QStringLiteral("对不起，您两次输入的新口令不一致！"),
+                         QStringLiteral("错误信息"), MessageBox::Icon::Information);
+        return;
+    }
+    try {
+        Query &query = dm().Query;
+        query.setSql(QStringLiteral("select * from users where userid=0"));
+        query.open();
+        if (query.recordCount() == 0) {
+            query.close();
+            MessageBox::show(QStringLiteral("系统用户未定义！"), QStringLiteral("错误"),
+                             MessageBox::Icon::Error);
+            return;
+        }
+        const QString stored = query.fieldByName(QStringLiteral("userpassword")).asString();
+        query.close();
+        if (!CheckUserPassword(Edit_oldpassword->text(), stored)) {
+            MessageBox::show(QStringLiteral("旧密码错误，修改密码失败！"), QStringLiteral("信息"),
+                             MessageBox::Icon::Warning);
+            return;
+        }
+        WriteUserPassword(query, Edit_newpassword->text());
+    } catch (const DbError &) {
+        MessageBox::show(QStringLiteral("用户密码修改保存失败！"), QStringLiteral("错误"),
+                         MessageBox::Icon::Error);
+        return;
+    }
+    MessageBox::show(QStringLiteral("用户密码修改成功！"), QStringLiteral("信息"),
+                     MessageBox::Icon::Information);
+    accept();
+}
+
+void RunChangePasswordDialog(QWidget *owner)
+{
+    TForm_changepassword dialog(owner);
+    DialogService::exec(&dialog);
+}
+
+} // namespace tav

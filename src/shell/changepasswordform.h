@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tav {
+
+// Replaces the logon password; an empty new password switches the logon off.
+class TForm_changepassword : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_changepassword(QWidget *parent = nullptr);
+
+    void BitBtn_okClick();
+
+    QLineEdit *Edit_oldpassword = nullptr;
+    QLineEdit *Edit_newpassword = nullptr;
+    QLineEdit *Edit_newpassword_again = nullptr;
+    QPushButton *BitBtn_ok = nullptr;
+    QPushButton *BitBtn_exit = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Creates, shows modally and frees the password dialog.
+void RunChangePasswordDialog(QWidget *owner);
+
+} // namespace tav

@@ -1,0 +1,224 @@
+#include "logonform.h"
+
+#include "appdir.h"
+#include "datamodule.h"
+#include "dberror.h"
+#include "dialogservice.h"
+#include "messagebox.h"
+#include "opener.h"
+#include "userpassword.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tav {
+
+bool LogonSucceeded = false;
+int PasswordAttempts = 1;
+
+const QString ProductHomePage = QStringLiteral("https://tavorin.example.org/");
+const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/support/logon.html");
+
+QString HelpFilePath()
+{
+    return AppFile(QStringLiteral("help/index.html"));
+}
+
+namespace {
+
+QPixmap bandPicture()
+{
+    QPixmap pixmap(420, 64);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 420, 64);
+    gradient.setColorAt(0, QColor(0x1f, 0x5f, 0x85));
+    gradient.setColorAt(1, QColor(0x6f, 0xa8, 0xd0));
+    painter.fillRect(pixmap.rect(), gradient);
+    painter.setPen(QColor(255, 255, 255, 60));
+    for (int x = -64; x < 420; x += 18)
+        painter.drawLine(x, 64, x + 64, 0);
+    QFont font = painter.font();
+    font.setPointSize(17);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(18, 0, 400, 40), Qt::AlignLeft | Qt::AlignBottom,
+                     QStringLiteral("Tavorin 7.0"));
+    font.setPointSize(10);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.drawText(QRect(20, 40, 400, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("班主任评语系统"));
+    return pixmap;
+}
+
+QPixmap keyPicture()
+{
+    QPixmap pixmap(72, 96);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xa0, 0x7a, 0x10), 3));
+    painter.setBrush(QColor(0xf2, 0xc9, 0x4c));
+    painter.drawEllipse(QPointF(36, 28), 18, 18);
+    QPainterPath stem;
+    stem.addRect(31, 44, 10, 42);
+    stem.addRect(41, 64, 10, 7);
+    stem.addRect(41, 76, 8, 7);
+    painter.drawPath(stem.simplified());
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(36, 24), 6, 6);
+    return pixmap;
+}
+
+QLabel *linkLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setText(QStringLiteral("<a href=\"#\" style=\"color:#0000ff\">%1</a>").arg(text));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    return label;
+}
+
+} // namespace
+
+TForm_logon::TForm_logon(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form_logon"));
+    setWindowTitle(QStringLiteral("Tavorin"));
+    setFont(QFont(QStringLiteral("Verdana"), 9));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xF7, 0xF4, 0xFF)); // $FFF4F7 as BGR
+    setPalette(p);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    auto *band = new QLabel(this);
+    band->setObjectName(QStringLiteral("ImageBand"));
+    band->setPixmap(bandPicture());
+    layout->addWidget(band);
+
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(16, 8, 20, 0);
+    auto *picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("ImageLeft"));
+    picture->setPixmap(keyPicture());
+    middle->addWidget(picture, 0, Qt::AlignTop);
+    auto *form = new QFormLayout;
+    EdtUserName = new QLineEdit(QStringLiteral("Tavorin"), this);
+    EdtUserName->setObjectName(QStringLiteral("EdtUserName"));
+    EdtUserName->setReadOnly(true);
+    EdtUserName->setEnabled(false);
+    Edit_password = new QLineEdit(this);
+    Edit_password->setObjectName(QStringLiteral("Edit_password"));
+    Edit_password->setEchoMode(QLineEdit::Password);
+    Edit_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    Edit_password->setToolTip(QStringLiteral("初次安装请直接点击“确定”进入"));
+    form->addRow(QStringLiteral("用户名："), EdtUserName);
+    form->addRow(QStringLiteral("口令："), Edit_password);
+    auto *links = new QHBoxLayout;
+    lblQuestion =
+        linkLabel(QStringLiteral("lblQuestion"), QStringLiteral("无法登录？请点击此处"), this);
+    lblHomePage = linkLabel(QStringLiteral("lblHomePage"), QStringLiteral("访问软件主页"), this);
+    links->addWidget(lblQuestion);
+    links->addStretch(1);
+    links->addWidget(lblHomePage);
+    form->addRow(links);
+    middle->addLayout(form, 1);
+    layout->addLayout(middle);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(20, 8, 20, 0);
+    buttons->addStretch(1);
+    BitBtn_ok = new QPushButton(QStringLiteral("确定(&O)"), this);
+    BitBtn_ok->setObjectName(QStringLiteral("BitBtn_ok"));
+    BitBtn_ok->setDefault(true);
+    BitBtn_exit = new QPushButton(QStringLiteral("退出(&X)"), this);
+    BitBtn_exit->setObjectName(QStringLiteral("BitBtn_exit"));
+    buttons->addWidget(BitBtn_ok);
+    buttons->addWidget(BitBtn_exit);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BitBtn_ok, &QPushButton::clicked, this, &TForm_logon::BitBtn_okClick);
+    connect(BitBtn_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(lblQuestion, &QLabel::linkActivated, this, &TForm_logon::lblQuestionClick);
+    connect(lblHomePage, &QLabel::linkActivated, this, &TForm_logon::lblHomePageClick);
+    EdtUserName->installEventFilter(this);
+    Edit_password->installEventFilter(this);
+    Edit_password->setFocus();
+}
+
+bool TForm_logon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == Edit_password || watched == EdtUserName)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_logon::BitBtn_okClick()
+{
+    Connection &conn = dm().Conn;
+    if (!conn.connected()) {
+        try {
+            conn.open();
+        } catch (const DbError &e) {
+            MessageBox::show(QStringLiteral("连接评语库失败！\n\r系统错误提示：") + e.message(),
+                             QStringLiteral("错误"), MessageBox::Icon::Error);
+            return;
+        }
+    }
+    const QString stored = ReadUserPassword();
+    if (CheckUserPassword(Edit_password->text(), stored)) {
+        LogonSucceeded = true;
+        accept();
+        return;
+    }
+    if (PasswordAttempts >= 3) {
+        MessageBox::show(QStringLiteral("3次密码输入错误，系统将退出！"), QStringLiteral("错误"),
+                         MessageBox::Icon::Error);
+        LogonSucceeded = false;
+        reject();
+        return;
+    }
+    MessageBox::show(QStringLiteral("密码错误！请重新输入密码！"), QStringLiteral("错误"),
+                     MessageBox::Icon::Error);
+    Edit_password->setFocus();
+    ++PasswordAttempts;
+}
+
+void TForm_logon::lblQuestionClick()
+{
+    OpenUrl(ProductSupportPage);
+    Opener::openFile(HelpFilePath());
+}
+
+void TForm_logon::lblHomePageClick()
+{
+    OpenUrl(ProductHomePage);
+}
+
+bool RunLogonDialog()
+{
+    TForm_logon dialog;
+    DialogService::exec(&dialog);
+    return LogonSucceeded;
+}
+
+} // namespace tav
