@@ -114,6 +114,7 @@ private slots:
     void classTreeOrderAndNodeRecords();
     void maintenanceWithoutClasses();
     void maintenanceRenameReachesSelection();
+    void maintenanceSaveKeepsYearOutsideSpinRange();
     void maintenanceSaveFailure();
     void deleteCurrentClassRefusedAfterQuestion();
     void deleteClassRemovesStudentsAndComments();
@@ -443,6 +444,23 @@ void TestManagement::maintenanceRenameReachesSelection()
     QCOMPARE(int(StudentInfo.Term), 2);
     QCOMPARE(StudentInfo.StudentId, 5);
     QCOMPARE(StudentInfo.StudentName, QStringLiteral("张三"));
+}
+
+void TestManagement::maintenanceSaveKeepsYearOutsideSpinRange()
+{
+    Store store;
+    // Written by another tool: the year field cannot show 1950, the store must keep it.
+    store.addClass(1, QStringLiteral("老班"), 1950, 2, QStringLiteral("赵"));
+    ScriptedMessageBox box;
+    TForm_bjgl_delete_edit form;
+    form.show();
+    child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("老班（改）"));
+    child<QPushButton>(&form, "btnSave")->click();
+    QCOMPARE(box.last().text, QStringLiteral("保存成功！"));
+    QCOMPARE(store.value(QStringLiteral("select classyear from class where classid=1")).toInt(),
+             1950);
+    QCOMPARE(child<QTreeWidget>(&form, "tvClass")->topLevelItem(0)->text(0),
+             QStringLiteral("1950年度 下学期 老班（改）"));
 }
 
 void TestManagement::maintenanceSaveFailure()
@@ -814,7 +832,10 @@ void TestManagement::addStudentNumberFieldTakesDigitsOnly()
     QTest::keyClick(number, Qt::Key_Backspace);
     QCOMPARE(number->text(), QStringLiteral("123"));
     QApplication::clipboard()->setText(QStringLiteral("99x"));
-    QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+    // As the keyboard sends it: Ctrl+V types the control character 0x16.
+    QTest::sendKeyEvent(QTest::Press, number, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, number, Qt::Key_V, QString(QChar(0x16)),
+                        Qt::ControlModifier);
     QCOMPARE(number->text(), QStringLiteral("123"));
 
     QTest::keyClick(number, Qt::Key_Enter);
