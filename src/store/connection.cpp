@@ -204,6 +204,24 @@ const QRegularExpression &singleTableSelect()
 
 } // namespace
 
+QString TranslateStatement(const QString &sql)
+{
+    // "select <columns> into <table> from ..." makes a new table from the result.
+    static const QRegularExpression selectInto(
+        QStringLiteral(R"(^\s*select\s+(.+?)\s+into\s+([A-Za-z_][A-Za-z0-9_]*)\s+from\s+(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    // "delete * from ..." is a plain delete.
+    static const QRegularExpression deleteStar(QStringLiteral(R"(^\s*delete\s+\*\s+from\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = selectInto.match(sql);
+    if (m.hasMatch()) {
+        return QStringLiteral("create table ") + m.captured(2) + QStringLiteral(" as select ") +
+               m.captured(1) + QStringLiteral(" from ") + m.captured(3);
+    }
+    QString out = sql;
+    return out.replace(deleteStar, QStringLiteral("delete from"));
+}
+
 // ---------------------------------------------------------------- Connection
 
 Connection::~Connection()
@@ -450,7 +468,7 @@ void Query::open()
     }
     if (!stmt) {
         table.clear();
-        stmt = std::make_unique<Statement>(db, m_sql);
+        stmt = std::make_unique<Statement>(db, TranslateStatement(m_sql));
     }
     stmt->bindAll(m_params);
 
@@ -493,7 +511,7 @@ int Query::execute()
 {
     Connection &conn = ensureConnected();
     close();
-    Statement stmt(conn.handle(), m_sql);
+    Statement stmt(conn.handle(), TranslateStatement(m_sql));
     stmt.bindAll(m_params);
     while (stmt.step()) {
     }

@@ -54,6 +54,10 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// The two statement forms this engine spells differently: "select ... into <table> from ..."
+// (a make-table query) and "delete * from ...". Everything else passes unchanged.
+QString TranslateStatement(const QString &sql);
+
 // One column value of the current row.
 class Field
 {

@@ -82,6 +82,7 @@ private slots:
     void connectionStringFixedWhileOpen();
     void queryNavigationAndFields();
     void queryErrorsCarryEngineMessage();
+    void makeTableAndBulkCopy();
     void readUserPassword();
     void brokenCommentFileIsNeverTouched_data();
     void brokenCommentFileIsNeverTouched();
@@ -271,6 +272,34 @@ void TestStore::queryErrorsCarryEngineMessage()
     q.setSql("delete from student; drop table student");
     QVERIFY_THROWS_EXCEPTION(DbError, q.execute());
     QCOMPARE(s.count("select * from student"), 0); // table still there
+}
+
+void TestStore::makeTableAndBulkCopy()
+{
+    Store s;
+    s.addStudent(1, 1, "甲");
+    s.addStudent(1, 2, "乙");
+    s.addStudent(2, 1, "丙");
+    s.exec("insert into remark(id,classid,remark) values(?,?,?)", {2, 1, QByteArray("r2")});
+    s.exec("select * into temp_student from student where classid=?", {1});
+    s.exec("update temp_student set classid=?", {3});
+    s.exec("insert into student select * from temp_student");
+    s.exec("select * into temp_remark from remark where classid=?", {1});
+    s.exec("update temp_remark set classid=?", {3});
+    s.exec("insert into remark select * from temp_remark");
+    // Copying the same students twice breaks the number uniqueness of the class.
+    QVERIFY_THROWS_EXCEPTION(DbError, s.exec("insert into student select * from temp_student"));
+    s.exec("drop table temp_student");
+    QCOMPARE(s.count("select * from student where classid=?", {3}), 2);
+    QBuffer out;
+    LoadRemark(s.dm.Query, out, 2, 3);
+    QCOMPARE(out.data(), QByteArray("r2"));
+    s.exec("delete * from remark where classid=?", {3});
+    QCOMPARE(s.count("select * from remark where classid=?", {3}), 0);
+    QCOMPARE(s.count("select * from remark"), 1);
+    // An insert with a select is no make-table query.
+    QCOMPARE(TranslateStatement("insert into remark select * from temp_remark"),
+             QString("insert into remark select * from temp_remark"));
 }
 
 void TestStore::readUserPassword()
