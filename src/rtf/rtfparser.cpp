@@ -675,7 +675,10 @@ void Parser::appendChar(char16_t c)
     }
     if (m_state.dest != Dest::Text)
         return;
-    if (m_wantsFormat && !(m_runState == m_state.chr)) {
+    // The two halves of a surrogate pair stay in one run whatever happened between them.
+    const bool completesPair =
+        QChar::isLowSurrogate(c) && !m_run.isEmpty() && m_run.back().isHighSurrogate();
+    if (m_wantsFormat && !completesPair && !(m_runState == m_state.chr)) {
         flushRun();
         m_runState = m_state.chr;
     }

@@ -223,15 +223,27 @@ private:
     {
         out.append("\r\n");
         writeBlockFormat(block.blockFormat(), out);
-        bool any = false;
+        // A surrogate pair split between two runs is written whole with the first run.
+        QList<QPair<QString, QTextCharFormat>> runs;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
+            QString text = fragment.text();
+            if (!runs.isEmpty() && !text.isEmpty() && text.front().isLowSurrogate() &&
+                !runs.back().first.isEmpty() && runs.back().first.back().isHighSurrogate()) {
+                runs.back().first.append(text.front());
+                text.remove(0, 1);
+            }
+            if (!text.isEmpty())
+                runs.append({text, fragment.charFormat()});
+        }
+        bool any = false;
+        for (const auto &run : runs) {
             // The first run follows \pard; later ones need a delimiter only after a word.
-            if (writeState(stateOf(fragment.charFormat()), out) || !any)
+            if (writeState(stateOf(run.second), out) || !any)
                 out.append(' ');
-            appendText(fragment.text(), out);
+            appendText(run.first, out);
             any = true;
         }
         if (!any)
