@@ -165,28 +165,29 @@ int RemoveBlankLines(QTextEdit *editor)
     int removed = 0;
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    for (QTextBlock block = doc->lastBlock(); block.isValid();) {
-        const QTextBlock previous = block.previous();
+    // By number: block handles do not survive the removal of a line break.
+    for (int n = doc->blockCount() - 1; n >= 0; --n) {
+        const QTextBlock block = doc->findBlockByNumber(n);
         const QString trimmed = trimBlanksAndControls(block.text());
-        if (trimmed.isEmpty() || trimmed == QStringLiteral("　")) {
-            if (doc->blockCount() == 1) {
-                // The last remaining line can only be emptied.
-                cursor.setPosition(block.position());
-                cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-                cursor.removeSelectedText();
-            } else if (previous.isValid()) {
-                // Take the line with the line break before it.
-                cursor.setPosition(previous.position() + previous.length() - 1);
-                cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-                cursor.removeSelectedText();
-            } else {
-                cursor.setPosition(block.position());
-                cursor.setPosition(block.position() + block.length(), QTextCursor::KeepAnchor);
-                cursor.removeSelectedText();
-            }
+        if (!trimmed.isEmpty() && trimmed != QStringLiteral("　"))
+            continue;
+        if (n > 0) {
+            // Take the line with the line break before it.
+            const QTextBlock previous = block.previous();
+            cursor.setPosition(previous.position() + previous.length() - 1);
+        } else if (doc->blockCount() > 1) {
+            // The first line goes with the line break after it.
+            cursor.setPosition(block.position());
+            cursor.setPosition(block.position() + block.length(), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
             ++removed;
+            continue;
+        } else {
+            cursor.setPosition(block.position());
         }
-        block = previous;
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        ++removed;
     }
     cursor.endEditBlock();
     return removed;

@@ -1,0 +1,72 @@
+// Shows the main window as a teacher sees it, for screenshots under Xvfb:
+//   tavorin_mainform_preview THEME MODE(0 sentences, 1 examples)
+#include "application.h"
+#include "mainform.h"
+#include "mytheme.h"
+#include "qtmessagebox.h"
+#include "settings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace tav;
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    InstallQtMessageBox();
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
+    MyTheme.ThemeName = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("OfficeXP Style A");
+    MyTheme.InterfaceColor = 0xFFF5F5;
+    UserOptions.examplemode = argc > 2 ? QByteArray(argv[2]).toInt() : 1;
+    UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
+    UserOptions.pyfont.size = 11;
+    UserOptions.pyfont.color = 0x000000;
+    UserOptions.examplefont = UserOptions.pyfont;
+    UserOptions.wordfont = UserOptions.pyfont;
+    UserOptions.wordfont.size = 10;
+
+    auto *window = new Tmainform();
+    TStudentInfo info;
+    info.StudentId = 12;
+    info.StudentName = QStringLiteral("张小明");
+    info.ClassId = 3;
+    info.ClassName = QStringLiteral("三(2)班");
+    info.ClassYear = 2024;
+    info.Term = 1;
+    info.Teacher = QStringLiteral("李老师");
+    window->RTFPY->setPlainText(
+        QStringLiteral("你是一个聪明、活泼的孩子，上课能认真听讲，积极举手发言。作业书写工整，"
+                       "能按时完成。希望你今后在学习上更加踏实，争取更大的进步！"));
+    const char *samples[][3] = {
+        {"该生尊敬师长，团结同学，热爱集体。", "能够遵守学校的各项规章制度。",
+         "有时上课注意力不够集中。"},
+        {"上课专心听讲，积极思考。", "课堂上能大胆发言，声音响亮。", "上课时偶尔做小动作。"},
+    };
+    int t = 0;
+    for (QTreeWidget *tree : window->findChildren<QTreeWidget *>()) {
+        const auto &rows = samples[t++ % 2];
+        for (int tone = 0; tone < 3; ++tone) {
+            auto *item = new QTreeWidgetItem(tree, {QString::fromUtf8(rows[tone])});
+            item->setIcon(0, Tmainform::TreeImage(tone));
+        }
+        auto *chosen = new QTreeWidgetItem(tree, {QStringLiteral("学习目的明确，成绩优秀。")});
+        chosen->setIcon(0, Tmainform::TreeImage(3));
+    }
+    window->RTF0->setPlainText(QStringLiteral(
+        "你是一个品学兼优的好学生。你尊敬老师，团结同学，学习刻苦认真，成绩一直名列前茅。"
+        "你还热心为班集体服务，是老师的得力助手。希望你继续努力，更上一层楼！"));
+    // Xvfb has no window manager to maximise the window: give it the whole screen.
+    window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    window->show();
+    // The navigation would make the student current after the window is shown.
+    window->SetSelection(info);
+    window->pmInsertStudentNameClick();
+    return app.exec();
+}

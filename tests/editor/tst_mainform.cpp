@@ -1,0 +1,699 @@
+// The main window driven through its controls, found by their object names.
+#include "application.h"
+#include "clock.h"
+#include "dialogservice.h"
+#include "helpwindow.h"
+#include "mainform.h"
+#include "mytheme.h"
+#include "richtexthelpers.h"
+#include "scriptedmessagebox.h"
+#include "settings.h"
+#include "testdirs.h"
+#include "themestyles.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+#include <stdexcept>
+
+using namespace tav;
+using tav::test::ScriptedMessageBox;
+using tav::test::TestHome;
+
+namespace {
+
+TStudentInfo student(const QString &name = QStringLiteral("张三"),
+                     const QString &teacher = QStringLiteral("王老师"))
+{
+    TStudentInfo info;
+    info.StudentId = 7;
+    info.StudentName = name;
+    info.ClassId = 2;
+    info.ClassName = QStringLiteral("三(2)班");
+    info.ClassYear = 2024;
+    info.Term = 1;
+    info.Teacher = teacher;
+    return info;
+}
+
+template <typename T> T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
+}
+
+// A widget whose key handler fails, as a broken command would.
+class FailingWidget : public QWidget
+{
+protected:
+    void keyPressEvent(QKeyEvent *) override { throw std::runtime_error("磁盘已满"); }
+};
+
+} // namespace
+
+class TestMainform : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScriptedMessageBox> boxes;
+    std::unique_ptr<Tmainform> window;
+
+    Tmainform *make(bool show = true)
+    {
+        window = std::make_unique<Tmainform>();
+        if (show) {
+            window->resize(1200, 800);
+            window->show();
+            if (!QTest::qWaitForWindowExposed(window.get()))
+                qFatal("window not exposed");
+        }
+        return window.get();
+    }
+    Tmainform *makeWithStudent(const QString &text = QString(), bool plain = true)
+    {
+        UserOptions.PureTextOnly = plain;
+        Tmainform *w = make();
+        w->SetSelection(student());
+        if (!text.isEmpty())
+            w->RTFPY->setPlainText(text);
+        w->RTFPY->setModified(false);
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        boxes = std::make_unique<ScriptedMessageBox>();
+        UserOptions = Tuseroptions();
+        MyTheme = TMyTheme();
+        StudentInfo = TStudentInfo();
+        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
+        DialogService::reset();
+        Clock::reset();
+    }
+    void cleanup()
+    {
+        window.reset();
+        boxes.reset();
+        home.reset();
+        DialogService::reset();
+        Clock::reset();
+    }
+
+    void closeAsksOnlyOneQuestion_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("closes");
+        const QString unsaved =
+            QStringLiteral("当前学生评语已修改，但您尚未保存。您确信要不保存退出吗？");
+        const QString exit = QStringLiteral("您真的要退出系统吗？");
+        QTest::newRow("unsaved, yes") << true << int(MessageBox::Result::Yes) << unsaved << true;
+        QTest::newRow("unsaved, no") << true << int(MessageBox::Result::No) << unsaved << false;
+        QTest::newRow("saved, ok") << false << int(MessageBox::Result::Ok) << exit << true;
+        QTest::newRow("saved, cancel") << false << int(MessageBox::Result::Cancel) << exit << false;
+    }
+    void closeAsksOnlyOneQuestion()
+    {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, closes);
+        Tmainform *w = makeWithStudent(QStringLiteral("已有评语"));
+        if (modified)
+            w->pmInsert1Click();
+        QCOMPARE(w->RTFPY->modified(), modified);
+        boxes->answer(MessageBox::Result(answer));
+        child<QAction>(w, "m_file_exit")->trigger();
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().text, question);
+        if (modified) {
+            QCOMPARE(boxes->last().caption, QStringLiteral("询问"));
+            QCOMPARE(boxes->last().buttons, MessageBox::Buttons::YesNo);
+            QCOMPARE(boxes->last().defaultButton, MessageBox::Result::No);
+        } else {
+            QCOMPARE(boxes->last().caption, QStringLiteral("确认"));
+            QCOMPARE(boxes->last().buttons, MessageBox::Buttons::OkCancel);
+        }
+        QCOMPARE(w->isVisible(), !closes);
+        // Staying leaves the comment as it was.
+        if (!closes)
+            QCOMPARE(w->RTFPY->modified(), modified);
+    }
+
+    void closeStoresThePanelWidth()
+    {
+        UserOptions.RTFPYwidth = 333;
+        Tmainform *w = make();
+        QCOMPARE(w->Panel_py->width(), 333);
+        auto *splitter = child<QSplitter>(w, "Splitter1");
+        splitter->setSizes({splitter->width() - 400, 400});
+        boxes->answer(MessageBox::Result::Ok);
+        w->close();
+        QCOMPARE(UserOptions.RTFPYwidth, 400);
+        // Stored in the settings file in the program directory.
+        QVERIFY(home->read(QStringLiteral("config.dat")).contains("400"));
+    }
+
+    void panelWidthFromSettings_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("width");
+        QTest::newRow("stored") << 350 << 350;
+        QTest::newRow("eleven") << 11 << 120; // the panel's own minimum wins
+        QTest::newRow("ten") << 10 << 281;
+        QTest::newRow("zero") << 0 << 281;
+        QTest::newRow("negative") << -5 << 281;
+    }
+    void panelWidthFromSettings()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, width);
+        UserOptions.RTFPYwidth = setting;
+        Tmainform *w = make();
+        QCOMPARE(child<QWidget>(w, "Panel_py")->width(), width);
+    }
+
+    void modeSwitchTogglesTheTabs()
+    {
+        UserOptions.examplemode = 1;
+        Tmainform *w = make();
+        auto *pcWord = child<QTabWidget>(w, "pcWord");
+        auto *pcExample = child<QTabWidget>(w, "pcExample");
+        auto *addBar = child<QWidget>(w, "PanelAddSelText");
+        QVERIFY(!pcWord->isVisible());
+        QVERIFY(pcExample->isVisible());
+        QVERIFY(addBar->isVisible());
+        pcExample->setCurrentIndex(2);
+        child<QAction>(w, "BtnSwitch")->trigger();
+        QVERIFY(pcWord->isVisible());
+        QVERIFY(!pcExample->isVisible());
+        QVERIFY(!addBar->isVisible());
+        child<QAction>(w, "m_select_mode")->trigger();
+        QVERIFY(!pcWord->isVisible());
+        QVERIFY(pcExample->isVisible());
+        QVERIFY(addBar->isVisible());
+        QCOMPARE(pcExample->currentIndex(), 2); // the pages stay as they were
+        QCOMPARE(UserOptions.examplemode, 1);   // the setting is not changed
+
+        window.reset();
+        UserOptions.examplemode = 0;
+        w = make();
+        QVERIFY(child<QTabWidget>(w, "pcWord")->isVisible());
+        QVERIFY(!child<QWidget>(w, "PanelAddSelText")->isVisible());
+        QCOMPARE(child<QTabWidget>(w, "pcWord")->count(), 9);
+        QCOMPARE(child<QTabWidget>(w, "pcWord")->tabText(7), QStringLiteral("存在问题"));
+        QCOMPARE(child<QTabWidget>(w, "pcExample")->tabText(1), QStringLiteral("“优生”评语"));
+    }
+
+    void toolbarCaptionsOnlyForToolbar1And2()
+    {
+        UserOptions.displaytoolbarcaptions = 1;
+        Tmainform *w = make();
+        const auto withCaptions = child<QToolBar>(w, "Toolbar0")->toolButtonStyle();
+        QCOMPARE(child<QToolBar>(w, "Toolbar1")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(child<QToolBar>(w, "Toolbar2")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        window.reset();
+        UserOptions.displaytoolbarcaptions = 0;
+        w = make();
+        QCOMPARE(child<QToolBar>(w, "Toolbar1")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(child<QToolBar>(w, "Toolbar2")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(child<QToolBar>(w, "Toolbar0")->toolButtonStyle(), withCaptions);
+    }
+
+    void commandTablesAsDesigned()
+    {
+        Tmainform *w = make();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tavorin 7.0"));
+        QCOMPARE(child<QAction>(w, "m_file_search")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(child<QAction>(w, "m_help_help")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+        QCOMPARE(child<QAction>(w, "pmInsertCurrentDate")->shortcut(), QKeySequence(Qt::Key_F9));
+        for (const char *name :
+             {"m_select_student", "m_select_prior", "m_select_next", "m_select_first",
+              "m_select_last", "m_bjgl_addstudent", "m_bjgl_deletestudent"})
+            QVERIFY2(!child<QAction>(w, name)->isEnabled(), name);
+        QVERIFY(child<QAction>(w, "m_select_class")->isEnabled());
+        // Separators after search, the second export and page setup.
+        QStringList shape;
+        for (QAction *a : child<QMenu>(w, "m_file")->actions())
+            shape << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        QCOMPARE(shape,
+                 QStringList({"m_file_changepassword", "m_file_search", "-",
+                              "m_File_ExportCurrentStudent", "m_file_exportcurrentclass", "-",
+                              "m_file_printersetup", "m_file_pagesetup", "-", "m_file_exit"}));
+        QCOMPARE(child<QToolButton>(w, "btnUndo")->toolTip(), QStringLiteral("撤消上一次操作"));
+        QVERIFY(!child<QAction>(w, "BtnSubScript")->isVisible());
+        QCOMPARE(child<QWidget>(w, "panel_tip")->property("text").toString(),
+                 QStringLiteral("请选择一个班级"));
+        QVERIFY(w->RTFPY->isReadOnly());
+        // Every toolbar button has its picture; the quick phrases show captions instead.
+        for (const char *bar : {"Toolbar1", "Toolbar0", "Toolbar2", "tbRTF1", "tbRTF2", "tbPY"})
+            for (QAction *a : child<QToolBar>(w, bar)->actions())
+                if (!a->isSeparator())
+                    QVERIFY2(!a->icon().pixmap(16, 16).isNull(), qPrintable(a->objectName()));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!Tmainform::TreeImage(i).pixmap(16, 16).isNull());
+    }
+
+    void selectionCaption_data()
+    {
+        QTest::addColumn<int>("term");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("first term")
+            << 1 << QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 上学期】")
+            << QStringLiteral("张三〖7〗");
+        QTest::newRow("second term")
+            << 2 << QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 下学期】")
+            << QStringLiteral("张三〖7〗");
+        QTest::newRow("no term") << 0 << QStringLiteral("Tavorin 7.0")
+                                 << QStringLiteral("请选择一个班级");
+    }
+    void selectionCaption()
+    {
+        QFETCH(int, term);
+        QFETCH(QString, caption);
+        QFETCH(QString, tip);
+        Tmainform *w = make();
+        TStudentInfo info = student();
+        info.Term = quint8(term);
+        w->ShowSelectionCaption(info);
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(w->panel_tip->text(), tip);
+    }
+
+    void studentNameGoesAboveWhereverTheCaretIs_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::newRow("start") << 0;
+        QTest::newRow("middle") << 4;
+        QTest::newRow("end") << 9;
+    }
+    void studentNameGoesAboveWhereverTheCaretIs()
+    {
+        QFETCH(int, caret);
+        Tmainform *w = makeWithStudent(QStringLiteral("学习认真。\n作业工整。"));
+        QTextCursor cursor = w->RTFPY->textCursor();
+        cursor.setPosition(caret);
+        w->RTFPY->setTextCursor(cursor);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->RTFPY->setFocus();
+        QTest::keyClick(w->RTFPY, Qt::Key_F1);
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("张三同学：\n学习认真。\n作业工整。"));
+        QVERIFY(w->RTFPY->modified());
+        child<QAction>(w, "FastText2")->trigger();
+        QCOMPARE(w->RTFPY->document()->firstBlock().text(), QStringLiteral("张三："));
+    }
+
+    void phraseAtCaretReplacesTheSelection()
+    {
+        Tmainform *w = makeWithStudent(QStringLiteral("他很努力"));
+        QTextCursor cursor = w->RTFPY->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(1, QTextCursor::KeepAnchor);
+        w->RTFPY->setTextCursor(cursor);
+        child<QAction>(w, "FastText3")->trigger();
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("该生很努力"));
+        QCOMPARE(w->RTFPY->textCursor().position(), 2); // caret after the text
+        child<QAction>(w, "pmInsert4")->trigger();
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("该生老师很努力"));
+    }
+
+    void dateHasNoLeadingZeros()
+    {
+        Clock::setNow([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7)); });
+        Tmainform *w = makeWithStudent();
+        child<QAction>(w, "FastText14")->trigger();
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("2024年3月5日"));
+    }
+
+    void teacherNameInsertedExactly_data()
+    {
+        QTest::addColumn<QString>("teacher");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("empty teacher") << QString() << QStringLiteral("评语");
+        QTest::newRow("odd characters")
+            << QStringLiteral("O'Neil <b>%1 \\") << QStringLiteral("O'Neil <b>%1 \\评语");
+    }
+    void teacherNameInsertedExactly()
+    {
+        QFETCH(QString, teacher);
+        QFETCH(QString, result);
+        Tmainform *w = makeWithStudent(QStringLiteral("评语"));
+        w->SetSelection(student(QStringLiteral("张三"), teacher));
+        w->RTFPY->moveCursor(QTextCursor::Start);
+        w->RTFPY->setModified(false);
+        child<QAction>(w, "pmInsertTeacherName")->trigger();
+        QCOMPARE(w->RTFPY->toPlainText(), result);
+        QCOMPARE(w->RTFPY->modified(), !teacher.isEmpty());
+    }
+
+    void noStudentNoPhrases()
+    {
+        Tmainform *w = make();
+        w->RTFPY->setPlainText(QStringLiteral("旧评语"));
+        for (const char *name : {"pmInsertStudentName", "pmInsert1", "pmInsertCurrentDate"})
+            child<QAction>(w, name)->trigger();
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("旧评语"));
+        w->PMRicheditPYPopup();
+        QVERIFY(!child<QAction>(w, "pmFont")->isEnabled());
+        QVERIFY(!child<QAction>(w, "pmInsert1")->isEnabled());
+        QVERIFY(!child<QAction>(w, "Btnfontbold")->isEnabled());
+    }
+
+    void popupEnablesByTheSelection()
+    {
+        Tmainform *w = makeWithStudent(QStringLiteral("一段文字"));
+        w->PMRicheditPYPopup();
+        QVERIFY(!child<QAction>(w, "pmCut")->isEnabled());
+        QVERIFY(!child<QAction>(w, "pmUndo")->isEnabled());
+        QVERIFY(child<QAction>(w, "pmPasteSpecial")->isEnabled());
+        QVERIFY(child<QAction>(w, "pmInsert5")->isEnabled());
+        w->RTFPY->selectAll();
+        w->pmInsert5Click();
+        w->RTFPY->selectAll();
+        w->PMRicheditPYPopup();
+        QVERIFY(child<QAction>(w, "pmCut")->isEnabled());
+        QVERIFY(child<QAction>(w, "pmCopy")->isEnabled());
+        QVERIFY(child<QAction>(w, "pmUndo")->isEnabled());
+    }
+
+    void lineSpacingArithmetic_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<double>("lines");
+        QTest::newRow("single, increase") << "btnLineSpacing"
+                                          << "btnIncLineSpacing" << 2.0;
+        QTest::newRow("double, increase") << "btnDoubleLineSpacing"
+                                          << "btnIncLineSpacing" << 3.0;
+        QTest::newRow("single, decrease") << "btnLineSpacing"
+                                          << "btnDecLineSpacing" << 1.0;
+        QTest::newRow("double, decrease") << "btnDoubleLineSpacing"
+                                          << "btnDecLineSpacing" << 1.0;
+    }
+    void lineSpacingArithmetic()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, command);
+        QFETCH(double, lines);
+        Tmainform *w = makeWithStudent(QStringLiteral("一行\n两行"), false);
+        w->RTFPY->selectAll();
+        w->findChild<QAction *>(start)->trigger();
+        w->findChild<QAction *>(command)->trigger();
+        for (QTextBlock b = w->RTFPY->document()->begin(); b.isValid(); b = b.next()) {
+            QCOMPARE(SpacingRuleOf(b.blockFormat()), LineSpacingRule::Multiple);
+            QCOMPARE(SpacingValueOf(b.blockFormat()), lines);
+        }
+        QCOMPARE(GetLineSpacingInLines(w->RTFPY), lines);
+        // Repeated increases have no upper limit; decreases stop at one line.
+        for (int i = 0; i < 5; ++i)
+            w->findChild<QAction *>(command)->trigger();
+        const double expected = command == QLatin1String("btnIncLineSpacing") ? lines + 5 : 1.0;
+        QCOMPARE(GetLineSpacingInLines(w->RTFPY), expected);
+    }
+
+    void caretIntoBoldTextChecksBoldButNotModified()
+    {
+        Tmainform *w = makeWithStudent(QString(), false);
+        w->RTFPY->setHtml(QStringLiteral("普通<b>加粗</b>普通"));
+        w->RTFPY->setModified(false);
+        auto *bold = child<QAction>(w, "Btnfontbold");
+        w->RTFPY->moveCursor(QTextCursor::Start);
+        QVERIFY(!bold->isChecked());
+        QTextCursor cursor = w->RTFPY->textCursor();
+        cursor.setPosition(3);
+        w->RTFPY->setTextCursor(cursor);
+        QVERIFY(bold->isChecked());
+        QVERIFY(!w->RTFPY->modified());
+        QVERIFY(!w->UpdatingControls);
+        cursor.setPosition(6);
+        w->RTFPY->setTextCursor(cursor);
+        QVERIFY(!bold->isChecked());
+        QVERIFY(!w->RTFPY->modified());
+        QCOMPARE(w->RTFPY->toHtml().count(QStringLiteral("font-weight:700")), 1);
+    }
+
+    void boldButtonFormatsTheSelection()
+    {
+        Tmainform *w = makeWithStudent(QStringLiteral("甲乙丙"), false);
+        QTextCursor cursor = w->RTFPY->textCursor();
+        cursor.setPosition(1);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        w->RTFPY->setTextCursor(cursor);
+        child<QAction>(w, "Btnfontbold")->trigger();
+        QTextCursor probe(w->RTFPY->document());
+        probe.setPosition(2);
+        QVERIFY(probe.charFormat().font().bold());
+        probe.setPosition(3);
+        QVERIFY(!probe.charFormat().font().bold());
+        child<QAction>(w, "BtnCenterAlign")->trigger();
+        QVERIFY(w->RTFPY->alignment() & Qt::AlignHCenter);
+        QVERIFY(!child<QAction>(w, "BtnLeftAlign")->isChecked());
+    }
+
+    void fontDialogKeepsTheModifiedFlag_data()
+    {
+        QTest::addColumn<bool>("modifiedBefore");
+        QTest::newRow("unmodified") << false;
+        QTest::newRow("modified") << true;
+    }
+    void fontDialogKeepsTheModifiedFlag()
+    {
+        QFETCH(bool, modifiedBefore);
+        Tmainform *w = makeWithStudent(QStringLiteral("字体测试"), false);
+        w->RTFPY->setModified(modifiedBefore);
+        w->RTFPY->selectAll();
+        DialogService::setFontHandler([](QFont *font, QWidget *) {
+            font->setPointSize(20);
+            font->setItalic(true);
+            return true;
+        });
+        w->PMRicheditPYPopup();
+        child<QAction>(w, "pmFont")->trigger();
+        QTextCursor probe(w->RTFPY->document());
+        probe.setPosition(2);
+        QCOMPARE(probe.charFormat().font().pointSize(), 20);
+        QVERIFY(probe.charFormat().font().italic());
+        QCOMPARE(w->RTFPY->modified(), modifiedBefore);
+    }
+
+    void plainTextFontSizeChangesTheWholeComment()
+    {
+        UserOptions.pyfont.size = 10;
+        Tmainform *w = makeWithStudent(QStringLiteral("第一行\n第二行"), true);
+        auto *size = child<QComboBox>(w, "FontSizeComboBox");
+        size->setEditText(QStringLiteral("14"));
+        QCOMPARE(UserOptions.pyfont.size, 14);
+        QCOMPARE(w->RTFPY->document()->defaultFont().pointSize(), 14);
+        for (QTextBlock b = w->RTFPY->document()->begin(); b.isValid(); b = b.next())
+            QCOMPARE(QFontInfo(b.charFormat().font()).pointSize(), 14);
+        QVERIFY(!w->RTFPY->modified());
+        // The size reaches the settings file at exit.
+        boxes->answer(MessageBox::Result::Ok);
+        w->close();
+        LoadSettings();
+        QCOMPARE(UserOptions.pyfont.size, 14);
+    }
+
+    void badFontSizesAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("zero") << QStringLiteral("0");
+        QTest::newRow("too big") << QStringLiteral("1639");
+        QTest::newRow("huge") << QStringLiteral("99999999999");
+    }
+    void badFontSizesAreRefused()
+    {
+        QFETCH(QString, typed);
+        UserOptions.pyfont.size = 12;
+        Tmainform *w = makeWithStudent(QStringLiteral("内容不变"), true);
+        auto *size = child<QComboBox>(w, "FontSizeComboBox");
+        size->setEditText(typed);
+        QCOMPARE(UserOptions.pyfont.size, 12);
+        QCOMPARE(w->RTFPY->document()->defaultFont().pointSize(), 12);
+        // Enter on a bad size reaches the general error report; the window goes on.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        size->lineEdit()->setFocus();
+        QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("内容不变"));
+        QCOMPARE(UserOptions.pyfont.size, 12);
+        // Letters never get into the box.
+        size->setEditText(QString());
+        QTest::keyClicks(size->lineEdit(), QStringLiteral("1a6"));
+        QCOMPARE(size->currentText(), QStringLiteral("16"));
+        QCOMPARE(UserOptions.pyfont.size, 16);
+    }
+
+    void undoKeepsThreeHundredSteps()
+    {
+        Tmainform *w = makeWithStudent(QString(), false);
+        for (int i = 0; i < 310; ++i) {
+            // Each step its own edit, as separate commands would be.
+            w->RTFPY->moveCursor(QTextCursor::End);
+            w->Btnfontbold->setChecked(i % 2 == 0);
+            w->BtnfontboldClick();
+            w->pmInsert2Click();
+        }
+        int undone = 0;
+        while (w->RTFPY->canUndoStep() && undone < 1000) {
+            w->BtnUndoClick();
+            ++undone;
+        }
+        QCOMPARE(undone, TRichEdit::UndoLimit);
+        QVERIFY(!w->RTFPY->toPlainText().isEmpty());
+        w->BtnRedoClick();
+        QVERIFY(w->RTFPY->canUndoStep());
+    }
+
+    void hugePasteKeepsEveryCharacter()
+    {
+        Tmainform *w = makeWithStudent(QStringLiteral("前后"), true);
+        QString big;
+        for (int i = 0; i < 40000; ++i)
+            big += QStringLiteral("这是第%1行评语，用来检验很长的粘贴。\n").arg(i);
+        QGuiApplication::clipboard()->setText(big);
+        QTextCursor cursor = w->RTFPY->textCursor();
+        cursor.setPosition(1);
+        w->RTFPY->setTextCursor(cursor);
+        child<QAction>(w, "BtnPaste")->trigger();
+        const QString text = w->RTFPY->toPlainText();
+        QCOMPARE(text.size(), big.size() + 2);
+        QVERIFY(text.startsWith(QStringLiteral("前这是第0行")));
+        QVERIFY(text.endsWith(QStringLiteral("粘贴。\n后")));
+    }
+
+    void hintsFollowTheMouseIntoTheStatusBar()
+    {
+        Tmainform *w = make();
+        auto *info = child<QWidget>(w, "PanelInfo");
+        QCOMPARE(info->property("text").toString(), QStringLiteral("就绪"));
+        auto *button = child<QToolButton>(w, "ToolButton_find");
+        QStatusTipEvent tip(button->statusTip());
+        QCoreApplication::sendEvent(button, &tip);
+        QCOMPARE(info->property("text").toString(), QStringLiteral("查找文本"));
+        QTest::mouseMove(child<QToolButton>(w, "Btndelete"));
+        QTRY_COMPARE(info->property("text").toString(), QStringLiteral("删除当前学生"));
+    }
+
+    void helpOpensTheHelpWindow()
+    {
+        Tmainform *w = make();
+        child<QAction>(w, "m_help_help")->trigger();
+        QCOMPARE(boxes->count(), 1); // no help file yet
+        QVERIFY(!w->findChild<THelpWindow *>());
+        QDir(home->path()).mkpath(QStringLiteral("help"));
+        home->write(
+            QStringLiteral("help/index.html"),
+            QStringLiteral(
+                "<html><head><title>帮助主题</title></head><body>按F1插入姓名</body></html>")
+                .toUtf8());
+        child<QAction>(w, "m_help_help")->trigger();
+        auto *help = w->findChild<THelpWindow *>();
+        QVERIFY(help && help->isVisible());
+        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("按F1插入姓名")));
+    }
+
+    void escapedExceptionIsReportedAndTheProgramGoesOn()
+    {
+        FailingWidget widget;
+        widget.show();
+        QTest::keyClick(&widget, Qt::Key_A);
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().text, QStringLiteral("磁盘已满"));
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QTest::keyClick(&widget, Qt::Key_B);
+        QCOMPARE(boxes->count(), 2);
+    }
+
+    void themesByName()
+    {
+        Tmainform *w = make();
+        QCOMPARE(SetThemeOrDefault(w, QStringLiteral("stripes style c")),
+                 QStringLiteral("Stripes Style C"));
+        QCOMPARE(ActiveThemeName(w), QStringLiteral("Stripes Style C"));
+        QCOMPARE(SetThemeOrDefault(w, QStringLiteral("Aqua")), QStringLiteral("OfficeXP Style A"));
+        // Every theme gives its own sheet, and the interface colour reaches it.
+        QSet<QString> sheets;
+        for (const QString &name : ThemeNames())
+            sheets.insert(ThemeStyleSheet(name, QColor(0x12, 0x34, 0x56)));
+        QCOMPARE(sheets.size(), ThemeNames().size());
+        QVERIFY(sheets.values().first().contains(QStringLiteral("#123456")));
+    }
+
+    void richTextHelpers()
+    {
+        QTextEdit edit;
+        edit.setPlainText(QStringLiteral("第一行\n第二行长一些\n短"));
+        int line = 2, column = 3;
+        SetCaretLineColumn(&edit, line, column);
+        QCOMPARE(edit.textCursor().position(), 4 + 2);
+        QCOMPARE(line, 1);
+        QCOMPARE(column, 2);
+        line = 3, column = 50; // past the end of the line: its end
+        SetCaretLineColumn(&edit, line, column);
+        QCOMPARE(column, 1);
+        line = 0, column = 0;
+        SetCaretLineColumn(&edit, line, column);
+        QCOMPARE(edit.textCursor().position(), 0);
+
+        QVERIFY(FindTextInEditor(&edit, QStringLiteral("长一些"), true));
+        QCOMPARE(edit.textCursor().selectedText(), QStringLiteral("长一些"));
+        QVERIFY(!FindTextInEditor(&edit, QStringLiteral("第一"), true));
+        QCOMPARE(edit.textCursor().selectedText(), QStringLiteral("长一些"));
+        QVERIFY(FindTextInEditor(&edit, QStringLiteral("第一"), false));
+        edit.setPlainText(QStringLiteral("Abc"));
+        QVERIFY(FindTextInEditor(&edit, QStringLiteral("aBC"), true));
+
+        edit.setPlainText(QStringLiteral("甲\n  \n\t\n　\n乙\n 　 \n\n丙"));
+        QCOMPARE(RemoveBlankLines(&edit), 5);
+        QCOMPARE(edit.toPlainText(), QStringLiteral("甲\n乙\n丙"));
+        edit.setPlainText(QStringLiteral(" \n\n"));
+        QCOMPARE(RemoveBlankLines(&edit), 3);
+        QCOMPARE(edit.toPlainText(), QString());
+
+        QTextEdit temp;
+        temp.setAcceptRichText(false);
+        AddTwoParagraphs(&temp, QStringLiteral("张三"), QStringLiteral("评语"));
+        AddTwoParagraphs(&temp, QStringLiteral("李四"), QStringLiteral("评语二"),
+                         QFont(QStringLiteral("Serif"), 15), true);
+        QCOMPARE(temp.toPlainText(), QStringLiteral("张三\n评语\n李四\n评语二"));
+        QVERIFY(temp.acceptRichText());
+        QCOMPARE(temp.document()->lastBlock().charFormat().font().pointSize(), 15);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    TestMainform test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainform.moc"
