@@ -547,6 +547,7 @@ void Parser::parse(const QByteArray &rtf)
             while (q < end && *q != '{' && *q != '}' && *q != '\\' &&
                    static_cast<unsigned char>(*q) >= 0x20)
                 ++q;
+            m_starPending = false; // \* marks only a destination that follows at once
             const int cp = currentCodePage();
             if (!m_bytes.isEmpty() && m_bytesCp != cp)
                 flushBytes();
@@ -567,6 +568,7 @@ void Parser::parse(const QByteArray &rtf)
 
 void Parser::pushGroup()
 {
+    m_starPending = false;
     if (m_stack.size() >= kMaxDepth) {
         ++m_overflowDepth;
         return;
@@ -576,6 +578,7 @@ void Parser::pushGroup()
 
 void Parser::popGroup()
 {
+    m_starPending = false;
     if (m_overflowDepth > 0) {
         --m_overflowDepth;
         return;

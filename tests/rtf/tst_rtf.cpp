@@ -273,6 +273,8 @@ void TestRtf::malformedInput_data()
         << "xy";
     QTest::newRow("unknown optional destination")
         << QByteArray("{\\rtf1 a{\\*\\unknown hidden {nested} text}b}") << "ab";
+    QTest::newRow("stray optional-destination mark")
+        << QByteArray("{\\rtf1 a\\* b\\par c}") << "a b\r\nc";
     QTest::newRow("bin with huge count") << QByteArray("{\\rtf1 a\\bin999999999999 zzz}") << "a";
     QTest::newRow("bin skips its bytes") << QByteArray("{\\rtf1 a\\bin3 }{\\b}") << "ab";
     QTest::newRow("bin negative") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
