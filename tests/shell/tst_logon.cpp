@@ -1,0 +1,242 @@
+// The logon and password dialogs against a real py.dat made by the store.
+#include "application.h"
+#include "changepasswordform.h"
+#include "datamodule.h"
+#include "dialogservice.h"
+#include "logonform.h"
+#include "schema.h"
+#include "scriptedmessagebox.h"
+#include "settings.h"
+#include "testdirs.h"
+#include "userpassword.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace tav;
+using tav::test::ScriptedMessageBox;
+using tav::test::TestHome;
+
+class TestLogon : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScriptedMessageBox> boxes;
+
+    QString storedPassword()
+    {
+        Query &q = dm().Query;
+        q.setSql(QStringLiteral("select userpassword from users where userid=0"));
+        q.open();
+        const QString value = q.fieldByName(QStringLiteral("userpassword")).asString();
+        q.close();
+        return value;
+    }
+    void setPassword(const QString &plain) { WriteUserPassword(dm().Query, plain); }
+    void attempt(TForm_logon &dialog, const QString &typed)
+    {
+        dialog.Edit_password->setText(typed);
+        dialog.BitBtn_ok->click();
+    }
+    // Fills the three edits and presses OK.
+    void change(TForm_changepassword &dialog, const QString &old, const QString &fresh,
+                const QString &again)
+    {
+        dialog.Edit_oldpassword->setText(old);
+        dialog.Edit_newpassword->setText(fresh);
+        dialog.Edit_newpassword_again->setText(again);
+        dialog.BitBtn_ok->click();
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        boxes = std::make_unique<ScriptedMessageBox>();
+        UserOptions = Tuseroptions();
+        CreateCommentDatabase(home->file(QStringLiteral("py.dat")), UserOptions.DatabasePassword);
+        auto module = std::make_unique<Tdm>();
+        module->DataModuleCreate(home->path(), 1, UserOptions.DatabasePassword);
+        SetDm(std::move(module));
+        setPassword(QStringLiteral("Secret1"));
+        LogonSucceeded = false;
+        PasswordAttempts = 1;
+        DialogService::reset();
+    }
+    void cleanup()
+    {
+        SetDm(std::make_unique<Tdm>());
+        boxes.reset();
+        home.reset();
+        DialogService::reset();
+    }
+
+    void logonAttempts_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<bool>("succeeded");
+        QTest::addColumn<QStringList>("messages");
+        const QString wrong = QStringLiteral("密码错误！请重新输入密码！");
+        const QString end = QStringLiteral("3次密码输入错误，系统将退出！");
+        QTest::newRow("right at once") << QStringList{"Secret1"} << true << QStringList{};
+        QTest::newRow("case matters") << QStringList{"secret1"} << false << QStringList{wrong};
+        QTest::newRow("trailing blank") << QStringList{"Secret1 "} << false << QStringList{wrong};
+        QTest::newRow("right on the third try")
+            << QStringList{"x", "SECRET1", "Secret1"} << true << QStringList{wrong, wrong};
+        QTest::newRow("three wrong end it")
+            << QStringList{"a", "b", "c"} << false << QStringList{wrong, wrong, end};
+    }
+    void logonAttempts()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, succeeded);
+        QFETCH(QStringList, messages);
+        TForm_logon dialog;
+        QCOMPARE(dialog.EdtUserName->text(), QStringLiteral("Tavorin"));
+        QVERIFY(!dialog.EdtUserName->isEnabled());
+        QCOMPARE(dialog.Edit_password->echoMode(), QLineEdit::Password);
+        for (const QString &t : typed)
+            attempt(dialog, t);
+        QCOMPARE(boxes->texts(), messages);
+        QCOMPARE(LogonSucceeded, succeeded);
+        const bool ended = messages.size() == 3;
+        if (succeeded)
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        else if (ended)
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        else
+            QCOMPARE(dialog.Edit_password->text(), typed.last()); // stays as typed
+        for (const auto &box : boxes->shown()) {
+            QCOMPARE(box.caption, QStringLiteral("错误"));
+            QCOMPARE(box.icon, MessageBox::Icon::Error);
+        }
+    }
+
+    void logonThroughTheDialogService()
+    {
+        DialogService::setExecHandler([](QDialog *d) {
+            auto *logon = qobject_cast<TForm_logon *>(d);
+            logon->Edit_password->setText(QStringLiteral("Secret1"));
+            logon->BitBtn_ok->click();
+            return d->result();
+        });
+        QVERIFY(RunLogonDialog());
+        LogonSucceeded = false;
+        DialogService::setExecHandler([](QDialog *d) {
+            d->findChild<QPushButton *>(QStringLiteral("BitBtn_exit"))->click();
+            return d->result();
+        });
+        QVERIFY(!RunLogonDialog());
+    }
+
+    void logonWithoutTheDatabase()
+    {
+        auto module = std::make_unique<Tdm>();
+        module->DataModuleCreate(home->file(QStringLiteral("missing")), 1,
+                                 UserOptions.DatabasePassword);
+        SetDm(std::move(module));
+        TForm_logon dialog;
+        attempt(dialog, QStringLiteral("Secret1"));
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(
+            boxes->last().text.startsWith(QStringLiteral("连接评语库失败！\n\r系统错误提示：")));
+        QVERIFY(!LogonSucceeded);
+        QCOMPARE(PasswordAttempts, 1); // no attempt was used up
+    }
+
+    void changeSucceedsAndStoresNoPlainText()
+    {
+        TForm_changepassword dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("修改口令:"));
+        change(dialog, QStringLiteral("Secret1"), QStringLiteral("新密码abc"),
+               QStringLiteral("新密码abc"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Information);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const QString stored = storedPassword();
+        QVERIFY(!stored.isEmpty());
+        QVERIFY(!stored.contains(QStringLiteral("新密码abc")));
+        QVERIFY(CheckUserPassword(QStringLiteral("新密码abc"), stored));
+        QVERIFY(!CheckUserPassword(QStringLiteral("Secret1"), stored));
+        // The logon now takes the new one.
+        TForm_logon logon;
+        attempt(logon, QStringLiteral("新密码abc"));
+        QVERIFY(LogonSucceeded);
+    }
+
+    void changeRefused_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("fresh");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("mismatch") << "Secret1"
+                                  << "abc"
+                                  << "abd" << QStringLiteral("对不起，您两次输入的新口令不一致！")
+                                  << int(MessageBox::Icon::Information);
+        QTest::newRow("mismatch with wrong old")
+            << "nope"
+            << "abc"
+            << "ABC" << QStringLiteral("对不起，您两次输入的新口令不一致！")
+            << int(MessageBox::Icon::Information);
+        QTest::newRow("wrong old") << "secret1"
+                                   << "abc"
+                                   << "abc" << QStringLiteral("旧密码错误，修改密码失败！")
+                                   << int(MessageBox::Icon::Warning);
+    }
+    void changeRefused()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, fresh);
+        QFETCH(QString, again);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        const QString before = storedPassword();
+        TForm_changepassword dialog;
+        change(dialog, old, fresh, again);
+        QCOMPARE(boxes->texts(), QStringList{message});
+        QCOMPARE(int(boxes->last().icon), icon);
+        QCOMPARE(dialog.result(), 0); // stays open
+        QCOMPARE(storedPassword(), before);
+    }
+
+    void emptyNewPasswordSwitchesTheLogonOff()
+    {
+        TForm_changepassword dialog;
+        change(dialog, QStringLiteral("Secret1"), QString(), QString());
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
+        QCOMPARE(storedPassword(), QString());
+        QCOMPARE(ReadUserPassword(), QString()); // the start-up skips the logon
+    }
+
+    void changeWithoutUserOrTable()
+    {
+        dm().Query.setSql(QStringLiteral("delete from users"));
+        dm().Query.execute();
+        {
+            TForm_changepassword dialog;
+            change(dialog, QStringLiteral("Secret1"), QStringLiteral("a"), QStringLiteral("a"));
+            QCOMPARE(boxes->texts(), QStringList{QStringLiteral("系统用户未定义！")});
+        }
+        boxes->clear();
+        dm().Conn.executeScript(QStringLiteral("drop table users"));
+        TForm_changepassword dialog;
+        change(dialog, QStringLiteral("Secret1"), QStringLiteral("a"), QStringLiteral("a"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改保存失败！")});
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    Application app(argc, argv);
+    TestLogon test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_logon.moc"
