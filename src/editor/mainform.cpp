@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "appdir.h"
+#include "datamodule.h"
 #include "helpwindow.h"
 #include "logonform.h"
 #include "messagebox.h"
@@ -54,6 +55,8 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     CreateQuickPhrases();
     CreatePopupMenus();
     ConnectComposition();
+    ConnectNavigation();
+    ConnectSentencePanels();
     FormCreate();
 }
 
@@ -254,7 +257,11 @@ void Tmainform::FormShow()
         l->activate();
     const int total = Splitter1->width() - Splitter1->handleWidth();
     Splitter1->setSizes({qMax(0, total - width), width});
-    // The sentence and example panels and the navigation commands come with their own parts.
+    // Without a configured data module (a window made for its layout alone) there is nothing
+    // to load.
+    if (!dm().ADOConn.connectionString().isEmpty())
+        LoadSentencePanels();
+    UpdateNavigationCommands();
     UpdateEditToolbar(false);
     UpdatingControls = true;
     if (FontComboBox->count() > 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindowhooks.h"
 #include "richedit.h"
 #include "selection.h"
 
@@ -23,6 +24,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tav {
 
@@ -54,6 +56,39 @@ public:
     // The working-mode switch and the help command.
     void m_select_modeClick();
     void m_help_helpClick();
+
+    // Current class and student: choosing, stepping, and which commands are enabled.
+    void m_select_classClick();
+    void m_select_studentClick();
+    void m_select_firstClick();
+    void m_select_priorClick();
+    void m_select_nextClick();
+    void m_select_lastClick();
+    void UpdateNavigationCommands();
+    // The class has no student: red tip, student commands off, editor empty and read-only.
+    void EnterNoStudentState();
+
+    // The stored comment of the current student: loading, saving, the save prompt.
+    void ShowCurrentStudent();
+    void BitBtn_saveClick();
+    void BitBtn_refreshClick();
+    // False when the teacher cancelled; the caller then stops.
+    bool AskToSaveComment();
+
+    // The sentence trees and the example viewers.
+    void LoadSentencePanels();
+    void LoadExamplePanels();
+    void ShowToneIcon(QTreeWidgetItem *node);
+    void BitBtn_addselectedClick();
+    void pcWordChange(int index);
+
+    // Class and student management dialogs.
+    void m_bjgl_addClick();
+    void m_bjgl_deleteClick();
+    void m_bjgl_addstudentClick();
+    void m_bjgl_deletestudentClick();
+    // What the student dialogs call back into this window.
+    TMainWindowHooks MainWindowHooks();
 
     // Composition (stock phrases, formatting, clipboard).
     void pmInsertStudentNameClick();
@@ -296,6 +331,8 @@ private:
     void CreateQuickPhrases();
     void CreatePopupMenus();
     void ConnectComposition();
+    void ConnectNavigation();
+    void ConnectSentencePanels();
 
     void FormCreate();
     void FormShow();
@@ -315,6 +352,19 @@ private:
     void SetLineSpacing(int rule, double lines);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
     void RefreshThemeMenu();
+
+    // Navigation and remark helpers.
+    enum class StepKind
+    {
+        First,
+        Prior,
+        Next,
+        Last
+    };
+    void StepStudent(StepKind kind);
+    void FillEarlierComments();
+    void InsertSentence(QTreeWidget *tree, int mode);
+    void UpdateEditToolbarKeepingModified(bool enable);
 
     QAction *MakeAction(const QString &name, const QString &caption, const QString &hint = {},
                         const QString &icon = {});

@@ -1,0 +1,98 @@
+// The example viewers: the three levels of example comments from the active library.
+#include "datamodule.h"
+#include "exampleloader.h"
+#include "mainform.h"
+#include "richtexthelpers.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QTextEdit>
+
+namespace tav {
+
+namespace {
+
+class CopyBlocker : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Control || (key->modifiers() & Qt::ControlModifier)) {
+                if (event->type() == QEvent::KeyPress)
+                    QApplication::clipboard()->clear();
+                // Claiming the shortcut keeps it away from the window's own shortcuts too.
+                event->accept();
+                return event->type() == QEvent::KeyPress;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void InstallCopyBlocker(QWidget *viewer)
+{
+    viewer->installEventFilter(new CopyBlocker(viewer));
+}
+
+void LoadExamplesIntoEditor(Query &query, QTextEdit *editor, quint8 level)
+{
+    editor->clear();
+    query.setSql(QStringLiteral("select * from remark_example where lx=?"));
+    query.bind(int(level));
+    query.open();
+    QStringList lines;
+    int number = 0;
+    for (query.first(); !query.eof(); query.next()) {
+        lines.append(QString::number(++number) + QStringLiteral("、   "));
+        try {
+            QString text = query.fieldByName(QStringLiteral("remark")).asString();
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            lines.append(text);
+        } catch (const std::exception &) {
+            // Only the number line for a text that cannot be read.
+        }
+    }
+    editor->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void Tmainform::LoadExamplePanels()
+{
+    Query &query = dm().ADOQuery;
+    LoadExamplesIntoEditor(query, RTF0, 0);
+    ProgressBar->setValue(80);
+    QCoreApplication::processEvents();
+    LoadExamplesIntoEditor(query, RTF1, 1);
+    ProgressBar->setValue(86);
+    LoadExamplesIntoEditor(query, RTF2, 2);
+    QCoreApplication::processEvents();
+    ProgressBar->setValue(95);
+
+    const QFont font = UserOptions.examplefont.toQFont();
+    QTextCharFormat format;
+    format.setFont(font);
+    format.setForeground(UserOptions.examplefont.qcolor());
+    for (TRichEdit *viewer : {RTFOldPY, RTF0, RTF1, RTF2}) {
+        viewer->setFont(font);
+        viewer->setCurrentCharFormat(format);
+    }
+    for (TRichEdit *viewer : {RTF0, RTF1, RTF2})
+        RemoveBlankLines(viewer);
+    for (TRichEdit *viewer : {RTFOldPY, RTF0, RTF1, RTF2}) {
+        int line = 1;
+        int column = 1;
+        SetCaretLineColumn(viewer, line, column);
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,56 @@
+// The class and student dialogs as the main window opens them, and what it does afterwards.
+#include "bjgl_addstudent.h"
+#include "bjgl_delete_edit.h"
+#include "bjgl_tjbj.h"
+#include "dialogservice.h"
+#include "mainform.h"
+#include "studentremoval.h"
+
+namespace tav {
+
+TMainWindowHooks Tmainform::MainWindowHooks()
+{
+    TMainWindowHooks hooks;
+    hooks.ShowCurrentStudent = [this] { ShowCurrentStudent(); };
+    hooks.UpdateNavigationCommands = [this] { UpdateNavigationCommands(); };
+    hooks.UpdateEditToolbar = [this](bool enable) { UpdateEditToolbarKeepingModified(enable); };
+    hooks.ClearModified = [this] { RTFPY->setModified(false); };
+    hooks.ClearEditor = [this] { RTFPY->clear(); };
+    hooks.EnterNoStudentState = [this] { EnterNoStudentState(); };
+    return hooks;
+}
+
+void Tmainform::m_bjgl_addClick()
+{
+    TForm_bjgl_tjbj dialog(this);
+    DialogService::exec(&dialog);
+    UpdateNavigationCommands();
+}
+
+void Tmainform::m_bjgl_deleteClick()
+{
+    TForm_bjgl_delete_edit dialog(StudentInfo, this);
+    DialogService::exec(&dialog);
+    // A renamed current class shows its new name at once.
+    if (IsStudentSelected())
+        ShowSelectionCaption(StudentInfo);
+}
+
+void Tmainform::m_bjgl_addstudentClick()
+{
+    if (!IsClassSelected(StudentInfo))
+        return;
+    if (!AskToSaveComment())
+        return;
+    TForm_bjgl_addstudent dialog(MainWindowHooks(), StudentInfo, this);
+    DialogService::exec(&dialog);
+    if (dialog.AddedCount() > 0)
+        UpdateEditToolbarKeepingModified(IsStudentSelected());
+}
+
+void Tmainform::m_bjgl_deletestudentClick()
+{
+    RemoveCurrentStudent(MainWindowHooks(), StudentInfo);
+}
+
+} // namespace tav

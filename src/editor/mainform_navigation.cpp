@@ -1,0 +1,286 @@
+// The current class and student: choosing them, stepping through the class in the configured
+// order, and keeping the commands enabled as the selection allows.
+#include "datamodule.h"
+#include "dialogservice.h"
+#include "mainform.h"
+#include "messagebox.h"
+#include "settings.h"
+#include "xz_student.h"
+#include "xz_xzdqbj.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QToolBar>
+
+namespace tav {
+
+namespace {
+
+bool SortByName()
+{
+    // Read at every command, so a changed option applies at the next step.
+    return UserOptions.DefaultStudentSortMode == 0;
+}
+
+void SetEnabled(std::initializer_list<QAction *> actions, bool on)
+{
+    for (QAction *a : actions)
+        a->setEnabled(on);
+}
+
+} // namespace
+
+void Tmainform::ConnectNavigation()
+{
+    connect(m_select_class, &QAction::triggered, this, &Tmainform::m_select_classClick);
+    connect(ToolButton_selectclass, &QAction::triggered, this, &Tmainform::m_select_classClick);
+    connect(m_select_student, &QAction::triggered, this, &Tmainform::m_select_studentClick);
+    connect(ToolButton_student, &QAction::triggered, this, &Tmainform::m_select_studentClick);
+    connect(m_select_first, &QAction::triggered, this, &Tmainform::m_select_firstClick);
+    connect(Btnfirst, &QAction::triggered, this, &Tmainform::m_select_firstClick);
+    connect(m_select_prior, &QAction::triggered, this, &Tmainform::m_select_priorClick);
+    connect(Btnprior, &QAction::triggered, this, &Tmainform::m_select_priorClick);
+    connect(m_select_next, &QAction::triggered, this, &Tmainform::m_select_nextClick);
+    connect(Btnnext, &QAction::triggered, this, &Tmainform::m_select_nextClick);
+    connect(m_select_last, &QAction::triggered, this, &Tmainform::m_select_lastClick);
+    connect(Btnlast, &QAction::triggered, this, &Tmainform::m_select_lastClick);
+
+    connect(BitBtn_save, &QAction::triggered, this, &Tmainform::BitBtn_saveClick);
+    connect(BitBtn_refresh, &QAction::triggered, this, &Tmainform::BitBtn_refreshClick);
+
+    connect(m_bjgl_add, &QAction::triggered, this, &Tmainform::m_bjgl_addClick);
+    connect(m_bjgl_delete, &QAction::triggered, this, &Tmainform::m_bjgl_deleteClick);
+    connect(m_bjgl_addstudent, &QAction::triggered, this, &Tmainform::m_bjgl_addstudentClick);
+    connect(Btnadd, &QAction::triggered, this, &Tmainform::m_bjgl_addstudentClick);
+    connect(m_bjgl_deletestudent, &QAction::triggered, this, &Tmainform::m_bjgl_deletestudentClick);
+    connect(Btndelete, &QAction::triggered, this, &Tmainform::m_bjgl_deletestudentClick);
+}
+
+void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
+{
+    const bool wasModified = RTFPY->modified();
+    UpdateEditToolbar(enable);
+    RTFPY->setModified(wasModified);
+}
+
+void Tmainform::m_select_classClick()
+{
+    if (!AskToSaveComment())
+        return;
+    RTFPY->setModified(false);
+    TForm_xz_xzdqbj picker(StudentInfo, this);
+    DialogService::exec(&picker);
+    if (!picker.Chosen)
+        return;
+
+    Query &query = dm().Query;
+    query.setSql(SortByName()
+                     ? QStringLiteral("select * from student where classid=? order by name,id")
+                     : QStringLiteral("select * from student where classid=? order by id"));
+    query.bind(StudentInfo.ClassId);
+    query.open();
+    if (query.recordCount() > 0) {
+        query.first();
+        StudentInfo.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
+        StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+    } else {
+        StudentInfo.StudentId = -1;
+    }
+
+    if (IsStudentSelected()) {
+        ShowCurrentStudent();
+        ShowSelectionCaption(StudentInfo);
+        RTFPY->setReadOnly(false);
+    } else {
+        EnterNoStudentState();
+        SetEnabled({m_bjgl_xsgl, Btnxsgl}, true);
+    }
+    RTFPY->setModified(false);
+    UpdateNavigationCommands();
+    if (IsStudentSelected())
+        UpdateEditToolbarKeepingModified(true);
+}
+
+void Tmainform::m_select_studentClick()
+{
+    if (!AskToSaveComment())
+        return;
+    RTFPY->setModified(false);
+    TForm_xz_student picker(StudentInfo, this);
+    DialogService::exec(&picker);
+    if (!picker.Chosen)
+        return;
+
+    Query &query = dm().Query;
+    query.setSql(QStringLiteral("select * from student where id=? and classid=?"));
+    query.bind(StudentInfo.StudentId).bind(StudentInfo.ClassId);
+    query.open();
+    // A student removed meanwhile keeps the name the picker showed.
+    if (query.recordCount() > 0) {
+        query.first();
+        StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+    }
+    ShowSelectionCaption(StudentInfo);
+    ShowCurrentStudent();
+    UpdateNavigationCommands();
+    UpdateEditToolbarKeepingModified(IsStudentSelected());
+    RTFPY->setModified(false);
+}
+
+void Tmainform::m_select_firstClick()
+{
+    StepStudent(StepKind::First);
+}
+
+void Tmainform::m_select_priorClick()
+{
+    StepStudent(StepKind::Prior);
+}
+
+void Tmainform::m_select_nextClick()
+{
+    StepStudent(StepKind::Next);
+}
+
+void Tmainform::m_select_lastClick()
+{
+    StepStudent(StepKind::Last);
+}
+
+void Tmainform::StepStudent(StepKind kind)
+{
+    if (!AskToSaveComment())
+        return;
+
+    const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
+    const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
+    Query &query = dm().Query;
+    if (SortByName()) {
+        query.setSql(backwards
+                         ? QStringLiteral("select * from student where classid=? and "
+                                          "((name<?) or (name=? and id<?)) order by name,id")
+                         : QStringLiteral("select * from student where classid=? and "
+                                          "((name>?) or (name=? and id>?)) order by name,id"));
+        query.bind(StudentInfo.ClassId)
+            .bind(StudentInfo.StudentName)
+            .bind(StudentInfo.StudentName)
+            .bind(StudentInfo.StudentId);
+    } else {
+        query.setSql(
+            backwards
+                ? QStringLiteral("select * from student where classid=? and id<? order by id")
+                : QStringLiteral("select * from student where classid=? and id>? order by id"));
+        query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
+    }
+    query.open();
+    if (query.recordCount() == 0) {
+        MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
+                                   : QStringLiteral("当前已是最后一名学生！"),
+                         QStringLiteral("提示"), MessageBox::Icon::Information);
+        return;
+    }
+    if (takeLast)
+        query.last();
+    else
+        query.first();
+    StudentInfo.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
+    StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+    ShowCurrentStudent();
+    RTFPY->setModified(false);
+    UpdateNavigationCommands();
+    UpdateEditToolbarKeepingModified(IsStudentSelected());
+}
+
+void Tmainform::UpdateNavigationCommands()
+{
+    const bool classSelected = IsClassSelected(StudentInfo);
+    SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
+    if (!classSelected) {
+        SetEnabled({ToolButton_student, Btnprior, Btnnext, Btnfirst, Btnlast, Btnadd, Btndelete,
+                    btnExportCurrentStudent, btnExportCurrentClass, m_select_student,
+                    m_select_prior, m_select_next, m_select_first, m_select_last,
+                    m_File_ExportCurrentStudent, m_file_exportcurrentclass, m_bjgl_deletestudent,
+                    m_bjgl_addstudent},
+                   false);
+    }
+
+    const bool studentSelected = IsStudentSelected();
+    for (QAction *a : tbPY->actions()) {
+        if (!a->isSeparator())
+            a->setEnabled(studentSelected);
+    }
+    SetEnabled({btnPrint, btnExportCurrentStudent, m_File_ExportCurrentStudent}, studentSelected);
+    RTFPY->setReadOnly(!studentSelected);
+
+    if (!classSelected)
+        return;
+    SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass}, true);
+
+    Query &query = dm().Query;
+    query.setSql(QStringLiteral("select * from student where classid=?"));
+    query.bind(StudentInfo.ClassId);
+    query.open();
+    const int count = query.recordCount();
+
+    auto pattern = [this](bool picker, bool back, bool forward) {
+        SetEnabled({ToolButton_student, m_select_student}, picker);
+        SetEnabled({Btnprior, Btnfirst, m_select_prior, m_select_first}, back);
+        SetEnabled({Btnnext, Btnlast, m_select_next, m_select_last}, forward);
+        SetEnabled({Btnadd, Btndelete, m_bjgl_addstudent, m_bjgl_deletestudent}, true);
+    };
+    if (count == 0) {
+        SetEnabled({ToolButton_student, Btnprior, Btnnext, Btnfirst, Btnlast, Btndelete,
+                    m_select_student, m_select_prior, m_select_next, m_select_first, m_select_last,
+                    m_bjgl_deletestudent},
+                   false);
+        SetEnabled({Btnadd, m_bjgl_addstudent}, true);
+        return;
+    }
+    if (count == 1) {
+        pattern(false, false, false);
+        return;
+    }
+    pattern(true, true, true);
+
+    const bool byName = SortByName();
+    auto anyRow = [&](bool before) {
+        if (byName) {
+            query.setSql(before
+                             ? QStringLiteral("select * from student where classid=? and "
+                                              "((name<?) or (name=? and id<?)) order by name,id")
+                             : QStringLiteral("select * from student where classid=? and "
+                                              "((name>?) or (name=? and id>?)) order by name,id"));
+            query.bind(StudentInfo.ClassId)
+                .bind(StudentInfo.StudentName)
+                .bind(StudentInfo.StudentName)
+                .bind(StudentInfo.StudentId);
+        } else {
+            query.setSql(
+                before
+                    ? QStringLiteral(
+                          "select * from student where classid=? and id<? order by id desc")
+                    : QStringLiteral("select * from student where classid=? and id>? order by id"));
+            query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
+        }
+        query.open();
+        return query.recordCount() > 0;
+    };
+    if (!anyRow(true))
+        pattern(true, false, true);
+    if (!anyRow(false))
+        pattern(true, true, false);
+}
+
+void Tmainform::EnterNoStudentState()
+{
+    panel_tip->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    panel_tip->setText(QStringLiteral("请选择一个班级或添加学生"));
+    SetEnabled({m_bjgl_deletestudent, Btndelete}, false);
+    SetEnabled({m_bjgl_addstudent, Btnadd}, true);
+    SetEnabled({BitBtn_save, BitBtn_print, BitBtn_refresh}, false);
+    RTFPY->clear();
+    RTFPY->setReadOnly(true);
+    RTFPY->setModified(false);
+}
+
+} // namespace tav

@@ -1,0 +1,190 @@
+// The current student's comment: loading it into the editor, saving it, the save prompt, and
+// the earlier comments of the same student in other classes.
+#include "conversion.h"
+#include "datamodule.h"
+#include "mainform.h"
+#include "messagebox.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+#include "settings.h"
+#include "stringhelpers.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QTextCursor>
+#include <stdexcept>
+
+namespace tav {
+
+namespace {
+
+// Editor lines from CR LF text: a final line break adds no empty line.
+QString EditorLines(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (lines.endsWith(QLatin1Char('\n')))
+        lines.chop(1);
+    return lines;
+}
+
+QString ErrorText(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        return db->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+void Tmainform::ShowCurrentStudent()
+{
+    QBuffer stored;
+    stored.open(QIODevice::ReadWrite);
+    LoadRemark(dm().Query, stored, StudentInfo.StudentId, StudentInfo.ClassId);
+    const QByteArray bytes = stored.data();
+
+    if (UserOptions.PureTextOnly) {
+        RTFPY->setPlainTextMode(true);
+        QBuffer text;
+        text.open(QIODevice::ReadWrite);
+        ConvertRtfStreamToText(stored, text);
+        RTFPY->setPlainText(EditorLines(FromGbk(text.data())));
+    } else {
+        RTFPY->setPlainTextMode(false);
+        if (bytes.isEmpty())
+            RTFPY->clear();
+        else if (!ReadRtf(bytes, RTFPY->document()))
+            RTFPY->setPlainText(EditorLines(FromGbk(bytes))); // a comment saved as plain text
+    }
+    RTFPY->document()->clearUndoRedoStacks();
+    RTFPY->setReadOnly(false);
+
+    QTextCursor cursor = RTFPY->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    RTFPY->setTextCursor(cursor);
+    const QFont pyfont = UserOptions.pyfont.toQFont();
+    QTextCharFormat format;
+    format.setFont(pyfont);
+    format.setForeground(UserOptions.pyfont.qcolor());
+    RTFPY->setCurrentCharFormat(format);
+    RTFPY->setFont(pyfont);
+
+    FillEarlierComments();
+    RTFPY->setModified(false);
+    ShowSelectionCaption(StudentInfo);
+}
+
+void Tmainform::FillEarlierComments()
+{
+    RTFOldPY->clear();
+    Query &query = dm().Query;
+    if (UserOptions.thewaytoidentifystudent == 0) {
+        query.setSql(QStringLiteral(
+            "select * from remark,class where class.classid=remark.classid and id=? and "
+            "remark.classid<>? order by classyear,term"));
+        query.bind(StudentInfo.StudentId).bind(StudentInfo.ClassId);
+    } else {
+        query.setSql(QStringLiteral(
+            "select * from remark,student,class where remark.classid=student.classid and "
+            "remark.id=student.id and class.classid=remark.classid and name=? and "
+            "remark.classid<>?"));
+        query.bind(StudentInfo.StudentName).bind(StudentInfo.ClassId);
+    }
+    query.open();
+
+    QStringList lines;
+    int number = 0;
+    for (query.first(); !query.eof(); query.next()) {
+        ++number;
+        const int term = query.fieldByName(QStringLiteral("term")).asInteger();
+        if (term == 1 || term == 2) {
+            lines.append(QStringLiteral("%1、   %2%3%4")
+                             .arg(number)
+                             .arg(query.fieldByName(QStringLiteral("classyear")).asInteger())
+                             .arg(term == 1 ? QStringLiteral("年度 上学期 ")
+                                            : QStringLiteral("年度 下学期 "),
+                                  query.fieldByName(QStringLiteral("classname")).asString()));
+        }
+        try {
+            const QByteArray remark = query.fieldByName(QStringLiteral("remark")).asBytes();
+            lines.append(EditorLines(ConvertRtfToText(FromGbk(remark))));
+        } catch (const std::exception &) {
+            // This comment is left out; the others still show.
+        }
+    }
+    RTFOldPY->setPlainText(lines.join(QLatin1Char('\n')));
+    QTextCharFormat format;
+    format.setFont(UserOptions.examplefont.toQFont());
+    format.setForeground(UserOptions.examplefont.qcolor());
+    RTFOldPY->setCurrentCharFormat(format);
+}
+
+void Tmainform::BitBtn_saveClick()
+{
+    if (!IsStudentSelected()) {
+        MessageBox::show(QStringLiteral("请先选择一名学生"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return;
+    }
+    QBuffer stream;
+    if (RTFPY->plainTextMode()) {
+        TextToStream(RTFPY->toPlainText(), stream);
+    } else {
+        stream.open(QIODevice::ReadWrite);
+        stream.write(WriteRtf(RTFPY->document()));
+    }
+    stream.seek(0);
+
+    Tdm &data = dm();
+    try {
+        BeginFreshTransaction(data.Conn);
+        // Another tool may have removed the student; a comment without its student would be
+        // lost, so the save fails and the text stays in the editor.
+        data.Query.setSql(QStringLiteral("select id from student where id=? and classid=?"));
+        data.Query.bind(StudentInfo.StudentId).bind(StudentInfo.ClassId);
+        data.Query.open();
+        if (data.Query.recordCount() == 0)
+            throw DbError(QStringLiteral("该学生已不在当前班级中。"));
+        SaveRemark(data.Query, stream, StudentInfo.StudentId, StudentInfo.ClassId);
+        data.Conn.commitTrans();
+    } catch (const std::exception &e) {
+        try {
+            RollbackIfOpen(data.Conn);
+        } catch (const std::exception &) {
+            // The engine gave up the transaction itself; nothing was written.
+        }
+        MessageBox::show(QStringLiteral("保存失败！\n\r错误信息：\n\r") + ErrorText(e),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        return;
+    }
+    RTFPY->setModified(false);
+    RTFPY->setFocus();
+    MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+                     MessageBox::Icon::Information);
+}
+
+void Tmainform::BitBtn_refreshClick()
+{
+    if (MessageBox::show(QStringLiteral("确信要恢复到上次保存时的状态吗？"), QStringLiteral("确认"),
+                         MessageBox::Icon::Question, MessageBox::Buttons::OkCancel,
+                         MessageBox::Result::Cancel) == MessageBox::Result::Ok)
+        ShowCurrentStudent();
+}
+
+bool Tmainform::AskToSaveComment()
+{
+    if (!RTFPY->modified())
+        return true;
+    const MessageBox::Result answer = MessageBox::show(
+        QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？"), QStringLiteral("保存"),
+        MessageBox::Icon::Question, MessageBox::Buttons::YesNoCancel, MessageBox::Result::Yes);
+    if (answer == MessageBox::Result::Cancel)
+        return false;
+    if (answer == MessageBox::Result::Yes && BitBtn_save->isEnabled())
+        BitBtn_saveClick();
+    return true;
+}
+
+} // namespace tav

@@ -1,0 +1,235 @@
+// The nine sentence trees: loading them from the active library, the tone icons, inserting a
+// sentence into the comment, and copying a passage from the example viewers.
+#include "datamodule.h"
+#include "exampleloader.h"
+#include "mainform.h"
+#include "messagebox.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTreeWidget>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+namespace tav {
+
+namespace {
+
+// The tone a sentence node carries, as item data: it outlives every icon change.
+const int kToneRole = Qt::UserRole + 1;
+
+// Clicks and double-clicks anywhere in a tree, beside the nodes as well: such a click keeps
+// the selection, and the selected sentence goes in again. The click of a double-click
+// sequence counts once, as the first click.
+class TreeClicks : public QObject
+{
+public:
+    TreeClicks(QObject *parent, std::function<void()> click, std::function<void()> doubleClick)
+        : QObject(parent), m_click(std::move(click)), m_doubleClick(std::move(doubleClick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                const bool result = QObject::eventFilter(watched, event);
+                m_skipRelease = true;
+                m_doubleClick();
+                return result;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                if (m_skipRelease)
+                    m_skipRelease = false;
+                else
+                    m_click();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_click;
+    std::function<void()> m_doubleClick;
+    bool m_skipRelease = false;
+};
+
+int ToneOf(int fl, int lx)
+{
+    const int low = fl & 0xFF;
+    if (low == 6 || low == 8)
+        return 0;
+    if (low == 7)
+        return 2;
+    return lx & 0xFF;
+}
+
+} // namespace
+
+void Tmainform::ConnectSentencePanels()
+{
+    for (QTreeWidget *tree : std::as_const(m_trees)) {
+        connect(tree, &QTreeWidget::currentItemChanged, this,
+                [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
+                    ShowToneIcon(previous);
+                    if (current)
+                        current->setIcon(0, TreeImage(3));
+                });
+        tree->viewport()->installEventFilter(new TreeClicks(
+            tree, [this, tree] { InsertSentence(tree, 0); },
+            [this, tree] { InsertSentence(tree, 1); }));
+    }
+    connect(pcWord, &QTabWidget::currentChanged, this, &Tmainform::pcWordChange);
+    connect(BtnAddSelText, &QPushButton::clicked, this, &Tmainform::BitBtn_addselectedClick);
+    if (auto *add =
+            PMAdd->findChild<QAction *>(QStringLiteral("PMAddItem"), Qt::FindDirectChildrenOnly)) {
+        connect(add, &QAction::triggered, this, &Tmainform::BitBtn_addselectedClick);
+    } else if (!PMAdd->actions().isEmpty()) {
+        connect(PMAdd->actions().constFirst(), &QAction::triggered, this,
+                &Tmainform::BitBtn_addselectedClick);
+    }
+    for (TRichEdit *viewer : {RTF0, RTF1, RTF2})
+        InstallCopyBlocker(viewer);
+}
+
+void Tmainform::ShowToneIcon(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    node->setIcon(0, TreeImage(node->data(0, kToneRole).toInt()));
+}
+
+void Tmainform::LoadSentencePanels()
+{
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+    setEnabled(false);
+    for (QTreeWidget *tree : std::as_const(m_trees))
+        tree->setUpdatesEnabled(false);
+    // Whatever happens, the window comes back.
+    struct Restore
+    {
+        Tmainform *window;
+        ~Restore()
+        {
+            window->setEnabled(true);
+            for (QTreeWidget *tree : std::as_const(window->m_trees))
+                tree->setUpdatesEnabled(true);
+            window->ProgressBar->hide();
+        }
+    } restore{this};
+
+    QCoreApplication::processEvents();
+    ProgressBar->setValue(1);
+    for (QTreeWidget *tree : std::as_const(m_trees)) {
+        // No icon handler may see the nodes that are going away.
+        const QSignalBlocker quiet(tree);
+        tree->clear();
+    }
+
+    Query &query = dm().ADOQuery;
+    query.setSql(QStringLiteral("select * from remark_library order by fl,lx,remark"));
+    query.open();
+    ProgressBar->setValue(8);
+    QCoreApplication::processEvents();
+
+    const QIcon icons[3] = {TreeImage(0), TreeImage(1), TreeImage(2)};
+    QList<QTreeWidgetItem *> nodes[9];
+    const int total = query.recordCount();
+    int counter = 0;
+    for (query.first(); !query.eof();) {
+        ++counter;
+        const int fl = query.fieldByName(QStringLiteral("fl")).asInteger();
+        const int category = fl & 127;
+        if (category > 8) {
+            query.next();
+            continue;
+        }
+        const int tone = ToneOf(fl, query.fieldByName(QStringLiteral("lx")).asInteger());
+        auto *node = new QTreeWidgetItem(
+            QStringList(query.fieldByName(QStringLiteral("remark")).asString()));
+        node->setData(0, kToneRole, tone);
+        if (tone >= 0 && tone < 3)
+            node->setIcon(0, icons[tone]);
+        nodes[category].append(node);
+        query.next();
+        // Halves to even, as the bar was always driven; it runs up to 72 and waits there.
+        const int step = int(std::nearbyint(double(counter) / total * 60));
+        ProgressBar->setValue(qMin(72, ProgressBar->value() + step));
+        QCoreApplication::processEvents();
+    }
+    for (int category = 0; category < 9; ++category)
+        m_trees[category]->addTopLevelItems(nodes[category]);
+
+    LoadExamplePanels();
+}
+
+void Tmainform::InsertSentence(QTreeWidget *tree, int mode)
+{
+    if (UserOptions.wordselectmode != mode || !IsStudentSelected())
+        return;
+    QTreeWidgetItem *node = tree->currentItem();
+    if (!node || !node->isSelected())
+        return;
+    try {
+        QTextCursor cursor = RTFPY->textCursor();
+        cursor.insertText(node->text(0));
+        RTFPY->setTextCursor(cursor);
+    } catch (const std::exception &e) {
+        QString text = QStringLiteral("对不起！意外错误，无法添加到评语中。");
+        if (tree != tvHope)
+            text += QString::fromLocal8Bit(e.what());
+        MessageBox::show(text, QStringLiteral("错误"), MessageBox::Icon::Error);
+    }
+}
+
+void Tmainform::BitBtn_addselectedClick()
+{
+    if (!IsStudentSelected()) {
+        MessageBox::show(QStringLiteral("请先选择一名学生！"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return;
+    }
+    if (RTFPY->toPlainText().length() > 700) {
+        MessageBox::show(QStringLiteral("评语中已有太多的文本！"), QStringLiteral("无法复制"),
+                         MessageBox::Icon::Error);
+        return;
+    }
+    TRichEdit *const viewers[] = {RTFOldPY, RTF0, RTF1, RTF2};
+    const int page = pcExample->currentIndex();
+    if (page < 0 || page > 3)
+        return;
+    const QString selected = viewers[page]->textCursor().selectedText();
+    if (selected.length() > 360) {
+        MessageBox::show(QStringLiteral("所选字数过多！"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return;
+    }
+    QString text = selected;
+    // Paragraph ends in a selection come back as U+2029; the comment gets plain line breaks.
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QTextCursor cursor = RTFPY->textCursor();
+    cursor.insertText(text);
+    RTFPY->setTextCursor(cursor);
+}
+
+void Tmainform::pcWordChange(int index)
+{
+    if (!GeneralVar.StartupComplete)
+        return;
+    if (QWidget *page = pcWord->widget(index))
+        page->setFocus();
+}
+
+} // namespace tav
