@@ -1,0 +1,121 @@
+// The main window: from creation to painted, the toolbar sync on a caret move, a stock phrase.
+#include "application.h"
+#include "mainform.h"
+#include "settings.h"
+
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <benchmark/benchmark.h>
+
+using namespace tav;
+
+namespace {
+
+TStudentInfo sampleStudent()
+{
+    TStudentInfo info;
+    info.StudentId = 1;
+    info.StudentName = QStringLiteral("张三");
+    info.ClassId = 1;
+    info.ClassName = QStringLiteral("三(2)班");
+    info.ClassYear = 2024;
+    info.Term = 1;
+    info.Teacher = QStringLiteral("王老师");
+    return info;
+}
+
+// A comment of forty paragraphs with bold, italic and sized runs, as teachers write them.
+QString sampleHtml()
+{
+    QString html;
+    for (int i = 0; i < 40; ++i)
+        html += QStringLiteral("<p>该生上课认真听讲，<b>积极发言</b>，作业<i>书写工整</i>，"
+                               "<span style=\"font-size:14pt\">成绩优秀</span>。第%1段。</p>")
+                    .arg(i);
+    return html;
+}
+
+void BM_StartToPainted(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto *window = new Tmainform();
+        window->resize(1280, 800);
+        window->show();
+        QCoreApplication::processEvents();
+        window->repaint();
+        state.PauseTiming();
+        window->hide();
+        delete window;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToPainted)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_UpdateEditToolbarOnCaretMove(benchmark::State &state)
+{
+    UserOptions.PureTextOnly = false;
+    Tmainform window;
+    window.resize(1280, 800);
+    window.show();
+    window.SetSelection(sampleStudent());
+    window.RTFPY->setHtml(sampleHtml());
+    const int length = window.RTFPY->document()->characterCount() - 1;
+    QTextCursor cursor = window.RTFPY->textCursor();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + 37) % length;
+        cursor.setPosition(position);
+        // Moving the caret runs the selection handler and so the toolbar sync.
+        window.RTFPY->setTextCursor(cursor);
+    }
+    if (window.RTFPY->modified())
+        state.SkipWithError("caret moves marked the comment modified");
+}
+BENCHMARK(BM_UpdateEditToolbarOnCaretMove)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_StockPhrase(benchmark::State &state)
+{
+    UserOptions.PureTextOnly = false;
+    Tmainform window;
+    window.resize(1280, 800);
+    window.show();
+    window.SetSelection(sampleStudent());
+    int inserted = 0;
+    for (auto _ : state) {
+        if (inserted % 200 == 0) {
+            state.PauseTiming();
+            window.RTFPY->setHtml(sampleHtml());
+            window.RTFPY->moveCursor(QTextCursor::End);
+            state.ResumeTiming();
+        }
+        window.pmInsert1Click();
+        ++inserted;
+    }
+}
+BENCHMARK(BM_StockPhrase)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    Application app(argc, argv);
+    GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
