@@ -337,9 +337,8 @@ void Tmainform::ApplyBackgroundsAndFonts()
         w->setPalette(p);
     };
     setBase(RTFPY, MyTheme.DefDocColor);
-    setBase(FontComboBox ? static_cast<QWidget *>(FontComboBox) : RTFPY, MyTheme.DefDocColor);
-    if (FontSizeComboBox)
-        setBase(FontSizeComboBox, MyTheme.DefDocColor);
+    setBase(FontComboBox, MyTheme.DefDocColor);
+    setBase(FontSizeComboBox, MyTheme.DefDocColor);
     const QFont pyfont = UserOptions.pyfont.toQFont();
     RTFPY->setFont(pyfont);
     RTFPY->document()->setDefaultFont(pyfont);

@@ -104,6 +104,11 @@ void Tmainform::ConnectComposition()
     connect(pmPasteSpecial, &QAction::triggered, this, &Tmainform::pmPasteSpecialClick);
     connect(pmFont, &QAction::triggered, this, &Tmainform::pmFontClick);
     connect(PMRicheditPY, &QMenu::aboutToShow, this, &Tmainform::PMRicheditPYPopup);
+    // The popup's enabling is for the popup only: the function keys must keep working.
+    connect(PMRicheditPY, &QMenu::aboutToHide, this, [this] {
+        for (QAction *a : pmShortKey->actions())
+            a->setEnabled(true);
+    });
 
     connect(RTFPY, &QTextEdit::cursorPositionChanged, this, &Tmainform::RTFPYSelectionChange);
     connect(RTFPY, &QTextEdit::selectionChanged, this, &Tmainform::RTFPYSelectionChange);

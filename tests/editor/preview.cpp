@@ -1,12 +1,15 @@
 // Shows the main window as a teacher sees it, for screenshots under Xvfb:
 //   tavorin_mainform_preview THEME MODE(0 sentences, 1 examples)
 #include "application.h"
+#include "changepasswordform.h"
+#include "logonform.h"
 #include "mainform.h"
 #include "mytheme.h"
 #include "qtmessagebox.h"
 #include "settings.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -32,6 +35,16 @@ int main(int argc, char **argv)
     UserOptions.wordfont = UserOptions.pyfont;
     UserOptions.wordfont.size = 10;
 
+    if (argc > 1 && QByteArray(argv[1]) == "logon") {
+        TForm_logon logon;
+        logon.show();
+        return app.exec();
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "password") {
+        TForm_changepassword dialog;
+        dialog.show();
+        return app.exec();
+    }
     auto *window = new Tmainform();
     TStudentInfo info;
     info.StudentId = 12;
@@ -68,5 +81,18 @@ int main(int argc, char **argv)
     // The navigation would make the student current after the window is shown.
     window->SetSelection(info);
     window->pmInsertStudentNameClick();
+    // A third argument opens a menu, to look at the themed popups.
+    if (argc > 3) {
+        const QString which = QString::fromUtf8(argv[3]);
+        QTimer::singleShot(300, window, [window, which] {
+            if (which == QLatin1String("popup")) {
+                window->RTFPY->selectAll();
+                window->PMRicheditPY->popup(window->RTFPY->mapToGlobal(QPoint(40, 60)));
+                window->pmShortKey->popup(window->RTFPY->mapToGlobal(QPoint(200, 60)));
+            } else if (QMenu *menu = window->findChild<QMenu *>(which)) {
+                menu->popup(window->mapToGlobal(QPoint(80, 22)));
+            }
+        });
+    }
     return app.exec();
 }

@@ -381,6 +381,16 @@ private slots:
         QVERIFY(!child<QAction>(w, "pmFont")->isEnabled());
         QVERIFY(!child<QAction>(w, "pmInsert1")->isEnabled());
         QVERIFY(!child<QAction>(w, "Btnfontbold")->isEnabled());
+        // Once the popup closed and a student is chosen, the keys work again.
+        w->PMRicheditPY->hide();
+        Q_EMIT w->PMRicheditPY->aboutToHide();
+        w->SetSelection(student());
+        w->RTFPY->moveCursor(QTextCursor::End);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->RTFPY->setFocus();
+        QTest::keyClick(w->RTFPY, Qt::Key_F3);
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("旧评语该生"));
     }
 
     void popupEnablesByTheSelection()
