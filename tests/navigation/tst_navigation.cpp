@@ -1,0 +1,844 @@
+// The main road of the program through the main window: choosing a class and a student,
+// stepping through the class, composing from the sentence trees and the examples, saving,
+// and the class and student dialogs as the window opens them.
+#include "bjgl_addstudent.h"
+#include "bjgl_delete_edit.h"
+#include "bjgl_tjbj.h"
+#include "dialogservice.h"
+#include "fixture.h"
+#include "mainform.h"
+#include "rtfreader.h"
+#include "scriptedmessagebox.h"
+#include "selection.h"
+#include "stringhelpers.h"
+#include "xz_student.h"
+#include "xz_xzdqbj.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+using namespace tav;
+using tav::test::ScriptedMessageBox;
+using tav::test::Store;
+using Result = MessageBox::Result;
+
+namespace {
+
+const QString kSaved = QStringLiteral("保存成功！");
+const QString kPrompt = QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？");
+
+LibraryContent SmallLibrary()
+{
+    LibraryContent lib;
+    auto add = [&](int fl, int lx, const char *text) {
+        lib.sentences.append({fl, lx, int(lib.sentences.size()) + 1, QString::fromUtf8(text)});
+    };
+    add(0, 0, "你是一个懂事的孩子。");
+    add(0, 1, "你为人诚实。");
+    add(0, 2, "你有时不守纪律。");
+    add(7, 0, "上课爱讲话。");     // problems always show as criticism
+    add(6, 2, "擅长绘画。");       // talents always show as praise
+    add(8, 2, "希望你更加努力。"); // wishes always show as praise
+    add(9, 0, "不属于任何类别。");
+    add(135, 1, "高位置位的问题。"); // placed by its low seven bits, keeps its own tone
+    auto example = [&](int lx, const char *text) {
+        lib.examples.append({int(lib.examples.size()) + 1, lx, QString::fromUtf8(text), {}});
+    };
+    example(0, "第一段优生评语。\n\n　\n   \n　　两个全角空格留下。");
+    example(0, "第二段优生评语。");
+    example(1, "中等生评语。");
+    example(2, "后进生评语。");
+    return lib;
+}
+
+template <typename T> T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
+}
+
+QString toneOf(const QTreeWidgetItem *node)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (node->icon(0).cacheKey() == Tmainform::TreeImage(i).cacheKey())
+            return QString::number(i);
+    }
+    return QStringLiteral("?");
+}
+
+QTreeWidgetItem *nodeWithText(QTreeWidget *tree, const QString &text)
+{
+    const auto found = tree->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+} // namespace
+
+class TestNavigation : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Store> store;
+    std::unique_ptr<ScriptedMessageBox> boxes;
+    std::unique_ptr<Tmainform> window;
+    // What each dialog the window opens should do; the next one in line runs.
+    QList<std::function<int(QDialog *)>> dialogs;
+
+    Tmainform *open()
+    {
+        window = std::make_unique<Tmainform>();
+        window->resize(1200, 800);
+        window->show();
+        GeneralVar.StartupComplete = true;
+        return window.get();
+    }
+
+    void script(std::function<int(QDialog *)> step) { dialogs.append(std::move(step)); }
+
+    // The class picker takes the class with that label.
+    void pickClass(const QString &label)
+    {
+        script([label](QDialog *d) {
+            auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
+            if (!picker)
+                qFatal("expected the class picker");
+            const auto nodes = picker->tvClass->findItems(label, Qt::MatchExactly);
+            if (nodes.isEmpty())
+                qFatal("no class node %s", qPrintable(label));
+            picker->tvClass->setCurrentItem(nodes.first());
+            picker->btnOK->click();
+            return int(QDialog::Accepted);
+        });
+    }
+
+    void chooseClass(const QString &label)
+    {
+        pickClass(label);
+        window->m_select_class->trigger();
+    }
+
+    QString tip() const { return window->panel_tip->text(); }
+    QString text() const { return window->RTFPY->toPlainText(); }
+
+    void type(const QString &latin)
+    {
+        window->RTFPY->setFocus();
+        window->RTFPY->moveCursor(QTextCursor::End);
+        QTest::keyClicks(window->RTFPY, latin);
+    }
+
+    // Which of first/prior/next/last and the picker are enabled, as five letters.
+    QString navState() const
+    {
+        QString s;
+        for (QAction *a : {window->m_select_student, window->m_select_first, window->m_select_prior,
+                           window->m_select_next, window->m_select_last})
+            s += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+
+    void clickNode(QTreeWidget *tree, QTreeWidgetItem *node, bool twice = false)
+    {
+        window->pcWord->setCurrentWidget(tree);
+        const QPoint at = tree->visualItemRect(node).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        if (twice) {
+            // The rest of a double-click as the window system sends it.
+            QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        }
+    }
+
+    // A class of four in which two share a name; pinyin order 李四(2), 李四(4), 王五(1), 张三(3).
+    void fourStudents()
+    {
+        store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王老师"));
+        store->addStudent(1, 1, QStringLiteral("王五"));
+        store->addStudent(1, 2, QStringLiteral("李四"));
+        store->addStudent(1, 3, QStringLiteral("张三"));
+        store->addStudent(1, 4, QStringLiteral("李四"));
+    }
+
+private slots:
+    void init()
+    {
+        store = std::make_unique<Store>(SmallLibrary());
+        boxes = std::make_unique<ScriptedMessageBox>();
+        dialogs.clear();
+        DialogService::setExecHandler([this](QDialog *d) {
+            if (dialogs.isEmpty())
+                qFatal("a dialog opened that the test did not expect: %s",
+                       qPrintable(d->objectName()));
+            return dialogs.takeFirst()(d);
+        });
+        UserOptions.examplemode = 0;
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        DialogService::reset();
+        boxes.reset();
+        store.reset();
+        QApplication::clipboard()->clear();
+    }
+
+    void startsWithNothingCurrent()
+    {
+        open();
+        QCOMPARE(tip(), QStringLiteral("请选择一个班级"));
+        QVERIFY(window->RTFPY->isReadOnly());
+        QCOMPARE(navState(), QStringLiteral("00000"));
+        QVERIFY(!window->m_bjgl_addstudent->isEnabled());
+        QVERIFY(!window->BitBtn_save->isEnabled());
+        QVERIFY(window->m_select_class->isEnabled());
+        QVERIFY(window->isEnabled());
+        QVERIFY(!window->ProgressBar->isVisible());
+    }
+
+    void choosingAClassShowsItsFirstStudentInNameOrder()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 上学期】"));
+        QCOMPARE(tip(), QStringLiteral("李四〖2〗"));
+        QVERIFY(!window->RTFPY->isReadOnly());
+        QVERIFY(window->BitBtn_save->isEnabled());
+        QVERIFY(window->m_bjgl_deletestudent->isEnabled());
+        QCOMPARE(navState(), QStringLiteral("10011"));
+        QCOMPARE(boxes->count(), 0);
+    }
+
+    void steppingInBothOrders_data()
+    {
+        QTest::addColumn<int>("sortMode");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("by name, equal names by number") << 0 << QList<int>{2, 4, 1, 3};
+        QTest::newRow("by number") << 1 << QList<int>{1, 2, 3, 4};
+    }
+    void steppingInBothOrders()
+    {
+        QFETCH(int, sortMode);
+        QFETCH(QList<int>, order);
+        fourStudents();
+        UserOptions.DefaultStudentSortMode = quint8(sortMode);
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        QCOMPARE(StudentInfo.StudentId, order[0]);
+        for (int i = 1; i < 4; ++i) {
+            window->m_select_next->trigger();
+            QCOMPARE(StudentInfo.StudentId, order[i]);
+        }
+        QCOMPARE(navState(), QStringLiteral("11100"));
+        // Invoked anyway at the end (the actions are disabled): the boundary message, no move.
+        window->m_select_nextClick();
+        window->m_select_lastClick();
+        QCOMPARE(boxes->texts(), QStringList({QStringLiteral("当前已是最后一名学生！"),
+                                              QStringLiteral("当前已是最后一名学生！")}));
+        QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
+        QCOMPARE(StudentInfo.StudentId, order[3]);
+
+        window->m_select_prior->trigger();
+        QCOMPARE(StudentInfo.StudentId, order[2]);
+        window->m_select_first->trigger();
+        QCOMPARE(StudentInfo.StudentId, order[0]);
+        QCOMPARE(navState(), QStringLiteral("10011"));
+        boxes->clear();
+        window->m_select_priorClick();
+        window->m_select_firstClick();
+        QCOMPARE(boxes->texts(), QStringList({QStringLiteral("当前已是第一名学生！"),
+                                              QStringLiteral("当前已是第一名学生！")}));
+        window->m_select_last->trigger();
+        QCOMPARE(StudentInfo.StudentId, order[3]);
+        QCOMPARE(tip(), StudentInfo.StudentName + QStringLiteral("〖%1〗").arg(order[3]));
+    }
+
+    void sortModeChangeAppliesAtTheNextStep()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班")); // 李四(2), by name
+        UserOptions.DefaultStudentSortMode = 1;
+        window->m_select_next->trigger();
+        QCOMPARE(StudentInfo.StudentId, 3);
+    }
+
+    void oneStudentAndEmptyClass()
+    {
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addClass(2, QStringLiteral("空班"), 2024, 2, QStringLiteral("乙"));
+        store->addStudent(1, 9, QStringLiteral("独一"));
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        QCOMPARE(StudentInfo.StudentId, 9);
+        QCOMPARE(navState(), QStringLiteral("00000"));
+        QVERIFY(window->m_bjgl_addstudent->isEnabled());
+        QVERIFY(window->m_bjgl_deletestudent->isEnabled());
+
+        type(QStringLiteral("abc"));
+        boxes->answer(Result::No);
+        chooseClass(QStringLiteral("2024年度 下学期 空班"));
+        QCOMPARE(boxes->texts(), QStringList{kPrompt});
+        QCOMPARE(StudentInfo.StudentId, -1);
+        QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
+        QVERIFY(window->panel_tip->styleSheet().contains(QStringLiteral("#ff0000")));
+        QVERIFY(text().isEmpty());
+        QVERIFY(window->RTFPY->isReadOnly());
+        QVERIFY(!window->RTFPY->modified());
+        QCOMPARE(navState(), QStringLiteral("00000"));
+        QVERIFY(window->m_bjgl_addstudent->isEnabled());
+        QVERIFY(window->Btnadd->isEnabled());
+        QVERIFY(!window->m_bjgl_deletestudent->isEnabled());
+        QVERIFY(window->m_bjgl_xsgl->isEnabled());
+        QVERIFY(!window->BitBtn_save->isEnabled());
+        QVERIFY(window->btnExportCurrentClass->isEnabled());
+        // Without a student nothing is inserted and nothing is said.
+        boxes->clear();
+        clickNode(window->tvGeneral, window->tvGeneral->topLevelItem(0));
+        QVERIFY(text().isEmpty());
+        QCOMPARE(boxes->count(), 0);
+    }
+
+    void cancelledPickerChangesNothing()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        script([](QDialog *d) {
+            qobject_cast<TForm_xz_xzdqbj *>(d)->btnCancel->click();
+            return int(QDialog::Rejected);
+        });
+        window->m_select_class->trigger();
+        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(StudentInfo.ClassId, 1);
+    }
+
+    void studentPicker()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        script([](QDialog *d) {
+            auto *picker = qobject_cast<TForm_xz_student *>(d);
+            QTreeWidget *tree = picker->TreeView1;
+            // Listed in the class order; take the third.
+            QStringList names;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                names << tree->topLevelItem(i)->text(0);
+            if (names != QStringList({QStringLiteral("李四"), QStringLiteral("李四"),
+                                      QStringLiteral("王五"), QStringLiteral("张三")}))
+                qFatal("unexpected picker order");
+            tree->setCurrentItem(tree->topLevelItem(2));
+            picker->btnOK->click();
+            return int(QDialog::Accepted);
+        });
+        window->ToolButton_student->trigger();
+        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(tip(), QStringLiteral("王五〖1〗"));
+        QCOMPARE(navState(), QStringLiteral("11111"));
+    }
+
+    void composeAndSaveThenStepWithThePrompt()
+    {
+        fourStudents();
+        store->addRemark(1, 4, ToGbk(QStringLiteral("已存的评语")));
+        UserOptions.PureTextOnly = false;
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        QVERIFY(text().isEmpty());
+
+        // Click inserts in mode 0 at the caret, nothing added around it.
+        QTreeWidgetItem *first = nodeWithText(window->tvGeneral, QStringLiteral("你为人诚实。"));
+        clickNode(window->tvGeneral, first);
+        QCOMPARE(text(), QStringLiteral("你为人诚实。"));
+        window->pmInsertStudentName->trigger(); // F1: a new first line
+        window->pmInsertCurrentDate->trigger(); // F9: at the caret
+        QVERIFY(text().startsWith(QStringLiteral("李四同学：\n")));
+        QVERIFY(text().contains(QStringLiteral("年")));
+        QVERIFY(window->RTFPY->modified());
+
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->last().text, kSaved);
+        QCOMPARE(boxes->last().caption, QStringLiteral("系统信息"));
+        QVERIFY(!window->RTFPY->modified());
+        QTextDocument stored;
+        QVERIFY(ReadRtf(store->remark(1, 2), &stored));
+        QCOMPARE(stored.toPlainText(), text());
+
+        // Cancel: nothing moves, the edit stays.
+        type(QStringLiteral("x"));
+        boxes->clear();
+        boxes->answer(Result::Cancel);
+        window->m_select_next->trigger();
+        QCOMPARE(boxes->texts(), QStringList{kPrompt});
+        QCOMPARE(boxes->last().defaultButton, Result::Yes);
+        QCOMPARE(StudentInfo.StudentId, 2);
+        QVERIFY(text().endsWith(QLatin1Char('x')));
+        QVERIFY(window->RTFPY->modified());
+
+        // Yes: saved, then moved; the next student's stored comment shows.
+        boxes->clear();
+        boxes->answer(Result::Yes);
+        window->m_select_next->trigger();
+        QCOMPARE(boxes->texts(), QStringList({kPrompt, kSaved}));
+        QCOMPARE(StudentInfo.StudentId, 4);
+        QVERIFY(ReadRtf(store->remark(1, 2), &stored));
+        QVERIFY(stored.toPlainText().endsWith(QLatin1Char('x')));
+        QCOMPARE(text(), QStringLiteral("已存的评语"));
+        QVERIFY(!window->RTFPY->modified());
+
+        // No: moved, the edit discarded.
+        type(QStringLiteral("y"));
+        boxes->clear();
+        boxes->answer(Result::No);
+        window->m_select_prior->trigger();
+        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(store->remark(1, 4), ToGbk(QStringLiteral("已存的评语")));
+
+        // No, then the boundary: the flag stays, so the next step asks again.
+        type(QStringLiteral("z"));
+        boxes->clear();
+        boxes->answer(Result::No);
+        window->m_select_firstClick();
+        QCOMPARE(boxes->texts(), QStringList({kPrompt, QStringLiteral("当前已是第一名学生！")}));
+        QVERIFY(window->RTFPY->modified());
+        boxes->clear();
+        boxes->answer(Result::No);
+        window->m_select_next->trigger();
+        QCOMPARE(boxes->texts(), QStringList{kPrompt});
+        QCOMPARE(StudentInfo.StudentId, 4);
+    }
+
+    void sentenceTreesAndToneIcons()
+    {
+        open();
+        QCOMPARE(window->tvGeneral->topLevelItemCount(), 3);
+        QCOMPARE(window->tvProblem->topLevelItemCount(), 2);
+        int all = 0;
+        for (auto *tree : window->findChildren<QTreeWidget *>()) {
+            if (tree->parent() && tree->parentWidget()->parentWidget() == window->pcWord)
+                all += tree->topLevelItemCount();
+        }
+        QCOMPARE(all, 7); // the row of category 9 is in no tree
+        QCOMPARE(toneOf(nodeWithText(window->tvProblem, QStringLiteral("上课爱讲话。"))),
+                 QStringLiteral("2"));
+        QCOMPARE(toneOf(nodeWithText(window->tvSpecial, QStringLiteral("擅长绘画。"))),
+                 QStringLiteral("0"));
+        QCOMPARE(toneOf(nodeWithText(window->tvHope, QStringLiteral("希望你更加努力。"))),
+                 QStringLiteral("0"));
+        QCOMPARE(toneOf(nodeWithText(window->tvProblem, QStringLiteral("高位置位的问题。"))),
+                 QStringLiteral("1"));
+
+        QTreeWidget *tree = window->tvGeneral;
+        QTreeWidgetItem *a = tree->topLevelItem(0);
+        QTreeWidgetItem *b = tree->topLevelItem(2);
+        QCOMPARE(toneOf(b), QStringLiteral("2"));
+        clickNode(tree, a);
+        QCOMPARE(toneOf(a), QStringLiteral("3"));
+        clickNode(tree, b);
+        QCOMPARE(toneOf(b), QStringLiteral("3"));
+        QCOMPARE(toneOf(a), QStringLiteral("0"));
+        QVERIFY(window->isEnabled());
+        QVERIFY(!window->ProgressBar->isVisible());
+    }
+
+    void clickOrDoubleClickByTheSetting()
+    {
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        QTreeWidget *tree = window->tvHope;
+        QTreeWidgetItem *node = tree->topLevelItem(0);
+        const QString sentence = node->text(0);
+
+        UserOptions.wordselectmode = 1;
+        clickNode(tree, node);
+        QVERIFY(text().isEmpty());
+        clickNode(tree, node, true);
+        QCOMPARE(text(), sentence);
+
+        UserOptions.wordselectmode = 0;
+        window->RTFPY->clear();
+        clickNode(tree, node, true);
+        QCOMPARE(text(), sentence); // the double-click's first click only
+        // A click beside the nodes inserts the selected sentence again.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          QPoint(5, tree->viewport()->height() - 5));
+        QCOMPARE(text(), sentence + sentence);
+        QCOMPARE(window->RTFPY->textCursor().position(), text().length());
+        QVERIFY(!window->RTFPY->textCursor().hasSelection());
+    }
+
+    void plainTextModeOnARichComment()
+    {
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        store->addRemark(1, 1,
+                         QByteArray("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 SimSun;}}\\f0 "
+                                    "\\b \\'c0\\'cf\\'ca\\'b5\\b0 \\par second line\\par}"));
+        UserOptions.PureTextOnly = true;
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
+        QVERIFY(window->RTFPY->plainTextMode());
+        QVERIFY(!window->RTFPY->modified());
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->last().text, kSaved);
+        QCOMPARE(store->remark(1, 1), ToGbk(QStringLiteral("老实\r\nsecond line\r\n")));
+
+        // Back in rich-text mode the plain comment shows as it is.
+        UserOptions.PureTextOnly = false;
+        window->ShowCurrentStudent();
+        QVERIFY(!window->RTFPY->plainTextMode());
+        QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
+    }
+
+    void damagedCommentLoadsAndCanBeSaved()
+    {
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        store->addRemark(1, 1, QByteArray("{\\rtf1\\ansi readable part{\\b bold \\'c0"));
+        UserOptions.PureTextOnly = false;
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        QVERIFY(text().contains(QStringLiteral("readable part")));
+        type(QStringLiteral(" more"));
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->last().text, kSaved);
+        QTextDocument stored;
+        QVERIFY(ReadRtf(store->remark(1, 1), &stored));
+        QVERIFY(stored.toPlainText().contains(QStringLiteral("more")));
+    }
+
+    void failedSaveKeepsTheEdits_data()
+    {
+        QTest::addColumn<bool>("rowExists");
+        QTest::newRow("insert refused") << false;
+        QTest::newRow("update refused") << true;
+    }
+    void failedSaveKeepsTheEdits()
+    {
+        QFETCH(bool, rowExists);
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        store->addStudent(1, 2, QStringLiteral("乙某"));
+        if (rowExists)
+            store->addRemark(1, 1, ToGbk(QStringLiteral("旧")));
+        store->refuse(rowExists ? QStringLiteral("update") : QStringLiteral("insert"),
+                      QStringLiteral("remark"));
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        type(QStringLiteral("keep me"));
+        const QString typed = text();
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY(boxes->last().text.startsWith(QStringLiteral("保存失败！\n\r错误信息：\n\r")));
+        QVERIFY(boxes->last().text.contains(QStringLiteral("refused by test")));
+        QCOMPARE(text(), typed);
+        QVERIFY(window->RTFPY->modified());
+        QVERIFY(!dm().Conn.inTransaction());
+        QCOMPARE(store->remark(1, 1), rowExists ? ToGbk(QStringLiteral("旧")) : QByteArray());
+
+        // Yes in the prompt with a failing save: the failure is shown, the step goes on.
+        boxes->clear();
+        boxes->answer(Result::Yes);
+        window->m_select_next->trigger();
+        QCOMPARE(boxes->count(), 2);
+        QVERIFY(boxes->texts().at(1).startsWith(QStringLiteral("保存失败！")));
+        QCOMPARE(StudentInfo.StudentId, 2);
+    }
+
+    void studentRemovedBehindTheWindowsBack()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班")); // 李四(2)
+        type(QStringLiteral("draft"));
+        store->exec(QStringLiteral("delete from student where id=2"));
+        window->BitBtn_save->trigger();
+        QVERIFY(boxes->last().text.startsWith(QStringLiteral("保存失败！")));
+        QVERIFY(window->RTFPY->modified());
+        QCOMPARE(store->value(QStringLiteral("select count(*) from remark")).toInt(), 0);
+        // The next step still finds the neighbour of the name that is gone.
+        boxes->clear();
+        boxes->answer(Result::No);
+        window->m_select_next->trigger();
+        QCOMPARE(StudentInfo.StudentId, 4);
+        // Renamed meanwhile: stepping goes on from the name the window knows.
+        store->exec(QStringLiteral("update student set name='阿' where id=1"));
+        window->m_select_next->trigger();
+        QCOMPARE(StudentInfo.StudentId, 3);
+    }
+
+    void refreshAsks()
+    {
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        store->addRemark(1, 1, ToGbk(QStringLiteral("原文")));
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        type(QStringLiteral("new"));
+        boxes->answer(Result::Cancel);
+        window->BitBtn_refresh->trigger();
+        QCOMPARE(boxes->last().defaultButton, Result::Cancel);
+        QVERIFY(text().contains(QStringLiteral("new")));
+        boxes->answer(Result::Ok);
+        window->BitBtn_refresh->trigger();
+        QCOMPARE(text(), QStringLiteral("原文"));
+        QVERIFY(!window->RTFPY->modified());
+    }
+
+    void earlierCommentsAfterTheClassWasCopied_data()
+    {
+        QTest::addColumn<int>("identify");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("by number")
+            << 0
+            << QStringLiteral("1、   2022年度 下学期 二(2)班\n旧评语甲\n二十三学期\n"
+                              "3、   2023年度 上学期 三(2)班\n同号的另一名学生");
+        QTest::newRow("by name") << 1 << QStringLiteral("1、   2022年度 下学期 二(2)班\n旧评语甲");
+    }
+    void earlierCommentsAfterTheClassWasCopied()
+    {
+        QFETCH(int, identify);
+        QFETCH(QString, expected);
+        UserOptions.thewaytoidentifystudent = identify;
+        store->addClass(1, QStringLiteral("二(2)班"), 2022, 2, QStringLiteral("甲"));
+        store->addClass(2, QStringLiteral("三(2)班"), 2023, 1, QStringLiteral("乙"));
+        store->addClass(3, QStringLiteral("怪班"), 2022, 3, QStringLiteral("丙"));
+        store->addClass(4, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 5, QStringLiteral("周一"));
+        store->addStudent(2, 5, QStringLiteral("别人"));
+        store->addStudent(3, 5, QStringLiteral("别人"));
+        store->addStudent(4, 5, QStringLiteral("周一"));
+        store->addRemark(1, 5,
+                         QByteArray("{\\rtf1\\ansi\\ansicpg936 \\'be\\'c9\\'c6\\'c0\\'d3\\'ef"
+                                    "\\'bc\\'d7\\par}"));
+        store->addRemark(3, 5, ToGbk(QStringLiteral("二十三学期")));
+        store->addRemark(2, 5, ToGbk(QStringLiteral("同号的另一名学生")));
+        store->addRemark(4, 5, ToGbk(QStringLiteral("本学期")));
+        UserOptions.examplemode = 1;
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        QCOMPARE(window->RTFOldPY->toPlainText(), expected);
+        QCOMPARE(text(), QStringLiteral("本学期"));
+    }
+
+    void examplesWithoutBlankLinesAndNoCopying()
+    {
+        UserOptions.examplemode = 1;
+        open();
+        QCOMPARE(window->RTF0->toPlainText(),
+                 QStringLiteral(
+                     "1、   \n第一段优生评语。\n　　两个全角空格留下。\n2、   \n第二段优生评语。"));
+        QCOMPARE(window->RTF2->toPlainText(), QStringLiteral("1、   \n后进生评语。"));
+        QVERIFY(window->PanelAddSelText->isVisible());
+
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        window->RTF0->selectAll();
+        QTest::keyClick(window->RTF0, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QApplication::clipboard()->text().isEmpty());
+        // The earlier comments copy as usual.
+        window->RTFOldPY->setPlainText(QStringLiteral("copy this"));
+        window->RTFOldPY->selectAll();
+        QTest::keyClick(window->RTFOldPY, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("copy this"));
+    }
+
+    void addSelectedLimits()
+    {
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        UserOptions.examplemode = 1;
+        open();
+        window->BtnAddSelText->click();
+        QCOMPARE(boxes->last().text, QStringLiteral("请先选择一名学生！"));
+
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        window->pcExample->setCurrentIndex(1);
+        TRichEdit *viewer = window->RTF0;
+        auto selectChars = [viewer](int n) {
+            viewer->setPlainText(QString(n, QChar(0x4E00)));
+            QTextCursor c(viewer->document());
+            c.setPosition(n, QTextCursor::KeepAnchor);
+            viewer->setTextCursor(c);
+        };
+        auto fill = [this](int n) {
+            window->RTFPY->setPlainText(QString(n, QLatin1Char('a')));
+            window->RTFPY->moveCursor(QTextCursor::End);
+        };
+
+        selectChars(3);
+        fill(700);
+        boxes->clear();
+        window->BtnAddSelText->click();
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(text().length(), 703);
+
+        fill(701);
+        window->BtnAddSelText->click();
+        QCOMPARE(boxes->last().text, QStringLiteral("评语中已有太多的文本！"));
+        QCOMPARE(boxes->last().caption, QStringLiteral("无法复制"));
+        QCOMPARE(text().length(), 701);
+
+        fill(0);
+        selectChars(360);
+        boxes->clear();
+        window->BtnAddSelText->click();
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(text(), QString(360, QChar(0x4E00)));
+        selectChars(361);
+        window->BtnAddSelText->click();
+        QCOMPARE(boxes->last().text, QStringLiteral("所选字数过多！"));
+        QCOMPARE(text().length(), 360);
+
+        // The popup item does the same, from the page shown.
+        window->pcExample->setCurrentIndex(3);
+        window->RTF2->selectAll();
+        fill(0);
+        window->findChild<QAction *>(QStringLiteral("PMAddItem"))->trigger();
+        QCOMPARE(text(), QStringLiteral("1、   \n后进生评语。"));
+    }
+
+    void tabChangeFocusesTheTreeOnlyAfterStartup()
+    {
+        open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        GeneralVar.StartupComplete = false;
+        window->RTFPY->setFocus();
+        window->pcWord->setCurrentIndex(3);
+        QVERIFY(!window->tvStudy->hasFocus());
+        GeneralVar.StartupComplete = true;
+        window->pcWord->setCurrentIndex(4);
+        QVERIFY(window->tvClassWork->hasFocus());
+    }
+
+    // A teacher with an empty py.dat: a class, forty students and their comments, with only
+    // the program's own windows.
+    void fromAnEmptyStoreToFortyComments()
+    {
+        open();
+        script([](QDialog *d) {
+            auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
+            dialog->edtClassName->setText(QStringLiteral("四(1)班"));
+            dialog->edtYear->setValue(2025);
+            dialog->cbTerm->setCurrentIndex(1);
+            dialog->edtTeacher->setText(QStringLiteral("林老师"));
+            dialog->BitBtn_okClick();
+            return dialog->result();
+        });
+        window->m_bjgl_add->trigger();
+        QCOMPARE(boxes->last().text, QStringLiteral("创建新班级成功！"));
+        QVERIFY(!IsClassSelected(StudentInfo)); // a new class is not chosen by itself
+
+        chooseClass(QStringLiteral("2025年度 下学期 四(1)班"));
+        QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
+        QVERIFY(window->Btnadd->isEnabled());
+
+        const QString surnames = QStringLiteral("赵钱孙李周吴郑王冯陈");
+        const QString given = QStringLiteral("明红");
+        script([&](QDialog *d) {
+            auto *dialog = qobject_cast<TForm_bjgl_addstudent *>(d);
+            for (int i = 0; i < 40; ++i) {
+                if (dialog->edtID->text() != QString::number(i + 1))
+                    qFatal("proposed number %s", qPrintable(dialog->edtID->text()));
+                dialog->edtName->setText(QString(surnames.at(i % 10)) + given.at(i / 20) +
+                                         QString::number(i / 10 % 2 ? 2 : 1));
+                dialog->btnOK->click();
+                // Every student added is current in the window at once.
+                if (StudentInfo.StudentId != i + 1)
+                    qFatal("student %d not current", i + 1);
+            }
+            dialog->btnCancel->click();
+            return int(QDialog::Rejected);
+        });
+        window->Btnadd->trigger();
+        QCOMPARE(store->value(QStringLiteral("select count(*) from student")).toInt(), 40);
+        QCOMPARE(StudentInfo.StudentId, 40);
+        QVERIFY(!window->RTFPY->isReadOnly());
+        QVERIFY(window->BitBtn_save->isEnabled());
+        QCOMPARE(navState().at(0), QLatin1Char('1'));
+
+        // Write every comment, from the first to the last in name order.
+        chooseClass(QStringLiteral("2025年度 下学期 四(1)班"));
+        QTreeWidgetItem *sentence = window->tvGeneral->topLevelItem(0);
+        for (int i = 0; i < 40; ++i) {
+            window->pmInsertStudentName->trigger();
+            clickNode(window->tvGeneral, sentence);
+            window->BitBtn_save->trigger();
+            QCOMPARE(boxes->last().text, kSaved);
+            if (i < 39)
+                window->m_select_next->trigger();
+        }
+        QVERIFY(!window->m_select_next->isEnabled());
+        QCOMPARE(store->value(QStringLiteral("select count(*) from remark")).toInt(), 40);
+        // Plain-text mode, the default: the comment is stored as its text.
+        QVERIFY(FromGbk(store->remark(1, 6))
+                    .startsWith(QStringLiteral("吴明1同学：\r\n") + sentence->text(0)));
+    }
+
+    void classMaintenanceRenameReachesTheCaption()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        script([](QDialog *d) {
+            auto *dialog = qobject_cast<TForm_bjgl_delete_edit *>(d);
+            dialog->tvClass->setCurrentItem(dialog->tvClass->topLevelItem(0));
+            dialog->edtClassName->setText(QStringLiteral("三(5)班"));
+            dialog->btnSave->click();
+            return int(QDialog::Accepted);
+        });
+        window->m_bjgl_delete->trigger();
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Tavorin 7.0 【三(5)班   2024年度 上学期】"));
+    }
+
+    void removingStudentsDownToNone()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        window->m_select_next->trigger();          // 李四(4)
+        const QList<int> expected = {2, 1, 3, -1}; // previous first, then the next, then none
+        for (int id : expected) {
+            boxes->answer(Result::Ok);
+            window->Btndelete->trigger();
+            QCOMPARE(StudentInfo.StudentId, id);
+        }
+        QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
+        QVERIFY(window->RTFPY->isReadOnly());
+        QVERIFY(!window->Btndelete->isEnabled());
+        QVERIFY(window->Btnadd->isEnabled());
+        QVERIFY(!window->BitBtn_save->isEnabled());
+        QCOMPARE(store->value(QStringLiteral("select count(*) from student")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
