@@ -3,8 +3,12 @@
 #include "mainform.h"
 #include "settings.h"
 
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace tav;
@@ -102,6 +106,46 @@ void BM_StockPhrase(benchmark::State &state)
 BENCHMARK(BM_StockPhrase)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Several megabytes pasted at once: the window must be back within a moment.
+void BM_HugePaste(benchmark::State &state)
+{
+    UserOptions.PureTextOnly = true;
+    Tmainform window;
+    window.resize(1280, 800);
+    window.show();
+    window.SetSelection(sampleStudent());
+    QString big;
+    while (big.size() < 2 * 1024 * 1024) // 2M characters, about 6 MB as UTF-8
+        big += QStringLiteral("这是一行很长的评语文字，用来检验粘贴的速度。\n");
+    QGuiApplication::clipboard()->setText(big);
+    // The longest stretch without an event-loop turn is what the teacher feels as a hang.
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout,
+                     [&] { longest = qMax(longest, sinceTurn.restart()); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.RTFPY->clear();
+        state.ResumeTiming();
+        sinceTurn.start();
+        turns.start();
+        window.BtnPasteClick();
+        longest = qMax(longest, sinceTurn.elapsed());
+        turns.stop();
+        QCoreApplication::processEvents();
+    }
+    state.counters["longest_pause_ms"] = double(longest);
+    if (window.RTFPY->toPlainText().size() != big.size())
+        state.SkipWithError("text lost in the paste");
+}
+BENCHMARK(BM_HugePaste)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 } // namespace

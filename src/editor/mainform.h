@@ -349,6 +349,7 @@ private:
     void InsertAsFirstLine(const QString &text);
     bool ComposingAllowed() const;
     void ApplyFontSize(const QString &text);
+    void PasteInChunks(QString text);
     void SetLineSpacing(int rule, double lines);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
     void RefreshThemeMenu();

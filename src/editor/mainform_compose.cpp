@@ -7,14 +7,18 @@
 #include "settings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
@@ -27,6 +31,9 @@ namespace tav {
 namespace {
 
 const int kMaxFontSize = 1638;
+// Pastes from this size on go in pieces of kPasteChunk characters.
+const qsizetype kChunkedPasteSize = 256 * 1024;
+const qsizetype kPasteChunk = 32 * 1024;
 
 // Runs a step with the guard set, and clears it again whatever happens.
 class GuardUpdating
@@ -447,7 +454,50 @@ void Tmainform::BtnPasteClick()
     QTextCursor cursor = RTFPY->textCursor();
     cursor.removeSelectedText();
     RTFPY->setTextCursor(cursor);
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    const bool plain = mime && mime->hasText() && (RTFPY->plainTextMode() || !mime->hasHtml());
+    if (plain && !RTFPY->isReadOnly() && mime->text().size() >= kChunkedPasteSize) {
+        PasteInChunks(mime->text());
+        return;
+    }
     RTFPY->paste();
+}
+
+void Tmainform::PasteInChunks(QString text)
+{
+    // Megabytes of text take the editor seconds to take in: feed it in pieces, painting in
+    // between, so the window never hangs. Input waits meanwhile; it is one undo step.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RTFPY->setReadOnly(true);
+    ProgressBar->setRange(0, int(text.size()));
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+    QTextCursor cursor = RTFPY->textCursor();
+    bool first = true;
+    for (qsizetype pos = 0; pos < text.size();) {
+        qsizetype end = qMin(text.size(), pos + kPasteChunk);
+        if (end < text.size()) {
+            const qsizetype lineEnd = text.lastIndexOf(QLatin1Char('\n'), end - 1);
+            if (lineEnd >= pos)
+                end = lineEnd + 1;
+        }
+        if (first)
+            cursor.beginEditBlock();
+        else
+            cursor.joinPreviousEditBlock();
+        cursor.insertText(text.mid(pos, end - pos));
+        cursor.endEditBlock();
+        first = false;
+        pos = end;
+        ProgressBar->setValue(int(pos));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    ProgressBar->hide();
+    RTFPY->setReadOnly(false);
+    RTFPY->setTextCursor(cursor);
+    QApplication::restoreOverrideCursor();
 }
 
 void Tmainform::BtnUndoClick()
