@@ -27,6 +27,8 @@
 #include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
 #include <memory>
 #include <stdexcept>
 
@@ -610,6 +612,38 @@ private slots:
         QCOMPARE(info->property("text").toString(), QStringLiteral("查找文本"));
         QTest::mouseMove(child<QToolButton>(w, "Btndelete"));
         QTRY_COMPARE(info->property("text").toString(), QStringLiteral("删除当前学生"));
+    }
+
+    void hintSettingsSwitchTooltips_data()
+    {
+        QTest::addColumn<int>("buttonHints");
+        QTest::addColumn<int>("paneHints");
+        QTest::newRow("both on") << 1 << 1;
+        QTest::newRow("buttons off") << 0 << 1;
+        QTest::newRow("panes off") << 1 << 2;
+    }
+    void hintSettingsSwitchTooltips()
+    {
+        QFETCH(int, buttonHints);
+        QFETCH(int, paneHints);
+        UserOptions.Showbuttonhint = buttonHints;
+        UserOptions.showpyhint = paneHints;
+        UserOptions.examplemode = 0;
+        Tmainform *w = make();
+        auto tipOf = [](QWidget *target) {
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("tooltip stuck");
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(target, &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipOf(child<QToolButton>(w, "ToolButton_find")),
+                 buttonHints == 1 ? QStringLiteral("查找文本") : QString());
+        QCOMPARE(tipOf(child<QTreeWidget>(w, "tvGeneral")->viewport()),
+                 paneHints == 1 ? QStringLiteral("单击(双击)项目即可添加到该学生评语中")
+                                : QString());
+        QToolTip::hideText();
     }
 
     void helpOpensTheHelpWindow()
