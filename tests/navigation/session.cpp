@@ -1,4 +1,137 @@
-int main()
+// Not a test: a teacher's session in the real main window, for looking at it under Xvfb.
+// With --home DIR holding the program's data files, it adds a class of Chinese names through
+// the class and student dialogs when py.dat has none, chooses the class, composes the first
+// student's comment from the sentence trees and the stock phrases, saves it, and stays open
+// for --seconds N (default 8).
+#include "appdir.h"
+#include "application.h"
+#include "bjgl_addstudent.h"
+#include "bjgl_tjbj.h"
+#include "datamodule.h"
+#include "dialogservice.h"
+#include "mainform.h"
+#include "messagebox.h"
+#include "selection.h"
+#include "settings.h"
+#include "xz_xzdqbj.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace tav;
+
+namespace {
+
+const QStringList kNames = {
+    QStringLiteral("陈思远"), QStringLiteral("林晓雨"), QStringLiteral("王子涵"),
+    QStringLiteral("张欣怡"), QStringLiteral("刘浩然"), QStringLiteral("赵雨桐"),
+    QStringLiteral("黄梓轩"), QStringLiteral("周可馨"), QStringLiteral("吴宇航"),
+    QStringLiteral("徐佳琪"), QStringLiteral("孙一鸣"), QStringLiteral("马诗涵"),
+    QStringLiteral("朱俊杰"), QStringLiteral("胡雅婷"), QStringLiteral("郭子墨"),
+    QStringLiteral("何沐阳"), QStringLiteral("高语嫣"), QStringLiteral("罗嘉懿"),
+    QStringLiteral("郑博文"), QStringLiteral("梁若曦")};
+
+void click(QTreeWidget *tree, int row)
 {
-    return 0;
+    QTreeWidgetItem *node = tree->topLevelItem(row);
+    if (!node)
+        return;
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    InitAppDirs(argc, argv);
+    Application app(argc, argv);
+    int seconds = 8;
+    const QStringList args = QCoreApplication::arguments();
+    const int at = args.indexOf(QStringLiteral("--seconds"));
+    if (at >= 0 && at + 1 < args.size())
+        seconds = args.at(at + 1).toInt();
+
+    // Messages go to the terminal; every question gets its default answer.
+    MessageBox::setBackend([](const MessageBox::Request &r) {
+        QTextStream(stderr) << r.caption << ": " << r.text << '\n';
+        return r.defaultButton;
+    });
+    // Run from the build's tests directory, the plug-ins are in the program directory.
+    SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
+    LoadSettings();
+    dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
+
+    Tmainform window;
+    window.resize(1366, 800);
+    window.show();
+    GeneralVar.StartupComplete = true;
+    QTest::qWait(300);
+
+    const QString label = QStringLiteral("2025年度 上学期 四(2)班");
+    Query &query = dm().Query;
+    query.setSql(QStringLiteral("select * from class"));
+    query.open();
+    if (query.recordCount() == 0) {
+        DialogService::setExecHandler([](QDialog *d) {
+            auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
+            dialog->edtClassName->setText(QStringLiteral("四(2)班"));
+            dialog->edtYear->setValue(2025);
+            dialog->cbTerm->setCurrentIndex(0);
+            dialog->edtTeacher->setText(QStringLiteral("林老师"));
+            dialog->BitBtn_ok->click();
+            return dialog->result();
+        });
+        window.m_bjgl_add->trigger();
+    }
+
+    DialogService::setExecHandler([label](QDialog *d) {
+        auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
+        const auto nodes = picker->tvClass->findItems(label, Qt::MatchExactly);
+        if (!nodes.isEmpty())
+            picker->tvClass->setCurrentItem(nodes.first());
+        picker->btnOK->click();
+        return int(QDialog::Accepted);
+    });
+    window.m_select_class->trigger();
+
+    if (!IsStudentSelected(StudentInfo)) {
+        DialogService::setExecHandler([](QDialog *d) {
+            auto *dialog = qobject_cast<TForm_bjgl_addstudent *>(d);
+            for (const QString &name : kNames) {
+                dialog->edtName->setText(name);
+                dialog->btnOK->click();
+            }
+            dialog->btnCancel->click();
+            return int(QDialog::Rejected);
+        });
+        window.m_bjgl_addstudent->trigger();
+        window.m_select_first->trigger();
+    }
+
+    // Compose: the name line, then one sentence from several categories.
+    if (!window.pcWord->isVisibleTo(&window))
+        window.m_select_mode->trigger();
+    window.pmInsertStudentName->trigger();
+    const QList<QPair<QTreeWidget *, int>> picks = {
+        {window.tvGeneral, 3}, {window.tvClass, 5},   {window.tvHomeWork, 2}, {window.tvFriend, 4},
+        {window.tvSpecial, 1}, {window.tvProblem, 6}, {window.tvHope, 2}};
+    for (const auto &[tree, row] : picks) {
+        window.pcWord->setCurrentWidget(tree);
+        QTest::qWait(50);
+        click(tree, row);
+    }
+    window.BitBtn_save->trigger();
+    window.pcWord->setCurrentWidget(window.tvProblem);
+
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    return app.exec();
 }
