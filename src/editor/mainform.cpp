@@ -220,8 +220,7 @@ void Tmainform::FormCreate()
     SetThemeOrDefault(this, MyTheme.ThemeName);
     setWindowTitle(GeneralVar.ProductCaption);
     ProgressBar->hide();
-    QApplication::setApplicationDisplayName(QString());
-    qApp->setProperty("tavTitle", GeneralVar.ProductCaption);
+    // No application display name: Qt would append it to every window caption here.
     ApplyBackgroundsAndFonts();
     QFont formFont(QStringLiteral("Verdana"), 9);
     setFont(formFont);
