@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QLibrary>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <stdexcept>
 
@@ -40,6 +42,16 @@ QString ErrorText(const std::exception &e)
 
 void Tmainform::ShowCurrentStudent()
 {
+    // Every conversion still loads and unloads the library; holding one reference for the
+    // whole show keeps those from mapping the file anew each time. A missing library is
+    // reported by the conversions themselves.
+    QLibrary held(ConversionLibraryPath());
+    const bool holding = held.load();
+    const auto release = qScopeGuard([&] {
+        if (holding)
+            held.unload();
+    });
+
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
     LoadRemark(dm().Query, stored, StudentInfo.StudentId, StudentInfo.ClassId);
