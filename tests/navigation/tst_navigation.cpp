@@ -25,9 +25,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -514,6 +516,68 @@ private slots:
         window->ShowCurrentStudent();
         QVERIFY(!window->RTFPY->plainTextMode());
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
+    }
+
+    void loadingDisablesTheWindowAndShowsProgress()
+    {
+        open();
+        bool enabledDuringLoad = true;
+        bool barShown = false;
+        int barValue = 0;
+        QTimer::singleShot(0, window.get(), [&] {
+            enabledDuringLoad = window->isEnabled();
+            barShown = window->ProgressBar->isVisible();
+            barValue = window->ProgressBar->value();
+        });
+        window->LoadSentencePanels();
+        QVERIFY(!enabledDuringLoad);
+        QVERIFY(barShown);
+        QVERIFY(barValue >= 0 && barValue <= 95);
+        QVERIFY(window->isEnabled());
+        QVERIFY(!window->ProgressBar->isVisible());
+        QCOMPARE(window->tvGeneral->topLevelItemCount(), 3); // reloaded, not appended
+    }
+
+    void plainTextModeWithoutTheConversionLibrary()
+    {
+        QTemporaryDir empty;
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        const QByteArray rtf("{\\rtf1\\ansi stored text\\par}");
+        store->addRemark(1, 1, rtf);
+        open();
+        SetPluginDir(empty.path());
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        QVERIFY(boxes->count() >= 1);
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY(text().isEmpty());
+        QVERIFY(!window->RTFPY->modified());
+        QVERIFY(!window->RTFPY->isReadOnly());
+        QCOMPARE(store->remark(1, 1), rtf);
+    }
+
+    void studentNumberZeroIsStoredButNotCurrent()
+    {
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        script([](QDialog *d) {
+            auto *dialog = qobject_cast<TForm_bjgl_addstudent *>(d);
+            dialog->edtName->setText(QStringLiteral("零号"));
+            dialog->edtID->setText(QStringLiteral("0"));
+            dialog->btnOK->click();
+            dialog->btnCancel->click();
+            return int(QDialog::Rejected);
+        });
+        window->m_bjgl_addstudent->trigger();
+        QCOMPARE(store->value(QStringLiteral("select name from student where id=0")).toString(),
+                 QStringLiteral("零号"));
+        QCOMPARE(StudentInfo.StudentId, 0);
+        QVERIFY(window->RTFPY->isReadOnly());
+        QVERIFY(!window->BitBtn_save->isEnabled());
+        window->BitBtn_saveClick();
+        QCOMPARE(boxes->last().text, QStringLiteral("请先选择一名学生"));
     }
 
     void damagedCommentLoadsAndCanBeSaved()
