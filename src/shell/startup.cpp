@@ -35,6 +35,14 @@ int RunStartup(const StartupParts &parts)
         return 0;
     }
     mainWindow->show();
+    // Start-up benchmarks time the whole process up to the first painted window.
+    if (qEnvironmentVariableIsSet("TAVORIN_EXIT_WHEN_SHOWN")) {
+        QWidget *window = mainWindow.get();
+        QTimer::singleShot(0, window, [window] {
+            window->repaint();
+            QCoreApplication::exit(0); // no close questions: nothing was edited
+        });
+    }
     const int code = QApplication::exec();
     return code;
 }
