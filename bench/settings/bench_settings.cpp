@@ -27,7 +27,10 @@ void BM_LoadSettings(benchmark::State &state)
         benchmark::DoNotOptimize(tav::UserOptions.PykType);
     }
 }
-BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadSettings)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 void BM_SaveSettings(benchmark::State &state)
 {
@@ -39,7 +42,10 @@ void BM_SaveSettings(benchmark::State &state)
         tav::SaveSettings();
     }
 }
-BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveSettings)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

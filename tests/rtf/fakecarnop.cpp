@@ -9,8 +9,10 @@ std::string g_result;
 
 extern "C" __attribute__((visibility("default"))) const char *convrtftotext(const char *rtf)
 {
-    g_result = "[";
-    g_result += rtf ? rtf : "";
-    g_result += "]";
+    g_result.assign(1, '[');
+    if (rtf) {
+        g_result.append(rtf, std::strlen(rtf));
+    }
+    g_result.push_back(']');
     return g_result.c_str();
 }
