@@ -1,86 +1,14 @@
 #pragma once
 
 #include "datamodule.h"
-#include "schema.h"
-#include "testdirs.h"
-
-#include <QVariant>
-#include <memory>
+#include "storefixture.h"
 
 namespace tav::test {
 
 // The test's own py.dat, reached through the program-wide data module as the dialogs do.
-struct Store
+struct Store : StoreFixture
 {
-    TestHome home;
-
-    Store()
-    {
-        const QString key = QStringLiteral("test-key");
-        CreateCommentDatabase(home.file(CommentFileName), key);
-        auto module = std::make_unique<Tdm>();
-        module->DataModuleCreate(home.path(), 1, key);
-        SetDm(std::move(module));
-    }
-    ~Store() { SetDm(nullptr); }
-
-    void exec(const QString &sql, const QVariantList &values = {})
-    {
-        Query &q = dm().Query;
-        q.setSql(sql);
-        for (const QVariant &v : values) {
-            q.bind(v);
-        }
-        q.execute();
-    }
-    int count(const QString &sql, const QVariantList &values = {})
-    {
-        Query &q = dm().Query;
-        q.setSql(sql);
-        for (const QVariant &v : values) {
-            q.bind(v);
-        }
-        q.open();
-        return q.recordCount();
-    }
-    QVariant value(const QString &sql, const QVariantList &values = {})
-    {
-        Query &q = dm().Query;
-        q.setSql(sql);
-        for (const QVariant &v : values) {
-            q.bind(v);
-        }
-        q.open();
-        if (q.recordCount() == 0) {
-            return {};
-        }
-        q.first();
-        return q.fieldByName(q.fieldNames().value(0)).value();
-    }
-    void addClass(int id, const QString &name, int year, int term, const QString &teacher)
-    {
-        exec(QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
-                            "values(?,?,?,?,?)"),
-             {id, name, year, term, teacher});
-    }
-    void addStudent(int classId, int id, const QString &name)
-    {
-        exec(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"),
-             {id, name, classId});
-    }
-    void addRemark(int classId, int id, const QByteArray &text)
-    {
-        exec(QStringLiteral("insert into remark(id,classid,remark) values(?,?,?)"),
-             {id, classId, text});
-    }
-    // Makes every statement of one kind on a table fail with the engine's own error.
-    void refuse(const QString &when, const QString &table)
-    {
-        dm().Conn.executeScript(QStringLiteral("create trigger refuse_%1_%2 before %1 on %2 "
-                                               "begin select raise(abort, 'refused by test'); "
-                                               "end;")
-                                    .arg(when, table));
-    }
+    Store() { open(); }
 };
 
 } // namespace tav::test

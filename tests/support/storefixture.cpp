@@ -1,0 +1,96 @@
+#include "storefixture.h"
+
+#include "datamodule.h"
+#include "schema.h"
+
+#include <memory>
+
+namespace tav::test {
+
+namespace {
+Query &prepared(const QString &sql, const QVariantList &values)
+{
+    Query &q = dm().Query;
+    q.setSql(sql);
+    for (const QVariant &v : values) {
+        q.bind(v);
+    }
+    return q;
+}
+} // namespace
+
+StoreFixture::~StoreFixture()
+{
+    close();
+}
+
+void StoreFixture::open()
+{
+    CreateCommentDatabase(home.file(CommentFileName), key());
+    auto module = std::make_unique<Tdm>();
+    module->DataModuleCreate(home.path(), 1, key());
+    SetDm(std::move(module));
+}
+
+void StoreFixture::close()
+{
+    SetDm(nullptr);
+}
+
+void StoreFixture::exec(const QString &sql, const QVariantList &values)
+{
+    prepared(sql, values).execute();
+}
+
+int StoreFixture::count(const QString &sql, const QVariantList &values)
+{
+    Query &q = prepared(sql, values);
+    q.open();
+    return q.recordCount();
+}
+
+QVariant StoreFixture::value(const QString &sql, const QVariantList &values)
+{
+    Query &q = prepared(sql, values);
+    q.open();
+    if (q.recordCount() == 0) {
+        return {};
+    }
+    q.first();
+    return q.fieldByName(q.fieldNames().value(0)).value();
+}
+
+void StoreFixture::addClass(int id, const QString &name, int year, int term, const QString &teacher)
+{
+    exec(QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
+                        "values(?,?,?,?,?)"),
+         {id, name, year, term, teacher});
+}
+
+void StoreFixture::addStudent(int classId, int id, const QString &name)
+{
+    exec(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"), {id, name, classId});
+}
+
+void StoreFixture::addRemark(int classId, int id, const QByteArray &bytes)
+{
+    exec(QStringLiteral("insert into remark(id,classid,remark) values(?,?,?)"),
+         {id, classId, bytes});
+}
+
+QByteArray StoreFixture::remark(int classId, int id)
+{
+    return value(QStringLiteral("select remark from remark where id=? and classid=?"),
+                 {id, classId})
+        .toByteArray();
+}
+
+void StoreFixture::refuse(const QString &when, const QString &table)
+{
+    dm().Conn.executeScript(QStringLiteral("create trigger refuse_%1_%2 before %1 on %2 "
+                                           "begin select raise(abort, 'refused by test'); "
+                                           "end;")
+                                .arg(when, table));
+}
+
+} // namespace tav::test
