@@ -2,14 +2,11 @@
 
 #include "datamodule.h"
 #include "formhelpers.h"
-#include "mytheme.h"
 #include "selection.h"
 #include "settings.h"
 
-#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tav {
 
@@ -20,37 +17,12 @@ constexpr int StudentIdRole = Qt::UserRole;
 TForm_xz_student::TForm_xz_student(QWidget *parent) : TForm_xz_student(StudentInfo, parent) {}
 
 TForm_xz_student::TForm_xz_student(TStudentInfo &selection, QWidget *parent)
-    : QDialog(parent), m_selection(selection)
+    : TPickerForm(selection, QStringLiteral("Form_xz_student"), QStringLiteral("请选择一名学生"),
+                  QStringLiteral("TreeView1"), QSize(280, 440), parent),
+      TreeView1(pickerTree())
 {
-    setObjectName(QStringLiteral("Form_xz_student"));
-    setWindowTitle(QStringLiteral("请选择一名学生"));
-
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setRootIsDecorated(false);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    KeepSelectionVisible(TreeView1);
-    btnOK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(TreeView1);
-    layout->addWidget(buttons);
-    resize(280, 440);
-
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
-    connect(btnOK, &QPushButton::clicked, this, &TForm_xz_student::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TForm_xz_student::btnCancelClick);
-
     FormCreate();
 }
 
@@ -72,27 +44,12 @@ void TForm_xz_student::FormCreate()
             TreeView1, QStringList{query.fieldByName(QStringLiteral("name")).asString()});
         node->setData(0, StudentIdRole, query.fieldByName(QStringLiteral("id")).asInteger());
     }
-    if (TreeView1->topLevelItemCount() > 0) {
-        TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
-    } else {
-        btnOK->setEnabled(false);
-    }
-}
-
-void TForm_xz_student::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TForm_xz_student::FormShow()
-{
-    ApplyThemeColorToForm(this, MyTheme);
+    selectFirstNode();
 }
 
 void TForm_xz_student::TreeView1Change()
 {
-    btnOK->setEnabled(TreeView1->currentItem() != nullptr);
+    treeChange();
 }
 
 // The selected node counts, not the one under the mouse.
@@ -101,22 +58,11 @@ void TForm_xz_student::TreeView1DblClick()
     btnOKClick();
 }
 
-void TForm_xz_student::btnOKClick()
+void TForm_xz_student::takeNode(QTreeWidgetItem *node)
 {
-    QTreeWidgetItem *node = TreeView1->currentItem();
-    if (!node) {
-        btnOK->setEnabled(false);
-        return;
-    }
     m_selection.StudentId = node->data(0, StudentIdRole).toInt();
     m_selection.StudentName = node->text(0);
     Chosen = true;
-    accept();
-}
-
-void TForm_xz_student::btnCancelClick()
-{
-    reject();
 }
 
 } // namespace tav

@@ -1,0 +1,87 @@
+#include "pickerform.h"
+
+#include "formhelpers.h"
+#include "mytheme.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tav {
+
+TPickerForm::TPickerForm(TStudentInfo &selection, const QString &formName, const QString &caption,
+                         const QString &treeName, QSize size, QWidget *parent)
+    : QDialog(parent), m_selection(selection)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(treeName);
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(false);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    KeepSelectionVisible(m_tree);
+    btnOK = new QPushButton(QStringLiteral("确定(&O)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
+    buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tree);
+    layout->addWidget(buttons);
+    resize(size);
+
+    connect(btnOK, &QPushButton::clicked, this, &TPickerForm::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TPickerForm::btnCancelClick);
+}
+
+void TPickerForm::selectFirstNode()
+{
+    if (m_tree->topLevelItemCount() > 0) {
+        m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    } else {
+        btnOK->setEnabled(false);
+    }
+}
+
+void TPickerForm::treeChange()
+{
+    btnOK->setEnabled(m_tree->currentItem() != nullptr);
+}
+
+void TPickerForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TPickerForm::FormShow()
+{
+    ApplyThemeColorToForm(this, MyTheme);
+}
+
+// The selected node counts, not the one under the mouse.
+void TPickerForm::btnOKClick()
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    if (!node) {
+        btnOK->setEnabled(false);
+        return;
+    }
+    takeNode(node);
+    accept();
+}
+
+void TPickerForm::btnCancelClick()
+{
+    reject();
+}
+
+} // namespace tav
