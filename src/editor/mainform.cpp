@@ -2,6 +2,7 @@
 
 #include "appdir.h"
 #include "datamodule.h"
+#include "formfont.h"
 #include "helpwindow.h"
 #include "logonform.h"
 #include "messagebox.h"
@@ -222,8 +223,7 @@ void Tmainform::FormCreate()
     ProgressBar->hide();
     // No application display name: Qt would append it to every window caption here.
     ApplyBackgroundsAndFonts();
-    QFont formFont(QStringLiteral("Verdana"), 9);
-    setFont(formFont);
+    ApplyDefaultFormFont(this);
     RTFPY->setModified(false);
     const bool exampleMode = UserOptions.examplemode != 0;
     pcWord->setVisible(!exampleMode);

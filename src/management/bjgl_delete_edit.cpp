@@ -2,6 +2,8 @@
 
 #include "classtree.h"
 #include "datamodule.h"
+#include "entermoveson.h"
+#include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
 #include "mytheme.h"

@@ -1,6 +1,8 @@
 #include "bjgl_tjbj.h"
 
 #include "datamodule.h"
+#include "entermoveson.h"
+#include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
 #include "mytheme.h"

@@ -1,7 +1,7 @@
 #include "xz_student.h"
 
 #include "datamodule.h"
-#include "formhelpers.h"
+#include "formfont.h"
 #include "selection.h"
 #include "settings.h"
 

@@ -2,7 +2,7 @@
 
 #include "classtree.h"
 #include "datamodule.h"
-#include "formhelpers.h"
+#include "formfont.h"
 #include "selection.h"
 
 #include <QTreeWidget>

@@ -3,13 +3,14 @@
 #include "datamodule.h"
 #include "dberror.h"
 #include "dialogservice.h"
+#include "entermoveson.h"
+#include "formfont.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "userpassword.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,17 +21,18 @@ TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_changepassword"));
     setWindowTitle(QStringLiteral("修改口令:"));
-    setFont(QFont(QStringLiteral("Verdana"), 9));
+    ApplyDefaultFormFont(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 12);
     auto *form = new QFormLayout;
-    auto edit = [this](const char *name) {
+    auto *enter = new EnterMovesOn(this);
+    auto edit = [this, enter](const char *name) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
         e->setMinimumWidth(180);
-        e->installEventFilter(this);
+        enter->watch(e);
         return e;
     };
     Edit_oldpassword = edit("Edit_oldpassword");
@@ -59,18 +61,6 @@ void TForm_changepassword::showEvent(QShowEvent *event)
 {
     ApplyThemeColorToForm(this, MyTheme);
     QDialog::showEvent(event);
-}
-
-bool TForm_changepassword::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TForm_changepassword::BitBtn_okClick()

@@ -4,13 +4,14 @@
 #include "datamodule.h"
 #include "dberror.h"
 #include "dialogservice.h"
+#include "entermoveson.h"
+#include "formfont.h"
 #include "messagebox.h"
 #include "opener.h"
 #include "userpassword.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -96,7 +97,7 @@ TForm_logon::TForm_logon(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_logon"));
     setWindowTitle(QStringLiteral("Tavorin"));
-    setFont(QFont(QStringLiteral("Verdana"), 9));
+    ApplyDefaultFormFont(this);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xF7, 0xF4, 0xFF)); // $FFF4F7 as BGR
@@ -155,21 +156,10 @@ TForm_logon::TForm_logon(QWidget *parent) : QDialog(parent)
     connect(BitBtn_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(lblQuestion, &QLabel::linkActivated, this, &TForm_logon::lblQuestionClick);
     connect(lblHomePage, &QLabel::linkActivated, this, &TForm_logon::lblHomePageClick);
-    EdtUserName->installEventFilter(this);
-    Edit_password->installEventFilter(this);
+    auto *enter = new EnterMovesOn(this);
+    enter->watch(EdtUserName);
+    enter->watch(Edit_password);
     Edit_password->setFocus();
-}
-
-bool TForm_logon::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == Edit_password || watched == EdtUserName)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TForm_logon::BitBtn_okClick()

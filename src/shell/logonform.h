@@ -36,9 +36,6 @@ public:
     QPushButton *BitBtn_exit = nullptr;
     QLabel *lblQuestion = nullptr;
     QLabel *lblHomePage = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 // Creates, shows modally and frees the logon dialog; returns LogonSucceeded.
