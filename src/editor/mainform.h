@@ -20,6 +20,7 @@ class QPushButton;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
+class QTextCharFormat;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -351,6 +352,8 @@ private:
     void ApplyFontSize(const QString &text);
     void PasteInChunks(QString text);
     void SetLineSpacing(int rule, double lines);
+    void MergeFromToolbar(const QTextCharFormat &format);
+    void AlignFromToolbar(Qt::Alignment alignment, QAction *button);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
     void RefreshThemeMenu();
 

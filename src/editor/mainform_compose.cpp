@@ -49,6 +49,14 @@ private:
     bool m_old;
 };
 
+// The caret paragraph's spacing in lines: its own multiple, or what its rule amounts to.
+double CurrentSpacingInLines(const QTextEdit *editor)
+{
+    const QTextBlockFormat current = editor->textCursor().blockFormat();
+    return SpacingRuleOf(current) == LineSpacingRule::Multiple ? SpacingValueOf(current)
+                                                               : GetLineSpacingInLines(editor);
+}
+
 QIcon colorSwatch(const QColor &color)
 {
     QPixmap pixmap(14, 14);
@@ -222,55 +230,56 @@ void Tmainform::pmInsertCurrentDateClick()
         QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
 }
 
-void Tmainform::BtnfontboldClick()
+// A toolbar that is only being brought in line with the caret changes nothing.
+void Tmainform::MergeFromToolbar(const QTextCharFormat &format)
 {
     if (UpdatingControls)
         return;
+    RTFPY->mergeCurrentCharFormat(format);
+}
+
+void Tmainform::AlignFromToolbar(Qt::Alignment alignment, QAction *button)
+{
+    if (UpdatingControls)
+        return;
+    RTFPY->setAlignment(alignment);
+    button->setChecked(true);
+}
+
+void Tmainform::BtnfontboldClick()
+{
     QTextCharFormat format;
     format.setFontWeight(Btnfontbold->isChecked() ? QFont::Bold : QFont::Normal);
-    RTFPY->mergeCurrentCharFormat(format);
+    MergeFromToolbar(format);
 }
 
 void Tmainform::BtnfontItalicClick()
 {
-    if (UpdatingControls)
-        return;
     QTextCharFormat format;
     format.setFontItalic(BtnfontItalic->isChecked());
-    RTFPY->mergeCurrentCharFormat(format);
+    MergeFromToolbar(format);
 }
 
 void Tmainform::BtnfontUnderlineClick()
 {
-    if (UpdatingControls)
-        return;
     QTextCharFormat format;
     format.setFontUnderline(BtnfontUnderline->isChecked());
-    RTFPY->mergeCurrentCharFormat(format);
+    MergeFromToolbar(format);
 }
 
 void Tmainform::BtnLeftAlignClick()
 {
-    if (UpdatingControls)
-        return;
-    RTFPY->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    BtnLeftAlign->setChecked(true);
+    AlignFromToolbar(Qt::AlignLeft | Qt::AlignAbsolute, BtnLeftAlign);
 }
 
 void Tmainform::BtnCenterAlignClick()
 {
-    if (UpdatingControls)
-        return;
-    RTFPY->setAlignment(Qt::AlignHCenter);
-    BtnCenterAlign->setChecked(true);
+    AlignFromToolbar(Qt::AlignHCenter, BtnCenterAlign);
 }
 
 void Tmainform::BtnRightAlignClick()
 {
-    if (UpdatingControls)
-        return;
-    RTFPY->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    BtnRightAlign->setChecked(true);
+    AlignFromToolbar(Qt::AlignRight | Qt::AlignAbsolute, BtnRightAlign);
 }
 
 void Tmainform::SetLineSpacing(int rule, double lines)
@@ -299,21 +308,14 @@ void Tmainform::btnIncLineSpacingClick()
 {
     if (UpdatingControls)
         return;
-    const QTextBlockFormat current = RTFPY->textCursor().blockFormat();
-    double lines = SpacingRuleOf(current) == LineSpacingRule::Multiple
-                       ? SpacingValueOf(current)
-                       : GetLineSpacingInLines(RTFPY);
-    SetLineSpacing(int(LineSpacingRule::Multiple), lines + 1);
+    SetLineSpacing(int(LineSpacingRule::Multiple), CurrentSpacingInLines(RTFPY) + 1);
 }
 
 void Tmainform::btnDecLineSpacingClick()
 {
     if (UpdatingControls)
         return;
-    const QTextBlockFormat current = RTFPY->textCursor().blockFormat();
-    double lines = SpacingRuleOf(current) == LineSpacingRule::Multiple
-                       ? SpacingValueOf(current)
-                       : GetLineSpacingInLines(RTFPY);
+    double lines = CurrentSpacingInLines(RTFPY);
     if (lines > 1)
         lines -= 1;
     SetLineSpacing(int(LineSpacingRule::Multiple), qMax(1.0, lines));
