@@ -366,6 +366,7 @@ private:
         Last
     };
     void StepStudent(StepKind kind);
+    template <typename Picker> bool SaveThenPick();
     void FillEarlierComments();
     void InsertSentence(QTreeWidget *tree, int mode);
     void UpdateEditToolbarKeepingModified(bool enable);

@@ -22,6 +22,32 @@ bool SortByName()
     return UserOptions.DefaultStudentSortMode == 0;
 }
 
+// The students of the current class before or after the current one, in the list's order;
+// numbered order can ask for the earlier ones nearest first.
+void OpenNeighbours(Query &query, bool before, bool byName, bool nearestFirst = false)
+{
+    if (byName) {
+        query.setSql(before ? QStringLiteral("select * from student where classid=? and "
+                                             "((name<?) or (name=? and id<?)) order by name,id")
+                            : QStringLiteral("select * from student where classid=? and "
+                                             "((name>?) or (name=? and id>?)) order by name,id"));
+        query.bind(StudentInfo.ClassId)
+            .bind(StudentInfo.StudentName)
+            .bind(StudentInfo.StudentName)
+            .bind(StudentInfo.StudentId);
+    } else if (before) {
+        query.setSql(
+            nearestFirst
+                ? QStringLiteral("select * from student where classid=? and id<? order by id desc")
+                : QStringLiteral("select * from student where classid=? and id<? order by id"));
+        query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
+    } else {
+        query.setSql(QStringLiteral("select * from student where classid=? and id>? order by id"));
+        query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
+    }
+    query.open();
+}
+
 void SetEnabled(std::initializer_list<QAction *> actions, bool on)
 {
     for (QAction *a : actions)
@@ -63,14 +89,20 @@ void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
     RTFPY->setModified(wasModified);
 }
 
-void Tmainform::m_select_classClick()
+// Offers to save the comment, then lets the picker choose; false when nothing was chosen.
+template <typename Picker> bool Tmainform::SaveThenPick()
 {
     if (!AskToSaveComment())
-        return;
+        return false;
     RTFPY->setModified(false);
-    TForm_xz_xzdqbj picker(StudentInfo, this);
+    Picker picker(StudentInfo, this);
     DialogService::exec(&picker);
-    if (!picker.Chosen)
+    return picker.Chosen;
+}
+
+void Tmainform::m_select_classClick()
+{
+    if (!SaveThenPick<TForm_xz_xzdqbj>())
         return;
 
     Query &query = dm().Query;
@@ -103,12 +135,7 @@ void Tmainform::m_select_classClick()
 
 void Tmainform::m_select_studentClick()
 {
-    if (!AskToSaveComment())
-        return;
-    RTFPY->setModified(false);
-    TForm_xz_student picker(StudentInfo, this);
-    DialogService::exec(&picker);
-    if (!picker.Chosen)
+    if (!SaveThenPick<TForm_xz_student>())
         return;
 
     Query &query = dm().Query;
@@ -155,24 +182,7 @@ void Tmainform::StepStudent(StepKind kind)
     const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
     const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
     Query &query = dm().Query;
-    if (SortByName()) {
-        query.setSql(backwards
-                         ? QStringLiteral("select * from student where classid=? and "
-                                          "((name<?) or (name=? and id<?)) order by name,id")
-                         : QStringLiteral("select * from student where classid=? and "
-                                          "((name>?) or (name=? and id>?)) order by name,id"));
-        query.bind(StudentInfo.ClassId)
-            .bind(StudentInfo.StudentName)
-            .bind(StudentInfo.StudentName)
-            .bind(StudentInfo.StudentId);
-    } else {
-        query.setSql(
-            backwards
-                ? QStringLiteral("select * from student where classid=? and id<? order by id")
-                : QStringLiteral("select * from student where classid=? and id>? order by id"));
-        query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
-    }
-    query.open();
+    OpenNeighbours(query, backwards, SortByName());
     if (query.recordCount() == 0) {
         MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
                                    : QStringLiteral("当前已是最后一名学生！"),
@@ -244,25 +254,7 @@ void Tmainform::UpdateNavigationCommands()
 
     const bool byName = SortByName();
     auto anyRow = [&](bool before) {
-        if (byName) {
-            query.setSql(before
-                             ? QStringLiteral("select * from student where classid=? and "
-                                              "((name<?) or (name=? and id<?)) order by name,id")
-                             : QStringLiteral("select * from student where classid=? and "
-                                              "((name>?) or (name=? and id>?)) order by name,id"));
-            query.bind(StudentInfo.ClassId)
-                .bind(StudentInfo.StudentName)
-                .bind(StudentInfo.StudentName)
-                .bind(StudentInfo.StudentId);
-        } else {
-            query.setSql(
-                before
-                    ? QStringLiteral(
-                          "select * from student where classid=? and id<? order by id desc")
-                    : QStringLiteral("select * from student where classid=? and id>? order by id"));
-            query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
-        }
-        query.open();
+        OpenNeighbours(query, before, byName, true);
         return query.recordCount() > 0;
     };
     if (!anyRow(true))
