@@ -807,55 +807,45 @@ void Parser::controlWord(const char *name, int len, bool hasParam, int param)
             m_fontEntry = FontEntry();
             m_fontNumber = param;
             m_fontOpen = true;
-            break;
+            return;
         case Kw::FCharset:
             m_fontEntry.charset = param;
-            break;
+            return;
         case Kw::Cpg:
             m_fontEntry.codepage = param;
-            break;
+            return;
         case Kw::Uc:
-            s.uc = std::clamp(param, 0, 1 << 16);
-            break;
         case Kw::U:
-            if (hasParam) {
-                appendUnicode(param);
-                beginSkip();
-            }
-            break;
         case Kw::SkipDest:
-            s.dest = Dest::Skip;
-            break;
+            break; // read as in any other destination
         default:
-            break;
+            return;
         }
-        return;
     }
 
+    // The cached font's code page may follow the document's.
+    auto setAnsiCodePage = [this](int codePage) {
+        m_ansiCodePage = codePage;
+        m_cachedFont = -2;
+    };
     switch (kw) {
     case Kw::Rtf:
     case Kw::TextDest:
         break;
     case Kw::Ansi:
-        m_ansiCodePage = 1252;
-        m_cachedFont = -2;
+        setAnsiCodePage(1252);
         break;
     case Kw::Mac:
-        m_ansiCodePage = 10000;
-        m_cachedFont = -2;
+        setAnsiCodePage(10000);
         break;
     case Kw::Pc:
-        m_ansiCodePage = 437;
-        m_cachedFont = -2;
+        setAnsiCodePage(437);
         break;
     case Kw::Pca:
-        m_ansiCodePage = 850;
-        m_cachedFont = -2;
+        setAnsiCodePage(850);
         break;
     case Kw::AnsiCpg:
-        if (hasParam && param > 0)
-            m_ansiCodePage = param;
-        m_cachedFont = -2;
+        setAnsiCodePage(hasParam && param > 0 ? param : m_ansiCodePage);
         break;
     case Kw::Deff:
         m_defaultFont = param;
