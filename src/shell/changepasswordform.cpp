@@ -7,10 +7,10 @@
 #include "formfont.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "okexitbuttons.h"
 #include "userpassword.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,19 +42,12 @@ TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("新口令:"), Edit_newpassword);
     form->addRow(QStringLiteral("确认新口令:"), Edit_newpassword_again);
     layout->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    BitBtn_ok = new QPushButton(QStringLiteral("确定"), this);
-    BitBtn_ok->setObjectName(QStringLiteral("BitBtn_ok"));
-    BitBtn_ok->setDefault(true);
-    BitBtn_exit = new QPushButton(QStringLiteral("退出(&X)"), this);
-    BitBtn_exit->setObjectName(QStringLiteral("BitBtn_exit"));
-    buttons->addWidget(BitBtn_ok);
-    buttons->addWidget(BitBtn_exit);
-    layout->addLayout(buttons);
+    const OkExitButtons buttons = MakeOkExitButtons(this, QStringLiteral("确定"));
+    BitBtn_ok = buttons.ok;
+    BitBtn_exit = buttons.exit;
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(BitBtn_ok, &QPushButton::clicked, this, &TForm_changepassword::BitBtn_okClick);
-    connect(BitBtn_exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TForm_changepassword::showEvent(QShowEvent *event)

@@ -7,6 +7,7 @@
 #include "entermoveson.h"
 #include "formfont.h"
 #include "messagebox.h"
+#include "okexitbuttons.h"
 #include "opener.h"
 #include "userpassword.h"
 
@@ -139,21 +140,14 @@ TForm_logon::TForm_logon(QWidget *parent) : QDialog(parent)
     middle->addLayout(form, 1);
     layout->addLayout(middle);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(20, 8, 20, 0);
-    buttons->addStretch(1);
-    BitBtn_ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    BitBtn_ok->setObjectName(QStringLiteral("BitBtn_ok"));
-    BitBtn_ok->setDefault(true);
-    BitBtn_exit = new QPushButton(QStringLiteral("退出(&X)"), this);
-    BitBtn_exit->setObjectName(QStringLiteral("BitBtn_exit"));
-    buttons->addWidget(BitBtn_ok);
-    buttons->addWidget(BitBtn_exit);
-    layout->addLayout(buttons);
+    const OkExitButtons buttons = MakeOkExitButtons(this, QStringLiteral("确定(&O)"));
+    buttons.row->setContentsMargins(20, 8, 20, 0);
+    BitBtn_ok = buttons.ok;
+    BitBtn_exit = buttons.exit;
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BitBtn_ok, &QPushButton::clicked, this, &TForm_logon::BitBtn_okClick);
-    connect(BitBtn_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(lblQuestion, &QLabel::linkActivated, this, &TForm_logon::lblQuestionClick);
     connect(lblHomePage, &QLabel::linkActivated, this, &TForm_logon::lblHomePageClick);
     auto *enter = new EnterMovesOn(this);
