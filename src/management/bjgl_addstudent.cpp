@@ -5,7 +5,6 @@
 #include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
-#include "mytheme.h"
 #include "selection.h"
 
 #include <QComboBox>
@@ -72,7 +71,7 @@ TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, QWid
 
 TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStudentInfo &selection,
                                              QWidget *parent)
-    : QDialog(parent), m_hooks(hooks), m_selection(selection)
+    : TManagementForm(parent), m_hooks(hooks), m_selection(selection)
 {
     setObjectName(QStringLiteral("Form_bjgl_addstudent"));
     setWindowTitle(QStringLiteral("在当前班级中添加一名学生"));
@@ -136,17 +135,6 @@ void TForm_bjgl_addstudent::FormCreate()
     edtYear->setValue(m_selection.ClassYear);
     cbTerm->setCurrentIndex(int(m_selection.Term) - 1);
     proposeNumber();
-}
-
-void TForm_bjgl_addstudent::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TForm_bjgl_addstudent::FormShow()
-{
-    ApplyThemeColorToForm(this, MyTheme);
 }
 
 void TForm_bjgl_addstudent::proposeNumber()

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "mainwindowhooks.h"
+#include "managementform.h"
 #include "records.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLineEdit;
@@ -15,7 +14,7 @@ namespace tav {
 // Adds students to the current class, one after the other, until closed. Every student added
 // is committed at once and becomes the current student; the main window is told through the
 // hooks.
-class TForm_bjgl_addstudent : public QDialog
+class TForm_bjgl_addstudent : public TManagementForm
 {
     Q_OBJECT
 public:
@@ -37,12 +36,8 @@ public:
     void btnOKClick();
     void btnCancelClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void FormCreate();
-    void FormShow();
     void proposeNumber();
 
     TMainWindowHooks m_hooks;

@@ -6,7 +6,6 @@
 #include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
-#include "mytheme.h"
 #include "selection.h"
 
 #include <QComboBox>
@@ -28,7 +27,7 @@ TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(QWidget *parent)
 }
 
 TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(TStudentInfo &selection, QWidget *parent)
-    : QDialog(parent), m_selection(selection)
+    : TManagementForm(parent), m_selection(selection)
 {
     setObjectName(QStringLiteral("Form_bjgl_delete_edit"));
     setWindowTitle(QStringLiteral("班级信息维护"));
@@ -111,15 +110,9 @@ void TForm_bjgl_delete_edit::FormCreate()
     afterTreeChange();
 }
 
-void TForm_bjgl_delete_edit::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
 void TForm_bjgl_delete_edit::FormShow()
 {
-    ApplyThemeColorToForm(this, MyTheme);
+    TManagementForm::FormShow();
     if (tvClass->topLevelItemCount() > 0) {
         tvClass->setCurrentItem(tvClass->topLevelItem(0));
     }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "managementform.h"
 #include "records.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QGroupBox;
@@ -16,7 +15,7 @@ namespace tav {
 
 // The class maintenance dialog: rename a class, change its teacher, delete it with its
 // students and their comments. Stays open until closed.
-class TForm_bjgl_delete_edit : public QDialog
+class TForm_bjgl_delete_edit : public TManagementForm
 {
     Q_OBJECT
 public:
@@ -43,11 +42,10 @@ public:
     void btnCancelClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
 
 private:
     void FormCreate();
-    void FormShow();
     void emptyFields();
     void afterTreeChange();
 

@@ -5,7 +5,6 @@
 #include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
-#include "mytheme.h"
 #include "records.h"
 
 #include <QComboBox>
@@ -18,7 +17,7 @@
 
 namespace tav {
 
-TForm_bjgl_tjbj::TForm_bjgl_tjbj(QWidget *parent) : QDialog(parent)
+TForm_bjgl_tjbj::TForm_bjgl_tjbj(QWidget *parent) : TManagementForm(parent)
 {
     setObjectName(QStringLiteral("Form_bjgl_tjbj"));
     setWindowTitle(QStringLiteral("添加班级"));
@@ -71,17 +70,6 @@ void TForm_bjgl_tjbj::FormCreate()
     edtTeacher->clear();
     edtYear->setValue(CurrentYear());
     cbTerm->setCurrentIndex(0);
-}
-
-void TForm_bjgl_tjbj::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TForm_bjgl_tjbj::FormShow()
-{
-    ApplyThemeColorToForm(this, MyTheme);
 }
 
 void TForm_bjgl_tjbj::BitBtn_okClick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "managementform.h"
 
 class QComboBox;
 class QLineEdit;
@@ -11,7 +11,7 @@ namespace tav {
 
 // The add-class dialog. It closes itself (accepted) after a class was added; a refused or
 // failed add keeps it open with its input.
-class TForm_bjgl_tjbj : public QDialog
+class TForm_bjgl_tjbj : public TManagementForm
 {
     Q_OBJECT
 public:
@@ -30,12 +30,8 @@ public:
     void BitBtn_okClick();
     void BitBtn_cancelClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void FormCreate();
-    void FormShow();
 
     qint32 m_addedClassId = 0;
 };

@@ -1,7 +1,6 @@
 #include "pickerform.h"
 
 #include "formhelpers.h"
-#include "mytheme.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -12,7 +11,7 @@ namespace tav {
 
 TPickerForm::TPickerForm(TStudentInfo &selection, const QString &formName, const QString &caption,
                          const QString &treeName, QSize size, QWidget *parent)
-    : QDialog(parent), m_selection(selection)
+    : TManagementForm(parent), m_selection(selection)
 {
     setObjectName(formName);
     setWindowTitle(caption);
@@ -54,17 +53,6 @@ void TPickerForm::selectFirstNode()
 void TPickerForm::treeChange()
 {
     btnOK->setEnabled(m_tree->currentItem() != nullptr);
-}
-
-void TPickerForm::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TPickerForm::FormShow()
-{
-    ApplyThemeColorToForm(this, MyTheme);
 }
 
 // The selected node counts, not the one under the mouse.

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "managementform.h"
 #include "records.h"
-
-#include <QDialog>
 
 class QPushButton;
 class QTreeWidget;
@@ -12,7 +11,7 @@ namespace tav {
 
 // What the class and student pickers share: a flat tree over OK and Cancel, the first node
 // current, OK only while a node is current, a double-click or Enter taking the current node.
-class TPickerForm : public QDialog
+class TPickerForm : public TManagementForm
 {
     Q_OBJECT
 public:
@@ -36,9 +35,6 @@ protected:
 
     // Writes the taken node into the selection and sets Chosen when it was taken.
     virtual void takeNode(QTreeWidgetItem *node) = 0;
-
-    void showEvent(QShowEvent *event) override;
-    void FormShow();
 
     TStudentInfo &m_selection;
 
