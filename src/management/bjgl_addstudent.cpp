@@ -79,13 +79,9 @@ TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStu
     cbClassName = new QComboBox(this);
     cbClassName->setObjectName(QStringLiteral("cbClassName"));
     cbClassName->setEnabled(false);
-    edtYear = new QSpinBox(this);
-    edtYear->setObjectName(QStringLiteral("edtYear"));
-    edtYear->setRange(1999, 3000);
+    edtYear = NewYearBox(this);
     edtYear->setEnabled(false);
-    cbTerm = new QComboBox(this);
-    cbTerm->setObjectName(QStringLiteral("cbTerm"));
-    cbTerm->addItems({QStringLiteral("上学期"), QStringLiteral("下学期")});
+    cbTerm = NewTermBox(this);
     cbTerm->setEnabled(false);
     edtName = new QLineEdit(this);
     edtName->setObjectName(QStringLiteral("edtName"));

@@ -32,25 +32,16 @@ TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(TStudentInfo &selection, QWidget 
     setObjectName(QStringLiteral("Form_bjgl_delete_edit"));
     setWindowTitle(QStringLiteral("班级信息维护"));
 
-    tvClass = new QTreeWidget(this);
-    tvClass->setObjectName(QStringLiteral("tvClass"));
-    tvClass->setHeaderHidden(true);
-    tvClass->setRootIsDecorated(false);
-    tvClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvClass = NewListTree(this, QStringLiteral("tvClass"));
     tvClass->setMinimumWidth(260);
-    KeepSelectionVisible(tvClass);
 
     gbClassInfo = new QGroupBox(QStringLiteral("班级信息"), this);
     gbClassInfo->setObjectName(QStringLiteral("gbClassInfo"));
     edtClassName = new QLineEdit(gbClassInfo);
     edtClassName->setObjectName(QStringLiteral("edtClassName"));
-    edtYear = new QSpinBox(gbClassInfo);
-    edtYear->setObjectName(QStringLiteral("edtYear"));
-    edtYear->setRange(1999, 3000);
+    edtYear = NewYearBox(gbClassInfo);
     edtYear->setEnabled(false);
-    cbTerm = new QComboBox(gbClassInfo);
-    cbTerm->setObjectName(QStringLiteral("cbTerm"));
-    cbTerm->addItems({QStringLiteral("上学期"), QStringLiteral("下学期")});
+    cbTerm = NewTermBox(gbClassInfo);
     cbTerm->setEnabled(false);
     edtTeacher = new QLineEdit(gbClassInfo);
     edtTeacher->setObjectName(QStringLiteral("edtTeacher"));

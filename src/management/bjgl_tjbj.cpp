@@ -24,12 +24,8 @@ TForm_bjgl_tjbj::TForm_bjgl_tjbj(QWidget *parent) : TManagementForm(parent)
 
     edtClassName = new QLineEdit(this);
     edtClassName->setObjectName(QStringLiteral("edtClassName"));
-    edtYear = new QSpinBox(this);
-    edtYear->setObjectName(QStringLiteral("edtYear"));
-    edtYear->setRange(1999, 3000);
-    cbTerm = new QComboBox(this);
-    cbTerm->setObjectName(QStringLiteral("cbTerm"));
-    cbTerm->addItems({QStringLiteral("上学期"), QStringLiteral("下学期")});
+    edtYear = NewYearBox(this);
+    cbTerm = NewTermBox(this);
     edtTeacher = new QLineEdit(this);
     edtTeacher->setObjectName(QStringLiteral("edtTeacher"));
     BitBtn_ok = new QPushButton(QStringLiteral("确定(&O)"), this);

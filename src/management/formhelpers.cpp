@@ -2,7 +2,9 @@
 
 #include "clock.h"
 
+#include <QComboBox>
 #include <QPalette>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -33,6 +35,33 @@ void KeepSelectionVisible(QTreeWidget *tree)
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     }
     tree->setPalette(palette);
+}
+
+QTreeWidget *NewListTree(QWidget *parent, const QString &objectName)
+{
+    auto *tree = new QTreeWidget(parent);
+    tree->setObjectName(objectName);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(false);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    KeepSelectionVisible(tree);
+    return tree;
+}
+
+QSpinBox *NewYearBox(QWidget *parent)
+{
+    auto *year = new QSpinBox(parent);
+    year->setObjectName(QStringLiteral("edtYear"));
+    year->setRange(1999, 3000);
+    return year;
+}
+
+QComboBox *NewTermBox(QWidget *parent)
+{
+    auto *term = new QComboBox(parent);
+    term->setObjectName(QStringLiteral("cbTerm"));
+    term->addItems({QStringLiteral("上学期"), QStringLiteral("下学期")});
+    return term;
 }
 
 } // namespace tav

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+class QComboBox;
+class QSpinBox;
 class QTreeWidget;
+class QWidget;
 
 namespace tav {
 
@@ -14,5 +17,13 @@ int CurrentYear();
 
 // Keeps the selected node highlighted while the tree has no focus.
 void KeepSelectionVisible(QTreeWidget *tree);
+
+// A flat list of names in a tree control: no header, no branch lines, no editing, and the
+// selection kept visible.
+QTreeWidget *NewListTree(QWidget *parent, const QString &objectName);
+
+// The year field (edtYear, 1999 to 3000) and the term box (cbTerm) of the class dialogs.
+QSpinBox *NewYearBox(QWidget *parent);
+QComboBox *NewTermBox(QWidget *parent);
 
 } // namespace tav

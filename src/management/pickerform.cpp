@@ -16,12 +16,7 @@ TPickerForm::TPickerForm(TStudentInfo &selection, const QString &formName, const
     setObjectName(formName);
     setWindowTitle(caption);
 
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName(treeName);
-    m_tree->setHeaderHidden(true);
-    m_tree->setRootIsDecorated(false);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    KeepSelectionVisible(m_tree);
+    m_tree = NewListTree(this, treeName);
     btnOK = new QPushButton(QStringLiteral("确定(&O)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
