@@ -338,27 +338,21 @@ void Tmainform::ApplyBackgroundsAndFonts()
     setBase(RTFPY, MyTheme.DefDocColor);
     setBase(FontComboBox, MyTheme.DefDocColor);
     setBase(FontSizeComboBox, MyTheme.DefDocColor);
-    const QFont pyfont = UserOptions.pyfont.toQFont();
-    RTFPY->setFont(pyfont);
-    RTFPY->document()->setDefaultFont(pyfont);
-    {
-        QPalette p = RTFPY->palette();
-        p.setColor(QPalette::Text, UserOptions.pyfont.qcolor());
-        RTFPY->setPalette(p);
-    }
+    auto setFontAndColor = [](QWidget *w, const TFontSetting &font) {
+        w->setFont(font.toQFont());
+        QPalette p = w->palette();
+        p.setColor(QPalette::Text, font.qcolor());
+        w->setPalette(p);
+    };
+    setFontAndColor(RTFPY, UserOptions.pyfont);
+    RTFPY->document()->setDefaultFont(UserOptions.pyfont.toQFont());
     for (TRichEdit *viewer : std::as_const(m_viewers)) {
         setBase(viewer, MyTheme.ExampleColor);
-        viewer->setFont(UserOptions.examplefont.toQFont());
-        QPalette p = viewer->palette();
-        p.setColor(QPalette::Text, UserOptions.examplefont.qcolor());
-        viewer->setPalette(p);
+        setFontAndColor(viewer, UserOptions.examplefont);
     }
     for (QTreeWidget *tree : std::as_const(m_trees)) {
         setBase(tree, MyTheme.WordColor);
-        tree->setFont(UserOptions.wordfont.toQFont());
-        QPalette p = tree->palette();
-        p.setColor(QPalette::Text, UserOptions.wordfont.qcolor());
-        tree->setPalette(p);
+        setFontAndColor(tree, UserOptions.wordfont);
     }
 }
 
