@@ -29,13 +29,19 @@ QString clean(const QString &dir)
 {
     return ExcludeTrailingSeparator(QDir::cleanPath(QDir(dir).absolutePath()));
 }
+
+// The executable's directory, the default of both the program and the plug-in directory.
+QString executableDirectory()
+{
+    return clean(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                              : executableDir(nullptr));
+}
 } // namespace
 
 QString AppDir()
 {
     if (g_appDir.isEmpty()) {
-        g_appDir = clean(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                      : executableDir(nullptr));
+        g_appDir = executableDirectory();
     }
     return g_appDir;
 }
@@ -48,8 +54,7 @@ void SetAppDir(const QString &dir)
 QString PluginDir()
 {
     if (g_pluginDir.isEmpty()) {
-        g_pluginDir = clean(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                         : executableDir(nullptr));
+        g_pluginDir = executableDirectory();
     }
     return g_pluginDir;
 }
