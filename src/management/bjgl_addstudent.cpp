@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace tav {
 
@@ -135,8 +136,10 @@ void TForm_bjgl_addstudent::FormCreate()
 
 void TForm_bjgl_addstudent::proposeNumber()
 {
-    const qint32 next = MaxStudentId(dm().Query, m_selection.ClassId) + 1;
-    edtID->setText(QString::number(next));
+    const qint32 largest = MaxStudentId(dm().Query, m_selection.ClassId);
+    // Past the largest 32-bit number there is nothing to propose: the teacher picks a free one.
+    edtID->setText(largest < std::numeric_limits<qint32>::max() ? QString::number(largest + 1)
+                                                                : QString());
 }
 
 void TForm_bjgl_addstudent::btnOKClick()

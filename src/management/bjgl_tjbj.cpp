@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace tav {
 
@@ -87,7 +88,14 @@ void TForm_bjgl_tjbj::BitBtn_okClick()
     Tdm &data = dm();
     qint32 classId = 0;
     try {
-        classId = MaxClassId(data.Query) + 1;
+        const qint32 largest = MaxClassId(data.Query);
+        if (largest == std::numeric_limits<qint32>::max()) {
+            // No id is left above the largest one; wrapping around would store a negative id.
+            MessageBox::show(QStringLiteral("系统错误，无法创建新班级错误！"),
+                             QStringLiteral("系统信息"), MessageBox::Icon::Error);
+            return;
+        }
+        classId = largest + 1;
         BeginFreshTransaction(data.Conn);
         data.Query.setSql(QStringLiteral("insert into class(classid,classname,classyear,term,"
                                          "teacher) values(?,?,?,?,?)"));

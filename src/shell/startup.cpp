@@ -12,8 +12,9 @@ namespace tav {
 
 int RunStartup(const StartupParts &parts)
 {
+    // The application's title; no display name, which the platform would append to every
+    // window and message box caption.
     QApplication::setApplicationName(QStringLiteral("Tavorin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tavorin"));
 
     LoadSettings();
     if (!CheckDatabaseEngine(RequiredEngineVersion)) {

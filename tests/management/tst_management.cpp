@@ -106,6 +106,7 @@ private slots:
 
     void addClassStoresExactly_data();
     void addClassStoresExactly();
+    void addClassRefusedAfterLargestId();
     void addClassIncompleteResetsYear_data();
     void addClassIncompleteResetsYear();
     void addClassFailureKeepsDialog();
@@ -251,6 +252,24 @@ void TestManagement::addClassStoresExactly()
         termIndex + 1);
     // Adding never makes the class current.
     QCOMPARE(StudentInfo.ClassId, 0);
+}
+
+void TestManagement::addClassRefusedAfterLargestId()
+{
+    Store store;
+    store.addClass(2147483647, QStringLiteral("旧班"), 2014, 1, QStringLiteral("赵"));
+    ScriptedMessageBox box;
+    TForm_bjgl_tjbj form;
+    form.show();
+    child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("新班"));
+    child<QLineEdit>(&form, "edtTeacher")->setText(QStringLiteral("钱"));
+    child<QPushButton>(&form, "BitBtn_ok")->click();
+
+    QCOMPARE(box.count(), 1);
+    QCOMPARE(box.last().text, QStringLiteral("系统错误，无法创建新班级错误！"));
+    QCOMPARE(box.last().icon, Icon::Error);
+    QVERIFY(form.isVisible());
+    QCOMPARE(store.count(QStringLiteral("select * from class")), 1);
 }
 
 void TestManagement::addClassIncompleteResetsYear_data()
@@ -615,6 +634,7 @@ void TestManagement::addStudentProposesNumber_data()
     QTest::addColumn<QString>("proposed");
     QTest::newRow("empty class") << QList<int>{} << QStringLiteral("1");
     QTest::newRow("largest 41, gaps below") << QList<int>{1, 41} << QStringLiteral("42");
+    QTest::newRow("largest 32-bit number") << QList<int>{7, 2147483647} << QString();
 }
 
 void TestManagement::addStudentProposesNumber()
