@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -28,6 +29,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tav {
+
+struct TFontSetting;
 
 // The main window: the sentence library or the examples on the left, the comment editor with
 // its toolbars on the right, the status bar below.
@@ -350,6 +353,9 @@ private:
     void InsertAsFirstLine(const QString &text);
     bool ComposingAllowed() const;
     void ApplyFontSize(const QString &text);
+    // Plain text: the whole comment shows in the default comment font.
+    void ApplyPlainFont();
+    void ChangePlainFont(const std::function<void(TFontSetting &)> &change);
     void PasteInChunks(QString text);
     void SetLineSpacing(int rule, double lines);
     void MergeFromToolbar(const QTextCharFormat &format);

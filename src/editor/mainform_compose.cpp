@@ -328,11 +328,7 @@ void Tmainform::FontComboBoxSelect()
     RTFPY->setFocus();
     const QString family = FontComboBox->currentText();
     if (RTFPY->plainTextMode()) {
-        QFont font = RTFPY->document()->defaultFont();
-        font.setFamily(family);
-        RTFPY->setFont(font);
-        RTFPY->document()->setDefaultFont(font);
-        UserOptions.pyfont.name = family;
+        ChangePlainFont([&family](TFontSetting &font) { font.name = family; });
         return;
     }
     QTextCharFormat format;
@@ -356,16 +352,29 @@ void Tmainform::ApplyFontSize(const QString &text)
     if (!ok)
         return;
     if (RTFPY->plainTextMode()) {
-        QFont font = RTFPY->document()->defaultFont();
-        font.setPointSize(size);
-        RTFPY->setFont(font);
-        RTFPY->document()->setDefaultFont(font);
-        UserOptions.pyfont.size = size;
+        ChangePlainFont([size](TFontSetting &font) { font.size = size; });
         return;
     }
     QTextCharFormat format;
     format.setFontPointSize(size);
     RTFPY->mergeCurrentCharFormat(format);
+}
+
+void Tmainform::ApplyPlainFont()
+{
+    // The text carries no font of its own in plain mode, so the editor's font is what shows.
+    RTFPY->setFont(UserOptions.pyfont.toQFont());
+    RTFPY->document()->setDefaultFont(UserOptions.pyfont.toQFont());
+    QPalette palette = RTFPY->palette();
+    palette.setColor(QPalette::Text, UserOptions.pyfont.qcolor());
+    RTFPY->setPalette(palette);
+}
+
+void Tmainform::ChangePlainFont(const std::function<void(TFontSetting &)> &change)
+{
+    change(UserOptions.pyfont);
+    ApplyPlainFont();
+    RTFPY->viewport()->update();
 }
 
 void Tmainform::FontSizeComboBoxChange()
@@ -432,7 +441,7 @@ void Tmainform::ColorComboBoxClick()
 void Tmainform::pmFontClick()
 {
     const bool wasModified = RTFPY->modified();
-    QFont font = RTFPY->currentCharFormat().font();
+    QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
     if (!DialogService::getFont(&font, this))
         return;
     QTextCharFormat format;
@@ -535,8 +544,8 @@ void Tmainform::UpdateEditToolbar(bool enable)
     BtnCopy->setEnabled(cursor.hasSelection());
     BtnPaste->setEnabled(RTFPY->canPasteNow());
 
-    const QTextCharFormat format = RTFPY->currentCharFormat();
-    const QFont font = format.font();
+    // What the caret's text shows: its own attributes over the editor's font.
+    const QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
     Btnfontbold->setChecked(font.bold());
     BtnfontItalic->setChecked(font.italic());
     BtnfontUnderline->setChecked(font.underline());

@@ -59,6 +59,8 @@ void Tmainform::ShowCurrentStudent()
 
     if (UserOptions.PureTextOnly) {
         RTFPY->setPlainTextMode(true);
+        // The loaded text takes the caret's attributes; a plain comment has none of its own.
+        RTFPY->setCurrentCharFormat(QTextCharFormat());
         QBuffer text;
         text.open(QIODevice::ReadWrite);
         ConvertRtfStreamToText(stored, text);
@@ -76,12 +78,17 @@ void Tmainform::ShowCurrentStudent()
     QTextCursor cursor = RTFPY->textCursor();
     cursor.movePosition(QTextCursor::Start);
     RTFPY->setTextCursor(cursor);
-    const QFont pyfont = UserOptions.pyfont.toQFont();
-    QTextCharFormat format;
-    format.setFont(pyfont);
-    format.setForeground(UserOptions.pyfont.qcolor());
-    RTFPY->setCurrentCharFormat(format);
-    RTFPY->setFont(pyfont);
+    if (RTFPY->plainTextMode()) {
+        // Font changes apply to the whole comment: the text follows the editor's font alone.
+        ApplyPlainFont();
+    } else {
+        const QFont pyfont = UserOptions.pyfont.toQFont();
+        QTextCharFormat format;
+        format.setFont(pyfont);
+        format.setForeground(UserOptions.pyfont.qcolor());
+        RTFPY->setCurrentCharFormat(format);
+        RTFPY->setFont(pyfont);
+    }
 
     FillEarlierComments();
     RTFPY->setModified(false);

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -516,6 +517,59 @@ private slots:
         window->ShowCurrentStudent();
         QVERIFY(!window->RTFPY->plainTextMode());
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
+    }
+
+    // Plain text has one look for the whole comment: size and name reach every character on
+    // screen at once.
+    void plainTextFormattingAppliesToTheWholeComment()
+    {
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        UserOptions.PureTextOnly = true;
+        UserOptions.pyfont.size = 10;
+        open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        // A new comment, typed where the caret stands after the student is shown.
+        window->RTFPY->setFocus();
+        QTest::keyClicks(window->RTFPY, QStringLiteral("abc"));
+        QTextDocument *doc = window->RTFPY->document();
+        // The font each character is drawn with.
+        auto shown = [doc] {
+            QList<QFont> fonts;
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    fonts.append(it.fragment().charFormat().font().resolve(doc->defaultFont()));
+            }
+            return fonts;
+        };
+
+        auto *size = child<QComboBox>(window.get(), "FontSizeComboBox");
+        size->lineEdit()->setFocus();
+        size->lineEdit()->selectAll();
+        QTest::keyClicks(size->lineEdit(), QStringLiteral("16"));
+        QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+        QCOMPARE(UserOptions.pyfont.size, 16);
+        QVERIFY(!shown().isEmpty());
+        for (const QFont &f : shown())
+            QCOMPARE(f.pointSize(), 16);
+
+        auto *fonts = child<QComboBox>(window.get(), "FontComboBox");
+        fonts->setFocus();
+        QTest::keyClick(fonts, Qt::Key_Down);
+        const QString family = fonts->currentText();
+        QCOMPARE(UserOptions.pyfont.name, family);
+        for (const QFont &f : shown())
+            QCOMPARE(f.family(), family);
+
+        // The next student shows in the same font, as the teacher last saw it.
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->last().text, kSaved);
+        window->ShowCurrentStudent();
+        for (const QFont &f : shown())
+            QCOMPARE(f.pointSize(), 16);
+        QCOMPARE(size->currentText(), QStringLiteral("16"));
     }
 
     void loadingDisablesTheWindowAndShowsProgress()
