@@ -240,7 +240,8 @@ void Tmainform::MergeFromToolbar(const QTextCharFormat &format)
 
 void Tmainform::AlignFromToolbar(Qt::Alignment alignment, QAction *button)
 {
-    if (UpdatingControls)
+    // A plain comment stores no paragraph format: nothing to show that would be lost.
+    if (UpdatingControls || RTFPY->plainTextMode())
         return;
     RTFPY->setAlignment(alignment);
     button->setChecked(true);
@@ -248,6 +249,11 @@ void Tmainform::AlignFromToolbar(Qt::Alignment alignment, QAction *button)
 
 void Tmainform::BtnfontboldClick()
 {
+    if (RTFPY->plainTextMode()) {
+        const bool on = Btnfontbold->isChecked();
+        ChangePlainFont([on](TFontSetting &font) { font.bold = on; });
+        return;
+    }
     QTextCharFormat format;
     format.setFontWeight(Btnfontbold->isChecked() ? QFont::Bold : QFont::Normal);
     MergeFromToolbar(format);
@@ -255,6 +261,11 @@ void Tmainform::BtnfontboldClick()
 
 void Tmainform::BtnfontItalicClick()
 {
+    if (RTFPY->plainTextMode()) {
+        const bool on = BtnfontItalic->isChecked();
+        ChangePlainFont([on](TFontSetting &font) { font.italic = on; });
+        return;
+    }
     QTextCharFormat format;
     format.setFontItalic(BtnfontItalic->isChecked());
     MergeFromToolbar(format);
@@ -262,6 +273,11 @@ void Tmainform::BtnfontItalicClick()
 
 void Tmainform::BtnfontUnderlineClick()
 {
+    if (RTFPY->plainTextMode()) {
+        const bool on = BtnfontUnderline->isChecked();
+        ChangePlainFont([on](TFontSetting &font) { font.underline = on; });
+        return;
+    }
     QTextCharFormat format;
     format.setFontUnderline(BtnfontUnderline->isChecked());
     MergeFromToolbar(format);
@@ -284,6 +300,8 @@ void Tmainform::BtnRightAlignClick()
 
 void Tmainform::SetLineSpacing(int rule, double lines)
 {
+    if (RTFPY->plainTextMode())
+        return;
     QTextBlockFormat format;
     SetSpacing(format, LineSpacingRule(rule), lines);
     QTextCursor cursor = RTFPY->textCursor();
@@ -420,6 +438,13 @@ void Tmainform::ColorComboBoxClick()
     RTFPY->setFocus();
     if (RTFPY->isReadOnly())
         return;
+    if (RTFPY->plainTextMode()) {
+        const QColor color = m_textColor.isValid()
+                                 ? m_textColor
+                                 : QApplication::palette().color(QPalette::WindowText);
+        ChangePlainFont([&color](TFontSetting &font) { font.setQColor(color); });
+        return;
+    }
     QTextCursor cursor = RTFPY->textCursor();
     if (!m_textColor.isValid()) {
         // The automatic colour: the text takes the editor's own colour again.
@@ -444,6 +469,12 @@ void Tmainform::pmFontClick()
     QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
     if (!DialogService::getFont(&font, this))
         return;
+    if (RTFPY->plainTextMode()) {
+        ChangePlainFont([&font](TFontSetting &setting) { setting.setFromQFont(font); });
+        if (!wasModified)
+            RTFPY->setModified(false);
+        return;
+    }
     QTextCharFormat format;
     format.setFont(font);
     RTFPY->mergeCurrentCharFormat(format);
@@ -555,6 +586,11 @@ void Tmainform::UpdateEditToolbar(bool enable)
         FontSizeComboBox->setEditText(sizeText);
     const QString family = font.families().isEmpty() ? font.family() : font.families().first();
     FontComboBox->setCurrentIndex(FontComboBox->findText(family, Qt::MatchFixedString));
+
+    // A plain comment has no paragraph format to set.
+    for (QAction *a : {btnLineSpacing, btnDoubleLineSpacing, btnIncLineSpacing, btnDecLineSpacing,
+                       BtnLeftAlign, BtnCenterAlign, BtnRightAlign})
+        a->setEnabled(enable && !RTFPY->plainTextMode());
 
     const Qt::Alignment align = RTFPY->alignment();
     if (align & Qt::AlignHCenter)

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -31,6 +32,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -519,8 +521,8 @@ private slots:
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
     }
 
-    // Plain text has one look for the whole comment: size and name reach every character on
-    // screen at once.
+    // Plain text has one look for the whole comment: size, name and style reach every
+    // character on screen at once, and paragraph commands, which cannot be kept, are off.
     void plainTextFormattingAppliesToTheWholeComment()
     {
         store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
@@ -563,12 +565,42 @@ private slots:
         for (const QFont &f : shown())
             QCOMPARE(f.family(), family);
 
+        // Style applies to the whole comment and is kept with the comment font.
+        window->RTFPY->setFocus();
+        QTextCursor cursor = window->RTFPY->textCursor();
+        cursor.setPosition(1);
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        window->RTFPY->setTextCursor(cursor);
+        window->Btnfontbold->trigger();
+        QVERIFY(UserOptions.pyfont.bold);
+        for (const QFont &f : shown())
+            QVERIFY(f.bold());
+        // Paragraph formatting could not be kept in plain text: it is not offered.
+        QVERIFY(!window->BtnCenterAlign->isEnabled());
+        QVERIFY(!window->btnDoubleLineSpacing->isEnabled());
+        window->BtnCenterAlign->trigger();
+        QVERIFY(!(window->RTFPY->alignment() & Qt::AlignHCenter));
+        QVERIFY(window->BtnfontItalic->isEnabled());
+        for (QAction *a : window->ColorComboBox->menu()->actions()) {
+            if (a->text() == QStringLiteral("红色"))
+                a->trigger();
+        }
+        QCOMPARE(UserOptions.pyfont.qcolor(), QColor(Qt::red));
+        QCOMPARE(window->RTFPY->palette().color(QPalette::Text), QColor(Qt::red));
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                QVERIFY(!it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+        }
+
         // The next student shows in the same font, as the teacher last saw it.
         window->BitBtn_save->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         window->ShowCurrentStudent();
-        for (const QFont &f : shown())
+        for (const QFont &f : shown()) {
             QCOMPARE(f.pointSize(), 16);
+            QVERIFY(f.bold());
+        }
+        QVERIFY(window->Btnfontbold->isChecked());
         QCOMPARE(size->currentText(), QStringLiteral("16"));
     }
 
