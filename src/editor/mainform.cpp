@@ -2,6 +2,7 @@
 
 #include "appdir.h"
 #include "datamodule.h"
+#include "dberror.h"
 #include "formfont.h"
 #include "helpwindow.h"
 #include "logonform.h"
@@ -29,6 +30,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 // The icons live in this static library; their resource must be registered by hand.
 static void InitEditorResources()
@@ -258,8 +260,16 @@ void Tmainform::FormShow()
     Splitter1->setSizes({qMax(0, total - width), width});
     // Without a configured data module (a window made for its layout alone) there is nothing
     // to load.
-    if (!dm().ADOConn.connectionString().isEmpty())
-        LoadSentencePanels();
+    if (!dm().ADOConn.connectionString().isEmpty()) {
+        // A damaged library must not leave the commands below in their designed state.
+        try {
+            LoadSentencePanels();
+        } catch (const std::exception &e) {
+            const auto *db = dynamic_cast<const DbError *>(&e);
+            MessageBox::error(QStringLiteral("读取评语库失败！\n") +
+                              (db ? db->message() : QString::fromLocal8Bit(e.what())));
+        }
+    }
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
     UpdatingControls = true;

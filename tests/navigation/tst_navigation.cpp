@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -622,6 +623,33 @@ private slots:
         QVERIFY(window->isEnabled());
         QVERIFY(!window->ProgressBar->isVisible());
         QCOMPARE(window->tvGeneral->topLevelItemCount(), 3); // reloaded, not appended
+    }
+
+    // A damaged library is reported, and the window still comes up as it does without a
+    // class: commands that need a student stay off.
+    void damagedLibraryAtShowIsReported()
+    {
+        QFile library(store->home.file(Tdm::LibraryFileName(1)));
+        QVERIFY(library.open(QIODevice::ReadWrite));
+        library.seek(0);
+        library.write(QByteArray(int(library.size()), 'x'));
+        library.close();
+        UserOptions.pyfont.size = 13;
+        open();
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->last().text.startsWith(QStringLiteral("读取评语库失败！\n")));
+        QVERIFY(boxes->last().text.length() > QStringLiteral("读取评语库失败！\n").length());
+        QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY(window->isEnabled());
+        QVERIFY(!window->ProgressBar->isVisible());
+        QVERIFY(!window->Btnfontbold->isEnabled());
+        QVERIFY(!window->FontSizeComboBox->isEnabled());
+        QVERIFY(!window->BtnCut->isEnabled());
+        QVERIFY(!window->m_select_student->isEnabled());
+        QVERIFY(!window->BitBtn_save->isEnabled());
+        QVERIFY(window->m_select_class->isEnabled());
+        QCOMPARE(window->FontSizeComboBox->currentText(), QStringLiteral("13"));
     }
 
     void plainTextModeWithoutTheConversionLibrary()
