@@ -361,6 +361,7 @@ private:
     void MergeFromToolbar(const QTextCharFormat &format);
     void AlignFromToolbar(Qt::Alignment alignment, QAction *button);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
+    void UpdateUndoButtons();
     void RefreshThemeMenu();
 
     // Navigation and remark helpers.
@@ -385,6 +386,7 @@ private:
     bool m_shown = false;
     bool m_numLock = false;
     bool m_capsLock = false;
+    bool m_editToolbarEnabled = false;
     QList<QTreeWidget *> m_trees;
     QList<TRichEdit *> m_viewers;
 };

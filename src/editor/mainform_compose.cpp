@@ -128,6 +128,7 @@ void Tmainform::ConnectComposition()
     connect(RTFPY, &QTextEdit::cursorPositionChanged, this, &Tmainform::RTFPYSelectionChange);
     connect(RTFPY, &QTextEdit::selectionChanged, this, &Tmainform::RTFPYSelectionChange);
     connect(RTFPY, &TRichEdit::rightButtonPressed, this, &Tmainform::RTFPYMouseDown);
+    connect(RTFPY, &TRichEdit::undoRedoChanged, this, &Tmainform::UpdateUndoButtons);
 
     // The colour button: a palette, the automatic colour and a dialog for any other.
     auto *colorMenu = new QMenu(ColorComboBox);
@@ -568,8 +569,8 @@ void Tmainform::UpdateEditToolbar(bool enable)
     FontComboBox->setEnabled(enable);
     FontSizeComboBox->setEnabled(enable);
     ColorComboBox->setEnabled(enable);
-    BtnRedo->setEnabled(enable && RTFPY->canRedoStep());
-    btnUndo->setEnabled(enable && RTFPY->canUndoStep());
+    m_editToolbarEnabled = enable;
+    UpdateUndoButtons();
     const QTextCursor cursor = RTFPY->textCursor();
     BtnCut->setEnabled(cursor.hasSelection());
     BtnCopy->setEnabled(cursor.hasSelection());
@@ -599,6 +600,12 @@ void Tmainform::UpdateEditToolbar(bool enable)
         BtnRightAlign->setChecked(true);
     else
         BtnLeftAlign->setChecked(true);
+}
+
+void Tmainform::UpdateUndoButtons()
+{
+    BtnRedo->setEnabled(m_editToolbarEnabled && RTFPY->canRedoStep());
+    btnUndo->setEnabled(m_editToolbarEnabled && RTFPY->canUndoStep());
 }
 
 void Tmainform::RTFPYSelectionChange()

@@ -17,6 +17,10 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
         if (!document()->isUndoAvailable())
             m_undone = 0;
     });
+    // Formatting changes the history without moving the caret; the buttons must still follow.
+    connect(document(), &QTextDocument::undoCommandAdded, this, &TRichEdit::undoRedoChanged);
+    connect(document(), &QTextDocument::undoAvailable, this, &TRichEdit::undoRedoChanged);
+    connect(document(), &QTextDocument::redoAvailable, this, &TRichEdit::undoRedoChanged);
 }
 
 bool TRichEdit::modified() const
@@ -53,6 +57,7 @@ void TRichEdit::undoStep()
     undo();
     if (document()->availableUndoSteps() < before)
         ++m_undone;
+    emit undoRedoChanged();
 }
 
 void TRichEdit::redoStep()
@@ -63,6 +68,7 @@ void TRichEdit::redoStep()
     redo();
     if (document()->availableRedoSteps() < before && m_undone > 0)
         --m_undone;
+    emit undoRedoChanged();
 }
 
 void TRichEdit::mousePressEvent(QMouseEvent *event)

@@ -30,6 +30,8 @@ public:
 
 signals:
     void rightButtonPressed(const QPoint &globalPos);
+    // Whether undo or redo is possible may have changed.
+    void undoRedoChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -486,6 +486,30 @@ private slots:
         QVERIFY(!child<QAction>(w, "BtnLeftAlign")->isChecked());
     }
 
+    // Formatting moves no caret, yet it can be undone: the buttons say so at once.
+    void undoButtonsFollowFormatting()
+    {
+        Tmainform *w = makeWithStudent(QStringLiteral("甲乙丙"), false);
+        auto *undo = child<QAction>(w, "btnUndo");
+        auto *redo = child<QAction>(w, "BtnRedo");
+        w->RTFPY->selectAll();
+        QVERIFY(!undo->isEnabled());
+        child<QAction>(w, "Btnfontbold")->trigger();
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        undo->trigger();
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(redo->isEnabled());
+        QVERIFY(!w->RTFPY->textCursor().charFormat().font().bold());
+        redo->trigger();
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        child<QAction>(w, "BtnCenterAlign")->trigger();
+        undo->trigger();
+        QVERIFY(undo->isEnabled()); // the bold step is still there
+        QVERIFY(redo->isEnabled());
+    }
+
     void fontDialogKeepsTheModifiedFlag_data()
     {
         QTest::addColumn<bool>("modifiedBefore");
