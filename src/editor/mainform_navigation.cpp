@@ -273,6 +273,8 @@ void Tmainform::EnterNoStudentState()
     RTFPY->clear();
     RTFPY->setReadOnly(true);
     RTFPY->setModified(false);
+    // The earlier comments belong to a student who is no longer current (or no longer exists).
+    RTFOldPY->clear();
 }
 
 } // namespace tav

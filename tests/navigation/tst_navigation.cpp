@@ -826,6 +826,29 @@ private slots:
         QCOMPARE(text(), QStringLiteral("本学期"));
     }
 
+    // With no student current, no one's earlier comments are shown.
+    void noStudentStateShowsNoEarlierComments()
+    {
+        store->addClass(1, QStringLiteral("旧班"), 2023, 2, QStringLiteral("甲"));
+        store->addClass(2, QStringLiteral("新班"), 2024, 1, QStringLiteral("甲"));
+        store->addClass(3, QStringLiteral("空班"), 2024, 1, QStringLiteral("乙"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        store->addStudent(2, 1, QStringLiteral("某"));
+        store->addRemark(1, 1, ToGbk(QStringLiteral("去年的评语")));
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 新班"));
+        QVERIFY(window->RTFOldPY->toPlainText().contains(QStringLiteral("去年的评语")));
+        chooseClass(QStringLiteral("2024年度 上学期 空班"));
+        QVERIFY(window->RTFOldPY->toPlainText().isEmpty());
+
+        chooseClass(QStringLiteral("2024年度 上学期 新班"));
+        QVERIFY(!window->RTFOldPY->toPlainText().isEmpty());
+        boxes->answer(Result::Ok);
+        window->Btndelete->trigger();
+        QCOMPARE(StudentInfo.StudentId, -1);
+        QVERIFY(window->RTFOldPY->toPlainText().isEmpty());
+    }
+
     void examplesWithoutBlankLinesAndNoCopying()
     {
         UserOptions.examplemode = 1;
