@@ -4,6 +4,7 @@
 #include "richedit.h"
 #include "selection.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -388,6 +389,8 @@ private:
     bool m_capsLock = false;
     bool m_editToolbarEnabled = false;
     QList<QTreeWidget *> m_trees;
+    // Per tree, the node that shows the selected-sentence image.
+    QHash<QTreeWidget *, QTreeWidgetItem *> m_starred;
     QList<TRichEdit *> m_viewers;
 };
 

@@ -79,12 +79,19 @@ int ToneOf(int fl, int lx)
 void Tmainform::ConnectSentencePanels()
 {
     for (QTreeWidget *tree : std::as_const(m_trees)) {
-        connect(tree, &QTreeWidget::currentItemChanged, this,
-                [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
-                    ShowToneIcon(previous);
-                    if (current)
-                        current->setIcon(0, TreeImage(3));
-                });
+        // The selection, not the current item: focus alone makes a first node current, and
+        // the star is only for a sentence the teacher chose.
+        connect(tree, &QTreeWidget::itemSelectionChanged, this, [this, tree] {
+            const QList<QTreeWidgetItem *> selected = tree->selectedItems();
+            QTreeWidgetItem *now = selected.isEmpty() ? nullptr : selected.first();
+            QTreeWidgetItem *before = m_starred.value(tree);
+            if (before == now)
+                return;
+            ShowToneIcon(before);
+            if (now)
+                now->setIcon(0, TreeImage(3));
+            m_starred.insert(tree, now);
+        });
         tree->viewport()->installEventFilter(new TreeClicks(
             tree, [this, tree] { InsertSentence(tree, 0); },
             [this, tree] { InsertSentence(tree, 1); }));
@@ -136,6 +143,7 @@ void Tmainform::LoadSentencePanels()
         const QSignalBlocker quiet(tree);
         tree->clear();
     }
+    m_starred.clear();
 
     Query &query = dm().ADOQuery;
     query.setSql(QStringLiteral("select * from remark_library order by fl,lx,remark"));

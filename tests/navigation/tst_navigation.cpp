@@ -937,6 +937,11 @@ private slots:
         GeneralVar.StartupComplete = true;
         window->pcWord->setCurrentIndex(4);
         QVERIFY(window->tvClassWork->hasFocus());
+        // Focus chooses no sentence: no node shows the selected image.
+        window->pcWord->setCurrentWidget(window->tvGeneral);
+        QVERIFY(window->tvGeneral->hasFocus());
+        for (int i = 0; i < window->tvGeneral->topLevelItemCount(); ++i)
+            QVERIFY(toneOf(window->tvGeneral->topLevelItem(i)) != QStringLiteral("3"));
     }
 
     // A teacher with an empty py.dat: a class, forty students and their comments, with only
