@@ -364,9 +364,9 @@ void Tmainform::CreateFormatToolbars()
     FontComboBox = new QFontComboBox(tbFont);
     FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
     FontComboBox->setEditable(false);
-    FontComboBox->setMinimumContentsLength(8);
+    // Room for a long family name such as the usual CJK fonts carry, without clipping.
+    FontComboBox->setMinimumContentsLength(21);
     FontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    FontComboBox->setMaximumWidth(150);
     FontComboBox->setToolTip(QStringLiteral("字体"));
     FontSizeComboBox = new QComboBox(tbFont);
     FontSizeComboBox->setObjectName(QStringLiteral("FontSizeComboBox"));

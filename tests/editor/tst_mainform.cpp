@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -508,6 +510,22 @@ private slots:
         undo->trigger();
         QVERIFY(undo->isEnabled()); // the bold step is still there
         QVERIFY(redo->isEnabled());
+    }
+
+    // A long family name fits the font box's text field.
+    void fontBoxShowsALongNameWhole()
+    {
+        Tmainform *w = make();
+        auto *box = child<QComboBox>(w, "FontComboBox");
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        option.subControls = QStyle::SC_All;
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        QVERIFY2(field.width() >=
+                     box->fontMetrics().horizontalAdvance(QStringLiteral("WenQuanYi Micro Hei")),
+                 qPrintable(QString::number(field.width())));
     }
 
     void fontDialogKeepsTheModifiedFlag_data()
