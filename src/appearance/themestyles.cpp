@@ -151,6 +151,7 @@ QToolButton:disabled { color: #a3a3a3; }
 QStatusBar { background: @bar; border-top: 1px solid @border; color: @text; }
 QStatusBar::item { border: none; }
 #PanelInfo, #KeyStatusNum, #KeyStatusCapsLock, #ClockStatusDate { background: @iface; border: 1px solid @ifaceDark; padding: 1px 6px; color: @text; }
+#KeyStatusNum:disabled, #KeyStatusCapsLock:disabled { color: #a3a3a3; }
 QProgressBar { border: 1px solid @border; background: white; height: 12px; }
 QProgressBar::chunk { background: @accent; width: 6px; margin: 1px; }
 QTabWidget::pane { border: 1px solid @border; top: -1px; background: white; }

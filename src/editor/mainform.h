@@ -57,6 +57,9 @@ public:
 
     // The tree images: 0 praise, 1 neutral, 2 criticism, 3 the selected sentence.
     static QIcon TreeImage(int index);
+    // Where the kernel lists the keyboard LEDs, read for the lock state at start; tests point
+    // it elsewhere.
+    static void SetKeyboardLedDirectory(const QString &dir);
 
     // The working-mode switch and the help command.
     void m_select_modeClick();

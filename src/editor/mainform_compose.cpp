@@ -651,12 +651,16 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_NumLock && !key->isAutoRepeat()) {
-            m_numLock = !m_numLock;
-            UpdateKeyStatus();
-        } else if (key->key() == Qt::Key_CapsLock && !key->isAutoRepeat()) {
-            m_capsLock = !m_capsLock;
-            UpdateKeyStatus();
+        // Once per key: the window gets it first, while a widget that ignores it passes the
+        // same event on to each of its parents.
+        if (watched->isWindowType() && !key->isAutoRepeat()) {
+            if (key->key() == Qt::Key_NumLock) {
+                m_numLock = !m_numLock;
+                UpdateKeyStatus();
+            } else if (key->key() == Qt::Key_CapsLock) {
+                m_capsLock = !m_capsLock;
+                UpdateKeyStatus();
+            }
         }
         if (FontSizeComboBox && watched == FontSizeComboBox->lineEdit()) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

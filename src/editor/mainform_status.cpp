@@ -4,6 +4,8 @@
 #include "settings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -16,6 +18,36 @@
 #include <QTreeWidget>
 
 namespace tav {
+
+namespace {
+
+QString &LedDirectory()
+{
+    static QString dir = QStringLiteral("/sys/class/leds");
+    return dir;
+}
+
+// A lock's state as the keyboard LEDs show it (on when any keyboard shows it on); off where
+// the platform does not expose them.
+bool LockLedOn(const QString &lock)
+{
+    const QDir leds(LedDirectory());
+    const QStringList entries = leds.entryList({QStringLiteral("*::") + lock},
+                                               QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString &entry : entries) {
+        QFile brightness(leds.filePath(entry + QStringLiteral("/brightness")));
+        if (brightness.open(QIODevice::ReadOnly) && brightness.readAll().trimmed().toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Tmainform::SetKeyboardLedDirectory(const QString &dir)
+{
+    LedDirectory() = dir;
+}
 
 void Tmainform::CreateStatusBar()
 {
@@ -54,6 +86,8 @@ void Tmainform::CreateStatusBar()
     connect(m_clockTimer, &QTimer::timeout, this, &Tmainform::UpdateClock);
     m_clockTimer->start();
     UpdateClock();
+    m_numLock = LockLedOn(QStringLiteral("numlock"));
+    m_capsLock = LockLedOn(QStringLiteral("capslock"));
     UpdateKeyStatus();
     qApp->installEventFilter(this);
 }

@@ -15,6 +15,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -641,6 +644,38 @@ private slots:
         QCOMPARE(text.size(), big.size() + 2);
         QVERIFY(text.startsWith(QStringLiteral("前这是第0行")));
         QVERIFY(text.endsWith(QStringLiteral("粘贴。\n后")));
+    }
+
+    // The lock panes start from the keyboard LEDs and show each change visibly.
+    void lockPanesShowTheirState()
+    {
+        QTemporaryDir leds;
+        QDir(leds.path()).mkpath(QStringLiteral("input3::numlock"));
+        QDir(leds.path()).mkpath(QStringLiteral("input3::capslock"));
+        QFile on(leds.filePath(QStringLiteral("input3::numlock/brightness")));
+        QVERIFY(on.open(QIODevice::WriteOnly));
+        on.write("1\n");
+        on.close();
+        QFile off(leds.filePath(QStringLiteral("input3::capslock/brightness")));
+        QVERIFY(off.open(QIODevice::WriteOnly));
+        off.write("0\n");
+        off.close();
+        Tmainform::SetKeyboardLedDirectory(leds.path());
+        Tmainform *w = make();
+        Tmainform::SetKeyboardLedDirectory(QStringLiteral("/sys/class/leds"));
+        auto *num = child<QLabel>(w, "KeyStatusNum");
+        auto *caps = child<QLabel>(w, "KeyStatusCapsLock");
+        QVERIFY(num->isEnabled());
+        QVERIFY(!caps->isEnabled());
+        const QImage capsOff = caps->grab().toImage();
+        // As the window system delivers it: to the window, which hands it to the focus.
+        w->RTFPY->setFocus();
+        QTest::keyClick(w->windowHandle(), Qt::Key_CapsLock);
+        QVERIFY(caps->isEnabled());
+        QVERIFY(caps->grab().toImage() != capsOff);
+        QTest::keyClick(w->windowHandle(), Qt::Key_CapsLock);
+        QVERIFY(!caps->isEnabled());
+        QCOMPARE(caps->grab().toImage(), capsOff);
     }
 
     void hintsFollowTheMouseIntoTheStatusBar()
