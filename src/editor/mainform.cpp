@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -272,6 +274,7 @@ void Tmainform::FormShow()
     }
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
+    FitFontBox();
     UpdatingControls = true;
     if (FontComboBox->count() > 1)
         FontComboBox->setCurrentIndex(1);
@@ -281,6 +284,21 @@ void Tmainform::FormShow()
     FontSizeComboBox->setEditText(QString::number(UserOptions.pyfont.size));
     UpdatingControls = false;
     ApplyHintSettings();
+}
+
+void Tmainform::FitFontBox()
+{
+    // Just wide enough for a long family name such as the usual CJK fonts carry, so that the
+    // size and colour boxes still fit beside it in the comment panel's designed width.
+    const QFontMetrics metrics = FontComboBox->fontMetrics();
+    QStyleOptionComboBox option;
+    option.initFrom(FontComboBox);
+    const QSize text(metrics.horizontalAdvance(QStringLiteral("WenQuanYi Micro Hei")),
+                     metrics.height());
+    FontComboBox->setFixedWidth(
+        FontComboBox->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, text, FontComboBox)
+            .width());
 }
 
 void Tmainform::m_select_modeClick()

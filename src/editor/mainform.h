@@ -350,6 +350,7 @@ private:
     void UpdateClock();
     void UpdateKeyStatus();
     void RememberPanelWidth();
+    void FitFontBox();
     bool HintsShownFor(QObject *watched) const;
 
     // Composition helpers.

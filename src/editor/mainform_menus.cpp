@@ -364,8 +364,8 @@ void Tmainform::CreateFormatToolbars()
     FontComboBox = new QFontComboBox(tbFont);
     FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
     FontComboBox->setEditable(false);
-    // Room for a long family name such as the usual CJK fonts carry, without clipping.
-    FontComboBox->setMinimumContentsLength(21);
+    // The width comes from a long family name once theme and font are in place (FormShow).
+    FontComboBox->setMinimumContentsLength(8);
     FontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FontComboBox->setToolTip(QStringLiteral("字体"));
     FontSizeComboBox = new QComboBox(tbFont);

@@ -515,7 +515,7 @@ private slots:
         QVERIFY(redo->isEnabled());
     }
 
-    // A long family name fits the font box's text field.
+    // A long family name fits the font box's text field, and the box leaves room.
     void fontBoxShowsALongNameWhole()
     {
         Tmainform *w = make();
@@ -529,6 +529,10 @@ private slots:
         QVERIFY2(field.width() >=
                      box->fontMetrics().horizontalAdvance(QStringLiteral("WenQuanYi Micro Hei")),
                  qPrintable(QString::number(field.width())));
+        // The size and colour boxes still fit beside it in the designed panel width.
+        QVERIFY(w->Panel_py->width() <= 281);
+        QVERIFY(child<QComboBox>(w, "FontSizeComboBox")->isVisible());
+        QVERIFY(child<QToolButton>(w, "ColorComboBox")->isVisible());
     }
 
     void fontDialogKeepsTheModifiedFlag_data()
