@@ -1,6 +1,7 @@
 // The main window driven through its controls, found by their object names.
 #include "application.h"
 #include "clock.h"
+#include "dberror.h"
 #include "dialogservice.h"
 #include "helpwindow.h"
 #include "mainform.h"
@@ -70,6 +71,16 @@ class FailingWidget : public QWidget
 {
 protected:
     void keyPressEvent(QKeyEvent *) override { throw std::runtime_error("磁盘已满"); }
+};
+
+// One whose handler meets an engine error.
+class FailingStoreWidget : public QWidget
+{
+protected:
+    void keyPressEvent(QKeyEvent *) override
+    {
+        throw DbError(QStringLiteral("database is locked"));
+    }
 };
 
 } // namespace
@@ -755,6 +766,15 @@ private slots:
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
         QTest::keyClick(&widget, Qt::Key_B);
         QCOMPARE(boxes->count(), 2);
+
+        // An engine error says in Chinese what failed before the engine's own words.
+        FailingStoreWidget store;
+        store.show();
+        QTest::keyClick(&store, Qt::Key_A);
+        QCOMPARE(boxes->count(), 3);
+        QCOMPARE(boxes->last().text,
+                 QStringLiteral("读写评语库时出错！\r\n系统错误提示：database is locked"));
+        QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
     }
 
     void themesByName()
