@@ -36,6 +36,11 @@ enum class Kw
     Loch,
     Hich,
     Dbch,
+    Rtlch,
+    Ltrch,
+    Ab,
+    Ai,
+    Afs,
     Red,
     Green,
     Blue,
@@ -108,6 +113,11 @@ const std::unordered_map<std::string_view, Kw> &keywords()
             {"loch", Kw::Loch},
             {"hich", Kw::Hich},
             {"dbch", Kw::Dbch},
+            {"rtlch", Kw::Rtlch},
+            {"ltrch", Kw::Ltrch},
+            {"ab", Kw::Ab},
+            {"ai", Kw::Ai},
+            {"afs", Kw::Afs},
             {"red", Kw::Red},
             {"green", Kw::Green},
             {"blue", Kw::Blue},
@@ -890,6 +900,26 @@ void Parser::controlWord(const char *name, int len, bool hasParam, int param)
     case Kw::Dbch:
         s.charType = CharType::Dbch;
         break;
+    case Kw::Rtlch:
+        s.rtlch = true;
+        break;
+    case Kw::Ltrch:
+        s.rtlch = false;
+        break;
+    // Associated properties: word processors put the formatting of Chinese runs here after
+    // \dbch ("{\dbch\ab\dbch 加粗}"); after \rtlch they belong to right-to-left text only.
+    case Kw::Ab:
+        if (s.charType == CharType::Dbch && !s.rtlch)
+            s.chr.bold = on;
+        break;
+    case Kw::Ai:
+        if (s.charType == CharType::Dbch && !s.rtlch)
+            s.chr.italic = on;
+        break;
+    case Kw::Afs:
+        if (s.charType == CharType::Dbch && !s.rtlch)
+            s.chr.halfPoints = hasParam ? std::clamp(param, 0, 3276) : 24;
+        break;
     case Kw::FCharset:
     case Kw::Cpg:
     case Kw::Red:
@@ -897,6 +927,7 @@ void Parser::controlWord(const char *name, int len, bool hasParam, int param)
     case Kw::Blue:
         break;
     case Kw::Plain:
+        s.rtlch = false;
         s.chr = CharState();
         s.chr.font = m_defaultFont;
         break;

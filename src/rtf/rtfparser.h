@@ -116,6 +116,7 @@ private:
         ParaState para;
         Dest dest = Dest::Text;
         CharType charType = CharType::Loch;
+        bool rtlch = false; // associated properties after \rtlch belong to right-to-left text
         int uc = 1;
         int dbchFont = -1;
     };

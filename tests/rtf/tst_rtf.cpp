@@ -107,6 +107,7 @@ private slots:
     void wordPadFormatting();
     void wordFormatting();
     void libreOfficeFormatting();
+    void associatedPropertiesOfChineseRuns();
 
     void malformedInput_data();
     void malformedInput();
@@ -257,6 +258,32 @@ void TestRtf::libreOfficeFormatting()
     const QTextBlockFormat second = doc.lastBlock().blockFormat();
     QCOMPARE(second.leftMargin(), 567 / 15.0);
     QCOMPARE(second.lineHeight(), 150.0);
+}
+
+void TestRtf::associatedPropertiesOfChineseRuns()
+{
+    // How LibreOffice writes the formatting of Chinese runs: after \dbch, as associated
+    // properties; after \rtlch they are the right-to-left text's and leave this text alone.
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Arial;}}"
+                           "{\\colortbl;\\red255\\green0\\blue0;}\\fs24 "
+                           "{\\dbch\\ab\\dbch \\u21152?\\u31895?}"
+                           "{\\loch\\cf1\\dbch\\afs40\\dbch \\u32418?\\u33394?}"
+                           "{\\dbch\\ai \\u26012?}"
+                           "{\\dbch\\rtlch\\ab\\afs60\\ltrch \\u26222?}"
+                           "{\\loch\\ab\\afs60 \\u36890?}\\par}";
+    QTextDocument doc;
+    QVERIFY(ReadRtf(rtf, &doc));
+    QCOMPARE(doc.toPlainText(), QString::fromUtf8("加粗红色斜普通"));
+    QCOMPARE(formatOf(doc, QString::fromUtf8("加粗")).fontWeight(), int(QFont::Bold));
+    const QTextCharFormat red = formatOf(doc, QString::fromUtf8("红色"));
+    QCOMPARE(red.fontPointSize(), 20.0);
+    QCOMPARE(red.foreground().color(), QColor(255, 0, 0));
+    QVERIFY(formatOf(doc, QString::fromUtf8("斜")).fontItalic());
+    for (const char *plain : {"普", "通"}) {
+        const QTextCharFormat format = formatOf(doc, QString::fromUtf8(plain));
+        QCOMPARE(format.fontWeight(), int(QFont::Normal));
+        QCOMPARE(format.fontPointSize(), 12.0);
+    }
 }
 
 void TestRtf::malformedInput_data()
