@@ -21,6 +21,9 @@ TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_changepassword"));
     setWindowTitle(QStringLiteral("修改口令:"));
+    // On the dialog, before its edits exist: a sheet on each edit is read before the main
+    // window's theme sheet reaches it, and the edit keeps the style's own mask character.
+    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     ApplyDefaultFormFont(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 12);
@@ -30,7 +33,6 @@ TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setEchoMode(QLineEdit::Password);
-        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
         e->setMinimumWidth(180);
         enter->watch(e);
         return e;

@@ -98,6 +98,9 @@ TForm_logon::TForm_logon(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_logon"));
     setWindowTitle(QStringLiteral("Tavorin"));
+    // On the dialog, before its edits exist: a sheet on the edit alone is read before an
+    // owner's theme sheet reaches it, and the edit keeps the style's own mask character.
+    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     ApplyDefaultFormFont(this);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -125,7 +128,6 @@ TForm_logon::TForm_logon(QWidget *parent) : QDialog(parent)
     Edit_password = new QLineEdit(this);
     Edit_password->setObjectName(QStringLiteral("Edit_password"));
     Edit_password->setEchoMode(QLineEdit::Password);
-    Edit_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Edit_password->setToolTip(QStringLiteral("初次安装请直接点击“确定”进入"));
     form->addRow(QStringLiteral("用户名："), EdtUserName);
     form->addRow(QStringLiteral("口令："), Edit_password);

@@ -1,5 +1,6 @@
 // The main window driven through its controls, found by their object names.
 #include "application.h"
+#include "changepasswordform.h"
 #include "clock.h"
 #include "dberror.h"
 #include "dialogservice.h"
@@ -754,6 +755,26 @@ private slots:
         auto *help = w->findChild<THelpWindow *>();
         QVERIFY(help && help->isVisible());
         QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("按F1插入姓名")));
+    }
+
+    // The password dialog opened from the window masks every character with "*".
+    void passwordDialogMasksWithStars()
+    {
+        Tmainform *w = make();
+        QStringList shown;
+        DialogService::setExecHandler([&shown](QDialog *d) {
+            d->show();
+            for (const char *name :
+                 {"Edit_oldpassword", "Edit_newpassword", "Edit_newpassword_again"}) {
+                auto *edit = d->findChild<QLineEdit *>(QString::fromLatin1(name));
+                edit->setText(QStringLiteral("ab3"));
+                shown.append(edit->displayText());
+            }
+            d->hide();
+            return int(QDialog::Rejected);
+        });
+        child<QAction>(w, "m_file_changepassword")->trigger();
+        QCOMPARE(shown, QStringList(3, QStringLiteral("***")));
     }
 
     void escapedExceptionIsReportedAndTheProgramGoesOn()

@@ -116,6 +116,24 @@ private slots:
         }
     }
 
+    // Both dialogs mask with "*", also under an owner that carries a theme sheet.
+    void passwordsMaskedWithStars()
+    {
+        QWidget owner;
+        owner.setStyleSheet(QStringLiteral("QToolBar { background: #f5f5ff; }"));
+        owner.show();
+        TForm_logon logon(&owner);
+        TForm_changepassword change(&owner);
+        QList<QLineEdit *> edits{logon.Edit_password, change.Edit_oldpassword,
+                                 change.Edit_newpassword, change.Edit_newpassword_again};
+        logon.show();
+        change.show();
+        for (QLineEdit *edit : edits) {
+            edit->setText(QStringLiteral("ab3"));
+            QCOMPARE(edit->displayText(), QStringLiteral("***"));
+        }
+    }
+
     void logonThroughTheDialogService()
     {
         DialogService::setExecHandler([](QDialog *d) {
