@@ -31,7 +31,8 @@ const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/s
 
 QString HelpFilePath()
 {
-    return AppFile(QStringLiteral("help/index.html"));
+    // Installed with the program, beside the executable: a moved data directory has none.
+    return PluginDir() + QStringLiteral("/help/index.html");
 }
 
 namespace {

@@ -1,5 +1,7 @@
 // The main window driven through its controls, found by their object names.
+#include "appdir.h"
 #include "application.h"
+#include "changepasswordform.h"
 #include "changepasswordform.h"
 #include "clock.h"
 #include "dberror.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -739,19 +742,34 @@ private slots:
         QToolTip::hideText();
     }
 
+    // The help is installed beside the executable; a data directory moved elsewhere (as
+    // --home does) has none.
     void helpOpensTheHelpWindow()
     {
-        Tmainform *w = make();
-        child<QAction>(w, "m_help_help")->trigger();
-        QCOMPARE(boxes->count(), 1); // no help file yet
-        QVERIFY(!w->findChild<THelpWindow *>());
-        QDir(home->path()).mkpath(QStringLiteral("help"));
-        home->write(
-            QStringLiteral("help/index.html"),
+        QTemporaryDir exeDir;
+        const QString oldPluginDir = PluginDir();
+        SetPluginDir(exeDir.path());
+        const auto restore = qScopeGuard([&] { SetPluginDir(oldPluginDir); });
+        const QByteArray page =
             QStringLiteral(
                 "<html><head><title>帮助主题</title></head><body>按F1插入姓名</body></html>")
-                .toUtf8());
+                .toUtf8();
+        QDir(home->path()).mkpath(QStringLiteral("help"));
+        home->write(QStringLiteral("help/index.html"), page);
+
+        Tmainform *w = make();
         child<QAction>(w, "m_help_help")->trigger();
+        QCOMPARE(boxes->count(), 1); // none beside the executable yet
+        QVERIFY(boxes->last().text.contains(exeDir.path()));
+        QVERIFY(!w->findChild<THelpWindow *>());
+
+        QDir(exeDir.path()).mkpath(QStringLiteral("help"));
+        QFile file(exeDir.filePath(QStringLiteral("help/index.html")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(page);
+        file.close();
+        child<QAction>(w, "m_help_help")->trigger();
+        QCOMPARE(boxes->count(), 1);
         auto *help = w->findChild<THelpWindow *>();
         QVERIFY(help && help->isVisible());
         QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("按F1插入姓名")));
