@@ -53,6 +53,8 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     InitEditorResources();
     setObjectName(QStringLiteral("mainform"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Whoever shows the window, it comes up maximised.
+    setWindowState(windowState() | Qt::WindowMaximized);
     CreateRegions();
     CreateMenus();
     CreateToolbars();

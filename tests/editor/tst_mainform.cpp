@@ -2,7 +2,6 @@
 #include "appdir.h"
 #include "application.h"
 #include "changepasswordform.h"
-#include "changepasswordform.h"
 #include "clock.h"
 #include "dberror.h"
 #include "dialogservice.h"
@@ -102,6 +101,8 @@ private:
     {
         window = std::make_unique<Tmainform>();
         if (show) {
+            // A known size: maximised, the window would take whatever the screen has.
+            window->setWindowState(Qt::WindowNoState);
             window->resize(1200, 800);
             window->show();
             if (!QTest::qWaitForWindowExposed(window.get()))
@@ -773,6 +774,12 @@ private slots:
         auto *help = w->findChild<THelpWindow *>();
         QVERIFY(help && help->isVisible());
         QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("按F1插入姓名")));
+    }
+
+    void startsMaximised()
+    {
+        Tmainform w;
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
     }
 
     // The password dialog opened from the window masks every character with "*".

@@ -111,6 +111,8 @@ private:
     Tmainform *open()
     {
         window = std::make_unique<Tmainform>();
+        // A known size: maximised, the window would take whatever the screen has.
+        window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);
         window->show();
         GeneralVar.StartupComplete = true;
