@@ -180,13 +180,20 @@ void Tmainform::InsertAsFirstLine(const QString &text)
 {
     if (!ComposingAllowed())
         return;
+    // The teacher's caret and selection stay on the same text, now one line lower.
+    QTextCursor caret = RTFPY->textCursor();
+    const int anchor = caret.anchor();
+    const int position = caret.position();
     QTextCursor cursor(RTFPY->document());
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::Start);
     cursor.insertText(text);
     cursor.insertBlock();
     cursor.endEditBlock();
-    RTFPY->setTextCursor(cursor);
+    const int shift = cursor.position();
+    caret.setPosition(anchor + shift);
+    caret.setPosition(position + shift, QTextCursor::KeepAnchor);
+    RTFPY->setTextCursor(caret);
 }
 
 void Tmainform::pmInsertStudentNameClick()

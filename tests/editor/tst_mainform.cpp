@@ -346,8 +346,19 @@ private slots:
         QTest::keyClick(w->RTFPY, Qt::Key_F1);
         QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("张三同学：\n学习认真。\n作业工整。"));
         QVERIFY(w->RTFPY->modified());
+        // The caret stays in the teacher's text, one line lower.
+        const int nameLine = QStringLiteral("张三同学：\n").size();
+        QCOMPARE(w->RTFPY->textCursor().position(), caret + nameLine);
+        QVERIFY(!w->RTFPY->textCursor().hasSelection());
+
+        // A selection moves down with its text too.
+        cursor = w->RTFPY->textCursor();
+        cursor.setPosition(nameLine + 2);
+        cursor.setPosition(nameLine + 4, QTextCursor::KeepAnchor);
+        w->RTFPY->setTextCursor(cursor);
         child<QAction>(w, "FastText2")->trigger();
         QCOMPARE(w->RTFPY->document()->firstBlock().text(), QStringLiteral("张三："));
+        QCOMPARE(w->RTFPY->textCursor().selectedText(), QStringLiteral("认真"));
     }
 
     void phraseAtCaretReplacesTheSelection()
