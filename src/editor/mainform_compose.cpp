@@ -505,7 +505,9 @@ void Tmainform::BtnPasteClick()
     cursor.removeSelectedText();
     RTFPY->setTextCursor(cursor);
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    const bool plain = mime && mime->hasText() && (RTFPY->plainTextMode() || !mime->hasHtml());
+    const bool plain =
+        mime && mime->hasText() &&
+        (RTFPY->plainTextMode() || (!mime->hasHtml() && TRichEdit::RtfOf(mime).isEmpty()));
     if (plain && !RTFPY->isReadOnly() && mime->text().size() >= kChunkedPasteSize) {
         PasteInChunks(mime->text());
         return;

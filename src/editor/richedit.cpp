@@ -1,9 +1,15 @@
 #include "richedit.h"
 
+#include "rtfreader.h"
+#include "rtfwriter.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace tav {
 
@@ -103,6 +109,59 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent *event)
     if (event->reason() == QContextMenuEvent::Keyboard)
         emit rightButtonPressed(event->globalPos());
     event->accept();
+}
+
+QByteArray TRichEdit::RtfOf(const QMimeData *source)
+{
+    if (!source)
+        return {};
+    for (const char *format : {"text/rtf", "application/rtf", "text/richtext"}) {
+        const QByteArray data = source->data(QString::fromLatin1(format));
+        if (!data.isEmpty())
+            return data;
+    }
+    return {};
+}
+
+bool TRichEdit::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !RtfOf(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void TRichEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || isReadOnly())
+        return;
+    // Text without a font of its own shows in the editor's; so it must be written too.
+    QTextDocument scratch;
+    scratch.setDefaultFont(document()->defaultFont());
+    const QByteArray rtf = RtfOf(source);
+    bool rich = !rtf.isEmpty() && ReadRtf(rtf, &scratch);
+    if (!rich && source->hasHtml()) {
+        scratch.setHtml(source->html());
+        rich = true;
+    }
+    if (m_plain || !acceptRichText()) {
+        const QString text = source->hasText() ? source->text()
+                             : rich            ? scratch.toPlainText()
+                                               : QString();
+        if (!text.isEmpty())
+            insertPlainText(text);
+        return;
+    }
+    if (!rich) {
+        QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // Tables, lists and whatever else the store cannot keep are flattened now, not at the
+    // next load: what the teacher sees is what is saved.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    InsertRtf(WriteRtf(&scratch), cursor);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 } // namespace tav

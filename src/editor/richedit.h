@@ -27,6 +27,8 @@ public:
     void undoStep();
     void redoStep();
     bool canPasteNow() const { return canPaste(); }
+    // RTF under any of the names programs put it on the clipboard; empty when there is none.
+    static QByteArray RtfOf(const QMimeData *source);
 
 signals:
     void rightButtonPressed(const QPoint &globalPos);
@@ -37,6 +39,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    // Rich text goes in as it will be stored: through the RTF writer and reader once.
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     bool m_plain = false;

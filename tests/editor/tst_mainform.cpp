@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusTipEvent>
@@ -675,6 +676,37 @@ private slots:
         QCOMPARE(text.size(), big.size() + 2);
         QVERIFY(text.startsWith(QStringLiteral("前这是第0行")));
         QVERIFY(text.endsWith(QStringLiteral("粘贴。\n后")));
+    }
+
+    // RTF from another program pastes: with its formatting in a rich comment, as its text
+    // in a plain one.
+    void rtfOnTheClipboardPastes_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("plain");
+        for (const char *format : {"text/rtf", "application/rtf", "text/richtext"}) {
+            QTest::addRow("%s, rich", format) << QString::fromLatin1(format) << false;
+            QTest::addRow("%s, plain", format) << QString::fromLatin1(format) << true;
+        }
+    }
+    void rtfOnTheClipboardPastes()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, plain);
+        auto *mime = new QMimeData;
+        mime->setData(format, "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Arial;}}\\f0 "
+                              "\\b \\u20248?\\u31168?\\b0 ok}");
+        QGuiApplication::clipboard()->setMimeData(mime);
+        Tmainform *w = makeWithStudent(QStringLiteral("前后"), plain);
+        QTextCursor cursor = w->RTFPY->textCursor();
+        cursor.setPosition(1);
+        w->RTFPY->setTextCursor(cursor);
+        QVERIFY(child<QAction>(w, "BtnPaste")->isEnabled());
+        child<QAction>(w, "BtnPaste")->trigger();
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("前优秀ok后"));
+        cursor.setPosition(2);
+        QCOMPARE(cursor.charFormat().fontWeight() == QFont::Bold, !plain);
+        QCOMPARE(w->RTFPY->textCursor().position(), 5); // caret after the pasted text
     }
 
     // The lock panes start from the keyboard LEDs and show each change visibly.

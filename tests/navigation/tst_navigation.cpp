@@ -95,6 +95,21 @@ QTreeWidgetItem *nodeWithText(QTreeWidget *tree, const QString &text)
     return found.isEmpty() ? nullptr : found.first();
 }
 
+// Each paragraph as the teacher sees it: its text, and whether it sits in a list or a table.
+QStringList paragraphs(QTextDocument *doc)
+{
+    QStringList result;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QString line = block.text();
+        if (block.textList())
+            line += QStringLiteral(" [list]");
+        if (QTextCursor(block).currentTable())
+            line += QStringLiteral(" [table]");
+        result.append(line);
+    }
+    return result;
+}
+
 } // namespace
 
 class TestNavigation : public QObject
@@ -605,6 +620,48 @@ private slots:
         }
         QVERIFY(window->Btnfontbold->isChecked());
         QCOMPARE(size->currentText(), QStringLiteral("16"));
+    }
+
+    // A pasted table or list shows as it will be stored: saving and loading again changes
+    // nothing the teacher sees.
+    void richPasteShowsWhatIsStored_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("html table and list")
+            << QStringLiteral("text/html")
+            << QStringLiteral("<p>开头</p><table border=1><tr><td>甲</td><td>乙</td></tr>"
+                              "<tr><td>丙</td><td>丁</td></tr></table>"
+                              "<ul><li>第一点</li><li>第二点</li></ul><p><b>结尾</b></p>")
+                   .toUtf8()
+            << QStringLiteral("第二点");
+        QTest::newRow("rtf") << QStringLiteral("text/rtf")
+                             << QByteArray("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 Arial;}}"
+                                           "\\f0 \\u24320?\\u22836?\\par\\b abc\\b0\\par}")
+                             << QStringLiteral("abc");
+    }
+    void richPasteShowsWhatIsStored()
+    {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, expected);
+        fourStudents();
+        UserOptions.PureTextOnly = false;
+        auto *mime = new QMimeData;
+        mime->setData(format, data);
+        QApplication::clipboard()->setMimeData(mime);
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        QVERIFY(window->BtnPaste->isEnabled());
+        window->BtnPaste->trigger();
+        QVERIFY(text().contains(expected));
+        const QStringList shown = paragraphs(window->RTFPY->document());
+
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->last().text, kSaved);
+        window->ShowCurrentStudent();
+        QCOMPARE(paragraphs(window->RTFPY->document()), shown);
     }
 
     void loadingDisablesTheWindowAndShowsProgress()
