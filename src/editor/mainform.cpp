@@ -252,10 +252,7 @@ void Tmainform::showEvent(QShowEvent *event)
 
 void Tmainform::FormShow()
 {
-    const int pyk = UserOptions.PykType;
-    TBSub_PykXiaoxue->setChecked(pyk == 1);
-    TBSub_PykChuzhong->setChecked(pyk == 2);
-    TBSub_PykGaozhong->setChecked(pyk == 3);
+    ShowLibraryCheck();
     ApplyInterfaceColor();
     const int width = UserOptions.RTFPYwidth > 10 ? UserOptions.RTFPYwidth : kDesignedPanelWidth;
     if (QLayout *l = layout())

@@ -83,6 +83,11 @@ public:
     // False when the teacher cancelled; the caller then stops.
     bool AskToSaveComment();
 
+    // The library items: the panels come from another library file from now on.
+    void TBSub_PykXiaoxueClick();
+    void TBSub_PykChuzhongClick();
+    void TBSub_PykGaozhongClick();
+
     // The sentence trees and the example viewers.
     void LoadSentencePanels();
     void LoadExamplePanels();
@@ -381,6 +386,9 @@ private:
     template <typename Picker> bool SaveThenPick();
     void FillEarlierComments();
     void InsertSentence(QTreeWidget *tree, int mode);
+    void SwitchLibrary(int pykType);
+    // The check mark on the library item of PykType.
+    void ShowLibraryCheck();
     void UpdateEditToolbarKeepingModified(bool enable);
 
     QAction *MakeAction(const QString &name, const QString &caption, const QString &hint = {},

@@ -169,6 +169,9 @@ void Tmainform::CreateMenus()
         TBSub_Pyk->addAction(a);
         m_select_Pyk->addAction(a);
     }
+    connect(TBSub_PykXiaoxue, &QAction::triggered, this, &Tmainform::TBSub_PykXiaoxueClick);
+    connect(TBSub_PykChuzhong, &QAction::triggered, this, &Tmainform::TBSub_PykChuzhongClick);
+    connect(TBSub_PykGaozhong, &QAction::triggered, this, &Tmainform::TBSub_PykGaozhongClick);
 
     m_bjgl = menu(QStringLiteral("m_bjgl"), QStringLiteral("班级管理(&C)"));
     m_bjgl_addstudent = MakeAction(QStringLiteral("m_bjgl_addstudent"),

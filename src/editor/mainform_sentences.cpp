@@ -1,6 +1,9 @@
 // The nine sentence trees: loading them from the active library, the tone icons, inserting a
 // sentence into the comment, and copying a passage from the example viewers.
+#include "appdir.h"
+#include "connectionstring.h"
 #include "datamodule.h"
+#include "dberror.h"
 #include "exampleloader.h"
 #include "mainform.h"
 #include "messagebox.h"
@@ -180,6 +183,74 @@ void Tmainform::LoadSentencePanels()
         m_trees[category]->addTopLevelItems(nodes[category]);
 
     LoadExamplePanels();
+}
+
+void Tmainform::ShowLibraryCheck()
+{
+    const int pyk = UserOptions.PykType;
+    TBSub_PykXiaoxue->setChecked(pyk == 1);
+    TBSub_PykChuzhong->setChecked(pyk == 2);
+    TBSub_PykGaozhong->setChecked(pyk == 3);
+}
+
+void Tmainform::TBSub_PykXiaoxueClick()
+{
+    SwitchLibrary(1);
+}
+
+void Tmainform::TBSub_PykChuzhongClick()
+{
+    SwitchLibrary(2);
+}
+
+void Tmainform::TBSub_PykGaozhongClick()
+{
+    SwitchLibrary(3);
+}
+
+void Tmainform::SwitchLibrary(int pykType)
+{
+    Connection &library = dm().ADOConn;
+    const QString previous = library.connectionString();
+    const int previousType = UserOptions.PykType;
+    auto goBack = [&] {
+        library.close();
+        library.setConnectionString(previous);
+        UserOptions.PykType = quint8(previousType);
+        ShowLibraryCheck();
+        try {
+            library.open();
+            return true;
+        } catch (const DbError &e) {
+            // The previous library is gone too: say so now, not at the next panel load.
+            MessageBox::show(QStringLiteral("无法连接评语库！\n") + e.message(),
+                             QStringLiteral("错误"), MessageBox::Icon::Error);
+            return false;
+        }
+    };
+
+    library.close();
+    library.setConnectionString(BuildConnectionString(AppFile(Tdm::LibraryFileName(pykType)),
+                                                      UserOptions.DatabasePassword));
+    try {
+        library.open();
+    } catch (const DbError &) {
+        // A missing or unreadable file: the previous library stays, without a word.
+        goBack();
+        return;
+    }
+    UserOptions.PykType = quint8(pykType);
+    ShowLibraryCheck();
+    try {
+        LoadSentencePanels();
+    } catch (const std::exception &e) {
+        // A database that opens but holds no library: back to the one that worked.
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        MessageBox::error(QStringLiteral("读取评语库失败！\n") +
+                          (db ? db->message() : QString::fromLocal8Bit(e.what())));
+        if (goBack())
+            LoadSentencePanels();
+    }
 }
 
 void Tmainform::InsertSentence(QTreeWidget *tree, int mode)

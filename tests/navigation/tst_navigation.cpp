@@ -110,6 +110,15 @@ QStringList paragraphs(QTextDocument *doc)
     return result;
 }
 
+LibraryContent JuniorLibrary()
+{
+    LibraryContent lib;
+    lib.sentences.append({0, 0, 1, QStringLiteral("初中生的第一句。")});
+    lib.sentences.append({8, 0, 2, QStringLiteral("希望你升入高中。")});
+    lib.examples.append({1, 0, QStringLiteral("初中优生评语。"), {}});
+    return lib;
+}
+
 } // namespace
 
 class TestNavigation : public QObject
@@ -620,6 +629,84 @@ private slots:
         }
         QVERIFY(window->Btnfontbold->isChecked());
         QCOMPARE(size->currentText(), QStringLiteral("16"));
+    }
+
+    // The library items switch the file the panels come from; a file that does not open
+    // leaves everything on the previous library, silently.
+    void libraryItemsSwitchTheLibrary()
+    {
+        UserOptions.DatabasePassword = Store::key();
+        CreateLibraryDatabase(store->home.file(Tdm::LibraryFileName(2)), Store::key(),
+                              JuniorLibrary());
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        window->RTFPY->setPlainText(QStringLiteral("正在写的评语"));
+        auto checks = [this] {
+            QString s;
+            for (QAction *a :
+                 {window->TBSub_PykXiaoxue, window->TBSub_PykChuzhong, window->TBSub_PykGaozhong})
+                s += a->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+            return s;
+        };
+        auto firstSentence = [this] {
+            QTreeWidgetItem *node = window->tvGeneral->topLevelItem(0);
+            return node ? node->text(0) : QString();
+        };
+        QCOMPARE(checks(), QStringLiteral("100"));
+        QCOMPARE(firstSentence(), QStringLiteral("你是一个懂事的孩子。"));
+
+        // The select menu carries the same items.
+        QVERIFY(window->m_select_Pyk->actions().contains(window->TBSub_PykChuzhong));
+        window->TBSub_PykChuzhong->trigger();
+        QCOMPARE(int(UserOptions.PykType), 2);
+        QCOMPARE(checks(), QStringLiteral("010"));
+        QCOMPARE(firstSentence(), QStringLiteral("初中生的第一句。"));
+        QCOMPARE(window->tvHope->topLevelItemCount(), 1);
+        QVERIFY(window->RTF0->toPlainText().contains(QStringLiteral("初中优生评语。")));
+        QVERIFY(!window->RTF0->toPlainText().contains(QStringLiteral("第一段优生评语。")));
+        QVERIFY(dm().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
+        // The student and the comment being written stay.
+        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(text(), QStringLiteral("正在写的评语"));
+
+        // Missing, then damaged: the junior library stays in every respect.
+        for (bool damaged : {false, true}) {
+            if (damaged)
+                store->home.write(Tdm::LibraryFileName(3), QByteArray(4096, 'x'));
+            window->TBSub_PykGaozhong->trigger();
+            QCOMPARE(int(UserOptions.PykType), 2);
+            QCOMPARE(checks(), QStringLiteral("010"));
+            QCOMPARE(firstSentence(), QStringLiteral("初中生的第一句。"));
+            QVERIFY(dm().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
+            QVERIFY(dm().ADOConn.connected());
+        }
+        QCOMPARE(boxes->count(), 0);
+
+        // A database that opens but is no library: reported, and the junior library is back.
+        QFile::remove(store->home.file(Tdm::LibraryFileName(3)));
+        QVERIFY(QFile::copy(store->home.file(CommentFileName),
+                            store->home.file(Tdm::LibraryFileName(3))));
+        window->TBSub_PykGaozhong->trigger();
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->last().text.startsWith(QStringLiteral("读取评语库失败！\n")));
+        QCOMPARE(int(UserOptions.PykType), 2);
+        QCOMPARE(checks(), QStringLiteral("010"));
+        QCOMPARE(firstSentence(), QStringLiteral("初中生的第一句。"));
+        QVERIFY(window->isEnabled());
+        boxes->clear();
+
+        window->TBSub_PykXiaoxue->trigger();
+        QCOMPARE(int(UserOptions.PykType), 1);
+        QCOMPARE(checks(), QStringLiteral("100"));
+        QCOMPARE(firstSentence(), QStringLiteral("你是一个懂事的孩子。"));
+        window->TBSub_PykChuzhong->trigger();
+
+        // The choice is stored with the other settings at exit.
+        window->RTFPY->setModified(false);
+        boxes->answer(Result::Ok);
+        window->close();
+        QVERIFY(store->home.read(QStringLiteral("config.dat")).contains("PykType=2"));
     }
 
     // A pasted table or list shows as it will be stored: saving and loading again changes
