@@ -263,13 +263,7 @@ void Tmainform::FormShow()
     // to load.
     if (!dm().ADOConn.connectionString().isEmpty()) {
         // A damaged library must not leave the commands below in their designed state.
-        try {
-            LoadSentencePanels();
-        } catch (const std::exception &e) {
-            const auto *db = dynamic_cast<const DbError *>(&e);
-            MessageBox::error(QStringLiteral("读取评语库失败！\n") +
-                              (db ? db->message() : QString::fromLocal8Bit(e.what())));
-        }
+        TryLoadSentencePanels();
     }
     UpdateNavigationCommands();
     UpdateEditToolbar(false);

@@ -90,6 +90,8 @@ public:
 
     // The sentence trees and the example viewers.
     void LoadSentencePanels();
+    // Loads the panels; a damaged library is reported ("读取评语库失败！") and false returned.
+    bool TryLoadSentencePanels();
     void LoadExamplePanels();
     void ShowToneIcon(QTreeWidgetItem *node);
     void BitBtn_addselectedClick();

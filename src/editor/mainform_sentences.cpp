@@ -241,15 +241,21 @@ void Tmainform::SwitchLibrary(int pykType)
     }
     UserOptions.PykType = quint8(pykType);
     ShowLibraryCheck();
+    // A database that opens but holds no library: back to the one that worked.
+    if (!TryLoadSentencePanels() && goBack())
+        LoadSentencePanels();
+}
+
+bool Tmainform::TryLoadSentencePanels()
+{
     try {
         LoadSentencePanels();
+        return true;
     } catch (const std::exception &e) {
-        // A database that opens but holds no library: back to the one that worked.
         const auto *db = dynamic_cast<const DbError *>(&e);
         MessageBox::error(QStringLiteral("读取评语库失败！\n") +
                           (db ? db->message() : QString::fromLocal8Bit(e.what())));
-        if (goBack())
-            LoadSentencePanels();
+        return false;
     }
 }
 
