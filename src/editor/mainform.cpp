@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -53,7 +54,10 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     InitEditorResources();
     setObjectName(QStringLiteral("mainform"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // Whoever shows the window, it comes up maximised.
+    // Whoever shows the window, it comes up maximised; where no window manager maximises it,
+    // its normal size already fills the screen.
+    if (const QScreen *screen = QApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     CreateRegions();
     CreateMenus();

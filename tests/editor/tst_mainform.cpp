@@ -823,6 +823,9 @@ private slots:
     {
         Tmainform w;
         QVERIFY(w.windowState() & Qt::WindowMaximized);
+        // Without a window manager to maximise it, the window still fills the screen.
+        QCOMPARE(w.normalGeometry().size(),
+                 QApplication::primaryScreen()->availableGeometry().size());
     }
 
     // The password dialog opened from the window masks every character with "*".
