@@ -25,10 +25,19 @@ QMessageBox::StandardButton toQt(MessageBox::Result r)
 
 } // namespace
 
+QString MessageBoxDisplayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 MessageBox::Result ShowQtMessageBox(const MessageBox::Request &request)
 {
     QMessageBox box(QApplication::activeWindow());
-    box.setText(request.text);
+    box.setText(MessageBoxDisplayText(request.text));
     box.setWindowTitle(request.caption);
     switch (request.icon) {
     case MessageBox::Icon::None:

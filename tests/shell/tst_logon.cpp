@@ -4,6 +4,7 @@
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "logonform.h"
+#include "qtmessagebox.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
 #include "settings.h"
@@ -53,6 +54,30 @@ private:
     }
 
 private slots:
+    // Messages are written with "\r\n" and, some of them, "\n\r"; each shows as one break.
+    void messageLineBreaks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "a\nb";
+        QTest::newRow("LF CR") << QStringLiteral("确信要删除吗？\n\r删除班级")
+                               << QStringLiteral("确信要删除吗？\n删除班级");
+        QTest::newRow("blank line written LF CR twice") << "a\n\r\n\rb"
+                                                        << "a\n\nb";
+        QTest::newRow("blank line written CR LF twice") << "a\r\n\r\nb"
+                                                        << "a\n\nb";
+        QTest::newRow("no breaks") << "abc"
+                                   << "abc";
+    }
+
+    void messageLineBreaks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(MessageBoxDisplayText(text), shown);
+    }
+
     void init()
     {
         home = std::make_unique<TestHome>();
