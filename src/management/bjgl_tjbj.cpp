@@ -50,6 +50,9 @@ TForm_bjgl_tjbj::TForm_bjgl_tjbj(QWidget *parent) : TManagementForm(parent)
 
     auto *enter = new EnterMovesOn(this);
     enter->watch(edtClassName);
+    // Not in the list of fields that move on, but a teacher moving through the form with Enter
+    // would otherwise press OK from here with it half filled.
+    enter->watch(edtYear);
     enter->watch(cbTerm);
     enter->watch(edtTeacher);
 

@@ -335,8 +335,11 @@ void TestManagement::addClassEnterMovesOn()
     name->setFocus();
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), child<QSpinBox>(&form, "edtYear"));
+    // The year box moves on too, instead of pressing OK with the form half filled.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     auto *term = child<QComboBox>(&form, "cbTerm");
-    term->setFocus();
+    QCOMPARE(QApplication::focusWidget(), term);
+    QCOMPARE(box.count(), 0);
     QTest::keyClick(term, Qt::Key_Enter);
     QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, "edtTeacher"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
