@@ -15,6 +15,22 @@ const QString SettingsKey = QStringLiteral("Software\\Tavorin");
 namespace {
 const QString kThemeKey = QStringLiteral("\\Theme");
 const QString kDefaultTheme = QStringLiteral("OfficeXP Style A");
+
+// The colour values of the store, with the value used when one is missing or of another type.
+struct ThemeColor
+{
+    const char *name;
+    quint32 TMyTheme::*field;
+    quint32 fallback;
+};
+constexpr ThemeColor kThemeColors[] = {
+    {"InterfaceColor", &TMyTheme::InterfaceColor, 0xFFF5F5},
+    {"ClientColor", &TMyTheme::ClientColor, 0xFFFFFF},
+    {"DefDocColor", &TMyTheme::DefDocColor, 0xFFFFFF},
+    {"FolderTreeColor", &TMyTheme::FolderTreeColor, 0xFFFFFF},
+    {"ExampleColor", &TMyTheme::ExampleColor, 0xFFFFFF},
+    {"WordColor", &TMyTheme::WordColor, 0xFFFFFF},
+};
 } // namespace
 
 const QStringList &ThemeNames()
@@ -34,6 +50,16 @@ QString ValidThemeName(const QString &name)
     return ThemeNames().contains(name, Qt::CaseInsensitive) ? name : kDefaultTheme;
 }
 
+QString CanonicalThemeName(const QString &name)
+{
+    for (const QString &registered : ThemeNames()) {
+        if (registered.compare(name, Qt::CaseInsensitive) == 0) {
+            return registered;
+        }
+    }
+    return kDefaultTheme;
+}
+
 void ReadTheme(TMyTheme &theme, const QString &key)
 {
     UserStoreKey store(key + kThemeKey, true);
@@ -44,15 +70,10 @@ void ReadTheme(TMyTheme &theme, const QString &key)
                              ? store.textValue(QStringLiteral("ThemeName"))
                              : kDefaultTheme;
     theme.ThemeName = ValidThemeName(name);
-    auto color = [&store](const char *value, quint32 fallback) {
-        return quint32(ReadRegistryInteger(store, QLatin1String(value), int(fallback), true));
-    };
-    theme.InterfaceColor = color("InterfaceColor", 0xFFF5F5);
-    theme.ClientColor = color("ClientColor", 0xFFFFFF);
-    theme.DefDocColor = color("DefDocColor", 0xFFFFFF);
-    theme.FolderTreeColor = color("FolderTreeColor", 0xFFFFFF);
-    theme.ExampleColor = color("ExampleColor", 0xFFFFFF);
-    theme.WordColor = color("WordColor", 0xFFFFFF);
+    for (const ThemeColor &c : kThemeColors) {
+        theme.*c.field =
+            quint32(ReadRegistryInteger(store, QLatin1String(c.name), int(c.fallback), true));
+    }
 }
 
 void WriteTheme(const TMyTheme &theme, const QString &key)
@@ -62,12 +83,9 @@ void WriteTheme(const TMyTheme &theme, const QString &key)
         return;
     }
     store.writeText(QStringLiteral("ThemeName"), theme.ThemeName);
-    store.writeInteger(QStringLiteral("InterfaceColor"), qint32(theme.InterfaceColor));
-    store.writeInteger(QStringLiteral("ClientColor"), qint32(theme.ClientColor));
-    store.writeInteger(QStringLiteral("DefDocColor"), qint32(theme.DefDocColor));
-    store.writeInteger(QStringLiteral("FolderTreeColor"), qint32(theme.FolderTreeColor));
-    store.writeInteger(QStringLiteral("ExampleColor"), qint32(theme.ExampleColor));
-    store.writeInteger(QStringLiteral("WordColor"), qint32(theme.WordColor));
+    for (const ThemeColor &c : kThemeColors) {
+        store.writeInteger(QLatin1String(c.name), qint32(theme.*c.field));
+    }
     store.flush();
 }
 

@@ -23,6 +23,8 @@ extern TMyTheme MyTheme;
 extern const QString SettingsKey; // "Software\Tavorin"
 const QStringList &ThemeNames();
 QString ValidThemeName(const QString &name);
+// The registered spelling of a valid name, else the default theme's name.
+QString CanonicalThemeName(const QString &name);
 void ReadTheme(TMyTheme &theme, const QString &key);
 void WriteTheme(const TMyTheme &theme, const QString &key);
 

@@ -102,14 +102,6 @@ const QHash<QString, ThemeLook> &looks()
     return table;
 }
 
-QString registeredName(const QString &name)
-{
-    for (const QString &n : ThemeNames())
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return n;
-    return QString();
-}
-
 void ensureFusion()
 {
     if (QApplication::style() &&
@@ -119,11 +111,20 @@ void ensureFusion()
 
 } // namespace
 
+namespace {
+// The sheet from the window's theme and interface colour, as last set.
+void restyle(QWidget *window)
+{
+    QColor color = window->property(kColorProperty).value<QColor>();
+    if (!color.isValid())
+        color = QColor(0xF5, 0xF5, 0xFF);
+    window->setStyleSheet(ThemeStyleSheet(window->property(kThemeProperty).toString(), color));
+}
+} // namespace
+
 QString ThemeStyleSheet(const QString &requested, const QColor &interfaceColor)
 {
-    QString name = registeredName(requested);
-    if (name.isEmpty())
-        name = QStringLiteral("OfficeXP Style A");
+    const QString name = CanonicalThemeName(requested);
     const ThemeLook &look = looks()[name];
     const QString iface = interfaceColor.name();
     const QString ifaceDark = interfaceColor.darker(112).name();
@@ -193,25 +194,9 @@ QTextEdit, QTreeWidget { border: none; selection-background-color: @accent; }
 QString SetThemeOrDefault(QWidget *window, const QString &name)
 {
     ensureFusion();
-    QString active = registeredName(name);
-    if (active.isEmpty())
-        active = QStringLiteral("OfficeXP Style A");
+    const QString active = CanonicalThemeName(name);
     window->setProperty(kThemeProperty, active);
-    QColor color = window->property(kColorProperty).value<QColor>();
-    if (!color.isValid())
-        color = QColor(0xF5, 0xF5, 0xFF);
-    window->setStyleSheet(ThemeStyleSheet(active, color));
-    return active;
-}
-
-QString SetThemeOrDefault(QApplication *app, const QString &name)
-{
-    ensureFusion();
-    QString active = registeredName(name);
-    if (active.isEmpty())
-        active = QStringLiteral("OfficeXP Style A");
-    app->setProperty(kThemeProperty, active);
-    app->setStyleSheet(ThemeStyleSheet(active, QColor(0xF5, 0xF5, 0xFF)));
+    restyle(window);
     return active;
 }
 
@@ -222,11 +207,11 @@ QString ActiveThemeName(const QWidget *window)
 
 void ApplyInterfaceColor(QWidget *window, const QColor &interfaceColor)
 {
+    if (window->property(kColorProperty).value<QColor>() == interfaceColor &&
+        !window->styleSheet().isEmpty())
+        return; // re-polishing every control for the same sheet is wasted work
     window->setProperty(kColorProperty, interfaceColor);
-    QString theme = ActiveThemeName(window);
-    if (theme.isEmpty())
-        theme = QStringLiteral("OfficeXP Style A");
-    window->setStyleSheet(ThemeStyleSheet(theme, interfaceColor));
+    restyle(window);
 }
 
 } // namespace tav

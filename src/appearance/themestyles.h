@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QString>
 
-class QApplication;
 class QWidget;
 
 namespace tav {
@@ -15,12 +14,12 @@ QString ThemeStyleSheet(const QString &name, const QColor &interfaceColor);
 // Activates the named theme on a window (and its popups), or "OfficeXP Style A" when the
 // name is not one of the ten. Returns the name now active, in its registered spelling.
 QString SetThemeOrDefault(QWidget *window, const QString &name);
-QString SetThemeOrDefault(QApplication *app, const QString &name);
 
 // The active theme of a window, empty before SetThemeOrDefault.
 QString ActiveThemeName(const QWidget *window);
 
-// Re-applies the window's theme with another interface colour.
+// Re-applies the window's theme with another interface colour; nothing to do when the window
+// already shows that colour.
 void ApplyInterfaceColor(QWidget *window, const QColor &interfaceColor);
 
 } // namespace tav

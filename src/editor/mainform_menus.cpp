@@ -228,10 +228,8 @@ void Tmainform::CreateMenus()
                          QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
         a->setCheckable(true);
         themeGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, name] {
-            MyTheme.ThemeName = SetThemeOrDefault(this, name);
-            ApplyInterfaceColor();
-        });
+        connect(a, &QAction::triggered, this,
+                [this, name] { MyTheme.ThemeName = SetThemeOrDefault(this, name); });
     }
     connect(mOptionsThemes, &QMenu::aboutToShow, this, &Tmainform::RefreshThemeMenu);
     m_select_background =
