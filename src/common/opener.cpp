@@ -86,14 +86,6 @@ bool Opener::openFile(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool Opener::openUrlDirect(const QString &address)
-{
-    if (backendSlot()) {
-        return backendSlot()(Kind::Url, address);
-    }
-    return QDesktopServices::openUrl(QUrl(address));
-}
-
 QString FindBrowserCommand()
 {
     const QString entry = defaultBrowserEntry();

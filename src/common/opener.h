@@ -18,7 +18,6 @@ public:
     static void setBackend(Backend backend);
     static void resetBackend();
     static bool openFile(const QString &path);
-    static bool openUrlDirect(const QString &address);
 };
 
 // Opens an address in the desktop's web browser, found and prepared like a shell verb.

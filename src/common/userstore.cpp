@@ -122,10 +122,6 @@ bool UserStoreKey::flush()
     for (const QString &key : m_file.keys(m_keyPath)) {
         onDisk.writeString(m_keyPath, key, m_file.readString(m_keyPath, key));
     }
-    if (!onDisk.sections().contains(m_keyPath, Qt::CaseInsensitive)) {
-        onDisk.writeString(m_keyPath, QStringLiteral("@"), QString());
-        onDisk.deleteKey(m_keyPath, QStringLiteral("@"));
-    }
     m_dirty = false;
     return onDisk.saveAs(storePath());
 }
