@@ -909,15 +909,15 @@ void Parser::controlWord(const char *name, int len, bool hasParam, int param)
     // Associated properties: word processors put the formatting of Chinese runs here after
     // \dbch ("{\dbch\ab\dbch 加粗}"); after \rtlch they belong to right-to-left text only.
     case Kw::Ab:
-        if (s.charType == CharType::Dbch && !s.rtlch)
+        if (s.dbchAssociated())
             s.chr.bold = on;
         break;
     case Kw::Ai:
-        if (s.charType == CharType::Dbch && !s.rtlch)
+        if (s.dbchAssociated())
             s.chr.italic = on;
         break;
     case Kw::Afs:
-        if (s.charType == CharType::Dbch && !s.rtlch)
+        if (s.dbchAssociated())
             s.chr.halfPoints = hasParam ? std::clamp(param, 0, 3276) : 24;
         break;
     case Kw::FCharset:

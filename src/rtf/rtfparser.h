@@ -117,6 +117,8 @@ private:
         Dest dest = Dest::Text;
         CharType charType = CharType::Loch;
         bool rtlch = false; // associated properties after \rtlch belong to right-to-left text
+        // \ab, \ai and \afs format the run after \dbch; after \rtlch they are not its own.
+        bool dbchAssociated() const { return charType == CharType::Dbch && !rtlch; }
         int uc = 1;
         int dbchFont = -1;
     };
