@@ -41,7 +41,6 @@ UserStoreKey::UserStoreKey(const QString &keyPath, bool create) : m_keyPath(keyP
         }
     } else if (create) {
         m_open = QDir().mkpath(info.absolutePath());
-        m_file = ProfileFile();
         m_file.load(path); // sets the path; the file appears on the first flush
         m_dirty = true;
     }

@@ -11,8 +11,6 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QLibrary>
-#include <QScopeGuard>
 #include <QTextCursor>
 #include <stdexcept>
 
@@ -42,15 +40,8 @@ QString ErrorText(const std::exception &e)
 
 void Tmainform::ShowCurrentStudent()
 {
-    // Every conversion still loads and unloads the library; holding one reference for the
-    // whole show keeps those from mapping the file anew each time. A missing library is
-    // reported by the conversions themselves.
-    QLibrary held(ConversionLibraryPath());
-    const bool holding = held.load();
-    const auto release = qScopeGuard([&] {
-        if (holding)
-            held.unload();
-    });
+    // The comment and every earlier one go through the conversion library.
+    const ConversionLibraryHold hold;
 
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QByteArrayList>
 #include <QLibrary>
+#include <QScopeGuard>
 
 namespace tav {
 
@@ -45,18 +46,6 @@ QByteArray joinLines(const QByteArrayList &lines)
     return out;
 }
 
-class Unloader
-{
-public:
-    explicit Unloader(QLibrary &library) : m_library(library) {}
-    ~Unloader() { m_library.unload(); }
-    Unloader(const Unloader &) = delete;
-    Unloader &operator=(const Unloader &) = delete;
-
-private:
-    QLibrary &m_library;
-};
-
 } // namespace
 
 QString ConversionLibraryPath()
@@ -76,7 +65,7 @@ void ConvertRtfStreamToText(QIODevice &input, QIODevice &output)
         MessageBox::show(text, DialogCaptions().DlgError, MessageBox::Icon::Error);
         return;
     }
-    Unloader unloader(library);
+    const auto unload = qScopeGuard([&library] { library.unload(); });
 
     if (!input.isOpen())
         input.open(QIODevice::ReadOnly);
@@ -97,6 +86,18 @@ void ConvertRtfStreamToText(QIODevice &input, QIODevice &output)
     output.open(QIODevice::ReadWrite | QIODevice::Truncate);
     output.write(joinLines(splitLines(text)));
     output.seek(0);
+}
+
+ConversionLibraryHold::ConversionLibraryHold() : m_library(ConversionLibraryPath())
+{
+    // A missing library is reported by the conversions themselves.
+    m_loaded = m_library.load();
+}
+
+ConversionLibraryHold::~ConversionLibraryHold()
+{
+    if (m_loaded)
+        m_library.unload();
 }
 
 QString ConvertRtfToText(const QString &rtf)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLibrary>
 #include <QString>
 
 class QIODevice;
@@ -16,5 +17,20 @@ void ConvertRtfStreamToText(QIODevice &input, QIODevice &output);
 
 // The same for a text value.
 QString ConvertRtfToText(const QString &rtf);
+
+// Keeps the conversion library mapped while several conversions run one after another. Each
+// conversion still loads and unloads it; only the mapping of the file is not repeated.
+class ConversionLibraryHold
+{
+public:
+    ConversionLibraryHold();
+    ~ConversionLibraryHold();
+    ConversionLibraryHold(const ConversionLibraryHold &) = delete;
+    ConversionLibraryHold &operator=(const ConversionLibraryHold &) = delete;
+
+private:
+    QLibrary m_library;
+    bool m_loaded = false;
+};
 
 } // namespace tav
