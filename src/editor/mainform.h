@@ -367,7 +367,7 @@ private:
     void ApplyFontSize(const QString &text);
     // Plain text: the whole comment shows in the default comment font.
     void ApplyPlainFont();
-    void ChangePlainFont(const std::function<void(TFontSetting &)> &change);
+    void ApplyCharFormat(const QTextCharFormat &format);
     void PasteInChunks(QString text);
     void SetLineSpacing(int rule, double lines);
     void MergeFromToolbar(const QTextCharFormat &format);

@@ -238,12 +238,50 @@ void Tmainform::pmInsertCurrentDateClick()
         QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
 }
 
+namespace {
+// The attributes a format sets, carried over to a font setting; the others stay.
+void MergeIntoFontSetting(TFontSetting &font, const QTextCharFormat &format)
+{
+    if (format.hasProperty(QTextFormat::FontWeight))
+        font.bold = format.fontWeight() >= QFont::Bold;
+    if (format.hasProperty(QTextFormat::FontItalic))
+        font.italic = format.fontItalic();
+    if (format.hasProperty(QTextFormat::TextUnderlineStyle) ||
+        format.hasProperty(QTextFormat::FontUnderline))
+        font.underline = format.fontUnderline();
+    if (format.hasProperty(QTextFormat::FontStrikeOut))
+        font.strikeOut = format.fontStrikeOut();
+    if (format.hasProperty(QTextFormat::FontFamilies)) {
+        const QStringList families = format.fontFamilies().toStringList();
+        if (!families.isEmpty())
+            font.name = families.first();
+    }
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        font.size = qRound(format.fontPointSize());
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        font.setQColor(format.foreground().color());
+}
+} // namespace
+
 // A toolbar that is only being brought in line with the caret changes nothing.
 void Tmainform::MergeFromToolbar(const QTextCharFormat &format)
 {
     if (UpdatingControls)
         return;
-    RTFPY->mergeCurrentCharFormat(format);
+    ApplyCharFormat(format);
+}
+
+// Character formatting from the toolbars and the font dialog goes into the comment's text; a
+// plain comment stores no formats, so there it becomes the whole comment's font (pyfont).
+void Tmainform::ApplyCharFormat(const QTextCharFormat &format)
+{
+    if (!RTFPY->plainTextMode()) {
+        RTFPY->mergeCurrentCharFormat(format);
+        return;
+    }
+    MergeIntoFontSetting(UserOptions.pyfont, format);
+    ApplyPlainFont();
+    RTFPY->viewport()->update();
 }
 
 void Tmainform::AlignFromToolbar(Qt::Alignment alignment, QAction *button)
@@ -257,11 +295,6 @@ void Tmainform::AlignFromToolbar(Qt::Alignment alignment, QAction *button)
 
 void Tmainform::BtnfontboldClick()
 {
-    if (RTFPY->plainTextMode()) {
-        const bool on = Btnfontbold->isChecked();
-        ChangePlainFont([on](TFontSetting &font) { font.bold = on; });
-        return;
-    }
     QTextCharFormat format;
     format.setFontWeight(Btnfontbold->isChecked() ? QFont::Bold : QFont::Normal);
     MergeFromToolbar(format);
@@ -269,11 +302,6 @@ void Tmainform::BtnfontboldClick()
 
 void Tmainform::BtnfontItalicClick()
 {
-    if (RTFPY->plainTextMode()) {
-        const bool on = BtnfontItalic->isChecked();
-        ChangePlainFont([on](TFontSetting &font) { font.italic = on; });
-        return;
-    }
     QTextCharFormat format;
     format.setFontItalic(BtnfontItalic->isChecked());
     MergeFromToolbar(format);
@@ -281,11 +309,6 @@ void Tmainform::BtnfontItalicClick()
 
 void Tmainform::BtnfontUnderlineClick()
 {
-    if (RTFPY->plainTextMode()) {
-        const bool on = BtnfontUnderline->isChecked();
-        ChangePlainFont([on](TFontSetting &font) { font.underline = on; });
-        return;
-    }
     QTextCharFormat format;
     format.setFontUnderline(BtnfontUnderline->isChecked());
     MergeFromToolbar(format);
@@ -353,13 +376,9 @@ void Tmainform::FontComboBoxSelect()
         return;
     RTFPY->setFocus();
     const QString family = FontComboBox->currentText();
-    if (RTFPY->plainTextMode()) {
-        ChangePlainFont([&family](TFontSetting &font) { font.name = family; });
-        return;
-    }
     QTextCharFormat format;
     format.setFontFamilies({family});
-    RTFPY->mergeCurrentCharFormat(format);
+    ApplyCharFormat(format);
 }
 
 // A size is a whole number of points from 1 to 1638; anything else is refused.
@@ -377,13 +396,9 @@ void Tmainform::ApplyFontSize(const QString &text)
     const int size = parseFontSize(text, &ok);
     if (!ok)
         return;
-    if (RTFPY->plainTextMode()) {
-        ChangePlainFont([size](TFontSetting &font) { font.size = size; });
-        return;
-    }
     QTextCharFormat format;
     format.setFontPointSize(size);
-    RTFPY->mergeCurrentCharFormat(format);
+    ApplyCharFormat(format);
 }
 
 void Tmainform::ApplyPlainFont()
@@ -394,13 +409,6 @@ void Tmainform::ApplyPlainFont()
     QPalette palette = RTFPY->palette();
     palette.setColor(QPalette::Text, UserOptions.pyfont.qcolor());
     RTFPY->setPalette(palette);
-}
-
-void Tmainform::ChangePlainFont(const std::function<void(TFontSetting &)> &change)
-{
-    change(UserOptions.pyfont);
-    ApplyPlainFont();
-    RTFPY->viewport()->update();
 }
 
 void Tmainform::FontSizeComboBoxChange()
@@ -446,15 +454,8 @@ void Tmainform::ColorComboBoxClick()
     RTFPY->setFocus();
     if (RTFPY->isReadOnly())
         return;
-    if (RTFPY->plainTextMode()) {
-        const QColor color = m_textColor.isValid()
-                                 ? m_textColor
-                                 : QApplication::palette().color(QPalette::WindowText);
-        ChangePlainFont([&color](TFontSetting &font) { font.setQColor(color); });
-        return;
-    }
     QTextCursor cursor = RTFPY->textCursor();
-    if (!m_textColor.isValid()) {
+    if (!m_textColor.isValid() && !RTFPY->plainTextMode()) {
         // The automatic colour: the text takes the editor's own colour again.
         QTextCharFormat format = cursor.charFormat();
         if (cursor.hasSelection()) {
@@ -467,8 +468,10 @@ void Tmainform::ColorComboBoxClick()
         return;
     }
     QTextCharFormat format;
-    format.setForeground(m_textColor);
-    RTFPY->mergeCurrentCharFormat(format);
+    // The automatic colour of a plain comment is the window's text colour.
+    format.setForeground(
+        m_textColor.isValid() ? m_textColor : QApplication::palette().color(QPalette::WindowText));
+    ApplyCharFormat(format);
 }
 
 void Tmainform::pmFontClick()
@@ -477,15 +480,9 @@ void Tmainform::pmFontClick()
     QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
     if (!DialogService::getFont(&font, this))
         return;
-    if (RTFPY->plainTextMode()) {
-        ChangePlainFont([&font](TFontSetting &setting) { setting.setFromQFont(font); });
-        if (!wasModified)
-            RTFPY->setModified(false);
-        return;
-    }
     QTextCharFormat format;
     format.setFont(font);
-    RTFPY->mergeCurrentCharFormat(format);
+    ApplyCharFormat(format);
     if (!wasModified)
         RTFPY->setModified(false);
 }
