@@ -5,7 +5,7 @@
 #include "dialogservice.h"
 #include "formfont.h"
 #include "formhelpers.h"
-#include "libraryicons.h"
+#include "librarynodes.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "settings.h"
@@ -108,7 +108,6 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
     cbPYType->addItems({QStringLiteral("显示全部评语例子"), QStringLiteral("“优生”评语例子"),
                         QStringLiteral("“中等生”评语例子"), QStringLiteral("“后进生”评语例子")});
     tvPY = NewListTree(left, QStringLiteral("tvPY"));
-    tvPY->setContextMenuPolicy(Qt::CustomContextMenu);
     tvPY->setUniformRowHeights(true);
     tvPY->setToolTip(QStringLiteral("单击鼠标右键可更改评语例子的类型"));
     auto *leftLayout = new QVBoxLayout(left);
@@ -183,12 +182,7 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
                 tvPYChanging(previous);
                 tvPYChange(current);
             });
-    connect(tvPY, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (QTreeWidgetItem *node = tvPY->itemAt(pos))
-            tvPY->setCurrentItem(node);
-        if (tvPY->currentItem())
-            pmPY->popup(tvPY->viewport()->mapToGlobal(pos));
-    });
+    InstallListPopup(tvPY, pmPY);
     connect(RTFPY, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         pmRTFPopup();
         pmRTF->popup(RTFPY->viewport()->mapToGlobal(pos));

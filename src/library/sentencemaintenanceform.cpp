@@ -4,7 +4,7 @@
 #include "dialogservice.h"
 #include "formfont.h"
 #include "formhelpers.h"
-#include "libraryicons.h"
+#include "librarynodes.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "sentencefile.h"
@@ -124,7 +124,6 @@ TForm_xtwh_pykwh::TForm_xtwh_pykwh(QWidget *parent) : QDialog(parent)
 
     tvPY = NewListTree(this, QStringLiteral("tvPY"));
     tvPY->setToolTip(QStringLiteral("单击鼠标右键可显示快捷菜单！"));
-    tvPY->setContextMenuPolicy(Qt::CustomContextMenu);
     tvPY->setUniformRowHeights(true);
 
     Edit_py = new SentenceEdit(this);
@@ -187,11 +186,7 @@ TForm_xtwh_pykwh::TForm_xtwh_pykwh(QWidget *parent) : QDialog(parent)
         if (tvPY->currentItem())
             Edit_py->setFocus();
     });
-    connect(tvPY, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (QTreeWidgetItem *node = tvPY->itemAt(pos))
-            tvPY->setCurrentItem(node);
-        pmPyType->popup(tvPY->viewport()->mapToGlobal(pos));
-    });
+    InstallListPopup(tvPY, pmPyType);
     connect(Edit_py, &QPlainTextEdit::textChanged, this, &TForm_xtwh_pykwh::Edit_pyChange);
     connect(m_raise, &QAction::triggered, this, &TForm_xtwh_pykwh::m_raiseClick);
     connect(m_Normal, &QAction::triggered, this, &TForm_xtwh_pykwh::m_NormalClick);

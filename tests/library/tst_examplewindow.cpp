@@ -1,6 +1,6 @@
 #include "clock.h"
 #include "examplemaintenanceform.h"
-#include "libraryicons.h"
+#include "librarynodes.h"
 #include "mainform.h"
 #include "windowfixture.h"
 

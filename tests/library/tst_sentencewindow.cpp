@@ -1,4 +1,4 @@
-#include "libraryicons.h"
+#include "librarynodes.h"
 #include "mainform.h"
 #include "sentencefile.h"
 #include "sentencemaintenanceform.h"
@@ -6,9 +6,12 @@
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -186,6 +189,26 @@ private slots:
         fx->boxes.answer(Result::Ok);
         window->BitBtn_undo->click();
         QCOMPARE(test::Kinds(window->tvPY), shown);
+    }
+
+    void tonePopupByMouseAndKeyboard()
+    {
+        open();
+        QWidget *viewport = window->tvPY->viewport();
+        const QPoint onThird = window->tvPY->visualItemRect(window->tvPY->topLevelItem(2)).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, onThird, viewport->mapToGlobal(onThird));
+        QApplication::sendEvent(viewport, &click);
+        QCOMPARE(window->tvPY->currentItem(), window->tvPY->topLevelItem(2));
+        QVERIFY(window->pmPyType->isVisible());
+        window->pmPyType->hide();
+
+        select(1);
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              window->tvPY->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(window->tvPY, &key);
+        QCOMPARE(window->tvPY->currentItem(), window->tvPY->topLevelItem(1));
+        QVERIFY(window->pmPyType->isVisible());
+        window->pmPyType->hide();
     }
 
     void editBoxEchoesIntoTheNode()

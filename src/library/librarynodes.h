@@ -2,6 +2,8 @@
 
 #include <QIcon>
 
+class QMenu;
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tav {
@@ -18,5 +20,9 @@ inline constexpr int IdRole = Qt::UserRole + 2;
 
 // The node shows the image of its tone or level (not the editing image).
 void ShowKindIcon(QTreeWidgetItem *node);
+
+// The list's popup: a right click selects the node under the mouse first; the Menu key opens
+// it at the current node. Nothing opens while the list has no current node.
+void InstallListPopup(QTreeWidget *list, QMenu *popup);
 
 } // namespace tav
