@@ -6,28 +6,26 @@
 
 namespace tav {
 
+namespace {
+// Runs the window modally and reads its change flag once it has closed.
+template <typename Window> bool RunAndAskChanged(QWidget *owner, bool (Window::*changed)() const)
+{
+    Window window(owner);
+    DialogService::exec(&window);
+    return (window.*changed)();
+}
+} // namespace
+
 void Tmainform::m_xtwh_pykwhClick()
 {
-    bool saved = false;
-    {
-        TForm_xtwh_pykwh window(this);
-        DialogService::exec(&window);
-        saved = window.LibrarySaved();
-    }
-    if (saved)
+    if (RunAndAskChanged(this, &TForm_xtwh_pykwh::LibrarySaved))
         TryLoadSentencePanels();
     activateWindow();
 }
 
 void Tmainform::m_xtwh_pylzwhClick()
 {
-    bool changed = false;
-    {
-        TForm_xtwh_pylszwh window(this);
-        DialogService::exec(&window);
-        changed = window.ExamplesChanged();
-    }
-    if (changed)
+    if (RunAndAskChanged(this, &TForm_xtwh_pylszwh::ExamplesChanged))
         LoadExamplePanels();
     activateWindow();
 }

@@ -5,7 +5,7 @@
 #include "dialogservice.h"
 #include "formfont.h"
 #include "formhelpers.h"
-#include "librarynodes.h"
+#include "librarywidgets.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "settings.h"
@@ -69,12 +69,23 @@ QString EditorText(QString stored)
     return stored;
 }
 
-QPushButton *NewButton(QWidget *parent, const char *name, const QString &caption)
+// Every change is one statement in a transaction of its own on the library. An error rolls
+// it back and is passed on; so is a statement that should have found its row and did not.
+void WriteExample(const QString &sql, const QVariantList &values, bool needsRow = false)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
+    Tdm &data = dm();
+    try {
+        BeginFreshTransaction(data.ADOConn);
+        data.ADOQuery.setSql(sql);
+        for (const QVariant &value : values)
+            data.ADOQuery.bind(value);
+        if (data.ADOQuery.execute() == 0 && needsRow)
+            throw DbError(QStringLiteral("评语库中找不到数据！"));
+        data.ADOConn.commitTrans();
+    } catch (const DbError &) {
+        RollbackIfOpen(data.ADOConn);
+        throw;
+    }
 }
 
 void SetBarEnabled(QToolBar *bar, bool enable)
@@ -129,28 +140,19 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
 
     pmPY = new QMenu(this);
     pmPY->setObjectName(QStringLiteral("pmPY"));
-    auto levelItem = [this](const char *name, const QString &caption, int image) {
-        QAction *item = pmPY->addAction(LibraryImage(image), caption);
-        item->setObjectName(QString::fromLatin1(name));
-        return item;
-    };
-    N1 = levelItem("N1", QStringLiteral("更改为”优生“(&A)"), 0);
-    N2 = levelItem("N2", QStringLiteral("更改为“中等生”(&M)"), 1);
-    N3 = levelItem("N3", QStringLiteral("更改为“后进生”(L)"), 2);
+    N1 = AddPopupItem(pmPY, "N1", QStringLiteral("更改为”优生“(&A)"), 0);
+    N2 = AddPopupItem(pmPY, "N2", QStringLiteral("更改为“中等生”(&M)"), 1);
+    N3 = AddPopupItem(pmPY, "N3", QStringLiteral("更改为“后进生”(L)"), 2);
 
     TBToolbar1 = new QWidget(this);
     TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
-    BitBtn_add = NewButton(TBToolbar1, "BitBtn_add", QStringLiteral("添加(&A)"));
-    BitBtn_delete = NewButton(TBToolbar1, "BitBtn_delete", QStringLiteral("删除(&D)"));
-    BitBtn_refresh = NewButton(TBToolbar1, "BitBtn_refresh", QStringLiteral("刷新(&R)"));
-    BitBtn_save = NewButton(TBToolbar1, "BitBtn_save", QStringLiteral("保存(&S)"));
-    BitBtn_cancel = NewButton(TBToolbar1, "BitBtn_cancel", QStringLiteral("关闭(&C)"));
-    auto *bottom = new QHBoxLayout(TBToolbar1);
-    bottom->setContentsMargins(10, 6, 10, 6);
-    for (QPushButton *button : {BitBtn_add, BitBtn_delete, BitBtn_refresh, BitBtn_save})
-        bottom->addWidget(button);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtn_cancel);
+    BitBtn_add = NewCommandButton(TBToolbar1, "BitBtn_add", QStringLiteral("添加(&A)"));
+    BitBtn_delete = NewCommandButton(TBToolbar1, "BitBtn_delete", QStringLiteral("删除(&D)"));
+    BitBtn_refresh = NewCommandButton(TBToolbar1, "BitBtn_refresh", QStringLiteral("刷新(&R)"));
+    BitBtn_save = NewCommandButton(TBToolbar1, "BitBtn_save", QStringLiteral("保存(&S)"));
+    BitBtn_cancel = NewCommandButton(TBToolbar1, "BitBtn_cancel", QStringLiteral("关闭(&C)"));
+    LayOutButtonRow(TBToolbar1, {BitBtn_add, BitBtn_delete, BitBtn_refresh, BitBtn_save},
+                    BitBtn_cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -532,13 +534,13 @@ void TForm_xtwh_pylszwh::BitBtn_addClick()
         if (answer != MessageBox::Result::Ok || !BitBtn_saveClick())
             return;
     }
-    Tdm &data = dm();
+    Query &query = dm().ADOQuery;
     qint32 id = 1;
     try {
-        data.ADOQuery.setSql(QStringLiteral("select max(exampleid) as maxid from remark_example"));
-        data.ADOQuery.open();
-        data.ADOQuery.first();
-        id = data.ADOQuery.fieldByName(QStringLiteral("maxid")).asInteger() + 1;
+        query.setSql(QStringLiteral("select max(exampleid) as maxid from remark_example"));
+        query.open();
+        query.first();
+        id = query.fieldByName(QStringLiteral("maxid")).asInteger() + 1;
     } catch (const DbError &) {
         id = 1;
     }
@@ -559,14 +561,10 @@ void TForm_xtwh_pylszwh::BitBtn_addClick()
     LoadOnSelect = true;
 
     try {
-        BeginFreshTransaction(data.ADOConn);
-        data.ADOQuery.setSql(
-            QStringLiteral("insert into remark_example(exampleid,lx,remark,rq) values(?,?,'',?)"));
-        data.ADOQuery.bind(id).bind(level).bind(now);
-        data.ADOQuery.execute();
-        data.ADOConn.commitTrans();
+        WriteExample(QStringLiteral("insert into remark_example(exampleid,lx,remark,rq) "
+                                    "values(?,?,'',?)"),
+                     {id, level, now});
     } catch (const DbError &) {
-        RollbackIfOpen(data.ADOConn);
         RemoveNode(node);
         MessageBox::show(QStringLiteral("添加记录失败!"), QStringLiteral("系统异常"),
                          MessageBox::Icon::Error);
@@ -587,18 +585,11 @@ bool TForm_xtwh_pylszwh::SaveExample(QTreeWidgetItem *node)
 {
     if (!node)
         return false;
-    Tdm &data = dm();
     const QDateTime at = Clock::now();
     try {
-        BeginFreshTransaction(data.ADOConn);
-        data.ADOQuery.setSql(
-            QStringLiteral("update remark_example set remark=?, rq=? where exampleid=?"));
-        data.ADOQuery.bind(StoredText(RTFPY)).bind(at).bind(node->data(0, IdRole).toInt());
-        if (data.ADOQuery.execute() != 1)
-            throw DbError(QStringLiteral("评语库中找不到数据！"));
-        data.ADOConn.commitTrans();
+        WriteExample(QStringLiteral("update remark_example set remark=?, rq=? where exampleid=?"),
+                     {StoredText(RTFPY), at, node->data(0, IdRole).toInt()}, true);
     } catch (const DbError &e) {
-        RollbackIfOpen(data.ADOConn);
         MessageBox::show(QStringLiteral("保存失败！") + e.message(), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
         return false;
@@ -636,15 +627,10 @@ void TForm_xtwh_pylszwh::BitBtn_deleteClick()
     QTreeWidgetItem *node = tvPY->currentItem();
     if (!node)
         return;
-    Tdm &data = dm();
     try {
-        BeginFreshTransaction(data.ADOConn);
-        data.ADOQuery.setSql(QStringLiteral("delete from remark_example where exampleid=?"));
-        data.ADOQuery.bind(node->data(0, IdRole).toInt());
-        data.ADOQuery.execute();
-        data.ADOConn.commitTrans();
+        WriteExample(QStringLiteral("delete from remark_example where exampleid=?"),
+                     {node->data(0, IdRole).toInt()});
     } catch (const DbError &) {
-        RollbackIfOpen(data.ADOConn);
         MessageBox::show(QStringLiteral("记录删除意外失败!"), QStringLiteral("系统异常"),
                          MessageBox::Icon::Error);
         return;
@@ -657,16 +643,11 @@ void TForm_xtwh_pylszwh::ChangeLevel(int level)
     QTreeWidgetItem *node = tvPY->currentItem();
     if (!node)
         return;
-    Tdm &data = dm();
     try {
-        BeginFreshTransaction(data.ADOConn);
-        data.ADOQuery.setSql(QStringLiteral("update remark_example set lx=? where exampleid=?"));
-        data.ADOQuery.bind(level).bind(node->data(0, IdRole).toInt());
-        data.ADOQuery.execute();
-        data.ADOConn.commitTrans();
+        WriteExample(QStringLiteral("update remark_example set lx=? where exampleid=?"),
+                     {level, node->data(0, IdRole).toInt()});
     } catch (const DbError &e) {
         // The node keeps the level the library still holds.
-        RollbackIfOpen(data.ADOConn);
         MessageBox::show(QStringLiteral("保存失败！") + e.message(), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
         return;
@@ -711,6 +692,9 @@ void TForm_xtwh_pylszwh::RefreshEditToolbar()
 
 void TForm_xtwh_pylszwh::MergeFromToolbar(const QTextCharFormat &format)
 {
+    // The toolbar being set from the editor must not write back into it.
+    if (m_updatingToolbar)
+        return;
     RTFPY->setFocus();
     RTFPY->mergeCurrentCharFormat(format);
 }
@@ -753,8 +737,6 @@ void TForm_xtwh_pylszwh::BtnRedoClick()
 
 void TForm_xtwh_pylszwh::BtnfontboldClick()
 {
-    if (m_updatingToolbar)
-        return;
     QTextCharFormat format;
     format.setFontWeight(Btnfontbold->isChecked() ? QFont::Bold : QFont::Normal);
     MergeFromToolbar(format);
@@ -762,8 +744,6 @@ void TForm_xtwh_pylszwh::BtnfontboldClick()
 
 void TForm_xtwh_pylszwh::BtnfontItalicClick()
 {
-    if (m_updatingToolbar)
-        return;
     QTextCharFormat format;
     format.setFontItalic(BtnfontItalic->isChecked());
     MergeFromToolbar(format);
@@ -771,8 +751,6 @@ void TForm_xtwh_pylszwh::BtnfontItalicClick()
 
 void TForm_xtwh_pylszwh::BtnfontUnderlineClick()
 {
-    if (m_updatingToolbar)
-        return;
     QTextCharFormat format;
     format.setFontUnderline(BtnfontUnderline->isChecked());
     MergeFromToolbar(format);
@@ -780,8 +758,6 @@ void TForm_xtwh_pylszwh::BtnfontUnderlineClick()
 
 void TForm_xtwh_pylszwh::FontComboBoxSelect()
 {
-    if (m_updatingToolbar)
-        return;
     QTextCharFormat format;
     format.setFontFamilies({FontComboBox->currentFont().family()});
     MergeFromToolbar(format);
@@ -789,8 +765,6 @@ void TForm_xtwh_pylszwh::FontComboBoxSelect()
 
 void TForm_xtwh_pylszwh::FontSizeComboBoxChange()
 {
-    if (m_updatingToolbar)
-        return;
     const int size = FontSizeComboBox->currentText().toInt();
     if (size <= 0)
         return;
@@ -811,8 +785,6 @@ void TForm_xtwh_pylszwh::FontSizeComboBoxDropDown()
 
 void TForm_xtwh_pylszwh::ColorComboBoxClick()
 {
-    if (m_updatingToolbar)
-        return;
     const QColor color = DialogService::getColor(RTFPY->textColor(), this);
     if (!color.isValid())
         return;

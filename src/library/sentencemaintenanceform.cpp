@@ -4,7 +4,7 @@
 #include "dialogservice.h"
 #include "formfont.h"
 #include "formhelpers.h"
-#include "librarynodes.h"
+#include "librarywidgets.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "sentencefile.h"
@@ -55,14 +55,6 @@ protected:
         textCursor().insertText(text);
     }
 };
-
-QPushButton *NewButton(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 // The window is disabled for the length of a load or a save, and back on every path.
 struct DisabledWhile
@@ -133,32 +125,24 @@ TForm_xtwh_pykwh::TForm_xtwh_pykwh(QWidget *parent) : QDialog(parent)
 
     pmPyType = new QMenu(this);
     pmPyType->setObjectName(QStringLiteral("pmPyType"));
-    auto toneItem = [this](const char *name, const QString &caption, int image) {
-        QAction *item = pmPyType->addAction(LibraryImage(image), caption);
-        item->setObjectName(QString::fromLatin1(name));
-        return item;
-    };
-    m_raise = toneItem("m_raise", QStringLiteral("更改为“表扬”(&A)"), 0);
-    m_Normal = toneItem("m_Normal", QStringLiteral("更改为“一般”(&M)"), 1);
-    m_down = toneItem("m_down", QStringLiteral("更改为“批评”(&L)"), 2);
+    m_raise = AddPopupItem(pmPyType, "m_raise", QStringLiteral("更改为“表扬”(&A)"), 0);
+    m_Normal = AddPopupItem(pmPyType, "m_Normal", QStringLiteral("更改为“一般”(&M)"), 1);
+    m_down = AddPopupItem(pmPyType, "m_down", QStringLiteral("更改为“批评”(&L)"), 2);
 
     TBDock2 = new QWidget(this);
     TBDock2->setObjectName(QStringLiteral("TBDock2"));
-    BitBtn_add = NewButton(TBDock2, "BitBtn_add", QStringLiteral("添加(&A)"));
-    BitBtn_delete = NewButton(TBDock2, "BitBtn_delete", QStringLiteral("删除(&D)"));
-    BitBtn_clear = NewButton(TBDock2, "BitBtn_clear", QStringLiteral("全部清除(&C)"));
-    BitBtn_undo = NewButton(TBDock2, "BitBtn_undo", QStringLiteral("撤消所有修改(&S)"));
-    BitBtn_save = NewButton(TBDock2, "BitBtn_save", QStringLiteral("保存(&S)"));
-    BitBtn_input = NewButton(TBDock2, "BitBtn_input", QStringLiteral("导入(&I)"));
-    BitBtn_output = NewButton(TBDock2, "BitBtn_output", QStringLiteral("导出(&O)"));
-    BitBtn_cancel = NewButton(TBDock2, "BitBtn_cancel", QStringLiteral("退出(&X)"));
-    auto *bottom = new QHBoxLayout(TBDock2);
-    bottom->setContentsMargins(10, 6, 10, 6);
-    for (QPushButton *button : {BitBtn_add, BitBtn_delete, BitBtn_clear, BitBtn_undo, BitBtn_save,
-                                BitBtn_input, BitBtn_output})
-        bottom->addWidget(button);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtn_cancel);
+    BitBtn_add = NewCommandButton(TBDock2, "BitBtn_add", QStringLiteral("添加(&A)"));
+    BitBtn_delete = NewCommandButton(TBDock2, "BitBtn_delete", QStringLiteral("删除(&D)"));
+    BitBtn_clear = NewCommandButton(TBDock2, "BitBtn_clear", QStringLiteral("全部清除(&C)"));
+    BitBtn_undo = NewCommandButton(TBDock2, "BitBtn_undo", QStringLiteral("撤消所有修改(&S)"));
+    BitBtn_save = NewCommandButton(TBDock2, "BitBtn_save", QStringLiteral("保存(&S)"));
+    BitBtn_input = NewCommandButton(TBDock2, "BitBtn_input", QStringLiteral("导入(&I)"));
+    BitBtn_output = NewCommandButton(TBDock2, "BitBtn_output", QStringLiteral("导出(&O)"));
+    BitBtn_cancel = NewCommandButton(TBDock2, "BitBtn_cancel", QStringLiteral("退出(&X)"));
+    LayOutButtonRow(TBDock2,
+                    {BitBtn_add, BitBtn_delete, BitBtn_clear, BitBtn_undo, BitBtn_save,
+                     BitBtn_input, BitBtn_output},
+                    BitBtn_cancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,6 @@
 #include "clock.h"
 #include "examplemaintenanceform.h"
-#include "librarynodes.h"
+#include "librarywidgets.h"
 #include "mainform.h"
 #include "windowfixture.h"
 
@@ -200,6 +200,19 @@ private slots:
         open();
         QVERIFY(test::Labels(window->tvPY)
                     .contains(QStringLiteral("2006.03.01 14.05.09 好学生 第二行 第三行")));
+    }
+
+    // Deleted behind the window's back: the save says so instead of reporting success.
+    void saveOfAnExampleThatIsGone()
+    {
+        open();
+        fx->run(QStringLiteral("delete from remark_example where exampleid=5"));
+        type(QStringLiteral("改"));
+        window->BitBtn_save->click();
+        QCOMPARE(fx->boxes.last().text, QStringLiteral("保存失败！评语库中找不到数据！"));
+        QVERIFY(!window->ExamplesChanged());
+        QVERIFY(window->IsExampleModified());
+        QVERIFY(!dm().ADOConn.inTransaction());
     }
 
     void refreshDropsEdits()

@@ -1,4 +1,4 @@
-#include "librarynodes.h"
+#include "librarywidgets.h"
 #include "mainform.h"
 #include "sentencefile.h"
 #include "sentencemaintenanceform.h"

@@ -3,7 +3,7 @@
 #include "../navigation/fixture.h"
 #include "datamodule.h"
 #include "dialogservice.h"
-#include "librarynodes.h"
+#include "librarywidgets.h"
 #include "scriptedmessagebox.h"
 
 #include <QStringList>

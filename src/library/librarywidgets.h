@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QIcon>
+#include <initializer_list>
 
+class QAction;
 class QMenu;
+class QPushButton;
+class QWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -24,5 +28,14 @@ void ShowKindIcon(QTreeWidgetItem *node);
 // The list's popup: a right click selects the node under the mouse first; the Menu key opens
 // it at the current node. Nothing opens while the list has no current node.
 void InstallListPopup(QTreeWidget *list, QMenu *popup);
+// An item of the list popup, named, with the image of the tone or level it sets.
+QAction *AddPopupItem(QMenu *popup, const char *name, const QString &caption, int image);
+
+// A command button that never takes Enter for itself.
+QPushButton *NewCommandButton(QWidget *parent, const char *name, const QString &caption);
+// The button row at the bottom of a window: the commands from the left, the closing button on
+// the right.
+void LayOutButtonRow(QWidget *row, std::initializer_list<QPushButton *> commands,
+                     QPushButton *closing);
 
 } // namespace tav

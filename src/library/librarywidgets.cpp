@@ -1,7 +1,9 @@
-#include "librarynodes.h"
+#include "librarywidgets.h"
 
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 
 // Outside the namespace: the resource initialiser is a global function.
@@ -69,6 +71,32 @@ void ShowKindIcon(QTreeWidgetItem *node)
 {
     if (node)
         node->setIcon(0, LibraryImage(node->data(0, KindRole).toInt()));
+}
+
+QAction *AddPopupItem(QMenu *popup, const char *name, const QString &caption, int image)
+{
+    QAction *item = popup->addAction(LibraryImage(image), caption);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+QPushButton *NewCommandButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void LayOutButtonRow(QWidget *row, std::initializer_list<QPushButton *> commands,
+                     QPushButton *closing)
+{
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(10, 6, 10, 6);
+    for (QPushButton *button : commands)
+        layout->addWidget(button);
+    layout->addStretch(1);
+    layout->addWidget(closing);
 }
 
 void InstallListPopup(QTreeWidget *list, QMenu *popup)
