@@ -4,6 +4,7 @@
 #include "brivel.h"
 #include "commentexport.h"
 #include "librarysearch.h"
+#include "printersettings.h"
 #include "rtfwriter.h"
 
 #include <QApplication>

@@ -16,7 +16,9 @@ namespace tav {
 
 BrivelTexts BrivelTexts::load(const QString &lanDlgPath)
 {
-    const ProfileFile file(lanDlgPath);
+    ProfileFile file;
+    if (!lanDlgPath.isEmpty())
+        file.load(lanDlgPath);
     const QString section = QStringLiteral("brivel");
     const auto text = [&](const char *key, const QString &fallback) {
         return file.readString(section, QLatin1String(key), fallback);
