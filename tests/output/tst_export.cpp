@@ -4,6 +4,7 @@
 #include "language.h"
 #include "mainform.h"
 #include "opener.h"
+#include "outputwindow.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
@@ -90,20 +91,8 @@ private:
     {
         UserOptions.PureTextOnly = plain;
         UserOptions.DefaultStudentSortMode = quint8(sortMode);
-        window = std::make_unique<Tmainform>();
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1000, 700);
-        window->show();
-        TStudentInfo info;
-        info.ClassId = 2;
-        info.ClassName = kClass;
-        info.ClassYear = 2024;
-        info.Term = 1;
-        info.Teacher = QStringLiteral("王老师");
-        info.StudentId = 2;
-        info.StudentName = QStringLiteral("张三");
-        window->SetSelection(info);
-        window->UpdateNavigationCommands();
+        window = test::ShowMainWindow();
+        test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
     }
     QString classFile() const { return AppFile(kClass + QStringLiteral(" 全班评语.doc")); }
     QString studentFile() const { return AppFile(kClass + QStringLiteral(" 张三.doc")); }

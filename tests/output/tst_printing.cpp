@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "mainform.h"
 #include "mytheme.h"
+#include "outputwindow.h"
 #include "pagelayout.h"
 #include "profilefile.h"
 #include "rtfreader.h"
@@ -99,17 +100,8 @@ private:
         UserOptions.PureTextOnly = plain;
         store->addClass(2, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
         store->addStudent(2, 5, QStringLiteral("张三"));
-        window = std::make_unique<Tmainform>();
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1000, 700);
-        window->show();
-        TStudentInfo info;
-        info.ClassId = 2;
-        info.ClassName = QStringLiteral("三年二班");
-        info.StudentId = 5;
-        info.StudentName = QStringLiteral("张三");
-        window->SetSelection(info);
-        window->UpdateNavigationCommands();
+        window = test::ShowMainWindow();
+        test::SelectStudent(*window, 2, QStringLiteral("三年二班"), 5, QStringLiteral("张三"));
         window->RTFPY->setPlainText(comment);
         // No machine printer decides anything here.
         SetPrinterPlatform(nullptr);

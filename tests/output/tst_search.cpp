@@ -2,6 +2,7 @@
 #include "finddialog.h"
 #include "fixture.h"
 #include "mainform.h"
+#include "outputwindow.h"
 #include "scriptedmessagebox.h"
 
 #include <QAction>
@@ -70,11 +71,7 @@ private slots:
         store = std::make_unique<Store>(SearchLibrary());
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions.examplemode = 0; // the sentence trees on the left
-        window = std::make_unique<Tmainform>();
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1000, 700);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = test::ShowMainWindow();
         QCOMPARE(window->tvGeneral->topLevelItemCount(), 3);
         QCOMPARE(window->tvGeneral->topLevelItem(2)->text(0), QStringLiteral("你有时像个孩子。"));
     }
