@@ -8,17 +8,16 @@ pairs of sentences that look alike by overlapping 4-character shingles.
 The test of the libraries applies the same rules; this tool lists every offender with its file and
 line so that one of each pair can be rewritten by hand.
 
-usage: tools/librarycheck.py [--threshold 0.3] [data/libraries/primary ...]
+usage: tools/librarycheck.py [--threshold 0.25] [data/libraries/primary ...]
 """
 import argparse
 import itertools
 import pathlib
 import re
 import sys
+import unicodedata
 
 TONES = {"表扬": 0, "一般": 1, "批评": 2}
-# Punctuation and quotes carry no meaning for similarity.
-NOISE = re.compile(r"[\s，。、；：！？“”‘’（）《》…—,.;:!?()\"]")
 
 
 def address(text):
@@ -31,7 +30,8 @@ def address(text):
 
 def shingles(text, n=4):
     # The same sentence in the other form of address is still the same sentence.
-    t = NOISE.sub("", text.replace("该生", "你"))
+    t = "".join(c for c in text.replace("该生", "你")
+                if not c.isspace() and not unicodedata.category(c).startswith("P"))
     return {t[i:i + n] for i in range(max(1, len(t) - n + 1))}
 
 
@@ -115,7 +115,7 @@ def check(folder, threshold):
     pairs = []
     for (a, sa), (b, sb) in itertools.combinations(prepared, 2):
         score = similarity(sa, sb)
-        if score >= threshold:
+        if score > threshold:
             pairs.append((score, a, b))
     for score, a, b in sorted(pairs, reverse=True):
         print(f"  {score:.2f} category-{a[0]}.txt:{a[2]} {a[3]}\n"
@@ -126,7 +126,7 @@ def check(folder, threshold):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--threshold", type=float, default=0.3)
+    parser.add_argument("--threshold", type=float, default=0.25)
     parser.add_argument("folders", nargs="*")
     args = parser.parse_args()
     root = pathlib.Path(__file__).resolve().parent.parent / "data" / "libraries"
