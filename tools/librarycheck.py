@@ -111,6 +111,9 @@ def check(folder, threshold):
         if not 120 <= n <= 300:
             print(f"  example lx{lx} has {n} characters: {text[:30]}")
             problems += 1
+        if address(text) == "mixed":
+            print(f"  example lx{lx} mixes 你 and 该生: {text[:30]}")
+            problems += 1
     prepared = [(s, shingles(s[3])) for s in sentences]
     pairs = []
     for (a, sa), (b, sb) in itertools.combinations(prepared, 2):

@@ -290,6 +290,7 @@ void TestLibraries::examplesPerLevel()
         const QString text = q.fieldByName("remark").asString();
         const int length = int(QString(text).remove(blanks).size());
         QVERIFY2(length >= 120 && length <= 300, qPrintable(text));
+        QVERIFY2(addressOf(text) != Address::Mixed, qPrintable(text));
         QVERIFY(q.fieldByName("rq").asDateTime().isValid());
     }
     for (int lx = 0; lx < 3; ++lx) {
