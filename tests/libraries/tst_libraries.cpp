@@ -13,7 +13,13 @@ namespace {
 
 // How a sentence addresses the student; a sentence without a subject fits a comment in either
 // form, one that names both would read wrongly in any comment.
-enum class Address { None, You, ThirdPerson, Mixed };
+enum class Address
+{
+    None,
+    You,
+    ThirdPerson,
+    Mixed
+};
 
 Address addressOf(const QString &text)
 {
@@ -214,19 +220,18 @@ void TestLibraries::nearDuplicateMeasure_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("alike");
-    QTest::newRow("other form of address")
-        << "你每天都能按时完成作业，从不拖欠。" << "该生每天都能按时完成作业，从不拖欠。" << true;
-    QTest::newRow("a few words changed")
-        << "该生审题不够仔细，常常没看清题目要求就动笔。"
-        << "读题不仔细，常常没看清题目要求就急着下笔。" << true;
+    QTest::newRow("other form of address") << "你每天都能按时完成作业，从不拖欠。"
+                                           << "该生每天都能按时完成作业，从不拖欠。" << true;
+    QTest::newRow("a few words changed") << "该生审题不够仔细，常常没看清题目要求就动笔。"
+                                         << "读题不仔细，常常没看清题目要求就急着下笔。" << true;
     QTest::newRow("punctuation only") << "上课认真听讲，积极举手发言。"
                                       << "上课认真听讲、积极举手发言！" << true;
-    QTest::newRow("same topic, other fact")
-        << "该生每天都能按时完成作业，从不拖欠。" << "基本能按时完成作业，只是字迹还不够工整。"
-        << false;
+    QTest::newRow("same topic, other fact") << "该生每天都能按时完成作业，从不拖欠。"
+                                            << "基本能按时完成作业，只是字迹还不够工整。" << false;
     QTest::newRow("unrelated") << "你的字写得漂亮，硬笔书法作品在学校比赛中获了奖。"
                                << "课间爱在走廊里奔跑，既不安全，也容易撞到别人。" << false;
-    QTest::newRow("too short to share a piece") << "好。" << "好。" << false;
+    QTest::newRow("too short to share a piece") << "好。"
+                                                << "好。" << false;
 }
 
 void TestLibraries::nearDuplicateMeasure()
