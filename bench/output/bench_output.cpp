@@ -1,10 +1,14 @@
 // The comments leaving the program: one find step over a large category, the whole-class
-// export, and the print library writing a PDF, with its load and unload on their own.
+// export, the print library writing a PDF, with its load and unload on their own, and a
+// whole class written as one PDF.
 #include "../../tests/navigation/fixture.h"
 #include "brivel.h"
+#include "classcommentdocument.h"
+#include "classpdfwriter.h"
 #include "commentexport.h"
 #include "librarysearch.h"
 #include "printersettings.h"
+#include "rtfreader.h"
 #include "rtfwriter.h"
 
 #include <QApplication>
@@ -119,6 +123,46 @@ void BM_PrintOnePageToPdf(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PrintOnePageToPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The whole class of 60 as one PDF, one student per page: the stored comments read, the
+// document built and the file written, as the PDF command does after its dialogs. Each comment
+// is two of the pieces above, a full page.
+void BM_ClassPdf(benchmark::State &state)
+{
+    test::Store store;
+    store.addClass(1, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
+    for (int id = 1; id <= 60; ++id) {
+        store.addStudent(1, id, QStringLiteral("学生%1").arg(id));
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        InsertRtf(OnePageComment(id), cursor);
+        cursor.insertBlock();
+        InsertRtf(OnePageComment(id), cursor);
+        store.addRemark(1, id, WriteRtf(&doc));
+    }
+    const QString path = store.home.file(QStringLiteral("三年二班 全班评语.pdf"));
+    TPrinterSettings settings;
+    settings.LeftMargin = settings.TopMargin = settings.RightMargin = settings.BottomMargin = 2000;
+    ClassPrintLayout layout;
+    layout.onePerPage = state.range(0) != 0;
+    int pages = 0;
+    for (auto _ : state) {
+        const auto students = ClassCommentDocument::LoadStudents(dm().Query, 1, 0);
+        QTextDocument document;
+        ClassCommentDocument::Build(
+            &document, students,
+            {QStringLiteral("三年二班"), QStringLiteral("王老师"), QDate(2025, 1, 9)}, layout,
+            QFont(QStringLiteral("宋体"), 12));
+        pages = ClassPdfWriter(settings).write(&document, !layout.onePerPage, path);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ClassPdf)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -78,6 +78,16 @@ bool OpenClassRows(Query &query, int classId, int sortMode)
     return query.recordCount() > 0;
 }
 
+QString PlainCommentText(const QByteArray &remark)
+{
+    QString text = FromGbk(remark);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
 void AssembleClass(Query &query, QTextEdit *document)
 {
     document->clear();
@@ -98,13 +108,7 @@ void AssembleClass(Query &query, QTextEdit *document)
             cursor.insertText(name, QTextCharFormat());
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
             if (!InsertRtf(remark, cursor)) {
-                // A comment saved in plain-text mode.
-                QString text = FromGbk(remark);
-                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                while (text.endsWith(QLatin1Char('\n'))) {
-                    text.chop(1);
-                }
-                cursor.insertText(text);
+                cursor.insertText(PlainCommentText(remark));
             }
         } catch (const std::exception &) {
             // What was added for this student stays; the next one follows.

@@ -32,6 +32,9 @@ QByteArray EditorBytes(const TRichEdit *editor);
 // when that statement fails, the rows alone by id. False when there is no row.
 bool OpenClassRows(Query &query, int classId, int sortMode);
 
+// A comment saved in plain-text mode as its text: GBK lines, trailing line ends dropped.
+QString PlainCommentText(const QByteArray &remark);
+
 // Fills document with one paragraph per row holding the name (or the id when the rows carry
 // no names) followed by the stored comment with its own formatting.
 void AssembleClass(Query &query, QTextEdit *document);

@@ -2,11 +2,16 @@
 
 #include "appdir.h"
 #include "brivel.h"
+#include "dialogservice.h"
+#include "messagebox.h"
+#include "mytheme.h"
+#include "printerplatform.h"
 #include "richedit.h"
 #include "rtfwriter.h"
 
 #include <QFile>
 #include <QLibrary>
+#include <QPrinter>
 #include <QScopeGuard>
 
 namespace tav::CommentPrint {
@@ -19,13 +24,6 @@ QString LibraryPath()
 Outcome Print(TRichEdit *editor, const TPrinterSettings &settings, QWidget *owner,
               const QString &pdfPath)
 {
-    QLibrary library(LibraryPath());
-    if (!library.load()) {
-        return Outcome::NoLibrary;
-    }
-    const auto unload = qScopeGuard([&library] { library.unload(); });
-    const auto entry = reinterpret_cast<rtfprint_fn>(library.resolve("rtfprint"));
-
     QByteArray rtf;
     {
         // The library reads RTF only: a plain-text comment is saved as rich text for it.
@@ -34,6 +32,18 @@ Outcome Print(TRichEdit *editor, const TPrinterSettings &settings, QWidget *owne
         editor->setPlainTextMode(false);
         rtf = WriteRtf(editor->document());
     }
+    return PrintRtf(rtf, settings, owner, pdfPath);
+}
+
+Outcome PrintRtf(const QByteArray &rtf, const TPrinterSettings &settings, QWidget *owner,
+                 const QString &pdfPath)
+{
+    QLibrary library(LibraryPath());
+    if (!library.load()) {
+        return Outcome::NoLibrary;
+    }
+    const auto unload = qScopeGuard([&library] { library.unload(); });
+    const auto entry = reinterpret_cast<rtfprint_fn>(library.resolve("rtfprint"));
     if (!entry) {
         return Outcome::NoEntry;
     }
@@ -49,6 +59,30 @@ Outcome Print(TRichEdit *editor, const TPrinterSettings &settings, QWidget *owne
           reinterpret_cast<uintptr_t>(lanIni.constData()),
           reinterpret_cast<uintptr_t>(lanDlg.constData()));
     return Outcome::Called;
+}
+
+Outcome PrintWithStoredSettings(
+    QWidget *owner, const std::function<Outcome(const TPrinterSettings &, const QString &)> &print)
+{
+    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    PrinterPlatform &platform = CurrentPrinterPlatform();
+    platform.selectPrinter(PrinterSettings.PrinterIndex);
+    QString pdfPath;
+    if (PrinterSettings.PrintDirectly) {
+        QPrinter &printer = ProgramPrinters().printer();
+        if (!DialogService::print(&printer, owner))
+            return Outcome::Cancelled;
+        // Without a printer the dialog still offers a PDF file.
+        if (printer.outputFormat() == QPrinter::PdfFormat)
+            pdfPath = printer.outputFileName();
+    }
+    PrinterSettings.PrinterIndex = platform.currentPrinterIndex();
+    WritePrinterSettings(SettingsKey, PrinterSettings);
+
+    const Outcome outcome = print(PrinterSettings, pdfPath);
+    if (outcome == Outcome::NoLibrary)
+        MessageBox::show(QStringLiteral("ErrorLoadingDll"), QString(), MessageBox::Icon::Error);
+    return outcome;
 }
 
 } // namespace tav::CommentPrint

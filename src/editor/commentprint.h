@@ -2,7 +2,9 @@
 
 #include "printersettings.h"
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -18,7 +20,8 @@ enum class Outcome
 {
     Called,    // the library ran (printed, wrote the PDF or was cancelled by the teacher)
     NoLibrary, // the library could not be loaded
-    NoEntry    // it has no entry; nothing was printed
+    NoEntry,   // it has no entry; nothing was printed
+    Cancelled  // the teacher cancelled the print dialog before the library was called
 };
 
 QString LibraryPath();
@@ -27,6 +30,15 @@ QString LibraryPath();
 // left in its mode. pdfPath, when given, makes the library write that PDF file.
 Outcome Print(TRichEdit *editor, const TPrinterSettings &settings, QWidget *owner,
               const QString &pdfPath = QString());
+// An RTF document to the library.
+Outcome PrintRtf(const QByteArray &rtf, const TPrinterSettings &settings, QWidget *owner,
+                 const QString &pdfPath = QString());
+
+// The print command's way: the stored settings and printer, the print dialog first when the
+// settings print directly (its PDF output honoured), the chosen printer kept in the settings,
+// then print(settings, pdfPath). A missing library is reported to the teacher.
+Outcome PrintWithStoredSettings(
+    QWidget *owner, const std::function<Outcome(const TPrinterSettings &, const QString &)> &print);
 
 } // namespace CommentPrint
 

@@ -156,6 +156,9 @@ public:
     void m_file_printersetupClick();
     void m_file_pagesetupClick();
     void BitBtn_printClick();
+    // The whole class on paper or in one PDF file.
+    void m_file_printclassClick();
+    void m_file_pdfclassClick();
 
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
@@ -211,6 +214,8 @@ public:
     QAction *m_file_search = nullptr;
     QAction *m_File_ExportCurrentStudent = nullptr;
     QAction *m_file_exportcurrentclass = nullptr;
+    QAction *m_file_printclass = nullptr;
+    QAction *m_file_pdfclass = nullptr;
     QAction *m_file_printersetup = nullptr;
     QAction *m_file_pagesetup = nullptr;
     QAction *m_file_exit = nullptr;

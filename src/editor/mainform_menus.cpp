@@ -101,6 +101,10 @@ void Tmainform::CreateMenus()
                    QStringLiteral("导出当前学生评语"), {}, "exportstudent");
     m_file_exportcurrentclass = MakeAction(QStringLiteral("m_file_exportcurrentclass"),
                                            QStringLiteral("导出全班学生评语"), {}, "exportclass");
+    m_file_printclass = MakeAction(QStringLiteral("m_file_printclass"),
+                                   QStringLiteral("打印全班评语(&B)..."), {}, "printer");
+    m_file_pdfclass = MakeAction(QStringLiteral("m_file_pdfclass"),
+                                 QStringLiteral("全班评语导出为PDF(&D)..."), {}, "exportclass");
     m_file_printersetup = MakeAction(QStringLiteral("m_file_printersetup"),
                                      QStringLiteral("打印机设置(&S)"), {}, "printer");
     m_file_pagesetup = MakeAction(QStringLiteral("m_file_pagesetup"),
@@ -111,6 +115,8 @@ void Tmainform::CreateMenus()
     m_file->addSeparator();
     m_file->addAction(m_File_ExportCurrentStudent);
     m_file->addAction(m_file_exportcurrentclass);
+    m_file->addAction(m_file_pdfclass);
+    m_file->addAction(m_file_printclass);
     m_file->addSeparator();
     m_file->addAction(m_file_printersetup);
     m_file->addAction(m_file_pagesetup);

@@ -206,11 +206,26 @@ void Tmainform::UpdateNavigationCommands()
     const bool classSelected = IsClassSelected(StudentInfo);
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
     if (!classSelected) {
-        SetEnabled({ToolButton_student, Btnprior, Btnnext, Btnfirst, Btnlast, Btnadd, Btndelete,
-                    btnExportCurrentStudent, btnExportCurrentClass, m_select_student,
-                    m_select_prior, m_select_next, m_select_first, m_select_last,
-                    m_File_ExportCurrentStudent, m_file_exportcurrentclass, m_bjgl_deletestudent,
-                    m_bjgl_addstudent},
+        SetEnabled({ToolButton_student,
+                    Btnprior,
+                    Btnnext,
+                    Btnfirst,
+                    Btnlast,
+                    Btnadd,
+                    Btndelete,
+                    btnExportCurrentStudent,
+                    btnExportCurrentClass,
+                    m_select_student,
+                    m_select_prior,
+                    m_select_next,
+                    m_select_first,
+                    m_select_last,
+                    m_File_ExportCurrentStudent,
+                    m_file_exportcurrentclass,
+                    m_bjgl_deletestudent,
+                    m_bjgl_addstudent,
+                    m_file_printclass,
+                    m_file_pdfclass},
                    false);
     }
 
@@ -224,7 +239,9 @@ void Tmainform::UpdateNavigationCommands()
 
     if (!classSelected)
         return;
-    SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass}, true);
+    SetEnabled(
+        {btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass, m_file_pdfclass},
+        true);
 
     Query &query = dm().Query;
     query.setSql(QStringLiteral("select * from student where classid=?"));

@@ -47,6 +47,8 @@ void Tmainform::ConnectOutput()
     connect(m_file_pagesetup, &QAction::triggered, this, &Tmainform::m_file_pagesetupClick);
     for (QAction *action : {btnPrint, BitBtn_print})
         connect(action, &QAction::triggered, this, &Tmainform::BitBtn_printClick);
+    connect(m_file_printclass, &QAction::triggered, this, &Tmainform::m_file_printclassClick);
+    connect(m_file_pdfclass, &QAction::triggered, this, &Tmainform::m_file_pdfclassClick);
 }
 
 void Tmainform::btnExportCurrentStudentClick()
@@ -124,24 +126,10 @@ void Tmainform::BitBtn_printClick()
 {
     if (StudentInfo.StudentId < 1)
         return;
-    ReadPrinterSettings(SettingsKey, PrinterSettings);
-    PrinterPlatform &platform = CurrentPrinterPlatform();
-    platform.selectPrinter(PrinterSettings.PrinterIndex);
-    QString pdfPath;
-    if (PrinterSettings.PrintDirectly) {
-        QPrinter &printer = ProgramPrinters().printer();
-        if (!DialogService::print(&printer, this))
-            return;
-        // Without a printer the dialog still offers a PDF file.
-        if (printer.outputFormat() == QPrinter::PdfFormat)
-            pdfPath = printer.outputFileName();
-    }
-    PrinterSettings.PrinterIndex = platform.currentPrinterIndex();
-    WritePrinterSettings(SettingsKey, PrinterSettings);
-
-    if (CommentPrint::Print(RTFPY, PrinterSettings, this, pdfPath) ==
-        CommentPrint::Outcome::NoLibrary)
-        MessageBox::show(QStringLiteral("ErrorLoadingDll"), QString(), MessageBox::Icon::Error);
+    CommentPrint::PrintWithStoredSettings(
+        this, [this](const TPrinterSettings &settings, const QString &pdfPath) {
+            return CommentPrint::Print(RTFPY, settings, this, pdfPath);
+        });
     activateWindow();
 }
 

@@ -107,6 +107,29 @@ QPageLayout PageLayoutFor(const TPrinterSettings &settings, const QMarginsF &min
     return layout;
 }
 
+namespace {
+
+qreal FooterHeight(const QFont &font, QPagedPaintDevice &device, const PageOptions &options)
+{
+    return options.pageNumberPattern.isEmpty() ? 0 : QFontMetricsF(font, &device).height() * 2;
+}
+
+qreal Zoom(const PageOptions &options)
+{
+    return qBound(10, options.zoomPercent, 1000) / 100.0;
+}
+
+} // namespace
+
+QSizeF TextPageSize(const QTextDocument &document, QPagedPaintDevice &device,
+                    const PageOptions &options)
+{
+    // The painter starts at the top left of the printable area, in device pixels.
+    const qreal footer = FooterHeight(document.defaultFont(), device, options);
+    const qreal zoom = Zoom(options);
+    return QSizeF(device.width() / zoom, qMax<qreal>(1, device.height() - footer) / zoom);
+}
+
 int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
                        const PageOptions &options)
 {
@@ -118,15 +141,11 @@ int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDocumentMargin(0);
 
-    // The painter starts at the top left of the printable area, in device pixels.
     const QSizeF area(device.width(), device.height());
-    qreal footer = 0;
-    QFont footerFont = doc->defaultFont();
-    if (!options.pageNumberPattern.isEmpty()) {
-        footer = QFontMetricsF(footerFont, &device).height() * 2;
-    }
-    const qreal zoom = qBound(10, options.zoomPercent, 1000) / 100.0;
-    const QSizeF page(area.width() / zoom, qMax<qreal>(1, area.height() - footer) / zoom);
+    const QFont footerFont = doc->defaultFont();
+    const qreal footer = FooterHeight(footerFont, device, options);
+    const qreal zoom = Zoom(options);
+    const QSizeF page = TextPageSize(*doc, device, options);
     doc->setPageSize(page);
 
     const int pages = doc->pageCount();
@@ -145,6 +164,9 @@ int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
             painter.drawText(QRectF(0, area.height() - footer, area.width(), footer),
                              Qt::AlignHCenter | Qt::AlignBottom,
                              options.pageNumberPattern.arg(index + 1).arg(pages));
+        }
+        if (options.pagePainted) {
+            options.pagePainted(index + 1, pages);
         }
     }
     painter.end();

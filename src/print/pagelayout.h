@@ -5,7 +5,9 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -29,7 +31,14 @@ struct PageOptions
     int zoomPercent = 100; // the text's scale on the page
     // Footer of every page, "%1" the page number and "%2" the page count; empty for none.
     QString pageNumberPattern;
+    // Called after each painted page with its number and the page count.
+    std::function<void(int page, int pages)> pagePainted;
 };
+
+// The size of one page of text on the device, in the device's pixels before the zoom: what
+// PaintDocumentPages gives the document to lay out (the page number's footer kept free).
+QSizeF TextPageSize(const QTextDocument &document, QPagedPaintDevice &device,
+                    const PageOptions &options);
 
 // Lays the document out on the device's pages (its page layout already set) and paints it,
 // page by page. Returns the number of pages, or -1 when the device cannot be painted on.

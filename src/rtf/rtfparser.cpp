@@ -84,6 +84,7 @@ enum class Kw
     Emspace,
     Enspace,
     Qmspace,
+    Pagebb,
     Zwj,
     Zwnj,
     Ltrmark,
@@ -170,6 +171,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
             {"emspace", Kw::Emspace},
             {"enspace", Kw::Enspace},
             {"qmspace", Kw::Qmspace},
+            {"pagebb", Kw::Pagebb},
             {"zwj", Kw::Zwj},
             {"zwnj", Kw::Zwnj},
             {"ltrmark", Kw::Ltrmark},
@@ -990,6 +992,9 @@ void Parser::controlWord(const char *name, int len, bool hasParam, int param)
         break;
     case Kw::Qj:
         s.para.align = ParaState::Justify;
+        break;
+    case Kw::Pagebb:
+        s.para.pageBreakBefore = true;
         break;
     case Kw::Li:
         s.para.li = param;

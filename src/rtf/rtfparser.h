@@ -40,6 +40,7 @@ struct ParaState
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
     int sl = 0;                                 // twips, 0 = single, < 0 = exactly
     bool slmult = false;
+    bool pageBreakBefore = false; // the paragraph starts a new page
     bool operator==(const ParaState &) const = default;
 };
 

@@ -72,6 +72,8 @@ private:
             f.setAlignment(Qt::AlignJustify);
             break;
         }
+        if (p.pageBreakBefore)
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         if (p.li)
             f.setLeftMargin(p.li / kTwipsPerPixel);
         if (p.ri)

@@ -184,6 +184,8 @@ private:
             out.append("\\qj");
         else if (a & Qt::AlignRight)
             out.append("\\qr");
+        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            out.append("\\pagebb");
         if (int v = twips(f.leftMargin()))
             word(out, "li", v);
         if (int v = twips(f.rightMargin()))

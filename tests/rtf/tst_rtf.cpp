@@ -538,6 +538,9 @@ void TestRtf::roundTripFormatting()
         QTextBlockFormat b;
         b.setAlignment(aligns[i]);
         b.setLineHeight(spacings[i].second, spacings[i].first);
+        // Class documents start a student on a new page this way.
+        if (i == 2)
+            b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         c.insertBlock(b);
         QTextCharFormat sub = fmt(QStringLiteral("Times New Roman"), 11 + i);
         sub.setVerticalAlignment(i == 0 ? QTextCharFormat::AlignSubScript
@@ -556,6 +559,7 @@ void TestRtf::roundTripFormatting()
         QCOMPARE(fb.textIndent(), fa.textIndent());
         QCOMPARE(fb.topMargin(), fa.topMargin());
         QCOMPARE(fb.bottomMargin(), fa.bottomMargin());
+        QCOMPARE(fb.pageBreakPolicy(), fa.pageBreakPolicy());
         if (fa.lineHeightType() == QTextBlockFormat::SingleHeight) {
             QCOMPARE(fb.lineHeightType(), int(QTextBlockFormat::SingleHeight));
         } else {

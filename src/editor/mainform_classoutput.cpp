@@ -1,0 +1,125 @@
+// The whole class leaves the program at once: printed through the print library, or as one
+// PDF file.
+#include "appdir.h"
+#include "classcommentdocument.h"
+#include "classpdfwriter.h"
+#include "classprintdialog.h"
+#include "clock.h"
+#include "commentprint.h"
+#include "datamodule.h"
+#include "dialogservice.h"
+#include "mainform.h"
+#include "messagebox.h"
+#include "mytheme.h"
+#include "opener.h"
+#include "pagelayout.h"
+#include "rtfwriter.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTextDocument>
+#include <stdexcept>
+
+namespace tav {
+
+namespace {
+
+// The stored comments of the class in the current order, the teacher's layout chosen, built
+// into document. False when there is nothing to print or the teacher stopped.
+bool PrepareClassDocument(QWidget *owner, const TStudentInfo &info, const QString &caption,
+                          QTextDocument *document, ClassPrintLayout *layout)
+{
+    QList<ClassStudentComment> students;
+    try {
+        students = ClassCommentDocument::LoadStudents(dm().Query, info.ClassId,
+                                                      UserOptions.DefaultStudentSortMode);
+    } catch (const std::exception &e) {
+        MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        return false;
+    }
+    if (std::none_of(students.cbegin(), students.cend(),
+                     [](const ClassStudentComment &s) { return s.hasComment(); })) {
+        MessageBox::show(QStringLiteral("该班没有学生评语，无法导出！"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return false;
+    }
+    TClassPrintDialog dialog(caption, owner);
+    if (DialogService::exec(&dialog) != QDialog::Accepted)
+        return false;
+    *layout = dialog.choice();
+    ClassCommentDocument::Build(document, students,
+                                {info.ClassName, info.Teacher, Clock::now().date()}, *layout,
+                                UserOptions.pyfont.toQFont());
+    document->setMetaInformation(QTextDocument::DocumentTitle,
+                                 info.ClassName + QStringLiteral(" 全班评语"));
+    return true;
+}
+
+} // namespace
+
+void Tmainform::m_file_printclassClick()
+{
+    QTextDocument document;
+    ClassPrintLayout layout;
+    if (!AskToSaveComment() ||
+        !PrepareClassDocument(this, StudentInfo, QStringLiteral("打印全班评语"), &document,
+                              &layout))
+        return;
+    CommentPrint::PrintWithStoredSettings(this, [&](const TPrinterSettings &settings,
+                                                    const QString &pdfPath) {
+        if (!layout.onePerPage) {
+            PageOptions options;
+            options.zoomPercent = settings.ZoomScale;
+            // The library puts its own page number under each page; any text takes its room.
+            options.pageNumberPattern = QStringLiteral("%1 / %2");
+            ClassCommentDocument::KeepStudentsTogether(&document, PageLayoutFor(settings), options);
+        }
+        return CommentPrint::PrintRtf(WriteRtf(&document), settings, this, pdfPath);
+    });
+    activateWindow();
+}
+
+void Tmainform::m_file_pdfclassClick()
+{
+    QTextDocument document;
+    ClassPrintLayout layout;
+    const QString caption = QStringLiteral("全班评语导出为PDF");
+    if (!AskToSaveComment() ||
+        !PrepareClassDocument(this, StudentInfo, caption, &document, &layout))
+        return;
+    QString path = DialogService::getSaveFileName(
+        this, caption, ClassPdfWriter::ProposedFileName(AppDir(), StudentInfo.ClassName),
+        QStringLiteral("PDF 文件 (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
+        path += QStringLiteral(".pdf");
+
+    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    QProgressDialog progress(QStringLiteral("正在生成PDF文件……"), QString(), 0, 0, this);
+    progress.setWindowTitle(caption);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(250);
+    ClassPdfWriter writer(PrinterSettings);
+    writer.setProgress([&progress](int page, int pages) {
+        progress.setMaximum(pages);
+        progress.setValue(page);
+    });
+    try {
+        writer.write(&document, !layout.onePerPage, path);
+        progress.reset();
+        if (!Opener::openFile(path))
+            MessageBox::show(QStringLiteral("没有可以打开此文件的程序：") + path,
+                             QStringLiteral("提示"), MessageBox::Icon::Information);
+    } catch (const std::exception &e) {
+        progress.reset();
+        MessageBox::show(QStringLiteral("全班评语导出为PDF失败\n") + QString::fromUtf8(e.what()),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+    }
+    activateWindow();
+}
+
+} // namespace tav

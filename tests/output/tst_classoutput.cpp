@@ -1,0 +1,387 @@
+// A whole class as one PDF and on paper through the print library, read back with pdftotext.
+#include "classprintdialog.h"
+#include "clock.h"
+#include "dialogservice.h"
+#include "fixture.h"
+#include "mainform.h"
+#include "opener.h"
+#include "outputwindow.h"
+#include "printerplatform.h"
+#include "richedit.h"
+#include "rtfwriter.h"
+#include "scriptedmessagebox.h"
+#include "stringhelpers.h"
+#include "userstore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+
+using namespace tav;
+using tav::test::ScriptedMessageBox;
+using tav::test::Store;
+
+namespace {
+
+const QString kClass = QStringLiteral("三年二班");
+const QString kPrinterKey = QStringLiteral("Software\\Tavorin\\Printer");
+
+// A rich comment whose first and last words mark where the student's part begins and ends.
+QByteArray RichComment(const QString &name, int sentences)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextCharFormat strong;
+    strong.setFontWeight(QFont::Bold);
+    cursor.insertText(name + QStringLiteral("开头"), strong);
+    for (int i = 1; i <= sentences; ++i) {
+        cursor.insertText(QStringLiteral("，第%1句评语写得认真仔细").arg(i), QTextCharFormat());
+        if (i % 6 == 0)
+            cursor.insertBlock();
+    }
+    cursor.insertText(QStringLiteral("。") + name + QStringLiteral("结尾。"));
+    return WriteRtf(&doc);
+}
+
+struct Student
+{
+    int number;
+    QString name;
+    bool commented;
+    bool long_; // longer than a page
+};
+
+// Names and numbers sort differently; two have no comment (no row, an empty one).
+const QList<Student> kStudents = {
+    {1, "王五", true, false},  {2, "张三", true, false},  {3, "李四", true, false},
+    {4, "赵六", false, false}, {5, "钱八", false, false}, {6, "孙七", true, true},
+    {7, "周九", true, false},  {8, "吴十", true, false},
+};
+
+QStringList Names(bool byNumber, bool withEmpty)
+{
+    // The store sorts names in pinyin order.
+    const QStringList byName = {"李四", "钱八", "孙七", "王五", "吴十", "张三", "赵六", "周九"};
+    QStringList names;
+    for (const Student &s : kStudents) {
+        if (s.commented || withEmpty)
+            names << s.name;
+    }
+    if (!byNumber) {
+        std::sort(names.begin(), names.end(), [&byName](const QString &a, const QString &b) {
+            return byName.indexOf(a) < byName.indexOf(b);
+        });
+    }
+    return names;
+}
+
+// The pages of the PDF as text, white space removed: the layout wraps lines inside words and
+// pdftotext keeps no full-width spaces.
+QStringList PdfPages(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000))
+        return {QStringLiteral("<pdftotext failed>")};
+    QStringList pages = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    for (QString &page : pages)
+        page.remove(space);
+    return pages;
+}
+
+// The students named in the headings, in the order they stand, and the page of each.
+QList<QPair<QString, int>> Headings(const QStringList &pages)
+{
+    static const QRegularExpression heading(QStringLiteral("班级：三年二班姓名：(.+?)学号"));
+    QList<QPair<QString, int>> found;
+    for (int page = 0; page < pages.size(); ++page) {
+        for (auto it = heading.globalMatch(pages.at(page)); it.hasNext();)
+            found.append({it.next().captured(1), page});
+    }
+    return found;
+}
+
+int PageOf(const QStringList &pages, const QString &text)
+{
+    for (int page = 0; page < pages.size(); ++page) {
+        if (pages.at(page).contains(text))
+            return page;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestClassOutput : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Store> store;
+    std::unique_ptr<ScriptedMessageBox> boxes;
+    std::unique_ptr<Tmainform> window;
+    QStringList opened;
+    QString pdfPath;
+    int dialogs = 0;
+    ClassPrintLayout choice;
+    ClassPrintLayout shownChoice;
+    bool acceptDialog = true;
+
+    void openWindow(int sortMode)
+    {
+        UserOptions.DefaultStudentSortMode = quint8(sortMode);
+        window = test::ShowMainWindow();
+        test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
+    }
+
+private slots:
+    void init()
+    {
+        store = std::make_unique<Store>();
+        boxes = std::make_unique<ScriptedMessageBox>();
+        opened.clear();
+        dialogs = 0;
+        acceptDialog = true;
+        choice = ClassPrintLayout();
+        pdfPath = store->home.file(QStringLiteral("out/班级.pdf"));
+        QDir().mkpath(store->home.file(QStringLiteral("out")));
+        Opener::setBackend([this](Opener::Kind, const QString &path) {
+            opened.append(path);
+            return true;
+        });
+        DialogService::setExecHandler([this](QDialog *d) {
+            ++dialogs;
+            auto *dialog = qobject_cast<TClassPrintDialog *>(d);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            shownChoice = {dialog->rbOnePerPage->isChecked(), dialog->cbKeepEmpty->isChecked(),
+                           dialog->cbSignature->isChecked()};
+            (choice.onePerPage ? dialog->rbOnePerPage : dialog->rbContinuous)->click();
+            dialog->cbKeepEmpty->setChecked(choice.keepEmpty);
+            dialog->cbSignature->setChecked(choice.signature);
+            (acceptDialog ? dialog->btnOK : dialog->btnCancel)->click();
+            return dialog->result();
+        });
+        DialogService::setSaveFileHandler(
+            [this](QWidget *, const QString &, const QString &proposed, const QString &) {
+                opened.append(QStringLiteral("proposed:") + proposed);
+                return pdfPath;
+            });
+        Clock::setNow([] { return QDateTime(QDate(2025, 1, 9), QTime(10, 0)); });
+        store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
+        for (const Student &s : kStudents) {
+            store->addStudent(2, s.number, s.name);
+            if (s.commented)
+                store->addRemark(2, s.number,
+                                 RichComment(s.name, s.long_ ? 300 : 20 + 7 * s.number));
+        }
+        store->addRemark(2, 5, QByteArray());
+        // One comment saved in plain-text mode: GBK lines.
+        store->exec(QStringLiteral("update remark set remark=? where id=3"),
+                    {ToGbk(QStringLiteral("李四开头上课认真。\r\n第二行。李四结尾。\r\n"))});
+    }
+    void cleanup()
+    {
+        window.reset();
+        boxes.reset();
+        store.reset();
+        Opener::resetBackend();
+        DialogService::reset();
+        Clock::reset();
+        SetPrinterPlatform(nullptr);
+        UserOptions = Tuseroptions();
+    }
+
+    void pdfInBothLayoutsAndOrders_data()
+    {
+        QTest::addColumn<bool>("onePerPage");
+        QTest::addColumn<int>("sortMode");
+        QTest::newRow("one per page, by name") << true << 0;
+        QTest::newRow("one per page, by number") << true << 1;
+        QTest::newRow("flowing, by name") << false << 0;
+        QTest::newRow("flowing, by number") << false << 1;
+    }
+    void pdfInBothLayoutsAndOrders()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is missing: run scripts/setup.sh");
+        QFETCH(bool, onePerPage);
+        QFETCH(int, sortMode);
+        choice.onePerPage = onePerPage;
+        openWindow(sortMode);
+        window->m_file_pdfclass->trigger();
+        QCOMPARE(boxes->texts(), QStringList());
+        QCOMPARE(opened, QStringList({QStringLiteral("proposed:") +
+                                          AppFile(kClass + QStringLiteral(" 全班评语.pdf")),
+                                      pdfPath}));
+
+        const QStringList pages = PdfPages(pdfPath);
+        QVERIFY(pages.size() > 1);
+        for (int page = 0; page < pages.size(); ++page)
+            QVERIFY2(pages.at(page).contains(
+                         QStringLiteral("第%1页共%2页").arg(page + 1).arg(pages.size())),
+                     qPrintable(pages.at(page).right(40)));
+
+        const auto headings = Headings(pages);
+        QStringList names;
+        for (const auto &h : headings)
+            names << h.first;
+        QCOMPARE(names, Names(sortMode != 0, false));
+
+        int shared = 0;
+        for (int i = 0; i < headings.size(); ++i) {
+            const QString name = headings.at(i).first;
+            const int first = headings.at(i).second;
+            QVERIFY(pages.at(first).contains(QStringLiteral("班级：") + kClass));
+            QCOMPARE(PageOf(pages, name + QStringLiteral("开头")), first);
+            const int last = PageOf(pages, name + QStringLiteral("结尾"));
+            if (name == QStringLiteral("孙七")) {
+                QVERIFY(last > first); // longer than a page: it goes on
+            } else {
+                QCOMPARE(last, first); // never split otherwise
+            }
+            if (onePerPage && i + 1 < headings.size())
+                QCOMPARE(headings.at(i + 1).second, last + 1);
+            if (i > 0 && headings.at(i - 1).second == first)
+                ++shared;
+        }
+        // Flowing, pages hold more than one student.
+        QCOMPARE(shared > 0, !onePerPage);
+    }
+
+    void emptyBoxesAndSignatures()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is missing: run scripts/setup.sh");
+        choice = {false, true, true};
+        openWindow(1);
+        window->m_file_pdfclass->trigger();
+        const QStringList pages = PdfPages(pdfPath);
+        QStringList names;
+        for (const auto &h : Headings(pages))
+            names << h.first;
+        QCOMPARE(names, Names(true, true));
+        const QString all = pages.join(QString());
+        QCOMPARE(all.count(QStringLiteral("班主任：王老师")), names.size());
+        QCOMPARE(all.count(QStringLiteral("2025年1月9日")), names.size());
+    }
+
+    void layoutIsRememberedAndCancelStops()
+    {
+        choice = {false, true, false};
+        openWindow(0);
+        window->m_file_pdfclass->trigger();
+        QVERIFY(QFile::exists(pdfPath));
+        QFile::remove(pdfPath);
+
+        choice = ClassPrintLayout();
+        acceptDialog = false;
+        window->m_file_pdfclass->trigger();
+        QCOMPARE(shownChoice, ClassPrintLayout({false, true, false}));
+        QVERIFY(!QFile::exists(pdfPath));
+        QCOMPARE(opened.size(), 2); // proposed name and the file, from the first run only
+        QCOMPARE(dialogs, 2);
+    }
+
+    void classWithoutCommentsGetsTheMessage_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("pdf") << false;
+        QTest::newRow("print") << true;
+    }
+    void classWithoutCommentsGetsTheMessage()
+    {
+        QFETCH(bool, print);
+        store->exec(QStringLiteral("update remark set remark=?"), {QByteArray()});
+        openWindow(0);
+        (print ? window->m_file_printclass : window->m_file_pdfclass)->trigger();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("该班没有学生评语，无法导出！")});
+        QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
+        QCOMPARE(dialogs, 0);
+        QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    void unsavedCommentIsSettledFirst()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is missing: run scripts/setup.sh");
+        openWindow(1);
+        window->RTFPY->setPlainText(QStringLiteral("张三开头刚刚改过。张三结尾。"));
+        window->RTFPY->document()->setModified(true);
+        boxes->answer(MessageBox::Result::Yes);
+        window->m_file_pdfclass->trigger();
+        QCOMPARE(boxes->texts(),
+                 QStringList{QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？")});
+        const QString all = PdfPages(pdfPath).join(QString());
+        QVERIFY(all.contains(QStringLiteral("刚刚改过")));
+    }
+
+    void printedThroughTheLibraryOnePerPage()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is missing: run scripts/setup.sh");
+        {
+            UserStoreKey key(kPrinterKey);
+            key.writeInteger("PrintDirectly", 1);
+        }
+        const QString printed = store->home.file(QStringLiteral("printed.pdf"));
+        DialogService::setPrintHandler([&printed](QPrinter *printer, QWidget *) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printed);
+            return true;
+        });
+        openWindow(0);
+        // No machine printer: the print dialog's PDF output stands for the paper.
+        SetPrinterPlatform(nullptr);
+        window->m_file_printclass->trigger();
+        QCOMPARE(boxes->texts(), QStringList());
+        const QStringList pages = PdfPages(printed);
+        const auto headings = Headings(pages);
+        QStringList names;
+        for (const auto &h : headings)
+            names << h.first;
+        QCOMPARE(names, Names(false, false));
+        for (int i = 1; i < headings.size(); ++i)
+            QVERIFY(headings.at(i).second > headings.at(i - 1).second);
+    }
+
+    void menuCommandsFollowTheClass()
+    {
+        window = test::ShowMainWindow();
+        QVERIFY(!window->m_file_pdfclass->isEnabled());
+        QVERIFY(!window->m_file_printclass->isEnabled());
+        test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
+        QVERIFY(window->m_file_pdfclass->isEnabled());
+        QVERIFY(window->m_file_printclass->isEnabled());
+
+        // Each item of the file menu has its own letter.
+        QStringList letters;
+        for (QAction *a : window->m_file->actions()) {
+            const int amp = a->text().indexOf(QLatin1Char('&'));
+            if (amp >= 0)
+                letters << a->text().mid(amp + 1, 1).toUpper();
+        }
+        QStringList unique = letters;
+        unique.removeDuplicates();
+        QCOMPARE(letters, unique);
+        QVERIFY(letters.contains(QStringLiteral("B")) && letters.contains(QStringLiteral("D")));
+    }
+};
+
+QTEST_MAIN(TestClassOutput)
+#include "tst_classoutput.moc"
