@@ -326,7 +326,8 @@ private slots:
         boxes->answer(MessageBox::Result::Yes);
         window->m_file_pdfclass->trigger();
         QCOMPARE(boxes->texts(),
-                 QStringList{QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？")});
+                 QStringList({QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？"),
+                              QStringLiteral("保存成功！")}));
         const QString all = PdfPages(pdfPath).join(QString());
         QVERIFY(all.contains(QStringLiteral("刚刚改过")));
     }
