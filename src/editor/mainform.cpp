@@ -394,8 +394,9 @@ void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
         format = QStringLiteral(" 【%1   %2年度 下学期】");
     else
         return;
+    // One pass over the format: a name holding "%1" or "%2" shows as it is.
     setWindowTitle(GeneralVar.ProductCaption +
-                   format.arg(selection.ClassName).arg(selection.ClassYear));
+                   format.arg(selection.ClassName, QString::number(selection.ClassYear)));
     panel_tip->setText(selection.StudentName + QStringLiteral("〖") +
                        QString::number(selection.StudentId) + QStringLiteral("〗"));
 }

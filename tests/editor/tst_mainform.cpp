@@ -305,23 +305,31 @@ private slots:
         QTest::addColumn<int>("term");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("className");
         QTest::newRow("first term")
             << 1 << QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 上学期】")
-            << QStringLiteral("张三〖7〗");
+            << QStringLiteral("张三〖7〗") << QString();
         QTest::newRow("second term")
             << 2 << QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 下学期】")
-            << QStringLiteral("张三〖7〗");
+            << QStringLiteral("张三〖7〗") << QString();
         QTest::newRow("no term") << 0 << QStringLiteral("Tavorin 7.0")
-                                 << QStringLiteral("请选择一个班级");
+                                 << QStringLiteral("请选择一个班级") << QString();
+        // A name holding placeholders shows exactly: the year does not go into it.
+        QTest::newRow("placeholders in the name")
+            << 1 << QStringLiteral("Tavorin 7.0 【高一%1班%2   2024年度 上学期】")
+            << QStringLiteral("张三〖7〗") << QStringLiteral("高一%1班%2");
     }
     void selectionCaption()
     {
         QFETCH(int, term);
         QFETCH(QString, caption);
         QFETCH(QString, tip);
+        QFETCH(QString, className);
         Tmainform *w = make();
         TStudentInfo info = student();
         info.Term = quint8(term);
+        if (!className.isEmpty())
+            info.ClassName = className;
         w->ShowSelectionCaption(info);
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(w->panel_tip->text(), tip);
