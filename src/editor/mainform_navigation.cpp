@@ -221,6 +221,8 @@ void Tmainform::UpdateNavigationCommands()
     }
     SetEnabled({btnPrint, btnExportCurrentStudent, m_File_ExportCurrentStudent}, studentSelected);
     RTFPY->setReadOnly(!studentSelected);
+    // Where the keyboard goes back to when a dialog of this window closes.
+    setFocusProxy(studentSelected ? RTFPY : nullptr);
 
     if (!classSelected)
         return;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 
 namespace tav {
@@ -29,11 +30,29 @@ Handlers &handlers()
 
 } // namespace
 
+// Without a window manager nobody gives the keyboard back to the owner when a dialog closes,
+// and its menu letters stay dead until a click: the owner is activated and focused here. An
+// owner with a focus proxy wants the focus there; otherwise the control that had it gets it.
+static void returnFocus(QWidget *owner, QWidget *before)
+{
+    if (!owner || !owner->isVisible())
+        return;
+    owner->activateWindow();
+    QWidget *target = owner;
+    if (!owner->focusProxy() && before && before->isVisible() && before->isEnabled() &&
+        before->window() == owner)
+        target = before;
+    target->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 int DialogService::exec(QDialog *dialog)
 {
-    if (handlers().exec)
-        return handlers().exec(dialog);
-    return dialog->exec();
+    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QPointer<QWidget> before = owner ? owner->focusWidget() : nullptr;
+    const QPointer<QWidget> guardedOwner = owner;
+    const int result = handlers().exec ? handlers().exec(dialog) : dialog->exec();
+    returnFocus(guardedOwner, before);
+    return result;
 }
 
 bool DialogService::getFont(QFont *font, QWidget *parent)

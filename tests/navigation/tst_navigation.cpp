@@ -263,6 +263,35 @@ private slots:
         QCOMPARE(boxes->count(), 0);
     }
 
+    // As under a bare X server: the picker was the active window when it closed, and nothing
+    // but the program itself hands the keyboard back (to the comment editor, a student being
+    // current), so the menu letters work at once.
+    void keyboardComesBackAfterAPicker()
+    {
+        fourStudents();
+        open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        script([](QDialog *d) {
+            auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
+            picker->show();
+            picker->activateWindow();
+            if (!QTest::qWaitForWindowActive(picker))
+                qFatal("picker not active");
+            picker->btnOK->click();
+            picker->hide();
+            return int(QDialog::Accepted);
+        });
+        window->m_select_class->trigger();
+        QCOMPARE(StudentInfo.StudentId, 2);
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        QCOMPARE(QApplication::focusWidget(), window->RTFPY);
+        // Alt and a menu letter reach the menu bar.
+        QTest::keyClick(window->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(window->m_file->isVisible());
+        window->m_file->close();
+    }
+
     void steppingInBothOrders_data()
     {
         QTest::addColumn<int>("sortMode");
