@@ -800,6 +800,22 @@ private slots:
         QCOMPARE(window->tvGeneral->topLevelItemCount(), 3); // reloaded, not appended
     }
 
+    // A paste big enough to go in pieces leaves its range behind; the next load sets its own.
+    void loadAfterABigPasteShowsItsOwnProgress()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        QApplication::clipboard()->setText(QString(300 * 1024, QLatin1Char('x')));
+        window->BtnPaste->trigger();
+        QCOMPARE(text().size(), 300 * 1024);
+        int maximum = 0;
+        QTimer::singleShot(0, window.get(), [&] { maximum = window->ProgressBar->maximum(); });
+        window->LoadSentencePanels();
+        QCOMPARE(maximum, 100);
+        QCOMPARE(window->ProgressBar->value(), 95);
+    }
+
     // A damaged library is reported, and the window still comes up as it does without a
     // class: commands that need a student stay off.
     void damagedLibraryAtShowIsReported()
