@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "dialogservice.h"
 #include "mainform.h"
+#include "messagebox.h"
 #include "richtexthelpers.h"
 #include "settings.h"
 
@@ -24,7 +25,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
-#include <stdexcept>
 
 namespace tav {
 
@@ -674,10 +674,11 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
                 bool ok = false;
                 const QString text = FontSizeComboBox->currentText();
                 parseFontSize(text, &ok);
+                // Reported here: an exception must not cross Qt's event dispatch.
                 if (!ok)
-                    throw std::invalid_argument(
-                        QStringLiteral("“%1”不是有效的字号").arg(text).toStdString());
-                ApplyFontSize(text);
+                    MessageBox::error(QStringLiteral("“%1”不是有效的字号").arg(text));
+                else
+                    ApplyFontSize(text);
                 return true;
             }
             const bool digit = key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 &&

@@ -632,13 +632,24 @@ private slots:
         size->setEditText(typed);
         QCOMPARE(UserOptions.pyfont.size, 12);
         QCOMPARE(w->RTFPY->document()->defaultFont().pointSize(), 12);
-        // Enter on a bad size reaches the general error report; the window goes on.
+        // Enter on a bad size is reported by the box's own key handler, and nothing is
+        // thrown through the event dispatch.
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         size->lineEdit()->setFocus();
-        QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        bool thrown = false;
+        try {
+            static_cast<QObject *>(w)->eventFilter(size->lineEdit(), &enter);
+        } catch (...) {
+            thrown = true;
+        }
+        QVERIFY(!thrown);
         QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().text, QStringLiteral("“%1”不是有效的字号").arg(typed));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+        QCOMPARE(boxes->count(), 2);
         QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("内容不变"));
         QCOMPARE(UserOptions.pyfont.size, 12);
         // Letters never get into the box.
