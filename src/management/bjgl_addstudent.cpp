@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <limits>
@@ -88,7 +89,10 @@ TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStu
     edtName->setObjectName(QStringLiteral("edtName"));
     edtID = new QLineEdit(this);
     edtID->setObjectName(QStringLiteral("edtID"));
-    // No way around the digit filter: no paste menu, no drops, no input method.
+    // No way around the digit filter: no paste menu, no drops, no input method, and the field
+    // itself refuses what is not digits (Shift+Insert, a middle-click paste of the selection).
+    edtID->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtID));
     edtID->setContextMenuPolicy(Qt::NoContextMenu);
     edtID->setAcceptDrops(false);
     edtID->setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -860,6 +860,15 @@ void TestManagement::addStudentNumberFieldTakesDigitsOnly()
     QTest::sendKeyEvent(QTest::Release, number, Qt::Key_V, QString(QChar(0x16)),
                         Qt::ControlModifier);
     QCOMPARE(number->text(), QStringLiteral("123"));
+    // Pastes that type no character: Shift+Insert, and what a middle click inserts.
+    QTest::keyClick(number, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(number->text(), QStringLiteral("123"));
+    number->insert(QStringLiteral("4五"));
+    QCOMPARE(number->text(), QStringLiteral("123"));
+    QApplication::clipboard()->setText(QStringLiteral("45"));
+    QTest::keyClick(number, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(number->text(), QStringLiteral("12345"));
+    number->setText(QStringLiteral("123"));
 
     QTest::keyClick(number, Qt::Key_Enter);
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&form, "btnOK"));
