@@ -577,8 +577,8 @@ private slots:
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
     }
 
-    // Plain text has one look for the whole comment: size, name and style reach every
-    // character on screen at once, and paragraph commands, which cannot be kept, are off.
+    // Plain text has one look for the whole comment: size and name reach every character on
+    // screen at once and become the comment font; what a plain comment cannot keep is off.
     void plainTextFormattingAppliesToTheWholeComment()
     {
         store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
@@ -621,32 +621,44 @@ private slots:
         for (const QFont &f : shown())
             QCOMPARE(f.family(), family);
 
-        // Style applies to the whole comment and is kept with the comment font.
+        // Style, colour and the popup's font dialog cannot be kept in plain text: they are
+        // off, say why, and change neither the comment font nor the text.
         window->RTFPY->setFocus();
         QTextCursor cursor = window->RTFPY->textCursor();
         cursor.setPosition(1);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
         window->RTFPY->setTextCursor(cursor);
-        window->Btnfontbold->trigger();
-        QVERIFY(UserOptions.pyfont.bold);
+        for (QAction *a : {window->Btnfontbold, window->BtnfontItalic, window->BtnfontUnderline}) {
+            QVERIFY(!a->isEnabled());
+            QVERIFY(a->statusTip().contains(QStringLiteral("纯文本评语不保存格式")));
+        }
+        QVERIFY(!window->ColorComboBox->isEnabled());
+        QVERIFY(window->PanelInfo->text().contains(QStringLiteral("纯文本评语不保存格式")));
+        const QColor colour = UserOptions.pyfont.qcolor();
+        window->Btnfontbold->setChecked(true);
+        window->BtnfontboldClick();
+        window->ColorComboBoxColorSelected(QColor(Qt::red));
+        QVERIFY(!UserOptions.pyfont.bold);
+        QCOMPARE(UserOptions.pyfont.qcolor(), colour);
         for (const QFont &f : shown())
-            QVERIFY(f.bold());
-        // Paragraph formatting could not be kept in plain text: it is not offered.
+            QVERIFY(!f.bold());
+        bool dialogShown = false;
+        DialogService::setFontHandler([&](QFont *font, QWidget *) {
+            dialogShown = true;
+            font->setBold(true);
+            return true;
+        });
+        window->PMRicheditPYPopup();
+        QVERIFY(!window->pmFont->isEnabled());
+        window->pmFont->trigger();
+        window->pmFontClick();
+        QVERIFY(!dialogShown);
+        QVERIFY(!UserOptions.pyfont.bold);
+        // Paragraph formatting could not be kept either: it is not offered.
         QVERIFY(!window->BtnCenterAlign->isEnabled());
         QVERIFY(!window->btnDoubleLineSpacing->isEnabled());
         window->BtnCenterAlign->trigger();
         QVERIFY(!(window->RTFPY->alignment() & Qt::AlignHCenter));
-        QVERIFY(window->BtnfontItalic->isEnabled());
-        for (QAction *a : window->ColorComboBox->menu()->actions()) {
-            if (a->text() == QStringLiteral("红色"))
-                a->trigger();
-        }
-        QCOMPARE(UserOptions.pyfont.qcolor(), QColor(Qt::red));
-        QCOMPARE(window->RTFPY->palette().color(QPalette::Text), QColor(Qt::red));
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                QVERIFY(!it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
-        }
 
         // The next student shows in the same font, as the teacher last saw it.
         window->BitBtn_save->trigger();
@@ -654,10 +666,19 @@ private slots:
         window->ShowCurrentStudent();
         for (const QFont &f : shown()) {
             QCOMPARE(f.pointSize(), 16);
-            QVERIFY(f.bold());
+            QCOMPARE(f.family(), family);
+            QVERIFY(!f.bold());
         }
-        QVERIFY(window->Btnfontbold->isChecked());
         QCOMPARE(size->currentText(), QStringLiteral("16"));
+
+        // In rich-text mode the same commands format the selection again.
+        UserOptions.PureTextOnly = false;
+        window->ShowCurrentStudent();
+        QVERIFY(window->Btnfontbold->isEnabled());
+        QVERIFY(window->ColorComboBox->isEnabled());
+        QCOMPARE(window->Btnfontbold->statusTip(), QStringLiteral("粗体"));
+        window->PMRicheditPYPopup();
+        QVERIFY(window->pmFont->isEnabled());
     }
 
     // The library items switch the file the panels come from; a file that does not open
