@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -575,6 +576,34 @@ private slots:
         window->ShowCurrentStudent();
         QVERIFY(!window->RTFPY->plainTextMode());
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
+    }
+
+    // A stored comment opens with the caret at its end, where the next sentence belongs,
+    // while the view shows its beginning.
+    void loadedCommentTakesTheCaretAtItsEnd_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain text") << true;
+        QTest::newRow("rich text") << false;
+    }
+    void loadedCommentTakesTheCaretAtItsEnd()
+    {
+        QFETCH(bool, plain);
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        QStringList lines;
+        for (int i = 1; i <= 80; ++i)
+            lines << QStringLiteral("第%1行").arg(i);
+        store->addRemark(1, 1, ToGbk(lines.join(QStringLiteral("\r\n"))));
+        UserOptions.PureTextOnly = plain;
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        QVERIFY(window->RTFPY->textCursor().atEnd());
+        QVERIFY(window->RTFPY->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(window->RTFPY->verticalScrollBar()->value(), 0);
+        window->pmInsert1->trigger();
+        QVERIFY(text().endsWith(QStringLiteral("第80行该生")));
+        QVERIFY(text().startsWith(QStringLiteral("第1行\n")));
     }
 
     // Plain text has one look for the whole comment: size and name reach every character on
