@@ -218,6 +218,22 @@ private slots:
         QCOMPARE(child<QWidget>(w, "Panel_py")->width(), width);
     }
 
+    // On a first start, a usual 1366-pixel screen gives the comment about two fifths.
+    void factorySettingsGiveTheCommentRoom()
+    {
+        QFile factory(QStringLiteral(DATA_SOURCE_DIR "/config.dat.txt"));
+        QVERIFY(factory.open(QIODevice::ReadOnly));
+        home->write(QStringLiteral("config.dat"), factory.readAll());
+        LoadSettings();
+        window = std::make_unique<Tmainform>();
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1366, 740);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const double share = double(window->Panel_py->width()) / window->width();
+        QVERIFY2(share > 0.35 && share < 0.45, qPrintable(QString::number(share)));
+    }
+
     void modeSwitchTogglesTheTabs()
     {
         UserOptions.examplemode = 1;
