@@ -135,6 +135,9 @@ void Tmainform::CreateMenus()
         MakeAction(QStringLiteral("m_select_last"), QStringLiteral("最后一个学生(&L)"), {}, "last");
     m_select_mode = MakeAction(QStringLiteral("m_select_mode"), QStringLiteral("评语编辑模式切换"),
                                {}, "switch");
+    // Stepping without the mouse, while typing in the comment.
+    m_select_prior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    m_select_next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     for (QAction *a :
          {m_select_student, m_select_prior, m_select_next, m_select_first, m_select_last})
         a->setEnabled(false);
@@ -324,9 +327,9 @@ void Tmainform::CreateToolbars()
     Toolbar0 = makeToolBar(QStringLiteral("Toolbar0"), row);
     Toolbar0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Btnprior = MakeAction(QStringLiteral("Btnprior"), QStringLiteral("前一个"),
-                          QStringLiteral("前一个"), "prior");
+                          QStringLiteral("前一个（快捷键为:Ctrl+PageUp）"), "prior");
     Btnnext = MakeAction(QStringLiteral("Btnnext"), QStringLiteral("后一个"),
-                         QStringLiteral("后一个"), "next");
+                         QStringLiteral("后一个（快捷键为:Ctrl+PageDown）"), "next");
     Btnfirst = MakeAction(QStringLiteral("Btnfirst"), QStringLiteral("第一个"),
                           QStringLiteral("第一个"), "first");
     Btnlast = MakeAction(QStringLiteral("Btnlast"), QStringLiteral("最后一个"),
@@ -441,7 +444,8 @@ void Tmainform::CreateFormatToolbars()
 
     tbPY = makeToolBar(QStringLiteral("tbPY"), TBDock1);
     BitBtn_save = MakeAction(QStringLiteral("BitBtn_save"), QStringLiteral("保存"),
-                             QStringLiteral("保存"), "save");
+                             QStringLiteral("保存（快捷键为:Ctrl+S）"), "save");
+    BitBtn_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     BitBtn_print = MakeAction(QStringLiteral("BitBtn_print"), QStringLiteral("打印"),
                               QStringLiteral("打印"), "print");
     BitBtn_refresh = MakeAction(QStringLiteral("BitBtn_refresh"), QStringLiteral("刷新"),

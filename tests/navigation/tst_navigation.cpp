@@ -422,6 +422,28 @@ private slots:
         QCOMPARE(navState(), QStringLiteral("11111"));
     }
 
+    // Saving and stepping from the keyboard while typing in the comment.
+    void saveAndStepByKeys()
+    {
+        fourStudents();
+        open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        type(QStringLiteral("abc"));
+        QTest::keyClick(window->RTFPY, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(boxes->texts(), QStringList{kSaved});
+        QCOMPARE(store->remark(1, 2), QByteArray("abc\r\n"));
+        QTest::keyClick(window->RTFPY, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(StudentInfo.StudentId, 4);
+        QTest::keyClick(window->RTFPY, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(StudentInfo.StudentId, 1);
+        QTest::keyClick(window->RTFPY, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(text(), QString());
+        QCOMPARE(boxes->count(), 1);
+    }
+
     void composeAndSaveThenStepWithThePrompt()
     {
         fourStudents();
