@@ -5,6 +5,7 @@
 #include "dberror.h"
 #include "formfont.h"
 #include "helpwindow.h"
+#include "lastselection.h"
 #include "logonform.h"
 #include "messagebox.h"
 #include "mytheme.h"
@@ -271,6 +272,8 @@ void Tmainform::FormShow()
     }
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
+    if (!dm().Conn.connectionString().isEmpty())
+        ReopenLastSelection();
     FitFontBox();
     UpdatingControls = true;
     if (FontComboBox->count() > 1)
@@ -332,6 +335,7 @@ bool Tmainform::FormCloseQuery()
 void Tmainform::FormClose()
 {
     UserOptions.RTFPYwidth = Panel_py->width();
+    TLastSelection::Remember(StudentInfo);
     SaveSettings();
 }
 

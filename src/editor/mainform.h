@@ -230,6 +230,7 @@ public:
 
     QMenu *mOptions = nullptr;
     QAction *mOptionsSettings = nullptr;
+    QAction *mOptionsReopenLast = nullptr;
     QMenu *mOptionsThemes = nullptr;
     QMenu *MRUThemes = nullptr;
     QMenu *m_select_background = nullptr;
@@ -386,6 +387,9 @@ private:
         Last
     };
     void StepStudent(StepKind kind);
+    void EnterCurrentClass();
+    // The class and student of the last exit, when the setting asks for them.
+    void ReopenLastSelection();
     template <typename Picker> bool SaveThenPick();
     void FillEarlierComments();
     void InsertSentence(QTreeWidget *tree, int mode);

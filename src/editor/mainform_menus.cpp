@@ -221,6 +221,15 @@ void Tmainform::CreateMenus()
     mOptionsSettings =
         MakeAction(QStringLiteral("mOptionsSettings"), QStringLiteral("选项(&O)"), {}, "options");
     mOptions->addAction(mOptionsSettings);
+    mOptionsReopenLast = MakeAction(QStringLiteral("mOptionsReopenLast"),
+                                    QStringLiteral("启动时打开上次的班级(&L)"),
+                                    QStringLiteral("启动时自动打开上次退出时的班级和学生"));
+    mOptionsReopenLast->setCheckable(true);
+    mOptions->addAction(mOptionsReopenLast);
+    connect(mOptions, &QMenu::aboutToShow, this,
+            [this] { mOptionsReopenLast->setChecked(UserOptions.ReopenLastClass != 0); });
+    connect(mOptionsReopenLast, &QAction::triggered, this,
+            [](bool on) { UserOptions.ReopenLastClass = on ? 1 : 0; });
     mOptions->addSeparator();
     mOptionsThemes = menu(QStringLiteral("mOptionsThemes"), QStringLiteral("主题"), mOptions);
     MRUThemes = mOptionsThemes;

@@ -293,6 +293,49 @@ private slots:
         window->m_file->close();
     }
 
+    // The next start opens the class and student of the last exit; what is gone meanwhile
+    // is passed over without a word, and the setting can turn it off.
+    void reopensTheLastClassAndStudent_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("studentId");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("both still there") << QString() << 4 << QStringLiteral("李四〖4〗");
+        QTest::newRow("student removed")
+            << QStringLiteral("delete from student where id=4") << 2 << QStringLiteral("李四〖2〗");
+        QTest::newRow("class removed")
+            << QStringLiteral("delete from class where classid=1") << 0
+            << QStringLiteral("请选择一个班级");
+        QTest::newRow("setting off")
+            << QStringLiteral("off") << 0 << QStringLiteral("请选择一个班级");
+    }
+    void reopensTheLastClassAndStudent()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, studentId);
+        QFETCH(QString, tip);
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        window->m_select_next->trigger();
+        QCOMPARE(StudentInfo.StudentId, 4);
+        if (meanwhile == QStringLiteral("off"))
+            window->mOptionsReopenLast->trigger();
+        boxes->answer(Result::Ok);
+        QVERIFY(window->close());
+        window.reset();
+
+        if (!meanwhile.isEmpty() && meanwhile != QStringLiteral("off"))
+            store->exec(meanwhile);
+        StudentInfo = TStudentInfo();
+        LoadSettings();
+        open();
+        QCOMPARE(StudentInfo.StudentId, studentId);
+        QCOMPARE(this->tip(), tip);
+        QCOMPARE(window->RTFPY->isReadOnly(), studentId == 0);
+        QCOMPARE(boxes->count(), 1); // only the exit question
+    }
+
     void steppingInBothOrders_data()
     {
         QTest::addColumn<int>("sortMode");
