@@ -1129,7 +1129,8 @@ void TestManagement::studentPickerOrder()
     QCOMPARE(form.windowTitle(), QStringLiteral("请选择一名学生"));
     auto *tree = child<QTreeWidget>(&form, "TreeView1");
     QCOMPARE(labels(tree), names);
-    QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+    // The current student (李四, number 9) is the one selected, wherever the order puts him.
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(int(ids.indexOf(9))));
 
     // The third node is a 王五: the one with that node's number is taken.
     tree->setCurrentItem(tree->topLevelItem(2));

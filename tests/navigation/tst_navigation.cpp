@@ -463,6 +463,18 @@ private slots:
         QCOMPARE(StudentInfo.StudentId, 1);
         QCOMPARE(tip(), QStringLiteral("王五〖1〗"));
         QCOMPARE(navState(), QStringLiteral("11111"));
+
+        // Opened again, it shows the current student selected; Cancel changes nothing.
+        QString selected;
+        script([&selected](QDialog *d) {
+            auto *picker = qobject_cast<TForm_xz_student *>(d);
+            selected = picker->TreeView1->currentItem()->text(0);
+            picker->btnCancel->click();
+            return int(QDialog::Rejected);
+        });
+        window->ToolButton_student->trigger();
+        QCOMPARE(selected, QStringLiteral("王五"));
+        QCOMPARE(StudentInfo.StudentId, 1);
     }
 
     // Saving and stepping from the keyboard while typing in the comment.
