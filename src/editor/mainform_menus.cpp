@@ -3,9 +3,9 @@
 #include "logonform.h"
 #include "mainform.h"
 #include "mytheme.h"
-#include "opener.h"
 #include "settings.h"
 #include "themestyles.h"
+#include "weblink.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -291,8 +291,8 @@ void Tmainform::CreateMenus()
     m_help->addSeparator();
     m_help->addAction(m_help_about);
     connect(m_help_help, &QAction::triggered, this, &Tmainform::m_help_helpClick);
-    connect(m_help_homepage, &QAction::triggered, this, [] { OpenUrl(ProductHomePage); });
-    connect(mHelpSupport, &QAction::triggered, this, [] { OpenUrl(ProductSupportPage); });
+    connect(m_help_homepage, &QAction::triggered, this, [] { OpenWebLink(ProductHomePage); });
+    connect(mHelpSupport, &QAction::triggered, this, [] { OpenWebLink(ProductSupportPage); });
 }
 
 void Tmainform::RefreshThemeMenu()

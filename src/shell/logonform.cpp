@@ -10,6 +10,7 @@
 #include "okexitbuttons.h"
 #include "opener.h"
 #include "userpassword.h"
+#include "weblink.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -192,13 +193,13 @@ void TForm_logon::BitBtn_okClick()
 
 void TForm_logon::lblQuestionClick()
 {
-    OpenUrl(ProductSupportPage);
+    OpenWebLink(ProductSupportPage);
     Opener::openFile(HelpFilePath());
 }
 
 void TForm_logon::lblHomePageClick()
 {
-    OpenUrl(ProductHomePage);
+    OpenWebLink(ProductHomePage);
 }
 
 bool RunLogonDialog()

@@ -4,6 +4,7 @@
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "logonform.h"
+#include "opener.h"
 #include "qtmessagebox.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
@@ -94,6 +95,7 @@ private slots:
     }
     void cleanup()
     {
+        Opener::resetBackend();
         SetDm(std::make_unique<Tdm>());
         boxes.reset();
         home.reset();
@@ -255,6 +257,27 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
         QCOMPARE(storedPassword(), QString());
         QCOMPARE(ReadUserPassword(), QString()); // the start-up skips the logon
+    }
+
+    // Without a browser the links say so and show the address; with one they stay quiet.
+    void linksWithoutABrowserShowTheAddress()
+    {
+        bool browser = false;
+        QStringList opened;
+        Opener::setBackend([&](Opener::Kind kind, const QString &target) {
+            if (kind == Opener::Kind::Url)
+                opened << target;
+            return kind == Opener::Kind::Url ? browser : true;
+        });
+        TForm_logon dialog;
+        dialog.lblHomePageClick();
+        QCOMPARE(opened, QStringList{ProductHomePage});
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->last().text.contains(QStringLiteral("浏览器")));
+        QVERIFY(boxes->last().text.endsWith(ProductHomePage));
+        browser = true;
+        dialog.lblHomePageClick();
+        QCOMPARE(boxes->count(), 1);
     }
 
     void changeWithoutUserOrTable()
