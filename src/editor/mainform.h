@@ -360,6 +360,7 @@ private:
     void RememberPanelWidth();
     void FitFontBox();
     bool HintsShownFor(QObject *watched) const;
+    void ShowControlHint(QWidget *control);
 
     // Composition helpers.
     void InsertAtCaret(const QString &text);

@@ -687,6 +687,10 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
         if (!HintsShownFor(watched))
             return true;
         break;
+    case QEvent::Enter:
+        if (watched->isWidgetType())
+            ShowControlHint(static_cast<QWidget *>(watched));
+        break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         // Once per key: the window gets it first, while a widget that ignores it passes the

@@ -116,6 +116,18 @@ void Tmainform::ShowHintInStatusBar(const QString &hint)
     PanelInfo->setText(hint);
 }
 
+// A control's hint, from its status tip or else its tooltip (or its parent's), follows the
+// mouse into the status bar, whichever of the two the control carries.
+void Tmainform::ShowControlHint(QWidget *control)
+{
+    if (control->window() != this)
+        return;
+    QString hint;
+    for (QWidget *w = control; w && w != this && hint.isEmpty(); w = w->parentWidget())
+        hint = w->statusTip().isEmpty() ? w->toolTip() : w->statusTip();
+    ShowHintInStatusBar(hint);
+}
+
 bool Tmainform::event(QEvent *event)
 {
     if (event->type() == QEvent::StatusTip) {

@@ -787,6 +787,13 @@ private slots:
         QCOMPARE(info->property("text").toString(), QStringLiteral("查找文本"));
         QTest::mouseMove(child<QToolButton>(w, "Btndelete"));
         QTRY_COMPARE(info->property("text").toString(), QStringLiteral("删除当前学生"));
+        // A control with a tooltip and no status tip shows its hint there too.
+        auto *size = child<QComboBox>(w, "FontSizeComboBox");
+        QVERIFY(size->statusTip().isEmpty());
+        QTest::mouseMove(size);
+        QTRY_COMPARE(info->property("text").toString(), QStringLiteral("字号"));
+        QTest::mouseMove(child<QComboBox>(w, "FontComboBox"));
+        QTRY_COMPARE(info->property("text").toString(), QStringLiteral("字体"));
     }
 
     void hintSettingsSwitchTooltips_data()
