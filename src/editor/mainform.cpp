@@ -6,7 +6,6 @@
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
-#include "logonform.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "settings.h"
@@ -16,7 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -424,12 +422,7 @@ bool Tmainform::IsStudentSelected() const
 
 void Tmainform::m_help_helpClick()
 {
-    const QString path = HelpFilePath();
-    if (!QFileInfo::exists(path)) {
-        MessageBox::error(QStringLiteral("找不到帮助文件：") + path);
-        return;
-    }
-    THelpWindow::showHelp(path, this);
+    THelpWindow::showProgramHelp(this);
 }
 
 } // namespace tav

@@ -6,9 +6,9 @@
 #include "dialogservice.h"
 #include "entermoveson.h"
 #include "formfont.h"
+#include "helpwindow.h"
 #include "messagebox.h"
 #include "okexitbuttons.h"
-#include "opener.h"
 #include "userpassword.h"
 #include "weblink.h"
 
@@ -194,7 +194,7 @@ void TForm_logon::BitBtn_okClick()
 void TForm_logon::lblQuestionClick()
 {
     OpenWebLink(ProductSupportPage);
-    Opener::openFile(HelpFilePath());
+    THelpWindow::showProgramHelp(this);
 }
 
 void TForm_logon::lblHomePageClick()

@@ -1,8 +1,10 @@
 // The logon and password dialogs against a real py.dat made by the store.
+#include "appdir.h"
 #include "application.h"
 #include "changepasswordform.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "helpwindow.h"
 #include "logonform.h"
 #include "opener.h"
 #include "qtmessagebox.h"
@@ -12,7 +14,10 @@
 #include "testdirs.h"
 #include "userpassword.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -278,6 +283,40 @@ private slots:
         browser = true;
         dialog.lblHomePageClick();
         QCOMPARE(boxes->count(), 1);
+    }
+
+    // "无法登录？" opens the help page and the program's own help window; a missing help file
+    // is reported instead of nothing happening.
+    void logonHelpInTheHelpWindow()
+    {
+        QStringList opened;
+        Opener::setBackend([&](Opener::Kind kind, const QString &target) {
+            opened << (kind == Opener::Kind::Url ? QStringLiteral("url ") : QStringLiteral("file "))
+                          + target;
+            return true;
+        });
+        const QString pluginDir = PluginDir();
+        SetPluginDir(home->path());
+        auto restore = qScopeGuard([&] { SetPluginDir(pluginDir); });
+        {
+            TForm_logon dialog;
+            dialog.lblQuestionClick();
+            QCOMPARE(opened, QStringList{QStringLiteral("url ") + ProductSupportPage});
+            QCOMPARE(boxes->texts(),
+                     QStringList{QStringLiteral("找不到帮助文件：") + HelpFilePath()});
+            QVERIFY(!dialog.findChild<THelpWindow *>());
+        }
+        QDir(home->path()).mkpath(QStringLiteral("help"));
+        home->write(QStringLiteral("help/index.html"),
+                    QByteArray("<html><head><title>帮助</title></head><body>登录</body></html>"));
+        TForm_logon dialog;
+        dialog.lblQuestionClick();
+        auto *help = dialog.findChild<THelpWindow *>();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("登录")));
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(opened.size(), 2);
     }
 
     void changeWithoutUserOrTable()
