@@ -28,7 +28,9 @@ bool LogonSucceeded = false;
 int PasswordAttempts = 1;
 
 const QString ProductHomePage = QStringLiteral("https://tavorin.example.org/");
-const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/support/logon.html");
+const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/support/");
+const QString ProductLogonHelpPage =
+    QStringLiteral("https://tavorin.example.org/support/logon.html");
 
 QString HelpFilePath()
 {
@@ -193,7 +195,7 @@ void TForm_logon::BitBtn_okClick()
 
 void TForm_logon::lblQuestionClick()
 {
-    OpenWebLink(ProductSupportPage);
+    OpenWebLink(ProductLogonHelpPage);
     THelpWindow::showProgramHelp(this);
 }
 

@@ -7,7 +7,9 @@
 #include "dialogservice.h"
 #include "helpwindow.h"
 #include "mainform.h"
+#include "logonform.h"
 #include "mytheme.h"
+#include "opener.h"
 #include "richtexthelpers.h"
 #include "scriptedmessagebox.h"
 #include "settings.h"
@@ -859,6 +861,24 @@ private slots:
         auto *help = w->findChild<THelpWindow *>();
         QVERIFY(help && help->isVisible());
         QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("按F1插入姓名")));
+    }
+
+    // The help menu's web items open pages of their own.
+    void helpMenuWebPages()
+    {
+        QStringList opened;
+        Opener::setBackend([&opened](Opener::Kind, const QString &target) {
+            opened << target;
+            return true;
+        });
+        auto restore = qScopeGuard([] { Opener::resetBackend(); });
+        Tmainform *w = make();
+        child<QAction>(w, "m_help_homepage")->trigger();
+        child<QAction>(w, "mHelpSupport")->trigger();
+        QCOMPARE(opened, QStringList({ProductHomePage, ProductSupportPage}));
+        QVERIFY(ProductSupportPage != ProductLogonHelpPage);
+        QVERIFY(ProductSupportPage != ProductHomePage);
+        QCOMPARE(boxes->count(), 0);
     }
 
     void startsMaximised()

@@ -301,7 +301,7 @@ private slots:
         {
             TForm_logon dialog;
             dialog.lblQuestionClick();
-            QCOMPARE(opened, QStringList{QStringLiteral("url ") + ProductSupportPage});
+            QCOMPARE(opened, QStringList{QStringLiteral("url ") + ProductLogonHelpPage});
             QCOMPARE(boxes->texts(),
                      QStringList{QStringLiteral("找不到帮助文件：") + HelpFilePath()});
             QVERIFY(!dialog.findChild<THelpWindow *>());
