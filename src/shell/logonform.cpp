@@ -175,6 +175,14 @@ void TForm_logon::BitBtn_okClick()
         }
     }
     const QString stored = ReadUserPassword();
+    // A value not written by this program (typed into the file, say) matches no password:
+    // refusing every one without a word would leave the teacher guessing.
+    if (!IsUserPasswordHash(stored)) {
+        MessageBox::show(QStringLiteral("评语库中保存的登录密码不是本程序设置的，无法校验。\r\n"
+                                        "请恢复评语库的备份，或清除 users 表中保存的密码。"),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        return;
+    }
     if (CheckUserPassword(Edit_password->text(), stored)) {
         LogonSucceeded = true;
         accept();

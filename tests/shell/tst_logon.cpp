@@ -149,6 +149,26 @@ private slots:
     }
 
     // Both dialogs mask with "*", also under an owner that carries a theme sheet.
+    // A password put into the file by hand cannot be checked: the logon says so, counts no
+    // attempt, and lets nobody in.
+    void storedPasswordThatIsNoHash()
+    {
+        dm().Query.setSql(QStringLiteral("update users set userpassword=? where userid=0"));
+        dm().Query.bind(QStringLiteral("Secret1"));
+        dm().Query.execute();
+        TForm_logon dialog;
+        for (int i = 0; i < 3; ++i)
+            attempt(dialog, QStringLiteral("Secret1"));
+        QCOMPARE(boxes->count(), 3);
+        for (const auto &box : boxes->shown()) {
+            QVERIFY(box.text.contains(QStringLiteral("无法校验")));
+            QCOMPARE(box.icon, MessageBox::Icon::Error);
+        }
+        QVERIFY(!LogonSucceeded);
+        QCOMPARE(PasswordAttempts, 1);
+        QVERIFY(dialog.result() != int(QDialog::Accepted));
+    }
+
     void passwordsMaskedWithStars()
     {
         QWidget owner;
