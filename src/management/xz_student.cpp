@@ -22,7 +22,7 @@ TForm_xz_student::TForm_xz_student(TStudentInfo &selection, QWidget *parent)
       TreeView1(pickerTree())
 {
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
+    connect(this, &TPickerForm::treeDoubleClicked, this, [this] { TreeView1DblClick(); });
     FormCreate();
 }
 

@@ -1025,6 +1025,7 @@ void TestManagement::classPickerOrderAndChoice_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("OK") << QStringLiteral("ok");
     QTest::newRow("double-click") << QStringLiteral("dblclick");
+    QTest::newRow("double-click below the nodes") << QStringLiteral("dblclick empty");
     QTest::newRow("Enter") << QStringLiteral("enter");
 }
 
@@ -1054,6 +1055,12 @@ void TestManagement::classPickerOrderAndChoice()
         const QPoint at = tree->visualItemRect(item).center();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    } else if (how == QLatin1String("dblclick empty")) {
+        // The selected node counts, wherever in the tree the double-click lands.
+        tree->setCurrentItem(tree->topLevelItem(1));
+        const QPoint below(4, tree->viewport()->height() - 4);
+        QVERIFY(!tree->itemAt(below));
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, below);
     } else {
         tree->setCurrentItem(tree->topLevelItem(1));
         if (how == QLatin1String("ok")) {
