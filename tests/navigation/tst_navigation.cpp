@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -1177,10 +1178,20 @@ private slots:
         QCOMPARE(window->RTF2->toPlainText(), QStringLiteral("1、   \n后进生评语。"));
         QVERIFY(window->PanelAddSelText->isVisible());
 
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QApplication::clipboard()->setText(QStringLiteral("before"));
+        window->RTF0->setFocus();
         window->RTF0->selectAll();
         QTest::keyClick(window->RTF0, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QApplication::clipboard()->text().isEmpty());
+        // The window's own shortcuts still work while a viewer has the focus.
+        QSignalSpy search(window->m_file_search, &QAction::triggered);
+        QSignalSpy help(window->m_help_help, &QAction::triggered);
+        QTest::keyClick(window->RTF0, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(window->RTF0, Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(search.count(), 1);
+        QCOMPARE(help.count(), 1);
         // The earlier comments copy as usual.
         window->RTFOldPY->setPlainText(QStringLiteral("copy this"));
         window->RTFOldPY->selectAll();
