@@ -1,5 +1,7 @@
 // Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
 #include "changepasswordform.h"
+#include "digitsonly.h"
+#include "fontsizecombobox.h"
 #include "logonform.h"
 #include "mainform.h"
 #include "mytheme.h"
@@ -11,7 +13,6 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -381,7 +382,8 @@ void Tmainform::CreateFormatToolbars()
     FontComboBox->setMinimumContentsLength(8);
     FontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FontComboBox->setToolTip(QStringLiteral("字体"));
-    FontSizeComboBox = new QComboBox(tbFont);
+    auto *sizeBox = new TFontSizeComboBox(tbFont);
+    FontSizeComboBox = sizeBox;
     FontSizeComboBox->setObjectName(QStringLiteral("FontSizeComboBox"));
     FontSizeComboBox->setEditable(true);
     FontSizeComboBox->setInsertPolicy(QComboBox::NoInsert);
@@ -389,7 +391,10 @@ void Tmainform::CreateFormatToolbars()
     FontSizeComboBox->setToolTip(QStringLiteral("字号"));
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         FontSizeComboBox->addItem(QString::number(size));
+    MakeDigitsOnly(FontSizeComboBox->lineEdit());
+    // Enter applies the size; installed last, this filter sees keys first.
     FontSizeComboBox->lineEdit()->installEventFilter(this);
+    connect(sizeBox, &TFontSizeComboBox::dropDown, this, &Tmainform::FontSizeComboBoxDropDown);
     ColorComboBox = new QToolButton(tbFont);
     ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
     ColorComboBox->setPopupMode(QToolButton::MenuButtonPopup);

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QAbstractItemView>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusTipEvent>
@@ -675,6 +676,42 @@ private slots:
         QTest::keyClicks(size->lineEdit(), QStringLiteral("1a6"));
         QCOMPARE(size->currentText(), QStringLiteral("16"));
         QCOMPARE(UserOptions.pyfont.size, 16);
+    }
+
+    // Only digits get into the size box, pasted ones included; its list is filled for the
+    // chosen font however it opens.
+    void fontSizeBoxDigitsAndList()
+    {
+        Tmainform *w = makeWithStudent(QStringLiteral("字号"), false);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *size = child<QComboBox>(w, "FontSizeComboBox");
+        QLineEdit *edit = size->lineEdit();
+        edit->setFocus();
+        edit->setText(QStringLiteral("12"));
+        edit->end(false);
+        edit->insert(QStringLiteral("a3"));
+        QCOMPARE(size->currentText(), QStringLiteral("12"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("x4"));
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(size->currentText(), QStringLiteral("12"));
+        QTest::keyClicks(edit, QStringLiteral("+-."));
+        QCOMPARE(size->currentText(), QStringLiteral("12"));
+
+        const struct
+        {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } openers[] = {{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}};
+        for (const auto &opener : openers) {
+            size->clear();
+            QCOMPARE(size->count(), 0);
+            QTest::keyClick(size, opener.key, opener.modifiers);
+            QTRY_VERIFY(size->view()->isVisible());
+            QVERIFY(size->count() > 0);
+            QVERIFY(size->findText(QStringLiteral("12")) >= 0);
+            size->hidePopup();
+        }
     }
 
     void undoKeepsThreeHundredSteps()
