@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QKeyEvent>
 
 namespace tav {
 
@@ -20,6 +21,21 @@ public:
 
 signals:
     void dropDown();
+
+protected:
+    // F4 and Alt+Down open the list here, before the window's F4 phrase key takes them.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) ||
+                (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier)) {
+                event->accept();
+                return true;
+            }
+        }
+        return QComboBox::event(event);
+    }
 };
 
 } // namespace tav

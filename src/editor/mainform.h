@@ -360,7 +360,7 @@ private:
     void RememberPanelWidth();
     void FitFontBox();
     bool HintsShownFor(QObject *watched) const;
-    void ShowControlHint(QWidget *control);
+    void ShowControlHint(QWidget *control, bool entered);
 
     // Composition helpers.
     void InsertAtCaret(const QString &text);

@@ -283,7 +283,7 @@ void Tmainform::ApplyCharFormat(const QTextCharFormat &format)
     }
     QTextCharFormat nameAndSize;
     if (format.hasProperty(QTextFormat::FontFamilies))
-        nameAndSize.setFontFamilies(format.fontFamilies());
+        nameAndSize.setFontFamilies(format.fontFamilies().toStringList());
     if (format.hasProperty(QTextFormat::FontPointSize))
         nameAndSize.setFontPointSize(format.fontPointSize());
     if (nameAndSize.properties().isEmpty())
@@ -688,8 +688,9 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     case QEvent::Enter:
+    case QEvent::Leave:
         if (watched->isWidgetType())
-            ShowControlHint(static_cast<QWidget *>(watched));
+            ShowControlHint(static_cast<QWidget *>(watched), event->type() == QEvent::Enter);
         break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -226,6 +226,7 @@ void Tmainform::CreateMenus()
                                     QStringLiteral("启动时打开上次的班级(&L)"),
                                     QStringLiteral("启动时自动打开上次退出时的班级和学生"));
     mOptionsReopenLast->setCheckable(true);
+    mOptionsReopenLast->setChecked(UserOptions.ReopenLastClass != 0);
     mOptions->addAction(mOptionsReopenLast);
     connect(mOptions, &QMenu::aboutToShow, this,
             [this] { mOptionsReopenLast->setChecked(UserOptions.ReopenLastClass != 0); });

@@ -1,11 +1,13 @@
 #include "dialogservice.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QTimer>
 
 namespace tav {
 
@@ -31,11 +33,15 @@ Handlers &handlers()
 } // namespace
 
 // Without a window manager nobody gives the keyboard back to the owner when a dialog closes,
-// and its menu letters stay dead until a click: the owner is activated and focused here. An
-// owner with a focus proxy wants the focus there; otherwise the control that had it gets it.
-static void returnFocus(QWidget *owner, QWidget *before)
+// and its menu letters stay dead until a click: the owner is activated and focused here, once
+// the command that ran the dialog is done with what it chose. An owner with a focus proxy wants
+// the focus there; otherwise the control that had it gets it back.
+static void returnFocus(const QPointer<QWidget> &owner, const QPointer<QWidget> &before)
 {
     if (!owner || !owner->isVisible())
+        return;
+    // Another modal window of the same command (a message) keeps the keyboard.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != owner)
         return;
     owner->activateWindow();
     QWidget *target = owner;
@@ -51,7 +57,8 @@ int DialogService::exec(QDialog *dialog)
     const QPointer<QWidget> before = owner ? owner->focusWidget() : nullptr;
     const QPointer<QWidget> guardedOwner = owner;
     const int result = handlers().exec ? handlers().exec(dialog) : dialog->exec();
-    returnFocus(guardedOwner, before);
+    if (owner)
+        QTimer::singleShot(0, owner, [guardedOwner, before] { returnFocus(guardedOwner, before); });
     return result;
 }
 

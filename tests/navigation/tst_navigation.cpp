@@ -287,7 +287,7 @@ private slots:
         window->m_select_class->trigger();
         QCOMPARE(StudentInfo.StudentId, 2);
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
-        QCOMPARE(QApplication::focusWidget(), window->RTFPY);
+        QTRY_COMPARE(QApplication::focusWidget(), window->RTFPY);
         // Alt and a menu letter reach the menu bar.
         QTest::keyClick(window->windowHandle(), Qt::Key_F, Qt::AltModifier);
         QTRY_VERIFY(window->m_file->isVisible());
@@ -932,9 +932,9 @@ private slots:
     void loadAfterABigPasteShowsItsOwnProgress()
     {
         fourStudents();
+        QApplication::clipboard()->setText(QString(300 * 1024, QLatin1Char('x')));
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QApplication::clipboard()->setText(QString(300 * 1024, QLatin1Char('x')));
         window->BtnPaste->trigger();
         QCOMPARE(text().size(), 300 * 1024);
         int maximum = 0;
