@@ -667,10 +667,9 @@ void Tmainform::PMRicheditPYPopup()
 void Tmainform::ShowPlainTextHint(QAction *action, bool plain)
 {
     const QString base = action->property("tavHint").toString();
-    const QString hint = !plain ? base
-                         : base.isEmpty()
-                             ? kPlainTextHint
-                             : QStringLiteral("%1（%2）").arg(base, kPlainTextHint);
+    const QString hint = !plain           ? base
+                         : base.isEmpty() ? kPlainTextHint
+                                          : QStringLiteral("%1（%2）").arg(base, kPlainTextHint);
     action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&')) : hint);
     action->setStatusTip(hint);
 }

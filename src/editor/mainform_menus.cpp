@@ -222,9 +222,9 @@ void Tmainform::CreateMenus()
     mOptionsSettings =
         MakeAction(QStringLiteral("mOptionsSettings"), QStringLiteral("选项(&O)"), {}, "options");
     mOptions->addAction(mOptionsSettings);
-    mOptionsReopenLast = MakeAction(QStringLiteral("mOptionsReopenLast"),
-                                    QStringLiteral("启动时打开上次的班级(&L)"),
-                                    QStringLiteral("启动时自动打开上次退出时的班级和学生"));
+    mOptionsReopenLast =
+        MakeAction(QStringLiteral("mOptionsReopenLast"), QStringLiteral("启动时打开上次的班级(&L)"),
+                   QStringLiteral("启动时自动打开上次退出时的班级和学生"));
     mOptionsReopenLast->setCheckable(true);
     mOptionsReopenLast->setChecked(UserOptions.ReopenLastClass != 0);
     mOptions->addAction(mOptionsReopenLast);

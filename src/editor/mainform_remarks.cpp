@@ -88,8 +88,8 @@ void Tmainform::ShowCurrentStudent()
     RTFPY->setModified(false);
     ShowSelectionCaption(StudentInfo);
     if (RTFPY->plainTextMode())
-        ShowHintInStatusBar(
-            QStringLiteral("纯文本评语不保存格式：粗体、斜体、下划线和颜色不可用，字体和字号用于整篇评语"));
+        ShowHintInStatusBar(QStringLiteral(
+            "纯文本评语不保存格式：粗体、斜体、下划线和颜色不可用，字体和字号用于整篇评语"));
 }
 
 void Tmainform::FillEarlierComments()

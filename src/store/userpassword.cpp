@@ -34,9 +34,8 @@ QString HashUserPassword(const QString &plain)
 
 bool IsUserPasswordHash(const QString &stored)
 {
-    return stored.isEmpty() ||
-           (stored.startsWith(QLatin1String(crypto_pwhash_STRPREFIX)) &&
-            stored.toLatin1().size() < crypto_pwhash_STRBYTES);
+    return stored.isEmpty() || (stored.startsWith(QLatin1String(crypto_pwhash_STRPREFIX)) &&
+                                stored.toLatin1().size() < crypto_pwhash_STRBYTES);
 }
 
 bool CheckUserPassword(const QString &typed, const QString &stored)

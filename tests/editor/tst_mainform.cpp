@@ -6,8 +6,8 @@
 #include "dberror.h"
 #include "dialogservice.h"
 #include "helpwindow.h"
-#include "mainform.h"
 #include "logonform.h"
+#include "mainform.h"
 #include "mytheme.h"
 #include "opener.h"
 #include "richtexthelpers.h"
@@ -16,6 +16,7 @@
 #include "testdirs.h"
 #include "themestyles.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QAbstractItemView>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusTipEvent>

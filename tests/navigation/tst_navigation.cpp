@@ -304,9 +304,8 @@ private slots:
         QTest::newRow("both still there") << QString() << 4 << QStringLiteral("李四〖4〗");
         QTest::newRow("student removed")
             << QStringLiteral("delete from student where id=4") << 2 << QStringLiteral("李四〖2〗");
-        QTest::newRow("class removed")
-            << QStringLiteral("delete from class where classid=1") << 0
-            << QStringLiteral("请选择一个班级");
+        QTest::newRow("class removed") << QStringLiteral("delete from class where classid=1") << 0
+                                       << QStringLiteral("请选择一个班级");
         QTest::newRow("setting off")
             << QStringLiteral("off") << 0 << QStringLiteral("请选择一个班级");
     }

@@ -16,10 +16,10 @@
 
 #include <QDir>
 #include <QLineEdit>
-#include <QScopeGuard>
-#include <QTextBrowser>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTextBrowser>
 #include <memory>
 
 using namespace tav;
@@ -311,8 +311,9 @@ private slots:
     {
         QStringList opened;
         Opener::setBackend([&](Opener::Kind kind, const QString &target) {
-            opened << (kind == Opener::Kind::Url ? QStringLiteral("url ") : QStringLiteral("file "))
-                          + target;
+            opened << (kind == Opener::Kind::Url ? QStringLiteral("url ")
+                                                 : QStringLiteral("file ")) +
+                          target;
             return true;
         });
         const QString pluginDir = PluginDir();
