@@ -67,6 +67,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectComposition();
     ConnectNavigation();
     ConnectSentencePanels();
+    ConnectOutput();
     FormCreate();
 }
 
