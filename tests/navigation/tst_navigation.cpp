@@ -1185,12 +1185,16 @@ private slots:
         QTest::keyClick(window->RTF0, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QApplication::clipboard()->text().isEmpty());
         // The window's own shortcuts still work while a viewer has the focus.
-        QSignalSpy search(window->m_file_search, &QAction::triggered);
-        QSignalSpy help(window->m_help_help, &QAction::triggered);
-        QTest::keyClick(window->RTF0, Qt::Key_F, Qt::ControlModifier);
-        QTest::keyClick(window->RTF0, Qt::Key_H, Qt::ControlModifier);
-        QCOMPARE(search.count(), 1);
-        QCOMPARE(help.count(), 1);
+        for (const auto &[action, key] : {std::pair{window->m_file_search, Qt::Key_F},
+                                          std::pair{window->m_help_help, Qt::Key_H}}) {
+            // Each opens a window of its own: the main window is made active again first.
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            window->RTF0->setFocus();
+            QSignalSpy triggered(action, &QAction::triggered);
+            QTest::keyClick(window->RTF0, key, Qt::ControlModifier);
+            QCOMPARE(triggered.count(), 1);
+        }
         // The earlier comments copy as usual.
         window->RTFOldPY->setPlainText(QStringLiteral("copy this"));
         window->RTFOldPY->selectAll();
