@@ -110,8 +110,14 @@ QList<QPair<QString, int>> Headings(const QStringList &pages)
     static const QRegularExpression heading(QStringLiteral("班级：三年二班姓名：(.+?)学号"));
     QList<QPair<QString, int>> found;
     for (int page = 0; page < pages.size(); ++page) {
-        for (auto it = heading.globalMatch(pages.at(page)); it.hasNext();)
-            found.append({it.next().captured(1), page});
+        for (auto it = heading.globalMatch(pages.at(page)); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            // A heading that starts a page also stands, clipped away, under the page before.
+            if (!found.isEmpty() && found.last().first == name)
+                found.last().second = page;
+            else
+                found.append({name, page});
+        }
     }
     return found;
 }
