@@ -3,6 +3,7 @@
 #include "appdir.h"
 #include "datamodule.h"
 #include "dberror.h"
+#include "draftwriter.h"
 #include "formfont.h"
 #include "helpwindow.h"
 #include "logonform.h"
@@ -68,6 +69,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectComposition();
     ConnectNavigation();
     ConnectSentencePanels();
+    ConnectDrafts();
     FormCreate();
 }
 
@@ -281,6 +283,8 @@ void Tmainform::FormShow()
     FontSizeComboBox->setEditText(QString::number(UserOptions.pyfont.size));
     UpdatingControls = false;
     ApplyHintSettings();
+    // Once painted: a read-only store, indexes of an older file, drafts left by a crash.
+    QTimer::singleShot(0, this, &Tmainform::StoreChecksAfterStart);
 }
 
 void Tmainform::FitFontBox()
@@ -319,10 +323,12 @@ void Tmainform::closeEvent(QCloseEvent *event)
 bool Tmainform::FormCloseQuery()
 {
     if (RTFPY->modified()) {
-        return MessageBox::show(
-                   QStringLiteral("当前学生评语已修改，但您尚未保存。您确信要不保存退出吗？"),
-                   QStringLiteral("询问"), MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
-                   MessageBox::Result::No) == MessageBox::Result::Yes;
+        // The save prompt every command that leaves the student asks: a failed save stays.
+        if (!AskToSaveComment())
+            return false;
+        // Answered No: the edits, and their draft, go.
+        m_drafts->Drop();
+        return true;
     }
     return MessageBox::show(QStringLiteral("您真的要退出系统吗？"), QStringLiteral("确认"),
                             MessageBox::Icon::Question, MessageBox::Buttons::OkCancel,

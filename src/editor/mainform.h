@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QPair>
+#include <QSet>
 #include <functional>
 
 class QAction;
@@ -31,6 +33,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class DraftWriter;
+struct TDraft;
 struct TFontSetting;
 
 // The main window: the sentence library or the examples on the left, the comment editor with
@@ -80,8 +84,14 @@ public:
     void ShowCurrentStudent();
     void BitBtn_saveClick();
     void BitBtn_refreshClick();
-    // False when the teacher cancelled; the caller then stops.
+    // False when the teacher cancelled, or said Yes and the save failed; the caller then stops.
     bool AskToSaveComment();
+    // The save itself; false when it failed (the teacher was told).
+    bool SaveComment();
+
+    // Drafts of the unsaved comment, and what is said about the store once the window is up.
+    void StoreChecksAfterStart();
+    DraftWriter *DraftKeeper() const { return m_drafts; }
 
     // The library items: the panels come from another library file from now on.
     void TBSub_PykXiaoxueClick();
@@ -387,6 +397,16 @@ private:
     void StepStudent(StepKind kind);
     template <typename Picker> bool SaveThenPick();
     void FillEarlierComments();
+    // The editor's content in the form a save writes.
+    QByteArray CommentBytes() const;
+    // A stored comment or a draft into the editor, caret at the start, default font for typing.
+    void LoadCommentIntoEditor(const QByteArray &bytes);
+    void ConnectDrafts();
+    void OfferDraftsAfterStart();
+    void ScheduleDraftOffer();
+    void OfferDraftOfCurrentStudent();
+    void OpenDraftStudent(const TDraft &draft);
+    void PutDraftInEditor(const TDraft &draft);
     void InsertSentence(QTreeWidget *tree, int mode);
     void SwitchLibrary(int pykType);
     // The check mark on the library item of PykType.
@@ -406,6 +426,9 @@ private:
     // Per tree, the node that shows the selected-sentence image.
     QHash<QTreeWidget *, QTreeWidgetItem *> m_starred;
     QList<TRichEdit *> m_viewers;
+    DraftWriter *m_drafts = nullptr;
+    // Drafts of an earlier run, offered when the teacher reaches their students.
+    QSet<QPair<qint32, qint32>> m_draftsToOffer;
 };
 
 } // namespace tav

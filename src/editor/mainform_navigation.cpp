@@ -2,6 +2,7 @@
 // order, and keeping the commands enabled as the selection allows.
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "draftwriter.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
@@ -94,9 +95,11 @@ template <typename Picker> bool Tmainform::SaveThenPick()
 {
     if (!AskToSaveComment())
         return false;
-    RTFPY->setModified(false);
     Picker picker(StudentInfo, this);
     DialogService::exec(&picker);
+    // A cancelled picker moved nothing: edits answered No to stay unsaved and still ask.
+    if (picker.Chosen)
+        RTFPY->setModified(false);
     return picker.Chosen;
 }
 
@@ -270,6 +273,7 @@ void Tmainform::EnterNoStudentState()
     SetEnabled({m_bjgl_deletestudent, Btndelete}, false);
     SetEnabled({m_bjgl_addstudent, Btnadd}, true);
     SetEnabled({BitBtn_save, BitBtn_print, BitBtn_refresh}, false);
+    m_drafts->Drop();
     RTFPY->clear();
     RTFPY->setReadOnly(true);
     RTFPY->setModified(false);

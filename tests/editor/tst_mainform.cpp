@@ -149,11 +149,12 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("question");
         QTest::addColumn<bool>("closes");
-        const QString unsaved =
-            QStringLiteral("当前学生评语已修改，但您尚未保存。您确信要不保存退出吗？");
+        // Unsaved edits get the save prompt of every command that leaves the student.
+        const QString unsaved = QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？");
         const QString exit = QStringLiteral("您真的要退出系统吗？");
-        QTest::newRow("unsaved, yes") << true << int(MessageBox::Result::Yes) << unsaved << true;
-        QTest::newRow("unsaved, no") << true << int(MessageBox::Result::No) << unsaved << false;
+        QTest::newRow("unsaved, no") << true << int(MessageBox::Result::No) << unsaved << true;
+        QTest::newRow("unsaved, cancel")
+            << true << int(MessageBox::Result::Cancel) << unsaved << false;
         QTest::newRow("saved, ok") << false << int(MessageBox::Result::Ok) << exit << true;
         QTest::newRow("saved, cancel") << false << int(MessageBox::Result::Cancel) << exit << false;
     }
@@ -172,9 +173,9 @@ private slots:
         QCOMPARE(boxes->count(), 1);
         QCOMPARE(boxes->last().text, question);
         if (modified) {
-            QCOMPARE(boxes->last().caption, QStringLiteral("询问"));
-            QCOMPARE(boxes->last().buttons, MessageBox::Buttons::YesNo);
-            QCOMPARE(boxes->last().defaultButton, MessageBox::Result::No);
+            QCOMPARE(boxes->last().caption, QStringLiteral("保存"));
+            QCOMPARE(boxes->last().buttons, MessageBox::Buttons::YesNoCancel);
+            QCOMPARE(boxes->last().defaultButton, MessageBox::Result::Yes);
         } else {
             QCOMPARE(boxes->last().caption, QStringLiteral("确认"));
             QCOMPARE(boxes->last().buttons, MessageBox::Buttons::OkCancel);

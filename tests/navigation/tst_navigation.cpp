@@ -887,13 +887,14 @@ private slots:
         QVERIFY(!dm().Conn.inTransaction());
         QCOMPARE(store->remark(1, 1), rowExists ? ToGbk(QStringLiteral("旧")) : QByteArray());
 
-        // Yes in the prompt with a failing save: the failure is shown, the step goes on.
+        // Yes in the prompt with a failing save: the failure is shown, the teacher stays.
         boxes->clear();
         boxes->answer(Result::Yes);
         window->m_select_next->trigger();
         QCOMPARE(boxes->count(), 2);
         QVERIFY(boxes->texts().at(1).startsWith(QStringLiteral("保存失败！")));
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(text(), typed);
     }
 
     void studentRemovedBehindTheWindowsBack()
