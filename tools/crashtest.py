@@ -20,9 +20,10 @@ import tempfile
 import time
 
 # Points on a 1280x800 screen with the factory settings (maximised window, comment panel on
-# the right): inside the comment editor, and the save button of its toolbar.
-EDITOR = (1050, 500)
-SAVE_BUTTON = None  # set from --save-button
+# the right): inside the comment editor, the save button of its toolbar, the class button.
+EDITOR = (1130, 450)
+SAVE_BUTTON = (1138, 158)
+CLASS_BUTTON = (290, 42)
 
 
 def xdo(*args, check=False):
@@ -67,12 +68,16 @@ class Run:
         self.process.wait()
 
 
-def click_editor():
+def click(point):
     main = find_window("^Tavorin", 1)
     if main:
         xdo("windowfocus", "--sync", main)
-    xdo("mousemove", "--sync", str(EDITOR[0]), str(EDITOR[1]))
+    xdo("mousemove", "--sync", str(point[0]), str(point[1]))
     xdo("click", "1")
+
+
+def click_editor():
+    click(EDITOR)
     xdo("key", "--clearmodifiers", "ctrl+End")
 
 
@@ -86,9 +91,7 @@ def drive(run, text, kill_at, rng, expect_offer):
         run.offered = True
         press(box, "Return")
     else:
-        main = find_window("^Tavorin", 1)
-        press(main, "alt+s")
-        xdo("key", "c")
+        click(CLASS_BUTTON)
         picker = find_window("选择当前班级", 3)
         if not picker:
             return
@@ -102,9 +105,8 @@ def drive(run, text, kill_at, rng, expect_offer):
         text += words
         chunk += 1
         run.typed.append((time.monotonic(), text))
-        if SAVE_BUTTON and rng.random() < 0.12:
-            xdo("mousemove", "--sync", str(SAVE_BUTTON[0]), str(SAVE_BUTTON[1]))
-            xdo("click", "1")
+        if rng.random() < 0.12:
+            click(SAVE_BUTTON)
             box = find_window("系统信息", 2)
             if box:
                 run.confirmed = text
@@ -114,18 +116,14 @@ def drive(run, text, kill_at, rng, expect_offer):
 
 
 def main():
-    global SAVE_BUTTON
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--kills", type=int, default=200)
     parser.add_argument("--seed", type=int, default=14)
     parser.add_argument("--slack", type=float, default=0.5,
                         help="seconds allowed for key events to reach the program")
-    parser.add_argument("--save-button", default="", help="x,y of the save button")
     parser.add_argument("--keep", action="store_true", help="keep the data directory")
     args = parser.parse_args()
-    if args.save_button:
-        SAVE_BUTTON = tuple(int(v) for v in args.save_button.split(","))
     rng = random.Random(args.seed)
     bin_dir = os.path.join(args.build, "bin")
     program = os.path.join(bin_dir, "tavorin")

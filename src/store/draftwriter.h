@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPair>
 #include <QTimer>
 #include <QVector>
 #include <functional>
