@@ -14,6 +14,7 @@
 #include "samplestore.h"
 #include "schema.h"
 #include "settings.h"
+#include "storeindexes.h"
 #include "stringhelpers.h"
 #include "xz_xzdqbj.h"
 
@@ -33,7 +34,8 @@ using namespace tav;
 
 namespace {
 
-const QString Key = QStringLiteral("bench-key");
+// The stores are the ones the store tool makes, under the configured key.
+const QString Key = Tuseroptions().DatabasePassword;
 
 // A program directory with the library and a py.dat of the given shape (none: an empty one).
 struct Home
@@ -201,6 +203,27 @@ BENCHMARK(DeleteClass)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The one-time cost on a file of an earlier version: every index made anew.
+void IndexesOfAnOlderFile(benchmark::State &state)
+{
+    Home home(int(state.range(0)));
+    Connection &connection = dm().Conn;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString &name : StoreIndexes::Names())
+            connection.executeScript(QStringLiteral("drop index if exists ") + name);
+        state.ResumeTiming();
+        StoreIndexes::Ensure(connection);
+    }
+}
+BENCHMARK(IndexesOfAnOlderFile)
+    ->ArgName("classes")
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 QByteArray OnePageRtf()

@@ -129,8 +129,7 @@ private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
     std::unique_ptr<Tmainform> window;
-    // What each dialog the window opens should do; the next one in line runs.
-    QList<std::function<int(QDialog *)>> dialogs;
+    std::unique_ptr<test::ScriptedDialogs> dialogs;
 
     Tmainform *open()
     {
@@ -143,7 +142,7 @@ private:
         return window.get();
     }
 
-    void script(std::function<int(QDialog *)> step) { dialogs.append(std::move(step)); }
+    void script(std::function<int(QDialog *)> step) { dialogs->add(std::move(step)); }
 
     // The class picker takes the class with that label.
     void pickClass(const QString &label)
@@ -214,20 +213,14 @@ private slots:
     {
         store = std::make_unique<Store>(SmallLibrary());
         boxes = std::make_unique<ScriptedMessageBox>();
-        dialogs.clear();
-        DialogService::setExecHandler([this](QDialog *d) {
-            if (dialogs.isEmpty())
-                qFatal("a dialog opened that the test did not expect: %s",
-                       qPrintable(d->objectName()));
-            return dialogs.takeFirst()(d);
-        });
+        dialogs = std::make_unique<test::ScriptedDialogs>();
         UserOptions.examplemode = 0;
     }
 
     void cleanup()
     {
         window.reset();
-        DialogService::reset();
+        dialogs.reset();
         boxes.reset();
         store.reset();
         QApplication::clipboard()->clear();

@@ -84,7 +84,7 @@ private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
     std::unique_ptr<Tmainform> window;
-    QList<std::function<int(QDialog *)>> dialogs;
+    std::unique_ptr<test::ScriptedDialogs> dialogs;
 
     // Shows the window and lets the checks after start run; drafts follow quickly.
     Tmainform *open(int draftDelay = 50)
@@ -109,7 +109,7 @@ private:
 
     void pickClassThen(bool take)
     {
-        dialogs.append([take](QDialog *d) {
+        dialogs->add([take](QDialog *d) {
             auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
             if (!picker)
                 qFatal("expected the class picker");
@@ -164,20 +164,14 @@ private slots:
     {
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
-        dialogs.clear();
-        DialogService::setExecHandler([this](QDialog *d) {
-            if (dialogs.isEmpty())
-                qFatal("a dialog opened that the test did not expect: %s",
-                       qPrintable(d->objectName()));
-            return dialogs.takeFirst()(d);
-        });
+        dialogs = std::make_unique<test::ScriptedDialogs>();
         UserOptions.DefaultStudentSortMode = 1;
     }
 
     void cleanup()
     {
         window.reset();
-        DialogService::reset();
+        dialogs.reset();
         boxes.reset();
         QFile::setPermissions(store->home.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -254,13 +248,13 @@ private slots:
             pickClassThen(false);
             window->m_select_class->trigger();
         } else {
-            dialogs.append([](QDialog *d) {
+            dialogs->add([](QDialog *d) {
                 qobject_cast<TForm_xz_student *>(d)->btnCancel->click();
                 return int(QDialog::Rejected);
             });
             window->m_select_student->trigger();
         }
-        QVERIFY(dialogs.isEmpty());
+        QVERIFY(dialogs->done());
         QCOMPARE(StudentInfo.StudentId, 1);
         QCOMPARE(text(), QStringLiteral("keep"));
         QVERIFY(window->RTFPY->modified());
