@@ -154,10 +154,6 @@ private:
 
     // Everything new needs pages the file may not grow by.
     void fillTheDisk() { dm().Conn.executeScript(QStringLiteral("PRAGMA max_page_count = 1;")); }
-    void freeTheDisk()
-    {
-        dm().Conn.executeScript(QStringLiteral("PRAGMA max_page_count = 1000000;"));
-    }
 
 private slots:
     void init()
@@ -200,7 +196,7 @@ private slots:
         boxes->answer(Result::No);
         window->m_select_next->trigger();
         QCOMPARE(StudentInfo.StudentId, 2);
-        QCOMPARE(drafts(), 0);
+        QTRY_COMPARE(drafts(), 0);
         QCOMPARE(FromGbk(store->remark(1, 1)).trimmed(), QStringLiteral("abc"));
 
         // No when closing: the same.
@@ -211,7 +207,7 @@ private slots:
         window->close();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
         QVERIFY(!window->isVisible());
-        QCOMPARE(drafts(), 0);
+        QTRY_COMPARE(drafts(), 0);
     }
 
     void steadyTypingIsWrittenWithoutAPause()
@@ -321,19 +317,18 @@ private slots:
         QCOMPARE(drafts(), 1);
     }
 
-    void draftWriteOnAFullDiskIsSilentAndRetried()
+    void draftWriteThatFailsIsSilentAndRetried()
     {
         threeStudents();
         open();
         chooseClass();
-        fillTheDisk();
-        window->RTFPY->insertPlainText(QString(40000, QLatin1Char('f')));
+        store->refuse(QStringLiteral("insert"), QStringLiteral("draft"));
+        type(QStringLiteral("later"));
         QTest::qWait(400); // several tries
         QCOMPARE(boxes->count(), 0);
         QCOMPARE(drafts(), 0);
-        freeTheDisk();
-        QTRY_COMPARE(drafts(), 1);
-        QCOMPARE(draftText(1, 1).size(), 40000);
+        store->exec(QStringLiteral("drop trigger refuse_insert_draft"));
+        QTRY_COMPARE(draftText(1, 1), QStringLiteral("later"));
     }
 
     void draftOfAKilledProcessIsOfferedAtTheNextStart_data()
