@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <time.h>
 
 using namespace tav;
 
@@ -252,8 +253,48 @@ BENCHMARK(WriteDraftOfOnePage)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
-// Keys every 50 ms for eight seconds while the real writer keeps the draft; the longest time
-// the window was busy between two keys is the longest a key could wait.
+// What a draft costs the GUI thread: taking the editor's one-page content and handing it to
+// the writing thread.
+void HandDraftOver(benchmark::State &state)
+{
+    Home home(6);
+    UserOptions = Tuseroptions();
+    UserOptions.PureTextOnly = state.range(0) == 0;
+    Tmainform window;
+    window.show();
+    SelectStudent(MeasuredClass, 7);
+    window.ShowCurrentStudent();
+    window.SetSelection(StudentInfo);
+    window.RTFPY->moveCursor(QTextCursor::End);
+    window.RTFPY->insertPlainText(FromGbk(PageOfComment(2)));
+    DraftWriter *writer = window.DraftKeeper();
+    for (auto _ : state) {
+        writer->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
+        writer->WriteNow();
+        state.PauseTiming();
+        writer->Settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(HandDraftOver)
+    ->ArgName("rtf")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// Keys every 50 ms for eight seconds, with the real writer keeping the draft or (drafts:0) with
+// none written, as the machine's own noise. The longest time the window was busy between two
+// keys is the longest a key could wait: on the clock, and in the GUI thread's own CPU time.
+qint64 ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 void TypingWhileDraftsAreWritten(benchmark::State &state)
 {
     Home home(6);
@@ -264,18 +305,28 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
     SelectStudent(MeasuredClass, 7);
     window.ShowCurrentStudent();
     window.SetSelection(StudentInfo);
+    if (state.range(1) == 0)
+        window.DraftKeeper()->setDelay(24 * 3600 * 1000);
     int written = 0;
     QObject::connect(window.DraftKeeper(), &DraftWriter::written, [&written] { ++written; });
     window.RTFPY->setFocus();
     window.RTFPY->moveCursor(QTextCursor::End);
+    // The first keys load fonts and shape the script once; not what a draft costs.
+    for (int i = 0; i < 20; ++i) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("好"));
+        QApplication::sendEvent(window.RTFPY, &key);
+        QCoreApplication::processEvents();
+    }
     for (auto _ : state) {
         qint64 longest = 0;
+        qint64 longestCpu = 0;
         qint64 due = 0;
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 8000) {
             QElapsedTimer busy;
             busy.start();
+            const qint64 cpu = ThreadCpuNs();
             if (clock.elapsed() >= due) {
                 QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                               QStringLiteral("好"));
@@ -284,15 +335,19 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
             }
             QCoreApplication::processEvents();
             longest = qMax(longest, busy.nsecsElapsed());
+            longestCpu = qMax(longestCpu, ThreadCpuNs() - cpu);
         }
         state.counters["longest_pause_ms"] = double(longest) / 1e6;
+        state.counters["longest_gui_cpu_ms"] = double(longestCpu) / 1e6;
     }
+    window.DraftKeeper()->Settle();
     state.counters["drafts_written"] = written;
 }
 BENCHMARK(TypingWhileDraftsAreWritten)
-    ->ArgName("rtf")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"rtf", "drafts"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
