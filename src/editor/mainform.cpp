@@ -69,6 +69,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectComposition();
     ConnectNavigation();
     ConnectSentencePanels();
+    ConnectOutput();
     ConnectDrafts();
     FormCreate();
 }

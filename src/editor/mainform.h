@@ -35,6 +35,7 @@ namespace tav {
 
 class DraftWriter;
 struct TDraft;
+class TFindDialog;
 struct TFontSetting;
 
 // The main window: the sentence library or the examples on the left, the comment editor with
@@ -152,6 +153,16 @@ public:
     void PMRicheditPYPopup();
     void RTFPYSelectionChange();
 
+    // Search in the library, export of comments, printing.
+    void m_file_searchClick();
+    void FindDialogShow();
+    void FindDialogFind();
+    void btnExportCurrentStudentClick();
+    void btnExportCurrentClassClick();
+    void m_file_printersetupClick();
+    void m_file_pagesetupClick();
+    void BitBtn_printClick();
+
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
     QMenuBar *Mainmenu = nullptr;
@@ -172,6 +183,7 @@ public:
     QToolBar *ToolBar4 = nullptr;
     TRichEdit *RTFPY = nullptr;
     QTextEdit *RTFTemp = nullptr;
+    TFindDialog *FindDialog = nullptr;
 
     QWidget *Panel_word_example = nullptr;
     QTabWidget *pcWord = nullptr;
@@ -358,6 +370,7 @@ private:
     void ConnectComposition();
     void ConnectNavigation();
     void ConnectSentencePanels();
+    void ConnectOutput();
 
     void FormCreate();
     void FormShow();
