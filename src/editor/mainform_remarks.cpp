@@ -180,8 +180,7 @@ bool Tmainform::SaveComment()
             throw DbError(QStringLiteral("该学生已不在当前班级中。"));
         SaveRemark(data.Query, stream, StudentInfo.StudentId, StudentInfo.ClassId);
         // The draft goes with the same commit: never a saved comment and its draft apart.
-        if (m_drafts->hasRow() && m_drafts->classId() == StudentInfo.ClassId &&
-            m_drafts->studentId() == StudentInfo.StudentId)
+        if (DraftStore(data.Conn).HasTable())
             DraftStore::RemoveWithin(data.Query, StudentInfo.ClassId, StudentInfo.StudentId);
         data.Conn.commitTrans();
     } catch (const std::exception &e) {
