@@ -108,6 +108,10 @@ public:
     void BitBtn_addselectedClick();
     void pcWordChange(int index);
 
+    // Sentence and example maintenance; the panels follow what was saved there.
+    void m_xtwh_pykwhClick();
+    void m_xtwh_pylzwhClick();
+
     // Class and student management dialogs.
     void m_bjgl_addClick();
     void m_bjgl_deleteClick();
@@ -252,6 +256,7 @@ public:
 
     QMenu *mOptions = nullptr;
     QAction *mOptionsSettings = nullptr;
+    QAction *mOptionsReopenLast = nullptr;
     QMenu *mOptionsThemes = nullptr;
     QMenu *MRUThemes = nullptr;
     QMenu *m_select_background = nullptr;
@@ -382,6 +387,7 @@ private:
     void RememberPanelWidth();
     void FitFontBox();
     bool HintsShownFor(QObject *watched) const;
+    void ShowControlHint(QWidget *control, bool entered);
 
     // Composition helpers.
     void InsertAtCaret(const QString &text);
@@ -396,6 +402,7 @@ private:
     void MergeFromToolbar(const QTextCharFormat &format);
     void AlignFromToolbar(Qt::Alignment alignment, QAction *button);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
+    void ShowPlainTextHint(QAction *action, bool plain);
     void UpdateUndoButtons();
     void RefreshThemeMenu();
 
@@ -408,6 +415,9 @@ private:
         Last
     };
     void StepStudent(StepKind kind);
+    void EnterCurrentClass();
+    // The class and student of the last exit, when the setting asks for them.
+    void ReopenLastSelection();
     template <typename Picker> bool SaveThenPick();
     void FillEarlierComments();
     // The editor's content in the form a save writes.
