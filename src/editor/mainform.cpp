@@ -68,6 +68,8 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectComposition();
     ConnectNavigation();
     ConnectSentencePanels();
+    ConnectMaintenance();
+    ConnectAppearance();
     FormCreate();
 }
 

@@ -105,6 +105,26 @@ public:
     // What the student dialogs call back into this window.
     TMainWindowHooks MainWindowHooks();
 
+    // Looking after py.dat, and the About box.
+    void m_xtwh_compactdatabaseClick();
+    void m_xtwh_backupClick();
+    void m_xtwh_restoreClick();
+    void m_help_aboutClick();
+    // No class chosen, as at start: the caption, the tip and the commands say so.
+    void EnterNoClassState();
+
+    // The menu "设置": options, themes, colours and default fonts.
+    void mOptionsSettingsClick();
+    void mOptionsThemesPopup();
+    void mOptionsThemesBackColorClick();
+    void m_select_background_pyClick();
+    void m_select_background_exampleClick();
+    void m_select_background_wordClick();
+    void m_select_pyfontClick();
+    void m_select_examplefontClick();
+    void m_select_wordfontClick();
+    void m_select_defaultsettingsClick();
+
     // Composition (stock phrases, formatting, clipboard).
     void pmInsertStudentNameClick();
     void pmInsertStudentname2Click();
@@ -348,6 +368,8 @@ private:
     void ConnectComposition();
     void ConnectNavigation();
     void ConnectSentencePanels();
+    void ConnectMaintenance();
+    void ConnectAppearance();
 
     void FormCreate();
     void FormShow();
@@ -374,7 +396,6 @@ private:
     void AlignFromToolbar(Qt::Alignment alignment, QAction *button);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
     void UpdateUndoButtons();
-    void RefreshThemeMenu();
 
     // Navigation and remark helpers.
     enum class StepKind

@@ -2,10 +2,8 @@
 #include "changepasswordform.h"
 #include "logonform.h"
 #include "mainform.h"
-#include "mytheme.h"
 #include "opener.h"
 #include "settings.h"
-#include "themestyles.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -220,18 +218,8 @@ void Tmainform::CreateMenus()
     mOptions->addAction(mOptionsSettings);
     mOptions->addSeparator();
     mOptionsThemes = menu(QStringLiteral("mOptionsThemes"), QStringLiteral("主题"), mOptions);
+    // Filled with the theme names each time it opens.
     MRUThemes = mOptionsThemes;
-    auto *themeGroup = new QActionGroup(this);
-    for (const QString &name : ThemeNames()) {
-        QAction *a = mOptionsThemes->addAction(name);
-        a->setObjectName(QStringLiteral("MRUThemes_") +
-                         QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
-        a->setCheckable(true);
-        themeGroup->addAction(a);
-        connect(a, &QAction::triggered, this,
-                [this, name] { MyTheme.ThemeName = SetThemeOrDefault(this, name); });
-    }
-    connect(mOptionsThemes, &QMenu::aboutToShow, this, &Tmainform::RefreshThemeMenu);
     m_select_background =
         menu(QStringLiteral("m_select_background"), QStringLiteral("背景设置(&B)"), mOptions);
     mOptionsThemesBackColor = MakeAction(QStringLiteral("mOptionsThemesBackColor"),
@@ -281,13 +269,6 @@ void Tmainform::CreateMenus()
     connect(m_help_help, &QAction::triggered, this, &Tmainform::m_help_helpClick);
     connect(m_help_homepage, &QAction::triggered, this, [] { OpenUrl(ProductHomePage); });
     connect(mHelpSupport, &QAction::triggered, this, [] { OpenUrl(ProductSupportPage); });
-}
-
-void Tmainform::RefreshThemeMenu()
-{
-    const QString active = ActiveThemeName(this);
-    for (QAction *a : mOptionsThemes->actions())
-        a->setChecked(a->text().compare(active, Qt::CaseInsensitive) == 0);
 }
 
 void Tmainform::CreateToolbars()
