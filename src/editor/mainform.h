@@ -45,6 +45,8 @@ public:
     // Operations other windows call.
     void ApplyInterfaceColor();
     void ApplyBackgroundsAndFonts();
+    // The background and text colours of the comment editor, the viewers and the trees.
+    void ApplyPaneColors();
     void ShowSelectionCaption(const TStudentInfo &selection);
     void ShowHintInStatusBar(const QString &hint);
     void ApplyToolbarCaptions();

@@ -88,8 +88,10 @@ void Tmainform::mOptionsThemesPopup()
         item->setCheckable(true);
         item->setChecked(name == active);
         MRUThemes->addAction(item);
-        connect(item, &QAction::triggered, this,
-                [this, name] { MyTheme.ThemeName = SetThemeOrDefault(this, name); });
+        connect(item, &QAction::triggered, this, [this, name] {
+            MyTheme.ThemeName = SetThemeOrDefault(this, name);
+            ApplyPaneColors();
+        });
     }
 }
 
@@ -107,13 +109,8 @@ void Tmainform::m_select_background_pyClick()
 
 void Tmainform::m_select_background_exampleClick()
 {
-    if (!ChooseColor(MyTheme.ExampleColor, this))
-        return;
-    for (TRichEdit *viewer : std::as_const(m_viewers)) {
-        QPalette p = viewer->palette();
-        p.setColor(QPalette::Base, WinColor(MyTheme.ExampleColor));
-        viewer->setPalette(p);
-    }
+    if (ChooseColor(MyTheme.ExampleColor, this))
+        ApplyPaneColors();
 }
 
 void Tmainform::m_select_background_wordClick()
