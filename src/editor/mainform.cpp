@@ -12,6 +12,7 @@
 #include "themestyles.h"
 #include "wincolor.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -366,6 +367,9 @@ void Tmainform::ApplyPaneColors()
         if (text.isValid())
             p.setColor(QPalette::Text, text);
         w->setPalette(p);
+        // The sheet gave the viewport, which paints the background, a palette of its own.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+            area->viewport()->setPalette(p);
     };
     setColors(RTFPY, MyTheme.DefDocColor, UserOptions.pyfont.qcolor());
     setColors(FontComboBox, MyTheme.DefDocColor, QColor());

@@ -177,8 +177,10 @@ TForm_about::TForm_about(QWidget *parent) : QDialog(parent)
     lblos = field("lblos");
     lblmemory = field("lblmemory");
     auto *fields = new QFormLayout;
-    fields->setContentsMargins(24, 8, 24, 0);
-    fields->setVerticalSpacing(8);
+    // Each label above its field, so that a long system name has the box's whole width.
+    fields->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    fields->setContentsMargins(16, 8, 12, 0);
+    fields->setVerticalSpacing(4);
     fields->addRow(QStringLiteral("操作系统："), lblos);
     fields->addRow(QStringLiteral("内存："), lblmemory);
 
@@ -225,6 +227,8 @@ void TForm_about::FormCreate()
     }
     try {
         lblos->setText(GetWindowsVersionText());
+        lblos->setCursorPosition(0); // a long text shows its beginning
+        lblos->setToolTip(lblos->text());
     } catch (const std::exception &) {
         complete = false;
     }
@@ -235,6 +239,7 @@ void TForm_about::FormCreate()
 void TForm_about::ShowMemorySize()
 {
     lblmemory->setText(lblmemory->text() + MemoryText(InstalledMemory()));
+    lblmemory->setCursorPosition(0);
 }
 
 void TForm_about::showEvent(QShowEvent *event)

@@ -14,6 +14,7 @@
 #include "userstore.h"
 #include "wincolor.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -95,8 +96,11 @@ struct Store : test::StoreFixture
     }
 };
 
+// The background a pane paints: a scrolling pane's viewport paints it.
 QColor baseOf(QWidget *w)
 {
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+        w = area->viewport();
     return w->palette().color(QPalette::Base);
 }
 

@@ -15,10 +15,29 @@ trap 'rm -rf "$work"' EXIT
 cp "$work/py.dat" "$work/original.dat"
 echo "py.dat: $(stat -c %s "$work/py.dat") bytes, 50 classes x 60 students"
 
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# How long one round of a command takes here, start-up included.
+measure() {
+    local start pid
+    start=$(now_ms)
+    "$1" "$2" "$work" >"$work/out" 2>&1 &
+    pid=$!
+    until grep -q '^done 1' "$work/out"; do sleep 0.01; done
+    echo $(($(now_ms) - start))
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null
+    cp "$work/original.dat" "$work/py.dat"
+}
+
 total=0
 failed=0
 for command in compact backup restore; do
     bad=0 restored=0 completed=0 reports=0 leftovers=0
+    round=$(measure "$driver" "$command")
+    # Kills anywhere from start-up to the end of the second round.
+    window=$((2 * round))
+    echo "$command: one round takes ${round} ms; kills within ${window} ms of the start"
     for ((i = 1; i <= kills; i++)); do
         if [ "$command" = restore ]; then
             rm -f "$work/py.dat-journal"
@@ -26,15 +45,17 @@ for command in compact backup restore; do
         fi
         "$driver" "$command" "$work" >"$work/out" 2>&1 &
         pid=$!
-        # Anywhere from start-up to a few rounds of the command.
-        sleep "$(printf '0.%03d' $((RANDOM % 900 + 20)))"
+        delay=$(((RANDOM * 32768 + RANDOM) % window))
+        sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
         kill -9 "$pid"
         wait "$pid" 2>/dev/null
         total=$((total + 1))
         completed=$((completed + $(grep -c '^done' "$work/out")))
         reports=$((reports + $(grep -c '^message' "$work/out")))
+        # What the kill left behind; the next command would clear it.
         if ls "$work"/*.part "$work"/*.tmp >/dev/null 2>&1; then
             leftovers=$((leftovers + 1))
+            rm -f "$work"/*.part "$work"/*.tmp
         fi
         if verdict=$("$driver" check "$work"); then
             [ "$verdict" = "ok restored" ] && restored=$((restored + 1))
@@ -45,9 +66,9 @@ for command in compact backup restore; do
         fi
     done
     failed=$((failed + bad))
-    echo "$command: $kills kills, $bad failed checks, $completed commands completed before" \
+    echo "$command: $kills kills, $bad failed checks, $completed rounds completed before" \
         "the kills, $reports error messages, $leftovers kills left a temporary file" \
-        "$([ "$command" = restore ] && echo ", py.dat restored after $restored kills")"
+        "$([ "$command" = restore ] && echo "; py.dat restored after $restored kills")"
 done
 echo "total: $total kills, $failed failed checks"
 [ "$failed" -eq 0 ]
