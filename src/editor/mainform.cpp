@@ -71,6 +71,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectSentencePanels();
     ConnectMaintenance();
     ConnectAppearance();
+    ConnectOutput();
     FormCreate();
 }
 
