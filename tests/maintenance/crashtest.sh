@@ -2,11 +2,12 @@
 # Kills compaction, backup and restore with SIGKILL at random moments and checks after each kill
 # that py.dat passes the integrity check and holds every comment saved before. Run by hand (not
 # in CI) from the repository root after a build:
-#   tests/maintenance/crashtest.sh [kills per command, default 40]
+#   tests/maintenance/crashtest.sh [kills per command, default 40] [commands, default all three]
 set -u
 cd "$(dirname "$0")/../.."
 driver=${DRIVER:-build/tests/maintenance_crashdriver}
 kills=${1:-40}
+commands=${2:-compact backup restore}
 [ -x "$driver" ] || { echo "build first: $driver is missing" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,10 +21,11 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # How long one round of a command takes here, start-up included.
 measure() {
     local start pid
+    rm -f "$work/out"
     start=$(now_ms)
     "$1" "$2" "$work" >"$work/out" 2>&1 &
     pid=$!
-    until grep -q '^done 1' "$work/out"; do sleep 0.01; done
+    until grep -qs '^done 1' "$work/out"; do sleep 0.01; done
     echo $(($(now_ms) - start))
     kill -9 "$pid"
     wait "$pid" 2>/dev/null
@@ -32,7 +34,7 @@ measure() {
 
 total=0
 failed=0
-for command in compact backup restore; do
+for command in $commands; do
     bad=0 restored=0 completed=0 reports=0 leftovers=0
     round=$(measure "$driver" "$command")
     # Kills anywhere from start-up to the end of the second round.
@@ -53,7 +55,7 @@ for command in compact backup restore; do
         completed=$((completed + $(grep -c '^done' "$work/out")))
         reports=$((reports + $(grep -c '^message' "$work/out")))
         # What the kill left behind; the next command would clear it.
-        if ls "$work"/*.part "$work"/*.tmp >/dev/null 2>&1; then
+        if compgen -G "$work/*.part" >/dev/null || compgen -G "$work/*.tmp" >/dev/null; then
             leftovers=$((leftovers + 1))
             rm -f "$work"/*.part "$work"/*.tmp
         fi

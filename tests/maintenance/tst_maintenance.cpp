@@ -57,6 +57,14 @@ struct Store : test::StoreFixture
         test::FillComments(dm().Conn, Classes, Students, 300);
     }
     QString pyDat() const { return home.file(CommentFileName); }
+    // A backup of py.dat as it is now, made by the command; its path.
+    QString backUp()
+    {
+        const QString path = home.file(QStringLiteral("old.bkp"));
+        ScriptedMessageBox quiet;
+        DatabaseMaintenance(dm().Conn).Backup([path](const QString &) { return path; });
+        return path;
+    }
     QString pyOld() const { return home.file(QStringLiteral("py.old")); }
 
     // Every comment saved by the constructor is there, read through the data module.
@@ -273,9 +281,8 @@ private slots:
     void restoreReplacesTheFileAndReconnects()
     {
         Store store;
-        const QString backup = store.home.file(QStringLiteral("old.bkp"));
+        const QString backup = store.backUp();
         ScriptedMessageBox boxes;
-        DatabaseMaintenance(dm().Conn).Backup(choose(backup));
         store.exec(QStringLiteral("delete from remark where classid=2"));
         store.addClass(7, QStringLiteral("新班"), 2025, 2, QString());
         boxes.clear();
@@ -295,9 +302,8 @@ private slots:
     void restoreCancelledAtTheQuestion()
     {
         Store store;
-        const QString backup = store.home.file(QStringLiteral("old.bkp"));
+        const QString backup = store.backUp();
         ScriptedMessageBox boxes;
-        DatabaseMaintenance(dm().Conn).Backup(choose(backup));
         store.addClass(7, QStringLiteral("新班"), 2025, 2, QString());
         dm().Conn.close();
         const QByteArray before = bytesOf(store.pyDat());
@@ -360,9 +366,8 @@ private slots:
     void restoreRefusedWhileAnotherProgramHoldsTheFile()
     {
         Store store;
-        const QString backup = store.home.file(QStringLiteral("old.bkp"));
+        const QString backup = store.backUp();
         ScriptedMessageBox boxes;
-        DatabaseMaintenance(dm().Conn).Backup(choose(backup));
         store.addClass(7, QStringLiteral("新班"), 2025, 2, QString());
         dm().Conn.close();
         const QByteArray before = bytesOf(store.pyDat());
@@ -378,9 +383,8 @@ private slots:
     void aJournalLeftByACrashIsNotReplayedIntoTheRestoredFile()
     {
         Store store;
-        const QString backup = store.home.file(QStringLiteral("old.bkp"));
+        const QString backup = store.backUp();
         ScriptedMessageBox boxes;
-        DatabaseMaintenance(dm().Conn).Backup(choose(backup));
         store.exec(QStringLiteral("delete from remark where classid=3"));
         dm().Conn.close();
         // The files as a writer killed in the middle of a transaction leaves them.
