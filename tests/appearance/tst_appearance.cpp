@@ -119,6 +119,8 @@ private:
     Tmainform *make()
     {
         window = std::make_unique<Tmainform>();
+        // The window installs the machine's printers; the tests use their own.
+        SetPrinterPlatform(&printer);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1000, 700);
         window->show();
@@ -154,7 +156,6 @@ private slots:
         StudentInfo = TStudentInfo();
         GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
         DialogService::reset();
-        SetPrinterPlatform(&printer);
     }
     void cleanup()
     {
