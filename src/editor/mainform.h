@@ -50,6 +50,8 @@ public:
     // Operations other windows call.
     void ApplyInterfaceColor();
     void ApplyBackgroundsAndFonts();
+    // The background and text colours of the comment editor, the viewers and the trees.
+    void ApplyPaneColors();
     void ShowSelectionCaption(const TStudentInfo &selection);
     void ShowHintInStatusBar(const QString &hint);
     void ApplyToolbarCaptions();
@@ -119,6 +121,26 @@ public:
     void m_bjgl_deletestudentClick();
     // What the student dialogs call back into this window.
     TMainWindowHooks MainWindowHooks();
+
+    // Looking after py.dat, and the About box.
+    void m_xtwh_compactdatabaseClick();
+    void m_xtwh_backupClick();
+    void m_xtwh_restoreClick();
+    void m_help_aboutClick();
+    // No class chosen, as at start: the caption, the tip and the commands say so.
+    void EnterNoClassState();
+
+    // The menu "设置": options, themes, colours and default fonts.
+    void mOptionsSettingsClick();
+    void mOptionsThemesPopup();
+    void mOptionsThemesBackColorClick();
+    void m_select_background_pyClick();
+    void m_select_background_exampleClick();
+    void m_select_background_wordClick();
+    void m_select_pyfontClick();
+    void m_select_examplefontClick();
+    void m_select_wordfontClick();
+    void m_select_defaultsettingsClick();
 
     // Composition (stock phrases, formatting, clipboard).
     void pmInsertStudentNameClick();
@@ -375,6 +397,8 @@ private:
     void ConnectComposition();
     void ConnectNavigation();
     void ConnectSentencePanels();
+    void ConnectMaintenance();
+    void ConnectAppearance();
     void ConnectOutput();
 
     void FormCreate();
@@ -404,7 +428,6 @@ private:
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
     void ShowPlainTextHint(QAction *action, bool plain);
     void UpdateUndoButtons();
-    void RefreshThemeMenu();
 
     // Navigation and remark helpers.
     enum class StepKind

@@ -4,9 +4,7 @@
 #include "fontsizecombobox.h"
 #include "logonform.h"
 #include "mainform.h"
-#include "mytheme.h"
 #include "settings.h"
-#include "themestyles.h"
 #include "weblink.h"
 
 #include <QActionGroup>
@@ -236,18 +234,8 @@ void Tmainform::CreateMenus()
             [](bool on) { UserOptions.ReopenLastClass = on ? 1 : 0; });
     mOptions->addSeparator();
     mOptionsThemes = menu(QStringLiteral("mOptionsThemes"), QStringLiteral("主题"), mOptions);
+    // Filled with the theme names each time it opens.
     MRUThemes = mOptionsThemes;
-    auto *themeGroup = new QActionGroup(this);
-    for (const QString &name : ThemeNames()) {
-        QAction *a = mOptionsThemes->addAction(name);
-        a->setObjectName(QStringLiteral("MRUThemes_") +
-                         QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
-        a->setCheckable(true);
-        themeGroup->addAction(a);
-        connect(a, &QAction::triggered, this,
-                [this, name] { MyTheme.ThemeName = SetThemeOrDefault(this, name); });
-    }
-    connect(mOptionsThemes, &QMenu::aboutToShow, this, &Tmainform::RefreshThemeMenu);
     m_select_background =
         menu(QStringLiteral("m_select_background"), QStringLiteral("背景设置(&B)"), mOptions);
     mOptionsThemesBackColor = MakeAction(QStringLiteral("mOptionsThemesBackColor"),
@@ -297,13 +285,6 @@ void Tmainform::CreateMenus()
     connect(m_help_help, &QAction::triggered, this, &Tmainform::m_help_helpClick);
     connect(m_help_homepage, &QAction::triggered, this, [] { OpenWebLink(ProductHomePage); });
     connect(mHelpSupport, &QAction::triggered, this, [] { OpenWebLink(ProductSupportPage); });
-}
-
-void Tmainform::RefreshThemeMenu()
-{
-    const QString active = ActiveThemeName(this);
-    for (QAction *a : mOptionsThemes->actions())
-        a->setChecked(a->text().compare(active, Qt::CaseInsensitive) == 0);
 }
 
 void Tmainform::CreateToolbars()
