@@ -1,7 +1,7 @@
 // The class and student dialogs as the main window opens them, and what it does afterwards.
-#include "bjgl_addstudent.h"
-#include "bjgl_delete_edit.h"
-#include "bjgl_tjbj.h"
+#include "addclassdialog.h"
+#include "addstudentdialog.h"
+#include "classmaintenancedialog.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "studentremoval.h"

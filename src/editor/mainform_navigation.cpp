@@ -1,12 +1,12 @@
 // The current class and student: choosing them, stepping through the class in the configured
 // order, and keeping the commands enabled as the selection allows.
+#include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
+#include "studentpicker.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,14 +1,14 @@
 // Renders each management dialog on a small store into <dir>/<name>.png, for looking at the
 // layout and the Chinese text under a real X server.
-#include "bjgl_addstudent.h"
-#include "bjgl_delete_edit.h"
-#include "bjgl_tjbj.h"
+#include "addclassdialog.h"
+#include "addstudentdialog.h"
+#include "classmaintenancedialog.h"
+#include "classpicker.h"
 #include "fixture.h"
 #include "mytheme.h"
 #include "scriptedmessagebox.h"
 #include "selection.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
+#include "studentpicker.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,10 @@
 // The main road of the program through the main window: choosing a class and a student,
 // stepping through the class, composing from the sentence trees and the examples, saving,
 // and the class and student dialogs as the window opens them.
-#include "bjgl_addstudent.h"
-#include "bjgl_delete_edit.h"
-#include "bjgl_tjbj.h"
+#include "addclassdialog.h"
+#include "addstudentdialog.h"
+#include "classmaintenancedialog.h"
+#include "classpicker.h"
 #include "dialogservice.h"
 #include "fixture.h"
 #include "mainform.h"
@@ -11,8 +12,7 @@
 #include "scriptedmessagebox.h"
 #include "selection.h"
 #include "stringhelpers.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
+#include "studentpicker.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "bjgl_addstudent.h"
+#include "addstudentdialog.h"
 
 #include "datamodule.h"
 #include "entermoveson.h"
