@@ -1,5 +1,6 @@
 // Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
 #include "changepasswordform.h"
+#include "formfont.h"
 #include "logonform.h"
 #include "mainform.h"
 #include "mytheme.h"
@@ -375,8 +376,7 @@ void Tmainform::CreateFormatToolbars()
     FontSizeComboBox->setInsertPolicy(QComboBox::NoInsert);
     FontSizeComboBox->setMinimumContentsLength(3);
     FontSizeComboBox->setToolTip(QStringLiteral("字号"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        FontSizeComboBox->addItem(QString::number(size));
+    FillFontSizes(QString(), FontSizeComboBox);
     FontSizeComboBox->lineEdit()->installEventFilter(this);
     ColorComboBox = new QToolButton(tbFont);
     ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));

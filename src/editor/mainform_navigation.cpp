@@ -80,6 +80,9 @@ void Tmainform::ConnectNavigation()
     connect(Btnadd, &QAction::triggered, this, &Tmainform::m_bjgl_addstudentClick);
     connect(m_bjgl_deletestudent, &QAction::triggered, this, &Tmainform::m_bjgl_deletestudentClick);
     connect(Btndelete, &QAction::triggered, this, &Tmainform::m_bjgl_deletestudentClick);
+    connect(m_bjgl_xsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
+    connect(Btnxsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
+    connect(m_bjgl_upgrade, &QAction::triggered, this, &Tmainform::m_bjgl_upgradeClick);
 }
 
 void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
