@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
+#include <QFontComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -47,6 +49,50 @@ bool ParseFontSize(const QString &text, int *size)
     }
     *size = value;
     return true;
+}
+
+QFontComboBox *NewFontNameBox(QWidget *parent)
+{
+    auto *box = new QFontComboBox(parent);
+    box->setObjectName(QStringLiteral("FontComboBox"));
+    box->setEditable(false);
+    box->setMinimumContentsLength(8);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setToolTip(QStringLiteral("字体"));
+    return box;
+}
+
+QComboBox *NewFontSizeBox(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("FontSizeComboBox"));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumContentsLength(3);
+    box->setToolTip(QStringLiteral("字号"));
+    FillFontSizes(QString(), box);
+    return box;
+}
+
+bool IsFontSizeKey(const QKeyEvent *key)
+{
+    if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
+        return !(key->modifiers() & Qt::ControlModifier);
+    }
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void FillFontSizes(const QString &face, QComboBox *combo)

@@ -3,6 +3,8 @@
 class QColor;
 class QComboBox;
 class QFont;
+class QFontComboBox;
+class QKeyEvent;
 class QString;
 class QWidget;
 
@@ -20,6 +22,13 @@ void SetVerdanaFormFont(QWidget *form);
 // A size box's text as a size: a whole number of points from 1 to MaxFontSize.
 constexpr int MaxFontSize = 1638;
 bool ParseFontSize(const QString &text, int *size);
+
+// The font name and size boxes of a formatting toolbar: names chosen from the list, sizes
+// typed or chosen (filled for any scalable face to start with).
+QFontComboBox *NewFontNameBox(QWidget *parent);
+QComboBox *NewFontSizeBox(QWidget *parent);
+// A key a size box takes while typing: digits and the keys that edit or leave the field.
+bool IsFontSizeKey(const QKeyEvent *key);
 
 // The sizes a size box offers for a face: the usual sixteen for a scalable face (or one the
 // system does not know), the face's own sizes, ascending, for a bitmap face. What the box

@@ -617,13 +617,7 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
                 ApplyFontSize(text);
                 return true;
             }
-            const bool digit = key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 &&
-                               !(key->modifiers() & Qt::ControlModifier);
-            const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                                 key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                                 key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
-                                 key->key() == Qt::Key_Tab || key->key() == Qt::Key_Escape;
-            if (!digit && !editing)
+            if (!IsFontSizeKey(key))
                 return true;
         }
         break;

@@ -363,20 +363,9 @@ void Tmainform::CreateFormatToolbars()
     layout->setSpacing(1);
 
     tbFont = makeToolBar(QStringLiteral("tbFont"), TBDock1);
-    FontComboBox = new QFontComboBox(tbFont);
-    FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
-    FontComboBox->setEditable(false);
     // The width comes from a long family name once theme and font are in place (FormShow).
-    FontComboBox->setMinimumContentsLength(8);
-    FontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    FontComboBox->setToolTip(QStringLiteral("字体"));
-    FontSizeComboBox = new QComboBox(tbFont);
-    FontSizeComboBox->setObjectName(QStringLiteral("FontSizeComboBox"));
-    FontSizeComboBox->setEditable(true);
-    FontSizeComboBox->setInsertPolicy(QComboBox::NoInsert);
-    FontSizeComboBox->setMinimumContentsLength(3);
-    FontSizeComboBox->setToolTip(QStringLiteral("字号"));
-    FillFontSizes(QString(), FontSizeComboBox);
+    FontComboBox = NewFontNameBox(tbFont);
+    FontSizeComboBox = NewFontSizeBox(tbFont);
     FontSizeComboBox->lineEdit()->installEventFilter(this);
     ColorComboBox = new QToolButton(tbFont);
     ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));

@@ -211,18 +211,8 @@ void TForm_bjgl_xsgl::createToolbars()
     tbFont = new QToolBar(TBDock1);
     tbFont->setObjectName(QStringLiteral("tbFont"));
     tbFont->setIconSize(QSize(16, 16));
-    FontComboBox = new QFontComboBox(tbFont);
-    FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
-    FontComboBox->setEditable(false);
-    FontComboBox->setMinimumContentsLength(10);
-    FontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    FontComboBox->setToolTip(QStringLiteral("字体"));
-    FontSizeComboBox = new QComboBox(tbFont);
-    FontSizeComboBox->setObjectName(QStringLiteral("FontSizeComboBox"));
-    FontSizeComboBox->setEditable(true);
-    FontSizeComboBox->setInsertPolicy(QComboBox::NoInsert);
-    FontSizeComboBox->setMinimumContentsLength(3);
-    FontSizeComboBox->setToolTip(QStringLiteral("字号"));
+    FontComboBox = NewFontNameBox(tbFont);
+    FontSizeComboBox = NewFontSizeBox(tbFont);
     FontSizeComboBox->installEventFilter(this);
     FontSizeComboBox->lineEdit()->installEventFilter(this);
     ColorComboBox = new QToolButton(tbFont);
@@ -277,7 +267,6 @@ void TForm_bjgl_xsgl::FormCreate()
     SetVerdanaFormFont(this);
     ApplyThemeColors();
     FontComboBox->setCurrentFont(QFont(QStringLiteral("Verdana")));
-    FillFontSizes(FontComboBox->currentText(), FontSizeComboBox);
     FontSizeComboBox->setEditText(QStringLiteral("9"));
 }
 
@@ -448,22 +437,22 @@ void TForm_bjgl_xsgl::showStudent(QTreeWidgetItem *node)
     if (!node) {
         return;
     }
-    const QScopedValueRollback updating(UpdatingToolbar, true);
-    edtName->setText(node->text(0));
-    edtID->setText(QString::number(nodeId(node)));
-    loadRemark(nodeId(node));
-    RefreshEditToolbar();
+    fillFields();
 }
 
-void TForm_bjgl_xsgl::loadRemark(qint32 id)
+void TForm_bjgl_xsgl::fillFields()
 {
+    const QScopedValueRollback updating(UpdatingToolbar, true);
+    edtName->setText(m_shown->text(0));
+    edtID->setText(QString::number(nodeId(m_shown)));
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
-    LoadRemark(dm().Query, stored, id, m_selection.ClassId);
+    LoadRemark(dm().Query, stored, nodeId(m_shown), m_selection.ClassId);
     readRemark(stored.data(), RTFPY->document());
     RTFPY->document()->clearUndoRedoStacks();
     RTFPY->moveCursor(QTextCursor::Start);
     RTFPY->setModified(false);
+    RefreshEditToolbar();
 }
 
 void TForm_bjgl_xsgl::btnSaveClick()
@@ -556,14 +545,9 @@ bool TForm_bjgl_xsgl::saveShownStudent()
 
 void TForm_bjgl_xsgl::btnRefreshClick()
 {
-    if (!m_shown) {
-        return;
+    if (m_shown) {
+        fillFields();
     }
-    const QScopedValueRollback updating(UpdatingToolbar, true);
-    edtName->setText(m_shown->text(0));
-    edtID->setText(QString::number(nodeId(m_shown)));
-    loadRemark(nodeId(m_shown));
-    RefreshEditToolbar();
 }
 
 void TForm_bjgl_xsgl::btnCloseClick()
@@ -749,14 +733,7 @@ bool TForm_bjgl_xsgl::eventFilter(QObject *watched, QEvent *event)
             applyFontSize(FontSizeComboBox->currentText());
             return true;
         }
-        const bool digit = key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 &&
-                           !(key->modifiers() & Qt::ControlModifier);
-        const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                             key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                             key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
-                             key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-                             key->key() == Qt::Key_Escape;
-        if (!digit && !editing) {
+        if (!IsFontSizeKey(key)) {
             return true;
         }
     }

@@ -122,7 +122,8 @@ private:
     bool FormCloseQuery();
     bool settleShownStudent();
     void showStudent(QTreeWidgetItem *node);
-    void loadRemark(qint32 id);
+    // The shown student as stored: name, number and comment, nothing modified.
+    void fillFields();
     // Writes the shown student; false when nothing was written.
     bool saveShownStudent();
     void mergeFormat(const QTextCharFormat &format);

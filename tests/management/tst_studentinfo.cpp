@@ -31,18 +31,19 @@ using Result = MessageBox::Result;
 
 namespace {
 
-const QString kModified = QStringLiteral("学生信息已修改，是否保存？");
-const QString kUsed = QStringLiteral("此学号已经使用，学号不能重复！");
-const QString kSaved = QStringLiteral("保存成功！");
-
-template <typename T> T *child(QWidget *form, const char *name)
+// A control of the window, found by its name as the teacher's tools would.
+template <typename T> T *named(QObject *window, const char *name)
 {
-    T *found = form->findChild<T *>(QString::fromLatin1(name));
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
     if (!found) {
         qFatal("no control named %s", name);
     }
     return found;
 }
+
+const QString kModified = QStringLiteral("学生信息已修改，是否保存？");
+const QString kUsed = QStringLiteral("此学号已经使用，学号不能重复！");
+const QString kSaved = QStringLiteral("保存成功！");
 
 QStringList labels(const QTreeWidget *tree)
 {
@@ -132,9 +133,9 @@ private:
         form->show();
         return form.get();
     }
-    QTreeWidget *tree() { return form->tvStudent; }
+    QTreeWidget *tree() { return named<QTreeWidget>(form.get(), "tvStudent"); }
     void pick(const QString &name) { tree()->setCurrentItem(nodeNamed(tree(), name)); }
-    QString shownName() { return form->edtName->text(); }
+    QString shownName() { return named<QLineEdit>(form.get(), "edtName")->text(); }
 
 private slots:
     void init()
@@ -180,8 +181,9 @@ private slots:
         QVERIFY(!form->IsStudentModified());
         QVERIFY(!form->UpdatingToolbar);
         pick(QStringLiteral("张三"));
-        QCOMPARE(form->edtID->text(), QStringLiteral("3"));
-        QCOMPARE(form->RTFPY->toPlainText(), QStringLiteral("本学期的评语。"));
+        QCOMPARE(named<QLineEdit>(form.get(), "edtID")->text(), QStringLiteral("3"));
+        QCOMPARE(named<TRichEdit>(form.get(), "RTFPY")->toPlainText(),
+                 QStringLiteral("本学期的评语。"));
         QVERIFY(!form->IsStudentModified());
         QCOMPARE(box->count(), 0);
     }
@@ -192,12 +194,12 @@ private slots:
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         pick(QStringLiteral("张三"));
-        form->edtID->setText(QStringLiteral("2"));
-        form->btnSave->click();
+        named<QLineEdit>(form.get(), "edtID")->setText(QStringLiteral("2"));
+        named<QPushButton>(form.get(), "btnSave")->click();
         QCOMPARE(box->texts(), QStringList{kUsed});
         QCOMPARE(box->last().caption, QStringLiteral("提示"));
         QCOMPARE(box->last().icon, Icon::Information);
-        QCOMPARE(QApplication::focusWidget(), form->edtID);
+        QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(form.get(), "edtID"));
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=1 and id=3")), 1);
         QCOMPARE(store->value(QStringLiteral("select name from student where classid=1 and id=2"))
                      .toString(),
@@ -212,8 +214,8 @@ private slots:
         const QByteArray otherClass = store->remark(2, 3);
         open();
         pick(QStringLiteral("张三"));
-        form->edtID->setText(QStringLiteral("9"));
-        form->btnSave->click();
+        named<QLineEdit>(form.get(), "edtID")->setText(QStringLiteral("9"));
+        named<QPushButton>(form.get(), "btnSave")->click();
 
         QCOMPARE(box->texts(), QStringList{kSaved});
         QCOMPARE(box->last().caption, QStringLiteral("系统信息"));
@@ -239,10 +241,11 @@ private slots:
         store->addRemark(1, 2, ToGbk(QStringLiteral("第一行\r\n第二行\r\n")));
         open();
         pick(QStringLiteral("王五"));
-        QCOMPARE(form->RTFPY->toPlainText(), QStringLiteral("第一行\n第二行"));
-        form->edtName->setText(QStringLiteral("  O'Neil 王五 "));
+        QCOMPARE(named<TRichEdit>(form.get(), "RTFPY")->toPlainText(),
+                 QStringLiteral("第一行\n第二行"));
+        named<QLineEdit>(form.get(), "edtName")->setText(QStringLiteral("  O'Neil 王五 "));
         QVERIFY(form->IsStudentModified());
-        form->btnSave->click();
+        named<QPushButton>(form.get(), "btnSave")->click();
         QCOMPARE(box->texts(), QStringList{kSaved});
         QCOMPARE(store->value(QStringLiteral("select name from student where classid=1 and id=2"))
                      .toString(),
@@ -256,9 +259,9 @@ private slots:
     {
         open();
         pick(QStringLiteral("李四"));
-        form->edtName->setText(QStringLiteral("李思"));
-        form->edtID->setText(QStringLiteral("11"));
-        form->btnSave->click();
+        named<QLineEdit>(form.get(), "edtName")->setText(QStringLiteral("李思"));
+        named<QLineEdit>(form.get(), "edtID")->setText(QStringLiteral("11"));
+        named<QPushButton>(form.get(), "btnSave")->click();
         QCOMPARE(StudentInfo.StudentId, 11);
         QCOMPARE(StudentInfo.StudentName, QStringLiteral("李思"));
         // Told once, after the selection had followed.
@@ -272,11 +275,11 @@ private slots:
         selectCurrent(1, 0, QString());
         open();
         pick(QStringLiteral("零号"));
-        QCOMPARE(form->edtID->text(), QStringLiteral("0"));
-        QVERIFY(form->RTFPY->isEnabled());
-        form->RTFPY->setPlainText(QStringLiteral("零号的评语。"));
-        form->edtID->setText(QStringLiteral("5"));
-        form->btnSave->click();
+        QCOMPARE(named<QLineEdit>(form.get(), "edtID")->text(), QStringLiteral("0"));
+        QVERIFY(named<TRichEdit>(form.get(), "RTFPY")->isEnabled());
+        named<TRichEdit>(form.get(), "RTFPY")->setPlainText(QStringLiteral("零号的评语。"));
+        named<QLineEdit>(form.get(), "edtID")->setText(QStringLiteral("5"));
+        named<QPushButton>(form.get(), "btnSave")->click();
         QCOMPARE(box->texts(), QStringList{kSaved});
         QCOMPARE(storedText(store->remark(1, 5)), QStringLiteral("零号的评语。"));
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=1 and id=0")), 0);
@@ -320,8 +323,8 @@ private slots:
         QFETCH(QString, storedName);
         open();
         pick(QStringLiteral("张三"));
-        form->edtName->setText(QStringLiteral("张老三"));
-        form->edtID->setText(number);
+        named<QLineEdit>(form.get(), "edtName")->setText(QStringLiteral("张老三"));
+        named<QLineEdit>(form.get(), "edtID")->setText(number);
         box->answer(Result(answer));
         pick(QStringLiteral("王五"));
 
@@ -340,7 +343,7 @@ private slots:
     {
         open();
         pick(QStringLiteral("张三"));
-        form->edtName->clear();
+        named<QLineEdit>(form.get(), "edtName")->clear();
         QVERIFY(form->IsStudentModified());
         box->answer(Result::Yes);
         pick(QStringLiteral("王五"));
@@ -355,22 +358,23 @@ private slots:
     {
         open();
         pick(QStringLiteral("张三"));
-        form->RTFPY->moveCursor(QTextCursor::End);
-        form->RTFPY->insertPlainText(QStringLiteral("补一句。"));
-        form->edtID->setText(QStringLiteral("2"));
+        named<TRichEdit>(form.get(), "RTFPY")->moveCursor(QTextCursor::End);
+        named<TRichEdit>(form.get(), "RTFPY")->insertPlainText(QStringLiteral("补一句。"));
+        named<QLineEdit>(form.get(), "edtID")->setText(QStringLiteral("2"));
 
         box->answer(Result::Cancel);
-        form->btnClose->click();
+        named<QPushButton>(form.get(), "btnClose")->click();
         QVERIFY(form->isVisible());
 
         box->answer(Result::Yes);
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QVERIFY(form->isVisible());
         QCOMPARE(box->last().text, kUsed);
-        QCOMPARE(form->RTFPY->toPlainText(), QStringLiteral("本学期的评语。补一句。"));
+        QCOMPARE(named<TRichEdit>(form.get(), "RTFPY")->toPlainText(),
+                 QStringLiteral("本学期的评语。补一句。"));
 
         box->answer(Result::No);
-        form->btnClose->click();
+        named<QPushButton>(form.get(), "btnClose")->click();
         QVERIFY(!form->isVisible());
         QCOMPARE(storedText(store->remark(1, 3)), QStringLiteral("本学期的评语。"));
     }
@@ -380,9 +384,9 @@ private slots:
         store->refuse(QStringLiteral("insert"), QStringLiteral("remark"));
         open();
         pick(QStringLiteral("张三"));
-        form->edtName->setText(QStringLiteral("张老三"));
-        form->RTFPY->setPlainText(QStringLiteral("新写的评语。"));
-        form->btnSave->click();
+        named<QLineEdit>(form.get(), "edtName")->setText(QStringLiteral("张老三"));
+        named<TRichEdit>(form.get(), "RTFPY")->setPlainText(QStringLiteral("新写的评语。"));
+        named<QPushButton>(form.get(), "btnSave")->click();
 
         QCOMPARE(box->last().text, QStringLiteral("保存失败！ 错误信息：refused by test"));
         QCOMPARE(box->last().caption, QStringLiteral("错误"));
@@ -393,7 +397,8 @@ private slots:
                  QStringLiteral("张三"));
         QCOMPARE(storedText(store->remark(1, 3)), QStringLiteral("本学期的评语。"));
         QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("张三"));
-        QCOMPARE(form->RTFPY->toPlainText(), QStringLiteral("新写的评语。"));
+        QCOMPARE(named<TRichEdit>(form.get(), "RTFPY")->toPlainText(),
+                 QStringLiteral("新写的评语。"));
         QVERIFY(form->IsStudentModified());
     }
 
@@ -401,11 +406,12 @@ private slots:
     {
         open();
         pick(QStringLiteral("张三"));
-        form->edtName->setText(QStringLiteral("改过"));
-        form->RTFPY->setPlainText(QStringLiteral("改过的评语。"));
-        form->btnRefresh->click();
+        named<QLineEdit>(form.get(), "edtName")->setText(QStringLiteral("改过"));
+        named<TRichEdit>(form.get(), "RTFPY")->setPlainText(QStringLiteral("改过的评语。"));
+        named<QPushButton>(form.get(), "btnRefresh")->click();
         QCOMPARE(shownName(), QStringLiteral("张三"));
-        QCOMPARE(form->RTFPY->toPlainText(), QStringLiteral("本学期的评语。"));
+        QCOMPARE(named<TRichEdit>(form.get(), "RTFPY")->toPlainText(),
+                 QStringLiteral("本学期的评语。"));
         QVERIFY(!form->IsStudentModified());
         QCOMPARE(box->count(), 0);
     }
@@ -417,17 +423,21 @@ private slots:
         open();
         QCOMPARE(tree()->topLevelItemCount(), 0);
         for (QWidget *w : std::initializer_list<QWidget *>{
-                 form->edtName, form->edtID, form->RTFPY, form->btnSave, form->btnRefresh,
-                 form->FontComboBox, form->FontSizeComboBox}) {
+                 named<QLineEdit>(form.get(), "edtName"), named<QLineEdit>(form.get(), "edtID"),
+                 named<TRichEdit>(form.get(), "RTFPY"), named<QPushButton>(form.get(), "btnSave"),
+                 named<QPushButton>(form.get(), "btnRefresh"),
+                 named<QFontComboBox>(form.get(), "FontComboBox"),
+                 named<QComboBox>(form.get(), "FontSizeComboBox")}) {
             QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         }
-        for (QToolBar *bar : {form->tbEditor, form->tbFont}) {
+        for (QToolBar *bar :
+             {named<QToolBar>(form.get(), "tbEditor"), named<QToolBar>(form.get(), "tbFont")}) {
             for (QAction *a : bar->actions()) {
                 QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
             }
         }
-        QVERIFY(form->btnClose->isEnabled());
-        form->btnClose->click();
+        QVERIFY(named<QPushButton>(form.get(), "btnClose")->isEnabled());
+        named<QPushButton>(form.get(), "btnClose")->click();
         QVERIFY(!form->isVisible());
         QCOMPARE(box->count(), 0);
     }
@@ -436,15 +446,15 @@ private slots:
     {
         open();
         pick(QStringLiteral("张三"));
-        QVERIFY(!form->Btnfontbold->isChecked());
-        form->RTFPY->selectAll();
-        form->Btnfontbold->trigger();
-        form->BtnCenterAlign->trigger();
-        form->RTFPY->moveCursor(QTextCursor::End);
-        QVERIFY(form->Btnfontbold->isChecked());
-        QVERIFY(form->BtnCenterAlign->isChecked());
+        QVERIFY(!named<QAction>(form.get(), "Btnfontbold")->isChecked());
+        named<TRichEdit>(form.get(), "RTFPY")->selectAll();
+        named<QAction>(form.get(), "Btnfontbold")->trigger();
+        named<QAction>(form.get(), "BtnCenterAlign")->trigger();
+        named<TRichEdit>(form.get(), "RTFPY")->moveCursor(QTextCursor::End);
+        QVERIFY(named<QAction>(form.get(), "Btnfontbold")->isChecked());
+        QVERIFY(named<QAction>(form.get(), "BtnCenterAlign")->isChecked());
         QVERIFY(form->IsStudentModified());
-        form->btnSave->click();
+        named<QPushButton>(form.get(), "btnSave")->click();
 
         QTextDocument stored;
         QVERIFY(ReadRtf(store->remark(1, 3), &stored));
@@ -455,11 +465,11 @@ private slots:
 
         // While the window sets its own toolbar, the buttons change nothing.
         form->UpdatingToolbar = true;
-        form->RTFPY->selectAll();
-        form->BtnfontItalic->setChecked(true);
+        named<TRichEdit>(form.get(), "RTFPY")->selectAll();
+        named<QAction>(form.get(), "BtnfontItalic")->setChecked(true);
         form->BtnfontItalicClick();
         form->UpdatingToolbar = false;
-        QVERIFY(!form->RTFPY->textCursor().charFormat().fontItalic());
+        QVERIFY(!named<TRichEdit>(form.get(), "RTFPY")->textCursor().charFormat().fontItalic());
     }
 
     void fontSizesOfAScalableFace()

@@ -24,6 +24,16 @@ using Result = MessageBox::Result;
 
 namespace {
 
+// A control of the window, found by its name as the teacher's tools would.
+template <typename T> T *named(QObject *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found) {
+        qFatal("no control named %s", name);
+    }
+    return found;
+}
+
 const QString kRefusal = QStringLiteral("班级升级信息配置不正确，无法升级，请返回重新配置！");
 const QString kConfirm = QStringLiteral("确信要升级吗？");
 const QString kDone = QStringLiteral("班级升级成功！");
@@ -93,7 +103,7 @@ private:
     TPagesDlg *open()
     {
         wizard = std::make_unique<TPagesDlg>();
-        connect(wizard->Gauge1, &QProgressBar::valueChanged, this,
+        connect(named<QProgressBar>(wizard.get(), "Gauge1"), &QProgressBar::valueChanged, this,
                 [this](int value) { progress << value; });
         wizard->show();
         return wizard.get();
@@ -101,9 +111,11 @@ private:
 
     void chooseClass(int classId)
     {
-        for (int i = 0; i < wizard->tvClass->topLevelItemCount(); ++i) {
-            if (GetNodeClassId(wizard->tvClass->topLevelItem(i)) == classId) {
-                wizard->tvClass->setCurrentItem(wizard->tvClass->topLevelItem(i));
+        for (int i = 0; i < named<QTreeWidget>(wizard.get(), "tvClass")->topLevelItemCount(); ++i) {
+            if (GetNodeClassId(named<QTreeWidget>(wizard.get(), "tvClass")->topLevelItem(i)) ==
+                classId) {
+                named<QTreeWidget>(wizard.get(), "tvClass")
+                    ->setCurrentItem(named<QTreeWidget>(wizard.get(), "tvClass")->topLevelItem(i));
                 return;
             }
         }
@@ -113,23 +125,23 @@ private:
     // Year and term of the target, then on to the last page.
     void target(int year, int termIndex)
     {
-        wizard->BitBtn_next->click();
-        wizard->edit_year_new->setValue(year);
-        wizard->ComboBox_term_new->setCurrentIndex(termIndex);
-        wizard->BitBtn_next->click();
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        named<QSpinBox>(wizard.get(), "edit_year_new")->setValue(year);
+        named<QComboBox>(wizard.get(), "ComboBox_term_new")->setCurrentIndex(termIndex);
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
     }
 
     void upgrade(Result answer = Result::Ok)
     {
         box->answer(answer);
-        wizard->BitBtn_upgrade->click();
+        named<QPushButton>(wizard.get(), "BitBtn_upgrade")->click();
     }
 
     QList<bool> visibleTabs() const
     {
         QList<bool> tabs;
-        for (int i = 0; i < wizard->PageControl1->count(); ++i) {
-            tabs << wizard->PageControl1->isTabVisible(i);
+        for (int i = 0; i < named<QTabWidget>(wizard.get(), "PageControl1")->count(); ++i) {
+            tabs << named<QTabWidget>(wizard.get(), "PageControl1")->isTabVisible(i);
         }
         return tabs;
     }
@@ -160,36 +172,39 @@ private slots:
     void pagesAreWalkedWithBackAndNext()
     {
         open();
-        QCOMPARE(wizard->PageControl1->currentIndex(), 0);
+        QCOMPARE(named<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 0);
         QCOMPARE(visibleTabs(), (QList<bool>{true, false, false}));
-        QVERIFY(!wizard->BitBtn_back->isEnabled());
-        QVERIFY(wizard->BitBtn_next->isEnabled());
+        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
+        QVERIFY(named<QPushButton>(wizard.get(), "BitBtn_next")->isEnabled());
         // The newest class comes first and fills both pages.
-        QCOMPARE(wizard->edit_classname->text(), QStringLiteral("2005年度 下学期 三(2)班"));
-        QCOMPARE(wizard->Edit_classname_new->text(), QStringLiteral("三(2)班"));
-        QCOMPARE(wizard->edit_year_old->value(), 2005);
-        QCOMPARE(wizard->ComboBox_term_new->currentIndex(), 1);
-        QVERIFY(!wizard->edit_teacher->isEnabled());
-        QVERIFY(!wizard->Edit_teacher_old->isEnabled());
-        QVERIFY(wizard->Edit_teacher_new->isEnabled());
-        QVERIFY(wizard->Gauge1->isHidden());
+        QCOMPARE(named<QLineEdit>(wizard.get(), "edit_classname")->text(),
+                 QStringLiteral("2005年度 下学期 三(2)班"));
+        QCOMPARE(named<QLineEdit>(wizard.get(), "Edit_classname_new")->text(),
+                 QStringLiteral("三(2)班"));
+        QCOMPARE(named<QSpinBox>(wizard.get(), "edit_year_old")->value(), 2005);
+        QCOMPARE(named<QComboBox>(wizard.get(), "ComboBox_term_new")->currentIndex(), 1);
+        QVERIFY(!named<QLineEdit>(wizard.get(), "edit_teacher")->isEnabled());
+        QVERIFY(!named<QLineEdit>(wizard.get(), "Edit_teacher_old")->isEnabled());
+        QVERIFY(named<QLineEdit>(wizard.get(), "Edit_teacher_new")->isEnabled());
+        QVERIFY(named<QProgressBar>(wizard.get(), "Gauge1")->isHidden());
 
-        wizard->BitBtn_next->click();
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
         QCOMPARE(visibleTabs(), (QList<bool>{false, true, false}));
-        QVERIFY(wizard->BitBtn_back->isEnabled());
-        wizard->Edit_teacher_new->setText(QStringLiteral("赵老师"));
-        wizard->BitBtn_next->click();
+        QVERIFY(named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
+        named<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(QStringLiteral("赵老师"));
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
         QCOMPARE(visibleTabs(), (QList<bool>{false, false, true}));
-        QVERIFY(!wizard->BitBtn_next->isEnabled());
-        wizard->BitBtn_back->click();
-        wizard->BitBtn_back->click();
-        QCOMPARE(wizard->PageControl1->currentIndex(), 0);
-        QVERIFY(!wizard->BitBtn_back->isEnabled());
+        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_next")->isEnabled());
+        named<QPushButton>(wizard.get(), "BitBtn_back")->click();
+        named<QPushButton>(wizard.get(), "BitBtn_back")->click();
+        QCOMPARE(named<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 0);
+        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
 
         // Another class puts its own values back into the target fields.
         chooseClass(4);
-        QCOMPARE(wizard->Edit_teacher_new->text(), QStringLiteral("李老师"));
-        QCOMPARE(wizard->edit_year_new->value(), 2004);
+        QCOMPARE(named<QLineEdit>(wizard.get(), "Edit_teacher_new")->text(),
+                 QStringLiteral("李老师"));
+        QCOMPARE(named<QSpinBox>(wizard.get(), "edit_year_new")->value(), 2004);
         QCOMPARE(box->count(), 0);
     }
 
@@ -231,16 +246,17 @@ private slots:
         QFETCH(QString, nameLine);
         QFETCH(QString, teacherLine);
         open();
-        wizard->BitBtn_next->click();
-        wizard->Edit_classname_new->setText(name);
-        wizard->Edit_teacher_new->setText(teacher);
-        wizard->edit_year_new->setValue(year);
-        wizard->ComboBox_term_new->setCurrentIndex(termIndex);
-        wizard->BitBtn_next->click();
-        QCOMPARE(wizard->Label_upgradesettings->text(), settings);
-        QCOMPARE(wizard->BitBtn_upgrade->isEnabled(), settings != kRefusal);
-        QCOMPARE(wizard->Label_classname_upgrade->text(), nameLine);
-        QCOMPARE(wizard->Label_teacher_upgrade->text(), teacherLine);
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        named<QLineEdit>(wizard.get(), "Edit_classname_new")->setText(name);
+        named<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(teacher);
+        named<QSpinBox>(wizard.get(), "edit_year_new")->setValue(year);
+        named<QComboBox>(wizard.get(), "ComboBox_term_new")->setCurrentIndex(termIndex);
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        QCOMPARE(named<QLabel>(wizard.get(), "Label_upgradesettings")->text(), settings);
+        QCOMPARE(named<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled(),
+                 settings != kRefusal);
+        QCOMPARE(named<QLabel>(wizard.get(), "Label_classname_upgrade")->text(), nameLine);
+        QCOMPARE(named<QLabel>(wizard.get(), "Label_teacher_upgrade")->text(), teacherLine);
     }
 
     void upgradeCopiesTheClass_data()
@@ -258,13 +274,14 @@ private slots:
         QFETCH(QList<int>, steps);
         const QStringList source = classRows(1);
         open();
-        wizard->BitBtn_next->click();
-        wizard->Edit_classname_new->setText(QStringLiteral(" O'Neil's 四(2)班 "));
-        wizard->Edit_teacher_new->setText(QStringLiteral("D'Arcy"));
-        wizard->edit_year_new->setValue(2006);
-        wizard->ComboBox_term_new->setCurrentIndex(0);
-        wizard->BitBtn_next->click();
-        wizard->CheckBox_copypy->setChecked(copy);
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        named<QLineEdit>(wizard.get(), "Edit_classname_new")
+            ->setText(QStringLiteral(" O'Neil's 四(2)班 "));
+        named<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(QStringLiteral("D'Arcy"));
+        named<QSpinBox>(wizard.get(), "edit_year_new")->setValue(2006);
+        named<QComboBox>(wizard.get(), "ComboBox_term_new")->setCurrentIndex(0);
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        named<QCheckBox>(wizard.get(), "CheckBox_copypy")->setChecked(copy);
         upgrade();
 
         QCOMPARE(box->texts(), (QStringList{kConfirm, kDone}));
@@ -328,23 +345,24 @@ private slots:
     {
         const QString before = dump();
         open();
-        wizard->BitBtn_next->click();
-        wizard->Edit_classname_new->setText(QStringLiteral(" 四(2)班 "));
-        wizard->Edit_teacher_new->setText(QStringLiteral(" \t "));
-        wizard->edit_year_new->setValue(2030);
-        wizard->BitBtn_next->click();
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        named<QLineEdit>(wizard.get(), "Edit_classname_new")->setText(QStringLiteral(" 四(2)班 "));
+        named<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(QStringLiteral(" \t "));
+        named<QSpinBox>(wizard.get(), "edit_year_new")->setValue(2030);
+        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
         upgrade();
 
         QCOMPARE(box->texts(),
                  (QStringList{kConfirm, QStringLiteral("班级信息输入不完整，请补充！")}));
         QCOMPARE(box->last().icon, Icon::Information);
-        QCOMPARE(wizard->edit_year_new->value(), 2016);
-        QCOMPARE(wizard->Edit_classname_new->text(), QStringLiteral("四(2)班"));
-        QCOMPARE(wizard->Edit_teacher_new->text(), QString());
-        QCOMPARE(wizard->Gauge1->value(), 10);
+        QCOMPARE(named<QSpinBox>(wizard.get(), "edit_year_new")->value(), 2016);
+        QCOMPARE(named<QLineEdit>(wizard.get(), "Edit_classname_new")->text(),
+                 QStringLiteral("四(2)班"));
+        QCOMPARE(named<QLineEdit>(wizard.get(), "Edit_teacher_new")->text(), QString());
+        QCOMPARE(named<QProgressBar>(wizard.get(), "Gauge1")->value(), 10);
         QVERIFY(wizard->isVisible());
-        QVERIFY(wizard->BitBtn_upgrade->isEnabled());
-        QVERIFY(wizard->btnCancel->isEnabled());
+        QVERIFY(named<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled());
+        QVERIFY(named<QPushButton>(wizard.get(), "btnCancel")->isEnabled());
         QCOMPARE(dump(), before);
     }
 
@@ -354,7 +372,7 @@ private slots:
         open();
         target(2006, 0);
         upgrade(Result::Cancel);
-        QVERIFY(wizard->Gauge1->isHidden());
+        QVERIFY(named<QProgressBar>(wizard.get(), "Gauge1")->isHidden());
         QVERIFY(wizard->isVisible());
         QCOMPARE(dump(), before);
     }
@@ -384,11 +402,11 @@ private slots:
         QCOMPARE(box->last().text, QStringLiteral("班级升级失败！refused by test"));
         QCOMPARE(box->last().caption, QStringLiteral("系统异常"));
         QCOMPARE(box->last().icon, Icon::Error);
-        QCOMPARE(wizard->Gauge1->value(), 89);
+        QCOMPARE(named<QProgressBar>(wizard.get(), "Gauge1")->value(), 89);
         QVERIFY(wizard->isVisible());
-        QCOMPARE(wizard->PageControl1->currentIndex(), 2);
-        QVERIFY(wizard->BitBtn_upgrade->isEnabled());
-        QVERIFY(wizard->CheckBox_copypy->isEnabled());
+        QCOMPARE(named<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 2);
+        QVERIFY(named<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled());
+        QVERIFY(named<QCheckBox>(wizard.get(), "CheckBox_copypy")->isEnabled());
         QVERIFY(!dm().Conn.inTransaction());
         QCOMPARE(dump(), before);
         QCOMPARE(store->count(QStringLiteral("select * from sqlite_master where name like "
@@ -401,15 +419,17 @@ private slots:
         open();
         target(2006, 0);
         QList<bool> enabledDuringRun;
-        connect(wizard->Gauge1, &QProgressBar::valueChanged, this, [this, &enabledDuringRun] {
-            enabledDuringRun << (wizard->BitBtn_upgrade->isEnabled() ||
-                                 wizard->CheckBox_copypy->isEnabled() ||
-                                 wizard->btnCancel->isEnabled() ||
-                                 wizard->BitBtn_back->isEnabled());
-            // Esc or the close box in the middle of the run.
-            wizard->reject();
-            wizard->BitBtn_upgradeClick();
-        });
+        connect(named<QProgressBar>(wizard.get(), "Gauge1"), &QProgressBar::valueChanged, this,
+                [this, &enabledDuringRun] {
+                    enabledDuringRun
+                        << (named<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled() ||
+                            named<QCheckBox>(wizard.get(), "CheckBox_copypy")->isEnabled() ||
+                            named<QPushButton>(wizard.get(), "btnCancel")->isEnabled() ||
+                            named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
+                    // Esc or the close box in the middle of the run.
+                    wizard->reject();
+                    wizard->BitBtn_upgradeClick();
+                });
         upgrade();
         QVERIFY(!enabledDuringRun.isEmpty());
         QVERIFY(!enabledDuringRun.contains(true));
@@ -423,10 +443,10 @@ private slots:
         store->exec(QStringLiteral("delete from class"));
         open();
         QCOMPARE(box->texts(), QStringList{QStringLiteral("班级尚未定义！")});
-        QVERIFY(!wizard->BitBtn_back->isEnabled());
-        QVERIFY(!wizard->BitBtn_next->isEnabled());
-        QVERIFY(wizard->btnCancel->isEnabled());
-        wizard->btnCancel->click();
+        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
+        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_next")->isEnabled());
+        QVERIFY(named<QPushButton>(wizard.get(), "btnCancel")->isEnabled());
+        named<QPushButton>(wizard.get(), "btnCancel")->click();
         QVERIFY(!wizard->isVisible());
     }
 };
