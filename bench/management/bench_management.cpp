@@ -1,6 +1,7 @@
 // The class and student windows on a class of sixty with a page of comment each: upgrading it
 // with its comments, and opening the student information window on it.
 #include "../../tests/management/fixture.h"
+#include "classtree.h"
 #include "messagebox.h"
 #include "richedit.h"
 #include "rtfwriter.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextDocument>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -61,6 +63,12 @@ void UpgradeClassOfSixty(benchmark::State &state)
         state.PauseTiming();
         TPagesDlg wizard;
         wizard.show();
+        // The classes made by earlier rounds are newer and come first.
+        for (int i = 0; i < wizard.tvClass->topLevelItemCount(); ++i) {
+            if (GetNodeClassId(wizard.tvClass->topLevelItem(i)) == 1) {
+                wizard.tvClass->setCurrentItem(wizard.tvClass->topLevelItem(i));
+            }
+        }
         wizard.BitBtn_next->click();
         wizard.edit_year_new->setValue(2006);
         wizard.ComboBox_term_new->setCurrentIndex(0);
@@ -72,6 +80,7 @@ void UpgradeClassOfSixty(benchmark::State &state)
         state.PauseTiming();
         if (wizard.NewClassId() == 0) {
             state.SkipWithError("the upgrade failed");
+            break;
         }
         ++made;
         state.ResumeTiming();
@@ -98,6 +107,7 @@ void OpenStudentInformation(benchmark::State &state)
         state.PauseTiming();
         if (form->RTFPY->toPlainText().isEmpty() || form->edtName->text().isEmpty()) {
             state.SkipWithError("the first student was not loaded");
+            break;
         }
         form.reset();
         QCoreApplication::processEvents();
