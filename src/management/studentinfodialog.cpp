@@ -139,7 +139,7 @@ void TForm_bjgl_xsgl::createControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(panes, 1);
     layout->addLayout(buttons);
-    resize(760, 480);
+    resize(820, 500);
 
     auto *enter = new EnterMovesOn(this);
     enter->watch(edtName);
@@ -227,6 +227,10 @@ void TForm_bjgl_xsgl::createToolbars()
     tbFont->addWidget(FontSizeComboBox);
     tbFont->addWidget(ColorComboBox);
 
+    // In a layout a toolbar would fold its last items away behind an extension button.
+    for (QToolBar *bar : {tbEditor, tbFont}) {
+        bar->setMinimumWidth(bar->sizeHint().width());
+    }
     auto *dock = new QHBoxLayout(TBDock1);
     dock->setContentsMargins(0, 0, 0, 0);
     dock->setSpacing(2);

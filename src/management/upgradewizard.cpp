@@ -206,6 +206,7 @@ QWidget *TPagesDlg::createUpgradePage()
     auto *run = new QHBoxLayout;
     run->addWidget(BitBtn_upgrade);
     run->addWidget(Gauge1, 1);
+    run->addStretch();
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(label("LabelConfirm", QStringLiteral("请确认您的升级设置：")));
     layout->addWidget(Label_classname_upgrade);
