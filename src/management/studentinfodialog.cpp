@@ -346,12 +346,6 @@ void TForm_bjgl_xsgl::RefreshEditToolbar()
     BtnPaste->setEnabled(on && RTFPY->canPasteNow());
     btnUndo->setEnabled(on && RTFPY->canUndoStep());
     BtnRedo->setEnabled(on && RTFPY->canRedoStep());
-    pmCut->setEnabled(BtnCut->isEnabled());
-    pmCopy->setEnabled(BtnCopy->isEnabled());
-    pmPaste->setEnabled(BtnPaste->isEnabled());
-    pmUndo->setEnabled(btnUndo->isEnabled());
-    pmRedo->setEnabled(BtnRedo->isEnabled());
-    pmSelFont->setEnabled(on);
 
     const QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
     Btnfontbold->setChecked(font.bold());

@@ -1,4 +1,5 @@
 // The student information window, driven by its controls on stores made here.
+#include "dialogservice.h"
 #include "fixture.h"
 #include "formfont.h"
 #include "richedit.h"
@@ -24,22 +25,13 @@
 #include <QTreeWidget>
 
 using namespace tav;
+using test::named;
 using test::ScriptedMessageBox;
 using test::Store;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
 
 namespace {
-
-// A control of the window, found by its name as the teacher's tools would.
-template <typename T> T *named(QObject *window, const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    if (!found) {
-        qFatal("no control named %s", name);
-    }
-    return found;
-}
 
 const QString kModified = QStringLiteral("学生信息已修改，是否保存？");
 const QString kUsed = QStringLiteral("此学号已经使用，学号不能重复！");
@@ -470,6 +462,24 @@ private slots:
         form->BtnfontItalicClick();
         form->UpdatingToolbar = false;
         QVERIFY(!named<TRichEdit>(form.get(), "RTFPY")->textCursor().charFormat().fontItalic());
+    }
+
+    void selectionFontFromTheDialogLeavesAnUnchangedCommentUnchanged()
+    {
+        DialogService::setFontHandler([](QFont *font, QWidget *) {
+            font->setPointSize(20);
+            return true;
+        });
+        open();
+        pick(QStringLiteral("张三"));
+        auto *editor = named<TRichEdit>(form.get(), "RTFPY");
+        editor->selectAll();
+        named<QAction>(form.get(), "pmSelFont")->trigger();
+        DialogService::reset();
+        QCOMPARE(editor->textCursor().charFormat().fontPointSize(), 20.0);
+        // A font chosen for a comment that had no edits does not count as one.
+        QVERIFY(!form->IsStudentModified());
+        QVERIFY(named<QAction>(form.get(), "pmCut")->isEnabled());
     }
 
     void fontSizesOfAScalableFace()

@@ -17,22 +17,13 @@
 #include <QTreeWidget>
 
 using namespace tav;
+using test::named;
 using test::ScriptedMessageBox;
 using test::Store;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
 
 namespace {
-
-// A control of the window, found by its name as the teacher's tools would.
-template <typename T> T *named(QObject *window, const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    if (!found) {
-        qFatal("no control named %s", name);
-    }
-    return found;
-}
 
 const QString kRefusal = QStringLiteral("班级升级信息配置不正确，无法升级，请返回重新配置！");
 const QString kConfirm = QStringLiteral("确信要升级吗？");
