@@ -65,13 +65,18 @@ QFontComboBox *NewFontNameBox(QWidget *parent)
 QComboBox *NewFontSizeBox(QWidget *parent)
 {
     auto *box = new QComboBox(parent);
+    SetUpFontSizeBox(box);
+    return box;
+}
+
+void SetUpFontSizeBox(QComboBox *box)
+{
     box->setObjectName(QStringLiteral("FontSizeComboBox"));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMinimumContentsLength(3);
     box->setToolTip(QStringLiteral("字号"));
     FillFontSizes(QString(), box);
-    return box;
 }
 
 bool IsFontSizeKey(const QKeyEvent *key)

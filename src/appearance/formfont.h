@@ -27,6 +27,8 @@ bool ParseFontSize(const QString &text, int *size);
 // typed or chosen (filled for any scalable face to start with).
 QFontComboBox *NewFontNameBox(QWidget *parent);
 QComboBox *NewFontSizeBox(QWidget *parent);
+// Makes a box made elsewhere (a subclass) into the size box.
+void SetUpFontSizeBox(QComboBox *box);
 // A key a size box takes while typing: digits and the keys that edit or leave the field.
 bool IsFontSizeKey(const QKeyEvent *key);
 

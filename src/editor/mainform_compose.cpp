@@ -4,6 +4,7 @@
 #include "dialogservice.h"
 #include "formfont.h"
 #include "mainform.h"
+#include "messagebox.h"
 #include "richtexthelpers.h"
 #include "settings.h"
 #include "textcolormenu.h"
@@ -23,12 +24,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
-#include <stdexcept>
 
 namespace tav {
 
 namespace {
 
+const QString kPlainTextHint = QStringLiteral("纯文本评语不保存格式");
 // Pastes from this size on go in pieces of kPasteChunk characters.
 const qsizetype kChunkedPasteSize = 256 * 1024;
 const qsizetype kPasteChunk = 32 * 1024;
@@ -233,15 +234,23 @@ void Tmainform::MergeFromToolbar(const QTextCharFormat &format)
     ApplyCharFormat(format);
 }
 
-// Character formatting from the toolbars and the font dialog goes into the comment's text; a
-// plain comment stores no formats, so there it becomes the whole comment's font (pyfont).
+// Character formatting from the toolbars and the font dialog goes into the comment's text. A
+// plain comment stores no formats: there only the font name and size apply, to the whole
+// comment through its font (pyfont); style and colour would be lost at the save and are off.
 void Tmainform::ApplyCharFormat(const QTextCharFormat &format)
 {
     if (!RTFPY->plainTextMode()) {
         RTFPY->mergeCurrentCharFormat(format);
         return;
     }
-    MergeIntoFontSetting(UserOptions.pyfont, format);
+    QTextCharFormat nameAndSize;
+    if (format.hasProperty(QTextFormat::FontFamilies))
+        nameAndSize.setFontFamilies(format.fontFamilies().toStringList());
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        nameAndSize.setFontPointSize(format.fontPointSize());
+    if (nameAndSize.properties().isEmpty())
+        return;
+    MergeIntoFontSetting(UserOptions.pyfont, nameAndSize);
     ApplyPlainFont();
     RTFPY->viewport()->update();
 }
@@ -390,10 +399,10 @@ void Tmainform::ColorComboBoxClick()
     if (UpdatingControls)
         return;
     RTFPY->setFocus();
-    if (RTFPY->isReadOnly())
+    if (RTFPY->isReadOnly() || RTFPY->plainTextMode())
         return;
     QTextCursor cursor = RTFPY->textCursor();
-    if (!m_textColor.isValid() && !RTFPY->plainTextMode()) {
+    if (!m_textColor.isValid()) {
         // The automatic colour: the text takes the editor's own colour again.
         QTextCharFormat format = cursor.charFormat();
         if (cursor.hasSelection()) {
@@ -406,14 +415,14 @@ void Tmainform::ColorComboBoxClick()
         return;
     }
     QTextCharFormat format;
-    // The automatic colour of a plain comment is the window's text colour.
-    format.setForeground(
-        m_textColor.isValid() ? m_textColor : QApplication::palette().color(QPalette::WindowText));
+    format.setForeground(m_textColor);
     ApplyCharFormat(format);
 }
 
 void Tmainform::pmFontClick()
 {
+    if (RTFPY->plainTextMode())
+        return;
     const bool wasModified = RTFPY->modified();
     QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
     if (!DialogService::getFont(&font, this))
@@ -532,10 +541,19 @@ void Tmainform::UpdateEditToolbar(bool enable)
     const QString family = font.families().isEmpty() ? font.family() : font.families().first();
     FontComboBox->setCurrentIndex(FontComboBox->findText(family, Qt::MatchFixedString));
 
-    // A plain comment has no paragraph format to set.
+    // A plain comment has no paragraph format, style or colour to keep.
+    const bool plain = RTFPY->plainTextMode();
     for (QAction *a : {btnLineSpacing, btnDoubleLineSpacing, btnIncLineSpacing, btnDecLineSpacing,
                        BtnLeftAlign, BtnCenterAlign, BtnRightAlign})
-        a->setEnabled(enable && !RTFPY->plainTextMode());
+        a->setEnabled(enable && !plain);
+    for (QAction *a : {Btnfontbold, BtnfontItalic, BtnfontUnderline}) {
+        a->setEnabled(enable && !plain);
+        ShowPlainTextHint(a, plain);
+    }
+    ColorComboBox->setEnabled(enable && !plain);
+    ColorComboBox->setToolTip(plain ? QStringLiteral("文字颜色（%1）").arg(kPlainTextHint)
+                                    : QStringLiteral("文字颜色"));
+    ColorComboBox->setStatusTip(ColorComboBox->toolTip());
 
     const Qt::Alignment align = RTFPY->alignment();
     if (align & Qt::AlignHCenter)
@@ -579,6 +597,19 @@ void Tmainform::PMRicheditPYPopup()
     pmPaste->setEnabled(RTFPY->canPasteNow());
     pmUndo->setEnabled(RTFPY->canUndoStep());
     pmRedo->setEnabled(RTFPY->canRedoStep());
+    pmFont->setEnabled(!RTFPY->plainTextMode());
+    ShowPlainTextHint(pmFont, RTFPY->plainTextMode());
+}
+
+// What a style item says in plain-text mode, where it is off.
+void Tmainform::ShowPlainTextHint(QAction *action, bool plain)
+{
+    const QString base = action->property("tavHint").toString();
+    const QString hint = !plain           ? base
+                         : base.isEmpty() ? kPlainTextHint
+                                          : QStringLiteral("%1（%2）").arg(base, kPlainTextHint);
+    action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&')) : hint);
+    action->setStatusTip(hint);
 }
 
 void Tmainform::RTFPYMouseDown(const QPoint &globalPos)
@@ -592,6 +623,11 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ToolTip:
         if (!HintsShownFor(watched))
             return true;
+        break;
+    case QEvent::Enter:
+    case QEvent::Leave:
+        if (watched->isWidgetType())
+            ShowControlHint(static_cast<QWidget *>(watched), event->type() == QEvent::Enter);
         break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -612,20 +648,14 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
                 int size = 0;
                 const QString text = FontSizeComboBox->currentText();
                 if (!ParseFontSize(text, &size))
-                    throw std::invalid_argument(
-                        QStringLiteral("“%1”不是有效的字号").arg(text).toStdString());
-                ApplyFontSize(text);
+                    MessageBox::error(QStringLiteral("“%1”不是有效的字号").arg(text));
+                else
+                    ApplyFontSize(text);
                 return true;
             }
-            if (!IsFontSizeKey(key))
-                return true;
         }
         break;
     }
-    case QEvent::MouseButtonPress:
-        if (FontSizeComboBox && watched == FontSizeComboBox)
-            FontSizeComboBoxDropDown();
-        break;
     default:
         break;
     }

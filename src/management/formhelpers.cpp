@@ -1,9 +1,9 @@
 #include "formhelpers.h"
 
 #include "clock.h"
+#include "digitsonly.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QSpinBox>
@@ -11,45 +11,6 @@
 #include <QWidget>
 
 namespace tav {
-
-namespace {
-
-// Every typed character that is not a digit, control characters such as
-// Ctrl+V included, is swallowed. Editing and dialog keys (backspace, delete, Tab, Enter, Esc)
-// and keys that type nothing (arrows) pass.
-class DigitsOnly : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            switch (key->key()) {
-            case Qt::Key_Backspace:
-            case Qt::Key_Delete:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Escape:
-                return QObject::eventFilter(watched, event);
-            default:
-                break;
-            }
-            for (const QChar ch : key->text()) {
-                if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
-                    return true;
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 QString TrimBlanks(const QString &text)
 {
@@ -94,7 +55,7 @@ void AcceptDigitsOnly(QLineEdit *field)
     field->setContextMenuPolicy(Qt::NoContextMenu);
     field->setAcceptDrops(false);
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
-    field->installEventFilter(new DigitsOnly(field));
+    MakeDigitsOnly(field);
 }
 
 QSpinBox *NewYearBox(QWidget *parent)
