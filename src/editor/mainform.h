@@ -119,6 +119,8 @@ public:
     void m_bjgl_deleteClick();
     void m_bjgl_addstudentClick();
     void m_bjgl_deletestudentClick();
+    void m_bjgl_xsglClick();
+    void m_bjgl_upgradeClick();
     // What the student dialogs call back into this window.
     TMainWindowHooks MainWindowHooks();
 

@@ -2,6 +2,7 @@
 #include "changepasswordform.h"
 #include "digitsonly.h"
 #include "fontsizecombobox.h"
+#include "formfont.h"
 #include "logonform.h"
 #include "mainform.h"
 #include "settings.h"
@@ -359,22 +360,11 @@ void Tmainform::CreateFormatToolbars()
     layout->setSpacing(1);
 
     tbFont = makeToolBar(QStringLiteral("tbFont"), TBDock1);
-    FontComboBox = new QFontComboBox(tbFont);
-    FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
-    FontComboBox->setEditable(false);
     // The width comes from a long family name once theme and font are in place (FormShow).
-    FontComboBox->setMinimumContentsLength(8);
-    FontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    FontComboBox->setToolTip(QStringLiteral("字体"));
+    FontComboBox = NewFontNameBox(tbFont);
     auto *sizeBox = new TFontSizeComboBox(tbFont);
     FontSizeComboBox = sizeBox;
-    FontSizeComboBox->setObjectName(QStringLiteral("FontSizeComboBox"));
-    FontSizeComboBox->setEditable(true);
-    FontSizeComboBox->setInsertPolicy(QComboBox::NoInsert);
-    FontSizeComboBox->setMinimumContentsLength(3);
-    FontSizeComboBox->setToolTip(QStringLiteral("字号"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        FontSizeComboBox->addItem(QString::number(size));
+    SetUpFontSizeBox(FontSizeComboBox);
     MakeDigitsOnly(FontSizeComboBox->lineEdit());
     // Enter applies the size; installed last, this filter sees keys first.
     FontSizeComboBox->lineEdit()->installEventFilter(this);

@@ -1,5 +1,6 @@
 // The current class and student: choosing them, stepping through the class in the configured
 // order, and keeping the commands enabled as the selection allows.
+#include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "draftwriter.h"
@@ -7,8 +8,7 @@
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
+#include "studentpicker.h"
 
 #include <QAction>
 #include <QLabel>
@@ -82,6 +82,9 @@ void Tmainform::ConnectNavigation()
     connect(Btnadd, &QAction::triggered, this, &Tmainform::m_bjgl_addstudentClick);
     connect(m_bjgl_deletestudent, &QAction::triggered, this, &Tmainform::m_bjgl_deletestudentClick);
     connect(Btndelete, &QAction::triggered, this, &Tmainform::m_bjgl_deletestudentClick);
+    connect(m_bjgl_xsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
+    connect(Btnxsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
+    connect(m_bjgl_upgrade, &QAction::triggered, this, &Tmainform::m_bjgl_upgradeClick);
 }
 
 void Tmainform::UpdateEditToolbarKeepingModified(bool enable)

@@ -1,9 +1,10 @@
 // The main road of the program through the main window: choosing a class and a student,
 // stepping through the class, composing from the sentence trees and the examples, saving,
 // and the class and student dialogs as the window opens them.
-#include "bjgl_addstudent.h"
-#include "bjgl_delete_edit.h"
-#include "bjgl_tjbj.h"
+#include "addclassdialog.h"
+#include "addstudentdialog.h"
+#include "classmaintenancedialog.h"
+#include "classpicker.h"
 #include "dialogservice.h"
 #include "fixture.h"
 #include "mainform.h"
@@ -11,8 +12,9 @@
 #include "scriptedmessagebox.h"
 #include "selection.h"
 #include "stringhelpers.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
+#include "studentinfodialog.h"
+#include "studentpicker.h"
+#include "upgradewizard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1082,6 +1084,61 @@ private slots:
         store->exec(QStringLiteral("update student set name='阿' where id=1"));
         window->m_select_next->trigger();
         QCOMPARE(StudentInfo.StudentId, 3);
+    }
+
+    void studentInformationSaveReachesTheMainWindow()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        QCOMPARE(StudentInfo.StudentId, 2);
+        type(QStringLiteral("draft"));
+        // The main comment is settled first; then the current student is renamed, renumbered
+        // and given a comment in the information window.
+        boxes->answer(Result::No);
+        script([](QDialog *d) {
+            auto *dialog = qobject_cast<TForm_bjgl_xsgl *>(d);
+            if (!dialog)
+                qFatal("expected the student information window");
+            dialog->show();
+            dialog->edtName->setText(QStringLiteral("李思"));
+            dialog->edtID->setText(QStringLiteral("9"));
+            dialog->RTFPY->setPlainText(QStringLiteral("信息窗口里写的评语。"));
+            dialog->btnSave->click();
+            dialog->btnClose->click();
+            return int(QDialog::Rejected);
+        });
+        window->Btnxsgl->trigger();
+        QCOMPARE(boxes->texts().first(), kPrompt);
+        QCOMPARE(StudentInfo.StudentId, 9);
+        QCOMPARE(tip(), QStringLiteral("李思〖9〗"));
+        QCOMPARE(text(), QStringLiteral("信息窗口里写的评语。"));
+        QVERIFY(!window->RTFPY->modified());
+        window->m_select_next->trigger();
+        QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
+        QCOMPARE(StudentInfo.StudentId, 4);
+    }
+
+    void upgradeWizardLeavesTheCurrentClass()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        script([](QDialog *d) {
+            auto *wizard = qobject_cast<TPagesDlg *>(d);
+            if (!wizard)
+                qFatal("expected the upgrade wizard");
+            wizard->BitBtn_next->click();
+            wizard->ComboBox_term_new->setCurrentIndex(1);
+            wizard->BitBtn_next->click();
+            wizard->BitBtn_upgrade->click();
+            return wizard->result();
+        });
+        boxes->answer(Result::Ok);
+        window->m_bjgl_upgrade->trigger();
+        QCOMPARE(boxes->last().text, QStringLiteral("班级升级成功！"));
+        QCOMPARE(store->count(QStringLiteral("select * from student where classid=2")), 4);
+        QCOMPARE(StudentInfo.ClassId, 1);
     }
 
     void refreshAsks()
