@@ -31,8 +31,8 @@ const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/s
 
 QString HelpFilePath()
 {
-    // Installed with the program, beside the executable: a moved data directory has none.
-    return PluginDir() + QStringLiteral("/help/index.html");
+    // Installed with the program: a data directory has none.
+    return ResourceDir() + QStringLiteral("/help/index.html");
 }
 
 namespace {
