@@ -146,7 +146,8 @@ choose_class
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove $((X + WIDTH - 140)) $((Y + HEIGHT / 2)) click 1
 sleep 0.5
-xdotool type --delay 60 "$comment"
+# A plain blank last: xdotool drops a final character it had to map to a spare key.
+xdotool type --delay 60 "$comment "
 key F1
 import -window root "$shots/2-written.png"
 key alt+s n y Return # next student: save? yes; saved
