@@ -68,6 +68,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectComposition();
     ConnectNavigation();
     ConnectSentencePanels();
+    ConnectOutput();
     FormCreate();
 }
 

@@ -31,6 +31,7 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class TFindDialog;
 struct TFontSetting;
 
 // The main window: the sentence library or the examples on the left, the comment editor with
@@ -142,6 +143,16 @@ public:
     void PMRicheditPYPopup();
     void RTFPYSelectionChange();
 
+    // Search in the library, export of comments, printing.
+    void m_file_searchClick();
+    void FindDialogShow();
+    void FindDialogFind();
+    void btnExportCurrentStudentClick();
+    void btnExportCurrentClassClick();
+    void m_file_printersetupClick();
+    void m_file_pagesetupClick();
+    void BitBtn_printClick();
+
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
     QMenuBar *Mainmenu = nullptr;
@@ -162,6 +173,7 @@ public:
     QToolBar *ToolBar4 = nullptr;
     TRichEdit *RTFPY = nullptr;
     QTextEdit *RTFTemp = nullptr;
+    TFindDialog *FindDialog = nullptr;
 
     QWidget *Panel_word_example = nullptr;
     QTabWidget *pcWord = nullptr;
@@ -348,6 +360,7 @@ private:
     void ConnectComposition();
     void ConnectNavigation();
     void ConnectSentencePanels();
+    void ConnectOutput();
 
     void FormCreate();
     void FormShow();

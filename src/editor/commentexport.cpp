@@ -1,0 +1,130 @@
+#include "commentexport.h"
+
+#include "connection.h"
+#include "conversion.h"
+#include "richedit.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+#include "stringhelpers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <stdexcept>
+
+namespace tav::CommentExport {
+
+QString FileNamePart(const QString &name)
+{
+    QString part = name;
+    part.replace(QLatin1Char('/'), QLatin1Char('_'));
+    part.replace(QChar(0), QLatin1Char('_'));
+    if (!part.isEmpty() && part.count(QLatin1Char('.')) == part.size()) {
+        part.fill(QLatin1Char('_'));
+    }
+    return part;
+}
+
+QString StudentFileName(const QString &dir, const QString &className, const QString &studentName)
+{
+    return IncludeTrailingSeparator(dir) + FileNamePart(className) + QLatin1Char(' ') +
+           FileNamePart(studentName) + QStringLiteral(".doc");
+}
+
+QString ClassFileName(const QString &dir, const QString &className)
+{
+    return IncludeTrailingSeparator(dir) + FileNamePart(className) + QStringLiteral(" 全班评语") +
+           QStringLiteral(".doc");
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        throw std::runtime_error(file.errorString().toStdString());
+    }
+}
+
+QByteArray EditorBytes(const TRichEdit *editor)
+{
+    if (!editor->plainTextMode()) {
+        return WriteRtf(editor->document());
+    }
+    QBuffer text;
+    TextToStream(editor->toPlainText(), text);
+    return text.data();
+}
+
+bool OpenClassRows(Query &query, int classId, int sortMode)
+{
+    try {
+        query.setSql(
+            QStringLiteral("select * from remark a,student b where  a.id=b.id and "
+                           "a.classid=b.classid and a.classid=? ") +
+            (sortMode != 0 ? QStringLiteral(" order by a.id") : QStringLiteral(" order by name")));
+        query.bind(classId);
+        query.open();
+    } catch (const std::exception &) {
+        query.setSql(QStringLiteral("select * from remark where  classid=?  order by id"));
+        query.bind(classId);
+        query.open();
+    }
+    return query.recordCount() > 0;
+}
+
+void AssembleClass(Query &query, QTextEdit *document)
+{
+    document->clear();
+    document->setAcceptRichText(true);
+    QTextCursor cursor(document->document());
+    const bool named = query.hasField(QStringLiteral("name"));
+    for (query.first(); !query.eof(); query.next()) {
+        try {
+            const QString name = named ? query.fieldByName(QStringLiteral("name")).asString()
+                                       : query.fieldByName(QStringLiteral("id")).asString();
+            const QByteArray remark = query.fieldByName(QStringLiteral("remark")).asBytes();
+            cursor.movePosition(QTextCursor::End);
+            if (!document->document()->isEmpty()) {
+                cursor.insertBlock();
+            }
+            // The name stands in plain type whatever the comment before it ended with.
+            cursor.setBlockFormat(QTextBlockFormat());
+            cursor.insertText(name, QTextCharFormat());
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            if (!InsertRtf(remark, cursor)) {
+                // A comment saved in plain-text mode.
+                QString text = FromGbk(remark);
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                while (text.endsWith(QLatin1Char('\n'))) {
+                    text.chop(1);
+                }
+                cursor.insertText(text);
+            }
+        } catch (const std::exception &) {
+            // What was added for this student stays; the next one follows.
+        }
+    }
+}
+
+QByteArray ClassBytes(const QTextEdit *document, bool plainText)
+{
+    const QByteArray rtf = WriteRtf(document->document());
+    if (!plainText) {
+        return rtf;
+    }
+    QBuffer input;
+    input.setData(rtf);
+    input.open(QIODevice::ReadOnly);
+    QBuffer output;
+    output.open(QIODevice::ReadWrite);
+    ConvertRtfStreamToText(input, output);
+    return output.data();
+}
+
+} // namespace tav::CommentExport

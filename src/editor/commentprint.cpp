@@ -1,0 +1,54 @@
+#include "commentprint.h"
+
+#include "appdir.h"
+#include "brivel.h"
+#include "richedit.h"
+#include "rtfwriter.h"
+
+#include <QFile>
+#include <QLibrary>
+#include <QScopeGuard>
+
+namespace tav::CommentPrint {
+
+QString LibraryPath()
+{
+    return PluginDir() + QStringLiteral("/libbrivel.so");
+}
+
+Outcome Print(TRichEdit *editor, const TPrinterSettings &settings, QWidget *owner,
+              const QString &pdfPath)
+{
+    QLibrary library(LibraryPath());
+    if (!library.load()) {
+        return Outcome::NoLibrary;
+    }
+    const auto unload = qScopeGuard([&library] { library.unload(); });
+    const auto entry = reinterpret_cast<rtfprint_fn>(library.resolve("rtfprint"));
+
+    QByteArray rtf;
+    {
+        // The library reads RTF only: a plain-text comment is saved as rich text for it.
+        const bool plain = editor->plainTextMode();
+        const auto restore = qScopeGuard([editor, plain] { editor->setPlainTextMode(plain); });
+        editor->setPlainTextMode(false);
+        rtf = WriteRtf(editor->document());
+    }
+    if (!entry) {
+        return Outcome::NoEntry;
+    }
+
+    const brivel_stream stream{rtf.constData(), quint64(rtf.size()), 0};
+    const QByteArray pdf = QFile::encodeName(pdfPath);
+    const QByteArray lanIni = QFile::encodeName(AppFile(QStringLiteral("lan.ini")));
+    const QByteArray lanDlg = QFile::encodeName(AppFile(QStringLiteral("lan.dlg")));
+    const auto s = settings.slotValues();
+    entry(reinterpret_cast<uintptr_t>(owner), reinterpret_cast<uintptr_t>(&stream), s[0], s[1],
+          s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11], s[12],
+          pdfPath.isEmpty() ? 0 : reinterpret_cast<uintptr_t>(pdf.constData()),
+          reinterpret_cast<uintptr_t>(lanIni.constData()),
+          reinterpret_cast<uintptr_t>(lanDlg.constData()));
+    return Outcome::Called;
+}
+
+} // namespace tav::CommentPrint

@@ -1,0 +1,154 @@
+#include "pagelayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+#include <memory>
+
+namespace tav {
+
+namespace {
+
+struct PaperCode
+{
+    quint16 code;
+    QPageSize::PageSizeId id;
+};
+
+// The standard codes; the small and the extra variants print on their base size.
+constexpr PaperCode kPaperCodes[] = {
+    {1, QPageSize::Letter},
+    {2, QPageSize::Letter},
+    {3, QPageSize::Tabloid},
+    {4, QPageSize::Ledger},
+    {5, QPageSize::Legal},
+    {6, QPageSize::Statement},
+    {7, QPageSize::Executive},
+    {8, QPageSize::A3},
+    {9, QPageSize::A4},
+    {10, QPageSize::A4},
+    {11, QPageSize::A5},
+    {12, QPageSize::JisB4},
+    {13, QPageSize::JisB5},
+    {14, QPageSize::Folio},
+    {15, QPageSize::Quarto},
+    {16, QPageSize::Imperial10x14},
+    {17, QPageSize::Tabloid},
+    {18, QPageSize::Note},
+    {19, QPageSize::Envelope9},
+    {20, QPageSize::Envelope10},
+    {21, QPageSize::Envelope11},
+    {22, QPageSize::Envelope12},
+    {23, QPageSize::Envelope14},
+    {27, QPageSize::EnvelopeDL},
+    {28, QPageSize::EnvelopeC5},
+    {29, QPageSize::EnvelopeC3},
+    {30, QPageSize::EnvelopeC4},
+    {31, QPageSize::EnvelopeC6},
+    {32, QPageSize::EnvelopeC65},
+    {33, QPageSize::EnvelopeB4},
+    {34, QPageSize::EnvelopeB5},
+    {35, QPageSize::EnvelopeB6},
+    {36, QPageSize::EnvelopeItalian},
+    {37, QPageSize::EnvelopeMonarch},
+    {38, QPageSize::EnvelopePersonal},
+    {39, QPageSize::FanFoldUS},
+    {40, QPageSize::FanFoldGerman},
+    {41, QPageSize::FanFoldGermanLegal},
+    {66, QPageSize::A2},
+    {70, QPageSize::A6},
+};
+
+} // namespace
+
+QPageSize PageSizeFromCode(quint16 code)
+{
+    for (const PaperCode &p : kPaperCodes) {
+        if (p.code == code) {
+            return QPageSize(p.id);
+        }
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+quint16 PaperCodeOf(const QPageSize &size)
+{
+    for (const PaperCode &p : kPaperCodes) {
+        if (p.id == size.id()) {
+            return p.code;
+        }
+    }
+    return 0;
+}
+
+QPageLayout PageLayoutFor(const TPrinterSettings &settings, const QMarginsF &minimumMargins)
+{
+    const QPageSize size =
+        settings.PaperWidth > 0 && settings.PaperHeight > 0
+            ? QPageSize(QSizeF(settings.PaperWidth / 10.0, settings.PaperHeight / 10.0),
+                        QPageSize::Millimeter)
+            : PageSizeFromCode(settings.PaperSize);
+    const auto mm = [](qint32 hundredths) { return qMax(0, hundredths) / 100.0; };
+    const QMarginsF stored(mm(settings.LeftMargin), mm(settings.TopMargin),
+                           mm(settings.RightMargin), mm(settings.BottomMargin));
+    const QMarginsF margins(qMax(stored.left(), minimumMargins.left()),
+                            qMax(stored.top(), minimumMargins.top()),
+                            qMax(stored.right(), minimumMargins.right()),
+                            qMax(stored.bottom(), minimumMargins.bottom()));
+    QPageLayout layout(size,
+                       settings.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(), QPageLayout::Millimeter, minimumMargins);
+    // Margins that leave no room for text fall back to the printable minimum.
+    if (!layout.setMargins(margins)) {
+        layout.setMargins(minimumMargins);
+    }
+    return layout;
+}
+
+int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
+                       const PageOptions &options)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return -1;
+    }
+    const std::unique_ptr<QTextDocument> doc(document.clone());
+    doc->documentLayout()->setPaintDevice(&device);
+    doc->setDocumentMargin(0);
+
+    // The painter starts at the top left of the printable area, in device pixels.
+    const QSizeF area(device.width(), device.height());
+    qreal footer = 0;
+    QFont footerFont = doc->defaultFont();
+    if (!options.pageNumberPattern.isEmpty()) {
+        footer = QFontMetricsF(footerFont, &device).height() * 2;
+    }
+    const qreal zoom = qBound(10, options.zoomPercent, 1000) / 100.0;
+    const QSizeF page(area.width() / zoom, qMax<qreal>(1, area.height() - footer) / zoom);
+    doc->setPageSize(page);
+
+    const int pages = doc->pageCount();
+    for (int index = 0; index < pages; ++index) {
+        if (index > 0) {
+            device.newPage();
+        }
+        painter.save();
+        painter.scale(zoom, zoom);
+        const QRectF shown(0, index * page.height(), page.width(), page.height());
+        painter.translate(0, -shown.top());
+        doc->drawContents(&painter, shown);
+        painter.restore();
+        if (footer > 0) {
+            painter.setFont(footerFont);
+            painter.drawText(QRectF(0, area.height() - footer, area.width(), footer),
+                             Qt::AlignHCenter | Qt::AlignBottom,
+                             options.pageNumberPattern.arg(index + 1).arg(pages));
+        }
+    }
+    painter.end();
+    return pages;
+}
+
+} // namespace tav

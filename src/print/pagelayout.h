@@ -1,0 +1,39 @@
+#pragma once
+
+#include "printersettings.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace tav {
+
+// Paper size codes of the settings record (9 = A4 and the other standard codes).
+QPageSize PageSizeFromCode(quint16 code);
+// The code of a page size; 0 when it has none (a custom size).
+quint16 PaperCodeOf(const QPageSize &size);
+
+// The page of the settings: the custom size when one is given, else the paper code;
+// orientation 2 is landscape, anything else portrait; margins in hundredths of a millimetre,
+// never inside the device's unprintable edge (minimumMargins, in millimetres).
+QPageLayout PageLayoutFor(const TPrinterSettings &settings,
+                          const QMarginsF &minimumMargins = QMarginsF());
+
+// How a document is put on pages.
+struct PageOptions
+{
+    int zoomPercent = 100; // the text's scale on the page
+    // Footer of every page, "%1" the page number and "%2" the page count; empty for none.
+    QString pageNumberPattern;
+};
+
+// Lays the document out on the device's pages (its page layout already set) and paints it,
+// page by page. Returns the number of pages, or -1 when the device cannot be painted on.
+int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
+                       const PageOptions &options);
+
+} // namespace tav

@@ -1,0 +1,281 @@
+// Exporting the current student's comment and the whole class, read back from the files.
+#include "appdir.h"
+#include "fixture.h"
+#include "language.h"
+#include "mainform.h"
+#include "opener.h"
+#include "outputwindow.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+#include "scriptedmessagebox.h"
+#include "stringhelpers.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+
+using namespace tav;
+using tav::test::ScriptedMessageBox;
+using tav::test::Store;
+
+namespace {
+
+const QString kClass = QStringLiteral("三年二班");
+
+// A comment as the rich editor saves it, with one bold run.
+QByteArray RichComment(const QString &before, const QString &bold)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(before);
+    QTextCharFormat strong;
+    strong.setFontWeight(QFont::Bold);
+    cursor.insertText(bold, strong);
+    cursor.insertText(QStringLiteral("。"), QTextCharFormat());
+    return WriteRtf(&doc);
+}
+
+QStringList Paragraphs(const QTextDocument &doc)
+{
+    QStringList result;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        result.append(block.text());
+    return result;
+}
+
+// The text runs of a paragraph that are bold.
+QStringList BoldRuns(const QTextDocument &doc, const QString &paragraph)
+{
+    QStringList runs;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block.text() != paragraph)
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold)
+                runs.append(it.fragment().text());
+        }
+    }
+    return runs;
+}
+
+QStringList GbkLines(const QByteArray &bytes, bool *crlfOnly)
+{
+    QStringDecoder decode("GB18030");
+    const QString text = decode(bytes);
+    *crlfOnly = !decode.hasError() && text.count(QLatin1Char('\n')) == text.count("\r\n") &&
+                text.endsWith(QStringLiteral("\r\n"));
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+class TestExport : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Store> store;
+    std::unique_ptr<ScriptedMessageBox> boxes;
+    std::unique_ptr<Tmainform> window;
+    QStringList opened;
+
+    void openWindow(bool plain, int sortMode = 0)
+    {
+        UserOptions.PureTextOnly = plain;
+        UserOptions.DefaultStudentSortMode = quint8(sortMode);
+        window = test::ShowMainWindow();
+        test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
+    }
+    QString classFile() const { return AppFile(kClass + QStringLiteral(" 全班评语.doc")); }
+    QString studentFile() const { return AppFile(kClass + QStringLiteral(" 张三.doc")); }
+    QByteArray read(const QString &path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void init()
+    {
+        store = std::make_unique<Store>();
+        boxes = std::make_unique<ScriptedMessageBox>();
+        opened.clear();
+        Opener::setBackend([this](Opener::Kind, const QString &path) {
+            opened.append(path);
+            return true;
+        });
+        store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
+        store->addClass(3, QStringLiteral("3/4班"), 2024, 1, QStringLiteral("王老师"));
+        // Student numbers and names sort differently: 王五 1, 张三 2, 李四 3.
+        store->addStudent(2, 1, QStringLiteral("王五"));
+        store->addStudent(2, 2, QStringLiteral("张三"));
+        store->addStudent(2, 3, QStringLiteral("李四"));
+        store->addRemark(2, 1, RichComment(QStringLiteral("王五"), QStringLiteral("热爱劳动")));
+        store->addRemark(2, 2, RichComment(QStringLiteral("张三"), QStringLiteral("乐于助人")));
+        // Saved in plain-text mode: GBK lines.
+        store->addRemark(2, 3, ToGbk(QStringLiteral("李四上课认真。\r\n第二行。\r\n")));
+    }
+    void cleanup()
+    {
+        window.reset();
+        boxes.reset();
+        store.reset();
+        Opener::resetBackend();
+        UserOptions = Tuseroptions();
+    }
+
+    void classInBothOrdersAndModes_data()
+    {
+        QTest::addColumn<int>("sortMode");
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<QStringList>("names");
+        const QStringList byName = {"李四", "王五", "张三"};
+        const QStringList byNumber = {"王五", "张三", "李四"};
+        QTest::newRow("by name, rich") << 0 << false << byName;
+        QTest::newRow("by number, rich") << 1 << false << byNumber;
+        QTest::newRow("by name, plain") << 0 << true << byName;
+        QTest::newRow("by number, plain") << 1 << true << byNumber;
+    }
+    void classInBothOrdersAndModes()
+    {
+        QFETCH(int, sortMode);
+        QFETCH(bool, plain);
+        QFETCH(QStringList, names);
+        openWindow(plain, sortMode);
+        window->m_file_exportcurrentclass->trigger();
+        QCOMPARE(boxes->texts(), QStringList());
+        QCOMPARE(opened, QStringList{classFile()});
+
+        const QHash<QString, QStringList> comments = {{"王五", {"王五热爱劳动。"}},
+                                                      {"张三", {"张三乐于助人。"}},
+                                                      {"李四", {"李四上课认真。", "第二行。"}}};
+        QStringList expected;
+        for (const QString &name : names)
+            expected << name << comments.value(name);
+
+        const QByteArray bytes = read(classFile());
+        if (plain) {
+            bool crlfOnly = false;
+            QCOMPARE(GbkLines(bytes, &crlfOnly), expected);
+            QVERIFY(crlfOnly);
+        } else {
+            QTextDocument doc;
+            QVERIFY(ReadRtf(bytes, &doc));
+            QCOMPARE(Paragraphs(doc), expected);
+            // Each student's formatting stays inside the class document; names stay plain.
+            QCOMPARE(BoldRuns(doc, "张三乐于助人。"), QStringList{"乐于助人"});
+            QCOMPARE(BoldRuns(doc, "王五热爱劳动。"), QStringList{"热爱劳动"});
+            QCOMPARE(BoldRuns(doc, "张三"), QStringList());
+        }
+    }
+
+    void classWithoutStudentTableFallsBackToIds()
+    {
+        openWindow(false, 0);
+        store->exec(QStringLiteral("alter table student rename to student_gone"));
+        window->m_file_exportcurrentclass->trigger();
+        QTextDocument doc;
+        QVERIFY(ReadRtf(read(classFile()), &doc));
+        QCOMPARE(Paragraphs(doc), QStringList({"1", "王五热爱劳动。", "2", "张三乐于助人。", "3",
+                                               "李四上课认真。", "第二行。"}));
+    }
+
+    void classWithoutCommentsWritesNothing()
+    {
+        openWindow(false);
+        store->exec(QStringLiteral("delete from remark"));
+        window->m_file_exportcurrentclass->trigger();
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().text, QStringLiteral("该班没有学生评语，无法导出！"));
+        QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Information);
+        QVERIFY(!QFile::exists(classFile()));
+        QVERIFY(opened.isEmpty());
+    }
+
+    void plainClassWithoutConversionLibraryIsWrittenEmpty()
+    {
+        openWindow(true);
+        LoadLanguageSection(QStringLiteral(TAVORIN_BIN_DIR "/lan.dlg"), QStringLiteral("language"));
+        QTemporaryDir noPlugins;
+        SetPluginDir(noPlugins.path());
+        window->m_file_exportcurrentclass->trigger();
+        SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->last().text.contains(noPlugins.path() + "/libcarnop.so"));
+        QCOMPARE(read(classFile()), QByteArray());
+        QCOMPARE(opened, QStringList{classFile()});
+    }
+
+    void studentAsTheEditorHoldsIt_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("rich") << false;
+        QTest::newRow("plain") << true;
+    }
+    void studentAsTheEditorHoldsIt()
+    {
+        QFETCH(bool, plain);
+        openWindow(plain);
+        // Unsaved edits go out too; a second export replaces the file without asking.
+        for (const QString &text :
+             {QStringLiteral("第一稿"), QStringLiteral("改过的评语\n第二行")}) {
+            window->RTFPY->setPlainText(text);
+            window->m_File_ExportCurrentStudent->trigger();
+        }
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(opened, QStringList({studentFile(), studentFile()}));
+        const QByteArray bytes = read(studentFile());
+        if (plain) {
+            bool crlfOnly = false;
+            QCOMPARE(GbkLines(bytes, &crlfOnly), QStringList({"改过的评语", "第二行"}));
+            QVERIFY(crlfOnly);
+        } else {
+            QTextDocument doc;
+            QVERIFY(ReadRtf(bytes, &doc));
+            QCOMPARE(Paragraphs(doc), QStringList({"改过的评语", "第二行"}));
+        }
+        // Nothing else lies about: the file was written under a temporary name and renamed.
+        QCOMPARE(QDir(AppDir()).entryList({"*.doc*"}, QDir::Files),
+                 QStringList{QFileInfo(studentFile()).fileName()});
+    }
+
+    void namesThatCannotStandInAFileName()
+    {
+        openWindow(false);
+        TStudentInfo info = StudentInfo;
+        info.ClassId = 3;
+        info.ClassName = QStringLiteral("3/4班");
+        info.StudentName = QStringLiteral("..");
+        StudentInfo = info;
+        window->m_File_ExportCurrentStudent->trigger();
+        QCOMPARE(boxes->texts(), QStringList());
+        QCOMPARE(opened, QStringList{AppFile(QStringLiteral("3_4班 __.doc"))});
+        QVERIFY(QFile::exists(opened.value(0)));
+    }
+
+    void writeFailureIsReported()
+    {
+        openWindow(false);
+        QVERIFY(QDir().mkpath(studentFile())); // a folder stands where the file would go
+        window->m_File_ExportCurrentStudent->trigger();
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->last().text.startsWith(QStringLiteral("导出当前学生评语到Word失败\n\r")));
+        QVERIFY(boxes->last().text.size() >
+                QStringLiteral("导出当前学生评语到Word失败\n\r").size());
+        QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY(opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"

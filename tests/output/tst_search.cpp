@@ -1,0 +1,191 @@
+// The find dialog over the sentence trees and the example viewers, driven by control name.
+#include "finddialog.h"
+#include "fixture.h"
+#include "mainform.h"
+#include "outputwindow.h"
+#include "scriptedmessagebox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace tav;
+using tav::test::ScriptedMessageBox;
+using tav::test::Store;
+
+namespace {
+
+// Sorted by tone, then text: in the first category the nodes stand in this order.
+LibraryContent SearchLibrary()
+{
+    LibraryContent lib;
+    lib.sentences.append({0, 0, 1, QStringLiteral("你是一个懂事的孩子。")});
+    lib.sentences.append({0, 1, 2, QStringLiteral("你为人诚实。")});
+    lib.sentences.append({0, 2, 3, QStringLiteral("你有时像个孩子。")});
+    lib.sentences.append({1, 1, 4, QStringLiteral("Good 习惯要保持。")});
+    lib.examples.append(
+        {1, 0, QStringLiteral("优生评语：Reading 很好，课外的 reading 更好。"), {}});
+    return lib;
+}
+
+} // namespace
+
+class TestSearch : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Store> store;
+    std::unique_ptr<ScriptedMessageBox> boxes;
+    std::unique_ptr<Tmainform> window;
+
+    TFindDialog *openFind(const QString &text, bool down = true)
+    {
+        window->m_file_search->trigger();
+        auto *dialog = window->findChild<TFindDialog *>(QStringLiteral("FindDialog"));
+        if (!dialog)
+            qFatal("no find dialog");
+        dialog->findChild<QLineEdit *>(QStringLiteral("FindText"))->setText(text);
+        dialog->findChild<QRadioButton *>(down ? QStringLiteral("rbDown") : QStringLiteral("rbUp"))
+            ->setChecked(true);
+        return dialog;
+    }
+    void findNext(TFindDialog *dialog)
+    {
+        dialog->findChild<QPushButton *>(QStringLiteral("btnFindNext"))->click();
+    }
+    int selectedIndex(QTreeWidget *tree) const
+    {
+        return tree->indexOfTopLevelItem(tree->currentItem());
+    }
+
+private slots:
+    void init()
+    {
+        store = std::make_unique<Store>(SearchLibrary());
+        boxes = std::make_unique<ScriptedMessageBox>();
+        UserOptions.examplemode = 0; // the sentence trees on the left
+        window = test::ShowMainWindow();
+        QCOMPARE(window->tvGeneral->topLevelItemCount(), 3);
+        QCOMPARE(window->tvGeneral->topLevelItem(2)->text(0), QStringLiteral("你有时像个孩子。"));
+    }
+    void cleanup()
+    {
+        window.reset();
+        boxes.reset();
+        store.reset();
+    }
+
+    void dialogStartsDownWithOptionsHidden()
+    {
+        TFindDialog *dialog = openFind(QString());
+        QVERIFY(dialog->isVisible() && !dialog->isModal());
+        QVERIFY(dialog->rbDown->isChecked());
+        QVERIFY(!dialog->cbMatchCase->isVisible() && !dialog->cbMatchCase->isEnabled());
+        QVERIFY(!dialog->cbWholeWord->isVisible() && !dialog->cbWholeWord->isEnabled());
+    }
+
+    void treeStepsThroughMatchesThenReportsTheMiss()
+    {
+        QTreeWidget *tree = window->tvGeneral;
+        tree->setCurrentItem(nullptr);
+        tree->clearSelection();
+        TFindDialog *dialog = openFind(QStringLiteral("孩子"));
+
+        // No selection: the first node is taken and is itself examined.
+        findNext(dialog);
+        QCOMPARE(selectedIndex(tree), 0);
+        findNext(dialog);
+        QCOMPARE(selectedIndex(tree), 2);
+        QCOMPARE(boxes->count(), 0);
+        QVERIFY(dialog->isVisible());
+        // Selecting a sentence inserts nothing into the comment.
+        QVERIFY(window->RTFPY->toPlainText().isEmpty());
+
+        findNext(dialog);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().text, QStringLiteral("找不到“孩子\""));
+        QCOMPARE(boxes->last().caption, QStringLiteral("信息"));
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Information);
+        QCOMPARE(selectedIndex(tree), 2);
+
+        // No wrap-around: shown again, the search starts at the last found node itself.
+        dialog = openFind(QStringLiteral("孩子"));
+        findNext(dialog);
+        QCOMPARE(selectedIndex(tree), 2);
+        QVERIFY(dialog->isVisible());
+    }
+
+    void treeSearchIsExactAndUpStopsAtTheFirstNode()
+    {
+        QTreeWidget *tree = window->tvGeneral;
+        tree->setCurrentItem(tree->topLevelItem(0));
+        TFindDialog *dialog = openFind(QStringLiteral("诚实"), false);
+        findNext(dialog);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(boxes->last().text, QStringLiteral("找不到“诚实\""));
+        QCOMPARE(selectedIndex(tree), 0);
+
+        // Up from the last node finds the middle one; letters in the tree keep their case.
+        tree->setCurrentItem(tree->topLevelItem(2));
+        dialog = openFind(QStringLiteral("诚实"), false);
+        findNext(dialog);
+        QCOMPARE(selectedIndex(tree), 1);
+
+        window->pcWord->setCurrentWidget(window->tvClass);
+        dialog = openFind(QStringLiteral("good"));
+        findNext(dialog);
+        QCOMPARE(boxes->last().text, QStringLiteral("找不到“good\""));
+        dialog = openFind(QStringLiteral("Good"));
+        findNext(dialog);
+        QCOMPARE(selectedIndex(window->tvClass), 0);
+        QVERIFY(dialog->isVisible());
+    }
+
+    void emptyTabDoesNothing()
+    {
+        window->pcWord->setCurrentWidget(window->tvFriend);
+        TFindDialog *dialog = openFind(QStringLiteral("孩子"));
+        findNext(dialog);
+        QCOMPARE(boxes->count(), 0);
+        QVERIFY(dialog->isVisible());
+    }
+
+    void exampleSearchIgnoresCaseAndMovesOn()
+    {
+        window->m_select_mode->trigger();
+        QVERIFY(window->pcExample->isVisible());
+        window->pcExample->setCurrentWidget(window->RTF0); // the good students' examples
+        QTextEdit *viewer = window->RTF0;
+        QTextCursor start(viewer->document());
+        viewer->setTextCursor(start);
+
+        TFindDialog *dialog = openFind(QStringLiteral("READING"));
+        findNext(dialog);
+        QCOMPARE(viewer->textCursor().selectedText(), QStringLiteral("Reading"));
+        const int first = viewer->textCursor().selectionStart();
+        findNext(dialog);
+        QCOMPARE(viewer->textCursor().selectedText(), QStringLiteral("reading"));
+        QVERIFY(viewer->textCursor().selectionStart() > first);
+
+        findNext(dialog);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(boxes->last().text, QStringLiteral("找不到“READING”"));
+
+        // Upward the miss closes with the plain quote.
+        viewer->setTextCursor(start);
+        dialog = openFind(QStringLiteral("READING"), false);
+        findNext(dialog);
+        QCOMPARE(boxes->last().text, QStringLiteral("找不到“READING\""));
+    }
+};
+
+QTEST_MAIN(TestSearch)
+#include "tst_search.moc"
