@@ -39,6 +39,15 @@ QString installedOrBeside(const QString &exeDir, const char *relative)
     const QString installed = clean(exeDir + QLatin1Char('/') + QLatin1String(relative));
     return QFileInfo(installed).isDir() ? installed : exeDir;
 }
+
+// A directory not set yet is found from the executable's place when first asked for.
+QString fromExecutable(QString &dir, const char *relative)
+{
+    if (dir.isEmpty()) {
+        dir = installedOrBeside(executableDirectory(), relative);
+    }
+    return dir;
+}
 } // namespace
 
 QString AppDir()
@@ -56,10 +65,7 @@ void SetAppDir(const QString &dir)
 
 QString PluginDir()
 {
-    if (g_pluginDir.isEmpty()) {
-        g_pluginDir = installedOrBeside(executableDirectory(), TAVORIN_PLUGIN_SUBDIR);
-    }
-    return g_pluginDir;
+    return fromExecutable(g_pluginDir, TAVORIN_PLUGIN_SUBDIR);
 }
 
 void SetPluginDir(const QString &dir)
@@ -69,10 +75,7 @@ void SetPluginDir(const QString &dir)
 
 QString ResourceDir()
 {
-    if (g_resourceDir.isEmpty()) {
-        g_resourceDir = installedOrBeside(executableDirectory(), TAVORIN_RESOURCE_SUBDIR);
-    }
-    return g_resourceDir;
+    return fromExecutable(g_resourceDir, TAVORIN_RESOURCE_SUBDIR);
 }
 
 void SetResourceDir(const QString &dir)
@@ -83,6 +86,11 @@ void SetResourceDir(const QString &dir)
 QString AppFile(const QString &name)
 {
     return AppDir() + QLatin1Char('/') + name;
+}
+
+QString ResourceFile(const QString &name)
+{
+    return ResourceDir() + QLatin1Char('/') + name;
 }
 
 DataDirectory::Inputs DataDirectory::fromEnvironment(const QString &programDir,

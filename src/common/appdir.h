@@ -22,6 +22,8 @@ void SetResourceDir(const QString &dir);
 
 // Path of a file in the data directory.
 QString AppFile(const QString &name);
+// Path of a file installed with the program.
+QString ResourceFile(const QString &name);
 
 // The choice of the data directory; the first that applies wins.
 class DataDirectory

@@ -32,7 +32,7 @@ const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/s
 QString HelpFilePath()
 {
     // Installed with the program: a data directory has none.
-    return ResourceDir() + QStringLiteral("/help/index.html");
+    return ResourceFile(QStringLiteral("help/index.html"));
 }
 
 namespace {

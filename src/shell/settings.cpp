@@ -41,8 +41,8 @@ void LoadSettings()
 
     Tuseroptions &o = UserOptions;
     // The language files are installed with the program, not kept with the data.
-    o.LanguageIniPath = ResourceDir() + QStringLiteral("/lan.ini");
-    o.LanguageDlgPath = ResourceDir() + QStringLiteral("/lan.dlg");
+    o.LanguageIniPath = ResourceFile(QStringLiteral("lan.ini"));
+    o.LanguageDlgPath = ResourceFile(QStringLiteral("lan.dlg"));
     LoadLanguageSection(o.LanguageDlgPath, QStringLiteral("language"));
 
     const ProfileFile file(ConfigFilePath());

@@ -119,39 +119,27 @@ private slots:
         QTest::addColumn<QString>("expected"); // relative to the test's root
         QTest::addColumn<Source>("source");
 
-        QTest::newRow("build: writable program directory with py.dat")
-            << true << false << ""
-            << ""
-            << ""
-            << "prog" << Source::ProgramDirectory;
-        QTest::newRow("program directory without py.dat")
-            << false << false << ""
-            << ""
-            << ""
-            << "home/.local/share/Tavorin" << Source::UserData;
-        QTest::newRow("installed: read-only program directory, even with py.dat")
-            << true << true << ""
-            << ""
-            << ""
-            << "home/.local/share/Tavorin" << Source::UserData;
-        QTest::newRow("XDG_DATA_HOME moves the user's data") << false << true << ""
-                                                             << ""
-                                                             << "@/xdg"
-                                                             << "xdg/Tavorin" << Source::UserData;
-        QTest::newRow("a relative XDG_DATA_HOME is ignored")
-            << false << true << ""
-            << ""
-            << "xdg"
-            << "home/.local/share/Tavorin" << Source::UserData;
-        QTest::newRow("TAVORIN_HOME wins over the program directory")
-            << true << false << ""
-            << "@/env"
-            << "@/xdg"
-            << "env" << Source::HomeVariable;
-        QTest::newRow("--home wins over TAVORIN_HOME") << true << false << "@/opt/"
-                                                       << "@/env"
-                                                       << "@/xdg"
-                                                       << "opt" << Source::HomeOption;
+        // "@" stands for the test's root.
+        auto row = [](const char *name, bool pyDat, bool readOnly, const char *option,
+                      const char *variable, const char *xdg, const char *expected, Source source) {
+            QTest::newRow(name) << pyDat << readOnly << QString(option) << QString(variable)
+                                << QString(xdg) << QString(expected) << source;
+        };
+        const char *const userData = "home/.local/share/Tavorin";
+        row("build: writable program directory with py.dat", true, false, "", "", "", "prog",
+            Source::ProgramDirectory);
+        row("program directory without py.dat", false, false, "", "", "", userData,
+            Source::UserData);
+        row("installed: read-only program directory, even with py.dat", true, true, "", "", "",
+            userData, Source::UserData);
+        row("XDG_DATA_HOME moves the user's data", false, true, "", "", "@/xdg", "xdg/Tavorin",
+            Source::UserData);
+        row("a relative XDG_DATA_HOME is ignored", false, true, "", "", "xdg", userData,
+            Source::UserData);
+        row("TAVORIN_HOME wins over the program directory", true, false, "", "@/env", "@/xdg",
+            "env", Source::HomeVariable);
+        row("--home wins over TAVORIN_HOME", true, false, "@/opt/", "@/env", "@/xdg", "opt",
+            Source::HomeOption);
     }
 
     void dataDirectoryChoice()
@@ -276,31 +264,22 @@ private slots:
         QTest::addColumn<QString>("mentioned"); // in the output
 
         using A = CommandLine::Action;
-        QTest::newRow("none") << QStringList{} << A::Run << ""
-                              << "";
-        QTest::newRow("--home DIR") << QStringList{"--home", "/d"} << A::Run << "/d"
-                                    << "";
-        QTest::newRow("--home=DIR") << QStringList{"--home=/d"} << A::Run << "/d"
-                                    << "";
-        QTest::newRow("--help") << QStringList{"--help"} << A::Help << ""
-                                << "--home <目录>";
-        QTest::newRow("-h") << QStringList{"-h"} << A::Help << ""
-                            << "--version";
-        QTest::newRow("help beside a mistake") << QStringList{"--bogus", "--help"} << A::Help << ""
-                                               << "用法";
-        QTest::newRow("-v") << QStringList{"-v"} << A::Version << ""
-                            << "Tavorin";
-        QTest::newRow("unknown long option") << QStringList{"--bogus"} << A::Error << ""
-                                             << "“--bogus”";
-        QTest::newRow("unknown short option") << QStringList{"-x"} << A::Error << ""
-                                              << "“-x”";
-        QTest::newRow("--home without a directory") << QStringList{"--home"} << A::Error << ""
-                                                    << "--home";
-        QTest::newRow("--home with an empty directory")
-            << QStringList{"--home", ""} << A::Error << ""
-            << "--home";
-        QTest::newRow("a stray argument") << QStringList{"notes.txt"} << A::Error << ""
-                                          << "notes.txt";
+        auto row = [](const char *name, const QStringList &arguments, A action, const char *home,
+                      const char *mentioned) {
+            QTest::newRow(name) << arguments << action << QString(home) << QString(mentioned);
+        };
+        row("none", {}, A::Run, "", "");
+        row("--home DIR", {"--home", "/d"}, A::Run, "/d", "");
+        row("--home=DIR", {"--home=/d"}, A::Run, "/d", "");
+        row("--help", {"--help"}, A::Help, "", "--home <目录>");
+        row("-h", {"-h"}, A::Help, "", "--version");
+        row("help beside a mistake", {"--bogus", "--help"}, A::Help, "", "用法");
+        row("-v", {"-v"}, A::Version, "", "Tavorin");
+        row("unknown long option", {"--bogus"}, A::Error, "", "“--bogus”");
+        row("unknown short option", {"-x"}, A::Error, "", "“-x”");
+        row("--home without a directory", {"--home"}, A::Error, "", "--home");
+        row("--home with an empty directory", {"--home", ""}, A::Error, "", "--home");
+        row("a stray argument", {"notes.txt"}, A::Error, "", "notes.txt");
     }
 
     void commandLine()
