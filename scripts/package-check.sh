@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 
 user=tavorin-check
 shots=${SHOTS:-/tmp/tavorin-package-check}
-comment="学习认真，乐于助人。"
+# Typed with xdotool, which maps each Chinese character to a spare key in turn and loses some
+# under load; F1 puts the student's Chinese name in front of it.
+comment="Works hard and helps others."
 apt_opts=(-y -q --no-install-recommends -o DPkg::Lock::Timeout=600)
 export DEBIAN_FRONTEND=noninteractive
 work=$(mktemp -d)
@@ -146,8 +148,7 @@ choose_class
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove $((X + WIDTH - 140)) $((Y + HEIGHT / 2)) click 1
 sleep 0.5
-# A plain blank last: xdotool drops a final character it had to map to a spare key.
-xdotool type --delay 60 "$comment "
+xdotool type --delay 60 "$comment"
 key F1
 import -window root "$shots/2-written.png"
 key alt+s n y Return # next student: save? yes; saved
@@ -179,8 +180,10 @@ done
 echo "$data holds py.dat, config.dat and the three libraries"
 stat -c '%A %U %n' "$data"
 stored=$(sed -n 's/^stored comment: //p' "$work/session.out")
-expected=$(printf '%s' "$comment" | iconv -f UTF-8 -t GB18030 | od -An -tx1 | tr -d ' \n' | tr a-f A-F)
-grep -q "$expected" <<<"$stored" || fail "the saved comment is not in py.dat after the restart"
+gbk_hex() { printf '%s' "$1" | iconv -f UTF-8 -t GB18030 | od -An -tx1 | tr -d ' \n' | tr a-f A-F; }
+for part in "陈思远同学：" "$comment"; do
+    grep -q "$(gbk_hex "$part")" <<<"$stored" || fail "\"$part\" is not in py.dat after the restart"
+done
 echo "the comment saved in start 2 is in py.dat after the restart"
 written=$(find /usr -xdev \( -user "$user" -o -newer "$work/marker" \) -print)
 [ -z "$written" ] || fail "written under /usr: $written"
