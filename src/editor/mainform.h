@@ -98,6 +98,10 @@ public:
     void BitBtn_addselectedClick();
     void pcWordChange(int index);
 
+    // Sentence and example maintenance; the panels follow what was saved there.
+    void m_xtwh_pykwhClick();
+    void m_xtwh_pylzwhClick();
+
     // Class and student management dialogs.
     void m_bjgl_addClick();
     void m_bjgl_deleteClick();

@@ -213,6 +213,8 @@ void Tmainform::CreateMenus()
     m_xtwh->addAction(m_xtwh_compactdatabase);
     m_xtwh->addAction(m_xtwh_backup);
     m_xtwh->addAction(m_xtwh_restore);
+    connect(m_xtwh_pykwh, &QAction::triggered, this, &Tmainform::m_xtwh_pykwhClick);
+    connect(m_xtwh_pylzwh, &QAction::triggered, this, &Tmainform::m_xtwh_pylzwhClick);
 
     mOptions = menu(QStringLiteral("mOptions"), QStringLiteral("设置(&O)"));
     mOptionsSettings =
