@@ -246,6 +246,7 @@ public:
 
     QMenu *mOptions = nullptr;
     QAction *mOptionsSettings = nullptr;
+    QAction *mOptionsReopenLast = nullptr;
     QMenu *mOptionsThemes = nullptr;
     QMenu *MRUThemes = nullptr;
     QMenu *m_select_background = nullptr;
@@ -376,6 +377,7 @@ private:
     void RememberPanelWidth();
     void FitFontBox();
     bool HintsShownFor(QObject *watched) const;
+    void ShowControlHint(QWidget *control, bool entered);
 
     // Composition helpers.
     void InsertAtCaret(const QString &text);
@@ -390,6 +392,7 @@ private:
     void MergeFromToolbar(const QTextCharFormat &format);
     void AlignFromToolbar(Qt::Alignment alignment, QAction *button);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
+    void ShowPlainTextHint(QAction *action, bool plain);
     void UpdateUndoButtons();
     void RefreshThemeMenu();
 
@@ -402,6 +405,9 @@ private:
         Last
     };
     void StepStudent(StepKind kind);
+    void EnterCurrentClass();
+    // The class and student of the last exit, when the setting asks for them.
+    void ReopenLastSelection();
     template <typename Picker> bool SaveThenPick();
     void FillEarlierComments();
     void InsertSentence(QTreeWidget *tree, int mode);
