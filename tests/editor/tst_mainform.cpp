@@ -868,14 +868,13 @@ private slots:
         QToolTip::hideText();
     }
 
-    // The help is installed beside the executable; a data directory moved elsewhere (as
-    // --home does) has none.
+    // The help is installed with the program; the data directory has none.
     void helpOpensTheHelpWindow()
     {
         QTemporaryDir exeDir;
-        const QString oldPluginDir = PluginDir();
-        SetPluginDir(exeDir.path());
-        const auto restore = qScopeGuard([&] { SetPluginDir(oldPluginDir); });
+        const QString oldResourceDir = ResourceDir();
+        SetResourceDir(exeDir.path());
+        const auto restore = qScopeGuard([&] { SetResourceDir(oldResourceDir); });
         const QByteArray page =
             QStringLiteral(
                 "<html><head><title>帮助主题</title></head><body>按F1插入姓名</body></html>")

@@ -65,8 +65,10 @@ int main(int argc, char **argv)
         QTextStream(stderr) << r.caption << ": " << r.text << '\n';
         return r.defaultButton;
     });
-    // Run from the build's tests directory, the plug-ins are in the program directory.
+    // Run from the build's tests directory, the plug-ins and the language file are in the
+    // program directory.
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
+    SetResourceDir(QStringLiteral(TAVORIN_BIN_DIR));
     LoadSettings();
     dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
 
