@@ -69,6 +69,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectNavigation();
     ConnectSentencePanels();
     ConnectOutput();
+    CreateOverviewCommands();
     FormCreate();
 }
 

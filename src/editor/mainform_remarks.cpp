@@ -171,6 +171,7 @@ void Tmainform::BitBtn_saveClick()
     }
     RTFPY->setModified(false);
     RTFPY->setFocus();
+    RecountSentenceUse();
     MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
                      MessageBox::Icon::Information);
 }
