@@ -101,6 +101,10 @@ public:
     void BitBtn_addselectedClick();
     void pcWordChange(int index);
 
+    // Sentence and example maintenance; the panels follow what was saved there.
+    void m_xtwh_pykwhClick();
+    void m_xtwh_pylzwhClick();
+
     // Class and student management dialogs.
     void m_bjgl_addClick();
     void m_bjgl_deleteClick();
@@ -253,6 +257,7 @@ public:
 
     QMenu *mOptions = nullptr;
     QAction *mOptionsSettings = nullptr;
+    QAction *mOptionsReopenLast = nullptr;
     QMenu *mOptionsThemes = nullptr;
     QMenu *MRUThemes = nullptr;
     QMenu *m_select_background = nullptr;
@@ -383,6 +388,7 @@ private:
     void RememberPanelWidth();
     void FitFontBox();
     bool HintsShownFor(QObject *watched) const;
+    void ShowControlHint(QWidget *control, bool entered);
 
     // Composition helpers.
     void InsertAtCaret(const QString &text);
@@ -397,6 +403,7 @@ private:
     void MergeFromToolbar(const QTextCharFormat &format);
     void AlignFromToolbar(Qt::Alignment alignment, QAction *button);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
+    void ShowPlainTextHint(QAction *action, bool plain);
     void UpdateUndoButtons();
     void RefreshThemeMenu();
 
@@ -409,6 +416,9 @@ private:
         Last
     };
     void StepStudent(StepKind kind);
+    void EnterCurrentClass();
+    // The class and student of the last exit, when the setting asks for them.
+    void ReopenLastSelection();
     template <typename Picker> bool SaveThenPick();
     void FillEarlierComments();
     void InsertSentence(QTreeWidget *tree, int mode);
