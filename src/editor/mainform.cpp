@@ -73,6 +73,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectAppearance();
     ConnectOutput();
     ConnectDrafts();
+    CreateOverviewCommands();
     FormCreate();
 }
 

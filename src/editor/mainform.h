@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindowhooks.h"
+#include "overviewsettings.h"
 #include "richedit.h"
 #include "selection.h"
 
@@ -11,6 +12,7 @@
 #include <QPair>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -35,6 +37,7 @@ namespace tav {
 
 class DraftWriter;
 struct TDraft;
+class SentenceUsage;
 class TFindDialog;
 struct TFontSetting;
 
@@ -190,6 +193,14 @@ public:
     void m_file_printersetupClick();
     void m_file_pagesetupClick();
     void BitBtn_printClick();
+
+    // The class overview; the sentence use in the trees, counted again from the class's
+    // stored comments; the comment's length in the status bar.
+    void m_select_overviewClick();
+    void RecountSentenceUse();
+    QAction *m_select_overview = nullptr;
+    QAction *ToolButton_overview = nullptr;
+    QLabel *PanelLength = nullptr;
 
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
@@ -460,6 +471,17 @@ private:
     // The check mark on the library item of PykType.
     void ShowLibraryCheck();
     void UpdateEditToolbarKeepingModified(bool enable);
+
+    // Overview, sentence use and comment length.
+    void CreateOverviewCommands();
+    void FollowClassInSentenceUse();
+    void ShowSentenceUse();
+    void UpdateCommentLength();
+    // After a student was chosen into StudentInfo: show it and bring the commands in line.
+    void ShowChosenStudent();
+    qint32 m_usageClassId = 0;
+    std::shared_ptr<const SentenceUsage> m_sentenceUse;
+    TOverviewSettings m_lengthTarget;
 
     QAction *MakeAction(const QString &name, const QString &caption, const QString &hint = {},
                         const QString &icon = {});

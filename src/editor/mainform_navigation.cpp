@@ -171,6 +171,11 @@ void Tmainform::m_select_studentClick()
         query.first();
         StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
     }
+    ShowChosenStudent();
+}
+
+void Tmainform::ShowChosenStudent()
+{
     ShowSelectionCaption(StudentInfo);
     ShowCurrentStudent();
     UpdateNavigationCommands();
@@ -229,6 +234,8 @@ void Tmainform::UpdateNavigationCommands()
 {
     const bool classSelected = IsClassSelected(StudentInfo);
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
+    SetEnabled({m_select_overview, ToolButton_overview}, classSelected);
+    FollowClassInSentenceUse();
     if (!classSelected) {
         SetEnabled({ToolButton_student, Btnprior, Btnnext, Btnfirst, Btnlast, Btnadd, Btndelete,
                     btnExportCurrentStudent, btnExportCurrentClass, m_select_student,

@@ -202,6 +202,7 @@ bool Tmainform::SaveComment()
     m_drafts->Saved();
     RTFPY->setModified(false);
     RTFPY->setFocus();
+    RecountSentenceUse();
     MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
                      MessageBox::Icon::Information);
     return true;

@@ -183,6 +183,7 @@ void Tmainform::LoadSentencePanels()
     }
     for (int category = 0; category < 9; ++category)
         m_trees[category]->addTopLevelItems(nodes[category]);
+    ShowSentenceUse();
 
     LoadExamplePanels();
 }
