@@ -63,6 +63,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     CreateMenus();
     CreateToolbars();
     CreateFormatToolbars();
+    CreateComposeCommand();
     CreateQuickPhrases();
     CreatePopupMenus();
     ConnectComposition();

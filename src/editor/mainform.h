@@ -153,6 +153,9 @@ public:
     void m_file_pagesetupClick();
     void BitBtn_printClick();
 
+    // A first draft of the comment from chosen tones per category.
+    void m_select_composeClick();
+
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
     QMenuBar *Mainmenu = nullptr;
@@ -219,6 +222,8 @@ public:
     QAction *m_select_first = nullptr;
     QAction *m_select_last = nullptr;
     QAction *m_select_mode = nullptr;
+    QAction *m_select_compose = nullptr;
+    QAction *BtnCompose = nullptr;
     QMenu *m_select_Pyk = nullptr;
     QMenu *TBSub_Pyk = nullptr;
     QAction *TBSub_PykXiaoxue = nullptr;
@@ -357,6 +362,7 @@ private:
     void CreateFormatToolbars();
     void CreateQuickPhrases();
     void CreatePopupMenus();
+    void CreateComposeCommand();
     void ConnectComposition();
     void ConnectNavigation();
     void ConnectSentencePanels();
