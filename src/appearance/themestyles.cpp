@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -102,11 +103,29 @@ const QHash<QString, ThemeLook> &looks()
     return table;
 }
 
+// Fusion with the program's hint pause; Qt's own pause is the style's.
+class ProgramStyle : public QProxyStyle
+{
+public:
+    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    static int &hintPause()
+    {
+        static int pause = -1; // the style's own until the start sets one
+        return pause;
+    }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay && hintPause() >= 0)
+            return hintPause();
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 void ensureFusion()
 {
-    if (QApplication::style() &&
-        QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (!dynamic_cast<ProgramStyle *>(QApplication::style()))
+        QApplication::setStyle(new ProgramStyle);
 }
 
 } // namespace
@@ -189,6 +208,12 @@ QTextEdit, QTreeWidget { border: none; selection-background-color: @accent; }
     qss.replace(QLatin1String("@ifaceDark"), ifaceDark);
     qss.replace(QLatin1String("@iface"), iface);
     return qss;
+}
+
+void SetHintPause(int milliseconds)
+{
+    ProgramStyle::hintPause() = milliseconds;
+    ensureFusion();
 }
 
 QString SetThemeOrDefault(QWidget *window, const QString &name)

@@ -18,6 +18,10 @@ QString SetThemeOrDefault(QWidget *window, const QString &name);
 // The active theme of a window, empty before SetThemeOrDefault.
 QString ActiveThemeName(const QWidget *window);
 
+// How long the mouse rests on a control before its tooltip shows, in milliseconds; the start
+// sets 0, so hints appear at once. The themes keep it.
+void SetHintPause(int milliseconds);
+
 // Re-applies the window's theme with another interface colour; nothing to do when the window
 // already shows that colour.
 void ApplyInterfaceColor(QWidget *window, const QColor &interfaceColor);

@@ -126,21 +126,19 @@ QString PrepareBrowserCommand(const QString &input)
     return command;
 }
 
-void OpenUrl(const QString &address)
+bool OpenUrl(const QString &address)
 {
     if (backendSlot()) {
-        backendSlot()(Opener::Kind::Url, address);
-        return;
+        return backendSlot()(Opener::Kind::Url, address);
     }
     const QString command = FindBrowserCommand();
     if (command.isEmpty()) {
         // No browser named by the desktop: let the desktop's own opener try.
-        QDesktopServices::openUrl(QUrl(address));
-        return;
+        return QDesktopServices::openUrl(QUrl(address));
     }
     const QString prepared = PrepareBrowserCommand(command);
     if (prepared.size() - 2 + address.size() > kMaxCommandLine) {
-        return;
+        return false;
     }
     // Split before the address goes in, so that nothing in it can add arguments.
     QStringList args = QProcess::splitCommand(prepared);
@@ -155,10 +153,10 @@ void OpenUrl(const QString &address)
     }
     args.removeAll(QString());
     if (args.isEmpty()) {
-        return;
+        return false;
     }
     const QString program = args.takeFirst();
-    QProcess::startDetached(program, args); // a failure to start is silent
+    return QProcess::startDetached(program, args);
 }
 
 } // namespace tav

@@ -20,8 +20,9 @@ public:
     static bool openFile(const QString &path);
 };
 
-// Opens an address in the desktop's web browser, found and prepared like a shell verb.
-void OpenUrl(const QString &address);
+// Opens an address in the desktop's web browser, found and prepared like a shell verb; false
+// when no browser could be started.
+bool OpenUrl(const QString &address);
 
 // The browser command line with its placeholders prepared, "%s" marking the address.
 QString PrepareBrowserCommand(const QString &command);

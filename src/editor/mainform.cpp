@@ -5,7 +5,7 @@
 #include "dberror.h"
 #include "formfont.h"
 #include "helpwindow.h"
-#include "logonform.h"
+#include "lastselection.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "settings.h"
@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -273,6 +272,8 @@ void Tmainform::FormShow()
     }
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
+    if (!dm().Conn.connectionString().isEmpty())
+        ReopenLastSelection();
     FitFontBox();
     UpdatingControls = true;
     if (FontComboBox->count() > 1)
@@ -334,6 +335,7 @@ bool Tmainform::FormCloseQuery()
 void Tmainform::FormClose()
 {
     UserOptions.RTFPYwidth = Panel_py->width();
+    TLastSelection::Remember(StudentInfo);
     SaveSettings();
 }
 
@@ -396,8 +398,9 @@ void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
         format = QStringLiteral(" 【%1   %2年度 下学期】");
     else
         return;
+    // One pass over the format: a name holding "%1" or "%2" shows as it is.
     setWindowTitle(GeneralVar.ProductCaption +
-                   format.arg(selection.ClassName).arg(selection.ClassYear));
+                   format.arg(selection.ClassName, QString::number(selection.ClassYear)));
     panel_tip->setText(selection.StudentName + QStringLiteral("〖") +
                        QString::number(selection.StudentId) + QStringLiteral("〗"));
 }
@@ -421,12 +424,7 @@ bool Tmainform::IsStudentSelected() const
 
 void Tmainform::m_help_helpClick()
 {
-    const QString path = HelpFilePath();
-    if (!QFileInfo::exists(path)) {
-        MessageBox::error(QStringLiteral("找不到帮助文件：") + path);
-        return;
-    }
-    THelpWindow::showHelp(path, this);
+    THelpWindow::showProgramHelp(this);
 }
 
 } // namespace tav

@@ -98,6 +98,10 @@ public:
     void BitBtn_addselectedClick();
     void pcWordChange(int index);
 
+    // Sentence and example maintenance; the panels follow what was saved there.
+    void m_xtwh_pykwhClick();
+    void m_xtwh_pylzwhClick();
+
     // Class and student management dialogs.
     void m_bjgl_addClick();
     void m_bjgl_deleteClick();
@@ -247,6 +251,7 @@ public:
 
     QMenu *mOptions = nullptr;
     QAction *mOptionsSettings = nullptr;
+    QAction *mOptionsReopenLast = nullptr;
     QMenu *mOptionsThemes = nullptr;
     QMenu *MRUThemes = nullptr;
     QMenu *m_select_background = nullptr;
@@ -378,6 +383,7 @@ private:
     void RememberPanelWidth();
     void FitFontBox();
     bool HintsShownFor(QObject *watched) const;
+    void ShowControlHint(QWidget *control, bool entered);
 
     // Composition helpers.
     void InsertAtCaret(const QString &text);
@@ -392,6 +398,7 @@ private:
     void MergeFromToolbar(const QTextCharFormat &format);
     void AlignFromToolbar(Qt::Alignment alignment, QAction *button);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
+    void ShowPlainTextHint(QAction *action, bool plain);
     void UpdateUndoButtons();
     void RefreshThemeMenu();
 
@@ -404,6 +411,9 @@ private:
         Last
     };
     void StepStudent(StepKind kind);
+    void EnterCurrentClass();
+    // The class and student of the last exit, when the setting asks for them.
+    void ReopenLastSelection();
     template <typename Picker> bool SaveThenPick();
     void FillEarlierComments();
     void InsertSentence(QTreeWidget *tree, int mode);

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "dialogservice.h"
 #include "mainform.h"
+#include "messagebox.h"
 #include "richtexthelpers.h"
 #include "settings.h"
 
@@ -24,13 +25,13 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
-#include <stdexcept>
 
 namespace tav {
 
 namespace {
 
 const int kMaxFontSize = 1638;
+const QString kPlainTextHint = QStringLiteral("纯文本评语不保存格式");
 // Pastes from this size on go in pieces of kPasteChunk characters.
 const qsizetype kChunkedPasteSize = 256 * 1024;
 const qsizetype kPasteChunk = 32 * 1024;
@@ -271,15 +272,23 @@ void Tmainform::MergeFromToolbar(const QTextCharFormat &format)
     ApplyCharFormat(format);
 }
 
-// Character formatting from the toolbars and the font dialog goes into the comment's text; a
-// plain comment stores no formats, so there it becomes the whole comment's font (pyfont).
+// Character formatting from the toolbars and the font dialog goes into the comment's text. A
+// plain comment stores no formats: there only the font name and size apply, to the whole
+// comment through its font (pyfont); style and colour would be lost at the save and are off.
 void Tmainform::ApplyCharFormat(const QTextCharFormat &format)
 {
     if (!RTFPY->plainTextMode()) {
         RTFPY->mergeCurrentCharFormat(format);
         return;
     }
-    MergeIntoFontSetting(UserOptions.pyfont, format);
+    QTextCharFormat nameAndSize;
+    if (format.hasProperty(QTextFormat::FontFamilies))
+        nameAndSize.setFontFamilies(format.fontFamilies().toStringList());
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        nameAndSize.setFontPointSize(format.fontPointSize());
+    if (nameAndSize.properties().isEmpty())
+        return;
+    MergeIntoFontSetting(UserOptions.pyfont, nameAndSize);
     ApplyPlainFont();
     RTFPY->viewport()->update();
 }
@@ -452,10 +461,10 @@ void Tmainform::ColorComboBoxClick()
     if (UpdatingControls)
         return;
     RTFPY->setFocus();
-    if (RTFPY->isReadOnly())
+    if (RTFPY->isReadOnly() || RTFPY->plainTextMode())
         return;
     QTextCursor cursor = RTFPY->textCursor();
-    if (!m_textColor.isValid() && !RTFPY->plainTextMode()) {
+    if (!m_textColor.isValid()) {
         // The automatic colour: the text takes the editor's own colour again.
         QTextCharFormat format = cursor.charFormat();
         if (cursor.hasSelection()) {
@@ -468,14 +477,14 @@ void Tmainform::ColorComboBoxClick()
         return;
     }
     QTextCharFormat format;
-    // The automatic colour of a plain comment is the window's text colour.
-    format.setForeground(
-        m_textColor.isValid() ? m_textColor : QApplication::palette().color(QPalette::WindowText));
+    format.setForeground(m_textColor);
     ApplyCharFormat(format);
 }
 
 void Tmainform::pmFontClick()
 {
+    if (RTFPY->plainTextMode())
+        return;
     const bool wasModified = RTFPY->modified();
     QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
     if (!DialogService::getFont(&font, this))
@@ -594,10 +603,19 @@ void Tmainform::UpdateEditToolbar(bool enable)
     const QString family = font.families().isEmpty() ? font.family() : font.families().first();
     FontComboBox->setCurrentIndex(FontComboBox->findText(family, Qt::MatchFixedString));
 
-    // A plain comment has no paragraph format to set.
+    // A plain comment has no paragraph format, style or colour to keep.
+    const bool plain = RTFPY->plainTextMode();
     for (QAction *a : {btnLineSpacing, btnDoubleLineSpacing, btnIncLineSpacing, btnDecLineSpacing,
                        BtnLeftAlign, BtnCenterAlign, BtnRightAlign})
-        a->setEnabled(enable && !RTFPY->plainTextMode());
+        a->setEnabled(enable && !plain);
+    for (QAction *a : {Btnfontbold, BtnfontItalic, BtnfontUnderline}) {
+        a->setEnabled(enable && !plain);
+        ShowPlainTextHint(a, plain);
+    }
+    ColorComboBox->setEnabled(enable && !plain);
+    ColorComboBox->setToolTip(plain ? QStringLiteral("文字颜色（%1）").arg(kPlainTextHint)
+                                    : QStringLiteral("文字颜色"));
+    ColorComboBox->setStatusTip(ColorComboBox->toolTip());
 
     const Qt::Alignment align = RTFPY->alignment();
     if (align & Qt::AlignHCenter)
@@ -641,6 +659,19 @@ void Tmainform::PMRicheditPYPopup()
     pmPaste->setEnabled(RTFPY->canPasteNow());
     pmUndo->setEnabled(RTFPY->canUndoStep());
     pmRedo->setEnabled(RTFPY->canRedoStep());
+    pmFont->setEnabled(!RTFPY->plainTextMode());
+    ShowPlainTextHint(pmFont, RTFPY->plainTextMode());
+}
+
+// What a style item says in plain-text mode, where it is off.
+void Tmainform::ShowPlainTextHint(QAction *action, bool plain)
+{
+    const QString base = action->property("tavHint").toString();
+    const QString hint = !plain           ? base
+                         : base.isEmpty() ? kPlainTextHint
+                                          : QStringLiteral("%1（%2）").arg(base, kPlainTextHint);
+    action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&')) : hint);
+    action->setStatusTip(hint);
 }
 
 void Tmainform::RTFPYMouseDown(const QPoint &globalPos)
@@ -654,6 +685,11 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ToolTip:
         if (!HintsShownFor(watched))
             return true;
+        break;
+    case QEvent::Enter:
+    case QEvent::Leave:
+        if (watched->isWidgetType())
+            ShowControlHint(static_cast<QWidget *>(watched), event->type() == QEvent::Enter);
         break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -674,27 +710,16 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
                 bool ok = false;
                 const QString text = FontSizeComboBox->currentText();
                 parseFontSize(text, &ok);
+                // Reported here: an exception must not cross Qt's event dispatch.
                 if (!ok)
-                    throw std::invalid_argument(
-                        QStringLiteral("“%1”不是有效的字号").arg(text).toStdString());
-                ApplyFontSize(text);
+                    MessageBox::error(QStringLiteral("“%1”不是有效的字号").arg(text));
+                else
+                    ApplyFontSize(text);
                 return true;
             }
-            const bool digit = key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 &&
-                               !(key->modifiers() & Qt::ControlModifier);
-            const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                                 key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                                 key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
-                                 key->key() == Qt::Key_Tab || key->key() == Qt::Key_Escape;
-            if (!digit && !editing)
-                return true;
         }
         break;
     }
-    case QEvent::MouseButtonPress:
-        if (FontSizeComboBox && watched == FontSizeComboBox)
-            FontSizeComboBoxDropDown();
-        break;
     default:
         break;
     }

@@ -21,16 +21,15 @@ public:
     using QObject::QObject;
 
 protected:
+    // Only what reaches the viewer as a key is swallowed: the window's own shortcuts (Ctrl+F,
+    // Ctrl+H) are taken before that and keep working here.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Control || (key->modifiers() & Qt::ControlModifier)) {
-                if (event->type() == QEvent::KeyPress)
-                    QApplication::clipboard()->clear();
-                // Claiming the shortcut keeps it away from the window's own shortcuts too.
-                event->accept();
-                return event->type() == QEvent::KeyPress;
+                QApplication::clipboard()->clear();
+                return true;
             }
         }
         return QObject::eventFilter(watched, event);

@@ -1,17 +1,18 @@
 // Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
 #include "changepasswordform.h"
+#include "digitsonly.h"
+#include "fontsizecombobox.h"
 #include "logonform.h"
 #include "mainform.h"
 #include "mytheme.h"
-#include "opener.h"
 #include "settings.h"
 #include "themestyles.h"
+#include "weblink.h"
 
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -135,6 +136,9 @@ void Tmainform::CreateMenus()
         MakeAction(QStringLiteral("m_select_last"), QStringLiteral("最后一个学生(&L)"), {}, "last");
     m_select_mode = MakeAction(QStringLiteral("m_select_mode"), QStringLiteral("评语编辑模式切换"),
                                {}, "switch");
+    // Stepping without the mouse, while typing in the comment.
+    m_select_prior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    m_select_next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     for (QAction *a :
          {m_select_student, m_select_prior, m_select_next, m_select_first, m_select_last})
         a->setEnabled(false);
@@ -213,11 +217,23 @@ void Tmainform::CreateMenus()
     m_xtwh->addAction(m_xtwh_compactdatabase);
     m_xtwh->addAction(m_xtwh_backup);
     m_xtwh->addAction(m_xtwh_restore);
+    connect(m_xtwh_pykwh, &QAction::triggered, this, &Tmainform::m_xtwh_pykwhClick);
+    connect(m_xtwh_pylzwh, &QAction::triggered, this, &Tmainform::m_xtwh_pylzwhClick);
 
     mOptions = menu(QStringLiteral("mOptions"), QStringLiteral("设置(&O)"));
     mOptionsSettings =
         MakeAction(QStringLiteral("mOptionsSettings"), QStringLiteral("选项(&O)"), {}, "options");
     mOptions->addAction(mOptionsSettings);
+    mOptionsReopenLast =
+        MakeAction(QStringLiteral("mOptionsReopenLast"), QStringLiteral("启动时打开上次的班级(&L)"),
+                   QStringLiteral("启动时自动打开上次退出时的班级和学生"));
+    mOptionsReopenLast->setCheckable(true);
+    mOptionsReopenLast->setChecked(UserOptions.ReopenLastClass != 0);
+    mOptions->addAction(mOptionsReopenLast);
+    connect(mOptions, &QMenu::aboutToShow, this,
+            [this] { mOptionsReopenLast->setChecked(UserOptions.ReopenLastClass != 0); });
+    connect(mOptionsReopenLast, &QAction::triggered, this,
+            [](bool on) { UserOptions.ReopenLastClass = on ? 1 : 0; });
     mOptions->addSeparator();
     mOptionsThemes = menu(QStringLiteral("mOptionsThemes"), QStringLiteral("主题"), mOptions);
     MRUThemes = mOptionsThemes;
@@ -279,8 +295,8 @@ void Tmainform::CreateMenus()
     m_help->addSeparator();
     m_help->addAction(m_help_about);
     connect(m_help_help, &QAction::triggered, this, &Tmainform::m_help_helpClick);
-    connect(m_help_homepage, &QAction::triggered, this, [] { OpenUrl(ProductHomePage); });
-    connect(mHelpSupport, &QAction::triggered, this, [] { OpenUrl(ProductSupportPage); });
+    connect(m_help_homepage, &QAction::triggered, this, [] { OpenWebLink(ProductHomePage); });
+    connect(mHelpSupport, &QAction::triggered, this, [] { OpenWebLink(ProductSupportPage); });
 }
 
 void Tmainform::RefreshThemeMenu()
@@ -324,9 +340,9 @@ void Tmainform::CreateToolbars()
     Toolbar0 = makeToolBar(QStringLiteral("Toolbar0"), row);
     Toolbar0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Btnprior = MakeAction(QStringLiteral("Btnprior"), QStringLiteral("前一个"),
-                          QStringLiteral("前一个"), "prior");
+                          QStringLiteral("前一个（快捷键为:Ctrl+PageUp）"), "prior");
     Btnnext = MakeAction(QStringLiteral("Btnnext"), QStringLiteral("后一个"),
-                         QStringLiteral("后一个"), "next");
+                         QStringLiteral("后一个（快捷键为:Ctrl+PageDown）"), "next");
     Btnfirst = MakeAction(QStringLiteral("Btnfirst"), QStringLiteral("第一个"),
                           QStringLiteral("第一个"), "first");
     Btnlast = MakeAction(QStringLiteral("Btnlast"), QStringLiteral("最后一个"),
@@ -369,7 +385,8 @@ void Tmainform::CreateFormatToolbars()
     FontComboBox->setMinimumContentsLength(8);
     FontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FontComboBox->setToolTip(QStringLiteral("字体"));
-    FontSizeComboBox = new QComboBox(tbFont);
+    auto *sizeBox = new TFontSizeComboBox(tbFont);
+    FontSizeComboBox = sizeBox;
     FontSizeComboBox->setObjectName(QStringLiteral("FontSizeComboBox"));
     FontSizeComboBox->setEditable(true);
     FontSizeComboBox->setInsertPolicy(QComboBox::NoInsert);
@@ -377,7 +394,10 @@ void Tmainform::CreateFormatToolbars()
     FontSizeComboBox->setToolTip(QStringLiteral("字号"));
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         FontSizeComboBox->addItem(QString::number(size));
+    MakeDigitsOnly(FontSizeComboBox->lineEdit());
+    // Enter applies the size; installed last, this filter sees keys first.
     FontSizeComboBox->lineEdit()->installEventFilter(this);
+    connect(sizeBox, &TFontSizeComboBox::dropDown, this, &Tmainform::FontSizeComboBoxDropDown);
     ColorComboBox = new QToolButton(tbFont);
     ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
     ColorComboBox->setPopupMode(QToolButton::MenuButtonPopup);
@@ -441,7 +461,8 @@ void Tmainform::CreateFormatToolbars()
 
     tbPY = makeToolBar(QStringLiteral("tbPY"), TBDock1);
     BitBtn_save = MakeAction(QStringLiteral("BitBtn_save"), QStringLiteral("保存"),
-                             QStringLiteral("保存"), "save");
+                             QStringLiteral("保存（快捷键为:Ctrl+S）"), "save");
+    BitBtn_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     BitBtn_print = MakeAction(QStringLiteral("BitBtn_print"), QStringLiteral("打印"),
                               QStringLiteral("打印"), "print");
     BitBtn_refresh = MakeAction(QStringLiteral("BitBtn_refresh"), QStringLiteral("刷新"),

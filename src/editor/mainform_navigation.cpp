@@ -2,6 +2,7 @@
 // order, and keeping the commands enabled as the selection allows.
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "lastselection.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
@@ -104,19 +105,36 @@ void Tmainform::m_select_classClick()
 {
     if (!SaveThenPick<TForm_xz_xzdqbj>())
         return;
+    EnterCurrentClass();
+}
 
-    Query &query = dm().Query;
-    query.setSql(SortByName()
-                     ? QStringLiteral("select * from student where classid=? order by name,id")
-                     : QStringLiteral("select * from student where classid=? order by id"));
-    query.bind(StudentInfo.ClassId);
-    query.open();
-    if (query.recordCount() > 0) {
-        query.first();
-        StudentInfo.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
-        StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
-    } else {
-        StudentInfo.StudentId = -1;
+void Tmainform::ReopenLastSelection()
+{
+    TStudentInfo last;
+    if (!TLastSelection::Find(dm().Query, last))
+        return;
+    StudentInfo = last;
+    EnterCurrentClass();
+}
+
+// The class of the selection becomes the working class: its current student, or else its
+// first one in the configured order, is shown.
+void Tmainform::EnterCurrentClass()
+{
+    if (!IsStudentSelected()) {
+        Query &query = dm().Query;
+        query.setSql(SortByName()
+                         ? QStringLiteral("select * from student where classid=? order by name,id")
+                         : QStringLiteral("select * from student where classid=? order by id"));
+        query.bind(StudentInfo.ClassId);
+        query.open();
+        if (query.recordCount() > 0) {
+            query.first();
+            StudentInfo.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
+            StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+        } else {
+            StudentInfo.StudentId = -1;
+        }
     }
 
     if (IsStudentSelected()) {
@@ -221,6 +239,8 @@ void Tmainform::UpdateNavigationCommands()
     }
     SetEnabled({btnPrint, btnExportCurrentStudent, m_File_ExportCurrentStudent}, studentSelected);
     RTFPY->setReadOnly(!studentSelected);
+    // Where the keyboard goes back to when a dialog of this window closes.
+    setFocusProxy(studentSelected ? RTFPY : nullptr);
 
     if (!classSelected)
         return;

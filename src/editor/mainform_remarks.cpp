@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <stdexcept>
 
@@ -66,9 +67,11 @@ void Tmainform::ShowCurrentStudent()
     RTFPY->document()->clearUndoRedoStacks();
     RTFPY->setReadOnly(false);
 
+    // The caret waits at the end, where the next sentence belongs; the view shows the start.
     QTextCursor cursor = RTFPY->textCursor();
-    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::End);
     RTFPY->setTextCursor(cursor);
+    RTFPY->verticalScrollBar()->setValue(0);
     if (RTFPY->plainTextMode()) {
         // Font changes apply to the whole comment: the text follows the editor's font alone.
         ApplyPlainFont();
@@ -84,6 +87,9 @@ void Tmainform::ShowCurrentStudent()
     FillEarlierComments();
     RTFPY->setModified(false);
     ShowSelectionCaption(StudentInfo);
+    if (RTFPY->plainTextMode())
+        ShowHintInStatusBar(QStringLiteral(
+            "纯文本评语不保存格式：粗体、斜体、下划线和颜色不可用，字体和字号用于整篇评语"));
 }
 
 void Tmainform::FillEarlierComments()

@@ -112,6 +112,8 @@ void Tmainform::ShowToneIcon(QTreeWidgetItem *node)
 
 void Tmainform::LoadSentencePanels()
 {
+    // The bar is shared with the paste, which sets a range of its own.
+    ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->show();
     setEnabled(false);

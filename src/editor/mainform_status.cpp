@@ -116,6 +116,20 @@ void Tmainform::ShowHintInStatusBar(const QString &hint)
     PanelInfo->setText(hint);
 }
 
+// A control's hint, from its status tip or else its tooltip (or its parent's), follows the
+// mouse into the status bar, whichever of the two the control carries; it goes when the mouse
+// leaves. A control without any hint leaves the status bar as it is.
+void Tmainform::ShowControlHint(QWidget *control, bool entered)
+{
+    if (control->window() != this)
+        return;
+    QString hint;
+    for (QWidget *w = control; w && w != this && hint.isEmpty(); w = w->parentWidget())
+        hint = w->statusTip().isEmpty() ? w->toolTip() : w->statusTip();
+    if (!hint.isEmpty())
+        ShowHintInStatusBar(entered ? hint : QString());
+}
+
 bool Tmainform::event(QEvent *event)
 {
     if (event->type() == QEvent::StatusTip) {

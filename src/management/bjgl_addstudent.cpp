@@ -1,6 +1,7 @@
 #include "bjgl_addstudent.h"
 
 #include "datamodule.h"
+#include "digitsonly.h"
 #include "entermoveson.h"
 #include "formfont.h"
 #include "formhelpers.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -20,41 +20,6 @@
 namespace tav {
 
 namespace {
-
-// The number field takes digits only; every other typed character, control characters such as
-// Ctrl+V included, is swallowed. Editing and dialog keys (backspace, delete, Tab, Enter, Esc)
-// and keys that type nothing (arrows) pass.
-class DigitsOnly : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            switch (key->key()) {
-            case Qt::Key_Backspace:
-            case Qt::Key_Delete:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Escape:
-                return QObject::eventFilter(watched, event);
-            default:
-                break;
-            }
-            for (const QChar ch : key->text()) {
-                if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
-                    return true;
-                }
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void callHook(const std::function<void()> &hook)
 {
@@ -89,6 +54,7 @@ TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStu
     edtID = new QLineEdit(this);
     edtID->setObjectName(QStringLiteral("edtID"));
     // No way around the digit filter: no paste menu, no drops, no input method.
+    MakeDigitsOnly(edtID);
     edtID->setContextMenuPolicy(Qt::NoContextMenu);
     edtID->setAcceptDrops(false);
     edtID->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -115,7 +81,6 @@ TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStu
     auto *enter = new EnterMovesOn(this);
     enter->watch(edtName);
     enter->watch(edtID);
-    edtID->installEventFilter(new DigitsOnly(this));
 
     connect(btnOK, &QPushButton::clicked, this, &TForm_bjgl_addstudent::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TForm_bjgl_addstudent::btnCancelClick);

@@ -3,6 +3,7 @@
 #include "formhelpers.h"
 
 #include <QDialogButtonBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -34,6 +35,17 @@ TPickerForm::TPickerForm(TStudentInfo &selection, const QString &formName, const
 
     connect(btnOK, &QPushButton::clicked, this, &TPickerForm::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TPickerForm::btnCancelClick);
+    m_tree->viewport()->installEventFilter(this);
+}
+
+bool TPickerForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        emit treeDoubleClicked();
+        return true;
+    }
+    return TManagementForm::eventFilter(watched, event);
 }
 
 void TPickerForm::selectFirstNode()

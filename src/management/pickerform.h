@@ -23,7 +23,12 @@ public:
     void btnOKClick();
     void btnCancelClick();
 
+signals:
+    // Anywhere in the tree, on a node or on the empty space below the nodes.
+    void treeDoubleClicked();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     TPickerForm(TStudentInfo &selection, const QString &formName, const QString &caption,
                 const QString &treeName, QSize size, QWidget *parent);
 

@@ -22,7 +22,7 @@ TForm_xz_student::TForm_xz_student(TStudentInfo &selection, QWidget *parent)
       TreeView1(pickerTree())
 {
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
+    connect(this, &TPickerForm::treeDoubleClicked, this, [this] { TreeView1DblClick(); });
     FormCreate();
 }
 
@@ -39,12 +39,20 @@ void TForm_xz_student::FormCreate()
     }
     query.bind(m_selection.ClassId);
     query.open();
+    QTreeWidgetItem *current = nullptr;
     for (query.first(); !query.eof(); query.next()) {
         auto *node = new QTreeWidgetItem(
             TreeView1, QStringList{query.fieldByName(QStringLiteral("name")).asString()});
-        node->setData(0, StudentIdRole, query.fieldByName(QStringLiteral("id")).asInteger());
+        const qint32 id = query.fieldByName(QStringLiteral("id")).asInteger();
+        node->setData(0, StudentIdRole, id);
+        if (id == m_selection.StudentId && IsStudentSelected(m_selection))
+            current = node;
     }
-    selectFirstNode();
+    // The picker opens on the student being written about.
+    if (current)
+        TreeView1->setCurrentItem(current);
+    else
+        selectFirstNode();
 }
 
 void TForm_xz_student::TreeView1Change()

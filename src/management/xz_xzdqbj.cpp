@@ -17,7 +17,7 @@ TForm_xz_xzdqbj::TForm_xz_xzdqbj(TStudentInfo &selection, QWidget *parent)
       tvClass(pickerTree())
 {
     connect(tvClass, &QTreeWidget::currentItemChanged, this, [this] { tvClassChange(); });
-    connect(tvClass, &QTreeWidget::itemDoubleClicked, this, [this] { tvClassDblClick(); });
+    connect(this, &TPickerForm::treeDoubleClicked, this, [this] { tvClassDblClick(); });
     FormCreate();
 }
 

@@ -538,7 +538,10 @@ void Parser::parse(const QByteArray &rtf)
             }
             if (m_state.dest == Dest::Skip)
                 continue;
-            flushBytes();
+            // Older writers escape a double-byte character's trail byte when it is one of
+            // these: it joins the pending lead byte instead of cutting it off.
+            if (d != '\\' && d != '{' && d != '}')
+                flushBytes();
             controlSymbol(d);
             continue;
         }

@@ -1,10 +1,13 @@
 #include "dialogservice.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
+#include <QTimer>
 
 namespace tav {
 
@@ -29,11 +32,34 @@ Handlers &handlers()
 
 } // namespace
 
+// Without a window manager nobody gives the keyboard back to the owner when a dialog closes,
+// and its menu letters stay dead until a click: the owner is activated and focused here, once
+// the command that ran the dialog is done with what it chose. An owner with a focus proxy wants
+// the focus there; otherwise the control that had it gets it back.
+static void returnFocus(const QPointer<QWidget> &owner, const QPointer<QWidget> &before)
+{
+    if (!owner || !owner->isVisible())
+        return;
+    // Another modal window of the same command (a message) keeps the keyboard.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != owner)
+        return;
+    owner->activateWindow();
+    QWidget *target = owner;
+    if (!owner->focusProxy() && before && before->isVisible() && before->isEnabled() &&
+        before->window() == owner)
+        target = before;
+    target->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 int DialogService::exec(QDialog *dialog)
 {
-    if (handlers().exec)
-        return handlers().exec(dialog);
-    return dialog->exec();
+    QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QPointer<QWidget> before = owner ? owner->focusWidget() : nullptr;
+    const QPointer<QWidget> guardedOwner = owner;
+    const int result = handlers().exec ? handlers().exec(dialog) : dialog->exec();
+    if (owner)
+        QTimer::singleShot(0, owner, [guardedOwner, before] { returnFocus(guardedOwner, before); });
+    return result;
 }
 
 bool DialogService::getFont(QFont *font, QWidget *parent)

@@ -6,10 +6,11 @@
 #include "dialogservice.h"
 #include "entermoveson.h"
 #include "formfont.h"
+#include "helpwindow.h"
 #include "messagebox.h"
 #include "okexitbuttons.h"
-#include "opener.h"
 #include "userpassword.h"
+#include "weblink.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -27,7 +28,9 @@ bool LogonSucceeded = false;
 int PasswordAttempts = 1;
 
 const QString ProductHomePage = QStringLiteral("https://tavorin.example.org/");
-const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/support/logon.html");
+const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/support/");
+const QString ProductLogonHelpPage =
+    QStringLiteral("https://tavorin.example.org/support/logon.html");
 
 QString HelpFilePath()
 {
@@ -172,6 +175,14 @@ void TForm_logon::BitBtn_okClick()
         }
     }
     const QString stored = ReadUserPassword();
+    // A value not written by this program (typed into the file, say) matches no password:
+    // refusing every one without a word would leave the teacher guessing.
+    if (!IsUserPasswordHash(stored)) {
+        MessageBox::show(QStringLiteral("评语库中保存的登录密码不是本程序设置的，无法校验。\r\n"
+                                        "请恢复评语库的备份，或清除 users 表中保存的密码。"),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        return;
+    }
     if (CheckUserPassword(Edit_password->text(), stored)) {
         LogonSucceeded = true;
         accept();
@@ -192,13 +203,13 @@ void TForm_logon::BitBtn_okClick()
 
 void TForm_logon::lblQuestionClick()
 {
-    OpenUrl(ProductSupportPage);
-    Opener::openFile(HelpFilePath());
+    OpenWebLink(ProductLogonHelpPage);
+    THelpWindow::showProgramHelp(this);
 }
 
 void TForm_logon::lblHomePageClick()
 {
-    OpenUrl(ProductHomePage);
+    OpenWebLink(ProductHomePage);
 }
 
 bool RunLogonDialog()

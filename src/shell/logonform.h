@@ -13,9 +13,11 @@ extern bool LogonSucceeded;
 // Raised after each wrong password; the third wrong one ends the program.
 extern int PasswordAttempts;
 
-// Addresses of the product's pages.
+// Addresses of the product's pages: the home page, the support forum, and the help on logging
+// on that the logon dialog offers.
 extern const QString ProductHomePage;
 extern const QString ProductSupportPage;
+extern const QString ProductLogonHelpPage;
 
 // Path of the program's HTML help.
 QString HelpFilePath();

@@ -56,6 +56,9 @@ void LoadSettings()
     o.Datefont = ReadFontSetting(file, QStringLiteral("Datefont"));
 
     o.RTFPYwidth = int(readInt(file, "RTFPYwidth", 275));
+    o.ReopenLastClass = int(readInt(file, "ReopenLastClass", 1));
+    o.LastClassId = qint32(readInt(file, "LastClassId", 0));
+    o.LastStudentId = qint32(readInt(file, "LastStudentId", 0));
 
     // The key of the data files is configuration, not code.
     const QString password =
@@ -92,6 +95,9 @@ void SaveSettings()
     WriteFontSetting(file, QStringLiteral("teacherfont"), o.Teacherfont);
     WriteFontSetting(file, QStringLiteral("Datefont"), o.Datefont);
     file.writeInteger(kOptions, QStringLiteral("RTFPYwidth"), o.RTFPYwidth);
+    file.writeInteger(kOptions, QStringLiteral("ReopenLastClass"), o.ReopenLastClass);
+    file.writeInteger(kOptions, QStringLiteral("LastClassId"), o.LastClassId);
+    file.writeInteger(kOptions, QStringLiteral("LastStudentId"), o.LastStudentId);
     file.save();
 }
 

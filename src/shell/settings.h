@@ -32,6 +32,10 @@ struct Tuseroptions
     int showpyhint = 1;
     int wordselectmode = 0;
     quint8 PykType = 1;
+    // Non-zero: the start reopens the class and student current at the last exit.
+    int ReopenLastClass = 1;
+    qint32 LastClassId = 0;
+    qint32 LastStudentId = 0;
     // The key of the database files; read from config.dat, never written back or shown.
     QString DatabasePassword = QStringLiteral("kestrapin");
 };

@@ -2,6 +2,7 @@
 
 #include "enginecheck.h"
 #include "settings.h"
+#include "themestyles.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -35,6 +36,8 @@ int RunStartup(const StartupParts &parts)
     if (terminate || !mainWindow) {
         return 0;
     }
+    // Hints show at once; the main window puts each one into its status bar as well.
+    SetHintPause(0);
     mainWindow->show();
     // Start-up benchmarks time the whole process up to the first painted window.
     if (qEnvironmentVariableIsSet("TAVORIN_EXIT_WHEN_SHOWN")) {

@@ -32,6 +32,12 @@ QString HashUserPassword(const QString &plain)
     return QString::fromLatin1(hashed);
 }
 
+bool IsUserPasswordHash(const QString &stored)
+{
+    return stored.isEmpty() || (stored.startsWith(QLatin1String(crypto_pwhash_STRPREFIX)) &&
+                                stored.toLatin1().size() < crypto_pwhash_STRBYTES);
+}
+
 bool CheckUserPassword(const QString &typed, const QString &stored)
 {
     if (stored.isEmpty()) {

@@ -6,14 +6,17 @@
 #include "dberror.h"
 #include "dialogservice.h"
 #include "helpwindow.h"
+#include "logonform.h"
 #include "mainform.h"
 #include "mytheme.h"
+#include "opener.h"
 #include "richtexthelpers.h"
 #include "scriptedmessagebox.h"
 #include "settings.h"
 #include "testdirs.h"
 #include "themestyles.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -218,6 +221,22 @@ private slots:
         QCOMPARE(child<QWidget>(w, "Panel_py")->width(), width);
     }
 
+    // On a first start, a usual 1366-pixel screen gives the comment about two fifths.
+    void factorySettingsGiveTheCommentRoom()
+    {
+        QFile factory(QStringLiteral(DATA_SOURCE_DIR "/config.dat.txt"));
+        QVERIFY(factory.open(QIODevice::ReadOnly));
+        home->write(QStringLiteral("config.dat"), factory.readAll());
+        LoadSettings();
+        window = std::make_unique<Tmainform>();
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1366, 740);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const double share = double(window->Panel_py->width()) / window->width();
+        QVERIFY2(share > 0.35 && share < 0.45, qPrintable(QString::number(share)));
+    }
+
     void modeSwitchTogglesTheTabs()
     {
         UserOptions.examplemode = 1;
@@ -305,23 +324,31 @@ private slots:
         QTest::addColumn<int>("term");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("className");
         QTest::newRow("first term")
             << 1 << QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 上学期】")
-            << QStringLiteral("张三〖7〗");
+            << QStringLiteral("张三〖7〗") << QString();
         QTest::newRow("second term")
             << 2 << QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 下学期】")
-            << QStringLiteral("张三〖7〗");
+            << QStringLiteral("张三〖7〗") << QString();
         QTest::newRow("no term") << 0 << QStringLiteral("Tavorin 7.0")
-                                 << QStringLiteral("请选择一个班级");
+                                 << QStringLiteral("请选择一个班级") << QString();
+        // A name holding placeholders shows exactly: the year does not go into it.
+        QTest::newRow("placeholders in the name")
+            << 1 << QStringLiteral("Tavorin 7.0 【高一%1班%2   2024年度 上学期】")
+            << QStringLiteral("张三〖7〗") << QStringLiteral("高一%1班%2");
     }
     void selectionCaption()
     {
         QFETCH(int, term);
         QFETCH(QString, caption);
         QFETCH(QString, tip);
+        QFETCH(QString, className);
         Tmainform *w = make();
         TStudentInfo info = student();
         info.Term = quint8(term);
+        if (!className.isEmpty())
+            info.ClassName = className;
         w->ShowSelectionCaption(info);
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(w->panel_tip->text(), tip);
@@ -624,13 +651,24 @@ private slots:
         size->setEditText(typed);
         QCOMPARE(UserOptions.pyfont.size, 12);
         QCOMPARE(w->RTFPY->document()->defaultFont().pointSize(), 12);
-        // Enter on a bad size reaches the general error report; the window goes on.
+        // Enter on a bad size is reported by the box's own key handler, and nothing is
+        // thrown through the event dispatch.
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         size->lineEdit()->setFocus();
-        QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        bool thrown = false;
+        try {
+            static_cast<QObject *>(w)->eventFilter(size->lineEdit(), &enter);
+        } catch (...) {
+            thrown = true;
+        }
+        QVERIFY(!thrown);
         QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().text, QStringLiteral("“%1”不是有效的字号").arg(typed));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+        QCOMPARE(boxes->count(), 2);
         QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("内容不变"));
         QCOMPARE(UserOptions.pyfont.size, 12);
         // Letters never get into the box.
@@ -638,6 +676,42 @@ private slots:
         QTest::keyClicks(size->lineEdit(), QStringLiteral("1a6"));
         QCOMPARE(size->currentText(), QStringLiteral("16"));
         QCOMPARE(UserOptions.pyfont.size, 16);
+    }
+
+    // Only digits get into the size box, pasted ones included; its list is filled for the
+    // chosen font however it opens.
+    void fontSizeBoxDigitsAndList()
+    {
+        Tmainform *w = makeWithStudent(QStringLiteral("字号"), false);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *size = child<QComboBox>(w, "FontSizeComboBox");
+        QLineEdit *edit = size->lineEdit();
+        edit->setFocus();
+        edit->setText(QStringLiteral("12"));
+        edit->end(false);
+        edit->insert(QStringLiteral("a3"));
+        QCOMPARE(size->currentText(), QStringLiteral("12"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("x4"));
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(size->currentText(), QStringLiteral("12"));
+        QTest::keyClicks(edit, QStringLiteral("+-."));
+        QCOMPARE(size->currentText(), QStringLiteral("12"));
+
+        const struct
+        {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } openers[] = {{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}};
+        for (const auto &opener : openers) {
+            size->clear();
+            QCOMPARE(size->count(), 0);
+            QTest::keyClick(size, opener.key, opener.modifiers);
+            QTRY_VERIFY(size->view()->isVisible());
+            QVERIFY(size->count() > 0);
+            QVERIFY(size->findText(QStringLiteral("12")) >= 0);
+            size->hidePopup();
+        }
     }
 
     void undoKeepsThreeHundredSteps()
@@ -752,6 +826,13 @@ private slots:
         QCOMPARE(info->property("text").toString(), QStringLiteral("查找文本"));
         QTest::mouseMove(child<QToolButton>(w, "Btndelete"));
         QTRY_COMPARE(info->property("text").toString(), QStringLiteral("删除当前学生"));
+        // A control with a tooltip and no status tip shows its hint there too.
+        auto *size = child<QComboBox>(w, "FontSizeComboBox");
+        QVERIFY(size->statusTip().isEmpty());
+        QTest::mouseMove(size);
+        QTRY_COMPARE(info->property("text").toString(), QStringLiteral("字号"));
+        QTest::mouseMove(child<QComboBox>(w, "FontComboBox"));
+        QTRY_COMPARE(info->property("text").toString(), QStringLiteral("字体"));
     }
 
     void hintSettingsSwitchTooltips_data()
@@ -817,6 +898,24 @@ private slots:
         auto *help = w->findChild<THelpWindow *>();
         QVERIFY(help && help->isVisible());
         QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("按F1插入姓名")));
+    }
+
+    // The help menu's web items open pages of their own.
+    void helpMenuWebPages()
+    {
+        QStringList opened;
+        Opener::setBackend([&opened](Opener::Kind, const QString &target) {
+            opened << target;
+            return true;
+        });
+        auto restore = qScopeGuard([] { Opener::resetBackend(); });
+        Tmainform *w = make();
+        child<QAction>(w, "m_help_homepage")->trigger();
+        child<QAction>(w, "mHelpSupport")->trigger();
+        QCOMPARE(opened, QStringList({ProductHomePage, ProductSupportPage}));
+        QVERIFY(ProductSupportPage != ProductLogonHelpPage);
+        QVERIFY(ProductSupportPage != ProductHomePage);
+        QCOMPARE(boxes->count(), 0);
     }
 
     void startsMaximised()

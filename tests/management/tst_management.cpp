@@ -860,6 +860,15 @@ void TestManagement::addStudentNumberFieldTakesDigitsOnly()
     QTest::sendKeyEvent(QTest::Release, number, Qt::Key_V, QString(QChar(0x16)),
                         Qt::ControlModifier);
     QCOMPARE(number->text(), QStringLiteral("123"));
+    // Pastes that type no character: Shift+Insert, and what a middle click inserts.
+    QTest::keyClick(number, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(number->text(), QStringLiteral("123"));
+    number->insert(QStringLiteral("4五"));
+    QCOMPARE(number->text(), QStringLiteral("123"));
+    QApplication::clipboard()->setText(QStringLiteral("45"));
+    QTest::keyClick(number, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(number->text(), QStringLiteral("12345"));
+    number->setText(QStringLiteral("123"));
 
     QTest::keyClick(number, Qt::Key_Enter);
     QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&form, "btnOK"));
@@ -1016,6 +1025,7 @@ void TestManagement::classPickerOrderAndChoice_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("OK") << QStringLiteral("ok");
     QTest::newRow("double-click") << QStringLiteral("dblclick");
+    QTest::newRow("double-click below the nodes") << QStringLiteral("dblclick empty");
     QTest::newRow("Enter") << QStringLiteral("enter");
 }
 
@@ -1045,6 +1055,12 @@ void TestManagement::classPickerOrderAndChoice()
         const QPoint at = tree->visualItemRect(item).center();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    } else if (how == QLatin1String("dblclick empty")) {
+        // The selected node counts, wherever in the tree the double-click lands.
+        tree->setCurrentItem(tree->topLevelItem(1));
+        const QPoint below(4, tree->viewport()->height() - 4);
+        QVERIFY(!tree->itemAt(below));
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, below);
     } else {
         tree->setCurrentItem(tree->topLevelItem(1));
         if (how == QLatin1String("ok")) {
@@ -1120,7 +1136,8 @@ void TestManagement::studentPickerOrder()
     QCOMPARE(form.windowTitle(), QStringLiteral("请选择一名学生"));
     auto *tree = child<QTreeWidget>(&form, "TreeView1");
     QCOMPARE(labels(tree), names);
-    QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+    // The current student (李四, number 9) is the one selected, wherever the order puts him.
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(int(ids.indexOf(9))));
 
     // The third node is a 王五: the one with that node's number is taken.
     tree->setCurrentItem(tree->topLevelItem(2));

@@ -25,6 +25,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -263,6 +265,77 @@ private slots:
         QCOMPARE(boxes->count(), 0);
     }
 
+    // As under a bare X server: the picker was the active window when it closed, and nothing
+    // but the program itself hands the keyboard back (to the comment editor, a student being
+    // current), so the menu letters work at once.
+    void keyboardComesBackAfterAPicker()
+    {
+        fourStudents();
+        open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        script([](QDialog *d) {
+            auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
+            picker->show();
+            picker->activateWindow();
+            if (!QTest::qWaitForWindowActive(picker))
+                qFatal("picker not active");
+            picker->btnOK->click();
+            picker->hide();
+            return int(QDialog::Accepted);
+        });
+        window->m_select_class->trigger();
+        QCOMPARE(StudentInfo.StudentId, 2);
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        QTRY_COMPARE(QApplication::focusWidget(), window->RTFPY);
+        // Alt and a menu letter reach the menu bar.
+        QTest::keyClick(window->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(window->m_file->isVisible());
+        window->m_file->close();
+    }
+
+    // The next start opens the class and student of the last exit; what is gone meanwhile
+    // is passed over without a word, and the setting can turn it off.
+    void reopensTheLastClassAndStudent_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("studentId");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("both still there") << QString() << 4 << QStringLiteral("李四〖4〗");
+        QTest::newRow("student removed")
+            << QStringLiteral("delete from student where id=4") << 2 << QStringLiteral("李四〖2〗");
+        QTest::newRow("class removed") << QStringLiteral("delete from class where classid=1") << 0
+                                       << QStringLiteral("请选择一个班级");
+        QTest::newRow("setting off")
+            << QStringLiteral("off") << 0 << QStringLiteral("请选择一个班级");
+    }
+    void reopensTheLastClassAndStudent()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, studentId);
+        QFETCH(QString, tip);
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        window->m_select_next->trigger();
+        QCOMPARE(StudentInfo.StudentId, 4);
+        if (meanwhile == QStringLiteral("off"))
+            window->mOptionsReopenLast->trigger();
+        boxes->answer(Result::Ok);
+        QVERIFY(window->close());
+        window.reset();
+
+        if (!meanwhile.isEmpty() && meanwhile != QStringLiteral("off"))
+            store->exec(meanwhile);
+        StudentInfo = TStudentInfo();
+        LoadSettings();
+        open();
+        QCOMPARE(StudentInfo.StudentId, studentId);
+        QCOMPARE(this->tip(), tip);
+        QCOMPARE(window->RTFPY->isReadOnly(), studentId == 0);
+        QCOMPARE(boxes->count(), 1); // only the exit question
+    }
+
     void steppingInBothOrders_data()
     {
         QTest::addColumn<int>("sortMode");
@@ -390,6 +463,40 @@ private slots:
         QCOMPARE(StudentInfo.StudentId, 1);
         QCOMPARE(tip(), QStringLiteral("王五〖1〗"));
         QCOMPARE(navState(), QStringLiteral("11111"));
+
+        // Opened again, it shows the current student selected; Cancel changes nothing.
+        QString selected;
+        script([&selected](QDialog *d) {
+            auto *picker = qobject_cast<TForm_xz_student *>(d);
+            selected = picker->TreeView1->currentItem()->text(0);
+            picker->btnCancel->click();
+            return int(QDialog::Rejected);
+        });
+        window->ToolButton_student->trigger();
+        QCOMPARE(selected, QStringLiteral("王五"));
+        QCOMPARE(StudentInfo.StudentId, 1);
+    }
+
+    // Saving and stepping from the keyboard while typing in the comment.
+    void saveAndStepByKeys()
+    {
+        fourStudents();
+        open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        type(QStringLiteral("abc"));
+        QTest::keyClick(window->RTFPY, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(boxes->texts(), QStringList{kSaved});
+        QCOMPARE(store->remark(1, 2), QByteArray("abc\r\n"));
+        QTest::keyClick(window->RTFPY, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(StudentInfo.StudentId, 4);
+        QTest::keyClick(window->RTFPY, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(StudentInfo.StudentId, 1);
+        QTest::keyClick(window->RTFPY, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(text(), QString());
+        QCOMPARE(boxes->count(), 1);
     }
 
     void composeAndSaveThenStepWithThePrompt()
@@ -548,8 +655,36 @@ private slots:
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
     }
 
-    // Plain text has one look for the whole comment: size, name and style reach every
-    // character on screen at once, and paragraph commands, which cannot be kept, are off.
+    // A stored comment opens with the caret at its end, where the next sentence belongs,
+    // while the view shows its beginning.
+    void loadedCommentTakesTheCaretAtItsEnd_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain text") << true;
+        QTest::newRow("rich text") << false;
+    }
+    void loadedCommentTakesTheCaretAtItsEnd()
+    {
+        QFETCH(bool, plain);
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addStudent(1, 1, QStringLiteral("某"));
+        QStringList lines;
+        for (int i = 1; i <= 80; ++i)
+            lines << QStringLiteral("第%1行").arg(i);
+        store->addRemark(1, 1, ToGbk(lines.join(QStringLiteral("\r\n"))));
+        UserOptions.PureTextOnly = plain;
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        QVERIFY(window->RTFPY->textCursor().atEnd());
+        QVERIFY(window->RTFPY->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(window->RTFPY->verticalScrollBar()->value(), 0);
+        window->pmInsert1->trigger();
+        QVERIFY(text().endsWith(QStringLiteral("第80行该生")));
+        QVERIFY(text().startsWith(QStringLiteral("第1行\n")));
+    }
+
+    // Plain text has one look for the whole comment: size and name reach every character on
+    // screen at once and become the comment font; what a plain comment cannot keep is off.
     void plainTextFormattingAppliesToTheWholeComment()
     {
         store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
@@ -592,32 +727,44 @@ private slots:
         for (const QFont &f : shown())
             QCOMPARE(f.family(), family);
 
-        // Style applies to the whole comment and is kept with the comment font.
+        // Style, colour and the popup's font dialog cannot be kept in plain text: they are
+        // off, say why, and change neither the comment font nor the text.
         window->RTFPY->setFocus();
         QTextCursor cursor = window->RTFPY->textCursor();
         cursor.setPosition(1);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
         window->RTFPY->setTextCursor(cursor);
-        window->Btnfontbold->trigger();
-        QVERIFY(UserOptions.pyfont.bold);
+        for (QAction *a : {window->Btnfontbold, window->BtnfontItalic, window->BtnfontUnderline}) {
+            QVERIFY(!a->isEnabled());
+            QVERIFY(a->statusTip().contains(QStringLiteral("纯文本评语不保存格式")));
+        }
+        QVERIFY(!window->ColorComboBox->isEnabled());
+        QVERIFY(window->PanelInfo->text().contains(QStringLiteral("纯文本评语不保存格式")));
+        const QColor colour = UserOptions.pyfont.qcolor();
+        window->Btnfontbold->setChecked(true);
+        window->BtnfontboldClick();
+        window->ColorComboBoxColorSelected(QColor(Qt::red));
+        QVERIFY(!UserOptions.pyfont.bold);
+        QCOMPARE(UserOptions.pyfont.qcolor(), colour);
         for (const QFont &f : shown())
-            QVERIFY(f.bold());
-        // Paragraph formatting could not be kept in plain text: it is not offered.
+            QVERIFY(!f.bold());
+        bool dialogShown = false;
+        DialogService::setFontHandler([&](QFont *font, QWidget *) {
+            dialogShown = true;
+            font->setBold(true);
+            return true;
+        });
+        window->PMRicheditPYPopup();
+        QVERIFY(!window->pmFont->isEnabled());
+        window->pmFont->trigger();
+        window->pmFontClick();
+        QVERIFY(!dialogShown);
+        QVERIFY(!UserOptions.pyfont.bold);
+        // Paragraph formatting could not be kept either: it is not offered.
         QVERIFY(!window->BtnCenterAlign->isEnabled());
         QVERIFY(!window->btnDoubleLineSpacing->isEnabled());
         window->BtnCenterAlign->trigger();
         QVERIFY(!(window->RTFPY->alignment() & Qt::AlignHCenter));
-        QVERIFY(window->BtnfontItalic->isEnabled());
-        for (QAction *a : window->ColorComboBox->menu()->actions()) {
-            if (a->text() == QStringLiteral("红色"))
-                a->trigger();
-        }
-        QCOMPARE(UserOptions.pyfont.qcolor(), QColor(Qt::red));
-        QCOMPARE(window->RTFPY->palette().color(QPalette::Text), QColor(Qt::red));
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            for (auto it = b.begin(); !it.atEnd(); ++it)
-                QVERIFY(!it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
-        }
 
         // The next student shows in the same font, as the teacher last saw it.
         window->BitBtn_save->trigger();
@@ -625,10 +772,19 @@ private slots:
         window->ShowCurrentStudent();
         for (const QFont &f : shown()) {
             QCOMPARE(f.pointSize(), 16);
-            QVERIFY(f.bold());
+            QCOMPARE(f.family(), family);
+            QVERIFY(!f.bold());
         }
-        QVERIFY(window->Btnfontbold->isChecked());
         QCOMPARE(size->currentText(), QStringLiteral("16"));
+
+        // In rich-text mode the same commands format the selection again.
+        UserOptions.PureTextOnly = false;
+        window->ShowCurrentStudent();
+        QVERIFY(window->Btnfontbold->isEnabled());
+        QVERIFY(window->ColorComboBox->isEnabled());
+        QCOMPARE(window->Btnfontbold->statusTip(), QStringLiteral("粗体"));
+        window->PMRicheditPYPopup();
+        QVERIFY(window->pmFont->isEnabled());
     }
 
     // The library items switch the file the panels come from; a file that does not open
@@ -769,6 +925,22 @@ private slots:
         QVERIFY(window->isEnabled());
         QVERIFY(!window->ProgressBar->isVisible());
         QCOMPARE(window->tvGeneral->topLevelItemCount(), 3); // reloaded, not appended
+    }
+
+    // A paste big enough to go in pieces leaves its range behind; the next load sets its own.
+    void loadAfterABigPasteShowsItsOwnProgress()
+    {
+        fourStudents();
+        QApplication::clipboard()->setText(QString(300 * 1024, QLatin1Char('x')));
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        window->BtnPaste->trigger();
+        QCOMPARE(text().size(), 300 * 1024);
+        int maximum = 0;
+        QTimer::singleShot(0, window.get(), [&] { maximum = window->ProgressBar->maximum(); });
+        window->LoadSentencePanels();
+        QCOMPARE(maximum, 100);
+        QCOMPARE(window->ProgressBar->value(), 95);
     }
 
     // A damaged library is reported, and the window still comes up as it does without a
@@ -1005,10 +1177,24 @@ private slots:
         QCOMPARE(window->RTF2->toPlainText(), QStringLiteral("1、   \n后进生评语。"));
         QVERIFY(window->PanelAddSelText->isVisible());
 
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QApplication::clipboard()->setText(QStringLiteral("before"));
+        window->RTF0->setFocus();
         window->RTF0->selectAll();
         QTest::keyClick(window->RTF0, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QApplication::clipboard()->text().isEmpty());
+        // The window's own shortcuts still work while a viewer has the focus.
+        for (const auto &[action, key] : {std::pair{window->m_file_search, Qt::Key_F},
+                                          std::pair{window->m_help_help, Qt::Key_H}}) {
+            // Each opens a window of its own: the main window is made active again first.
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            window->RTF0->setFocus();
+            QSignalSpy triggered(action, &QAction::triggered);
+            QTest::keyClick(window->RTF0, key, Qt::ControlModifier);
+            QCOMPARE(triggered.count(), 1);
+        }
         // The earlier comments copy as usual.
         window->RTFOldPY->setPlainText(QStringLiteral("copy this"));
         window->RTFOldPY->selectAll();

@@ -141,6 +141,10 @@ void TestRtf::fixtureText_data()
         << "richedit936.rtf"
         << QString::fromUtf8(
                "该生在本学期表现良好。\r\n老师评语\r\nTab\tend under gone\r\n右对齐\r\n第二行");
+    // A lead byte as \'hh followed by an escaped \\, \{ or \}: that byte is the trail byte.
+    QTest::newRow("rich edit, escaped trail bytes")
+        << "richedit936-escapedtrail.rtf"
+        << QString::fromUtf8("王瑊、李珆、赵昞同学：\r\n{注} a\\b 聖誕");
     QTest::newRow("WordPad") << "wordpad.rtf"
                              << QString::fromUtf8(
                                     "三年级 café bold\r\n·\t项目\r\n{braces} back\\slash "
@@ -164,6 +168,10 @@ void TestRtf::fixtureText()
     actual.replace(QChar::LineSeparator, u'\n');
     actual.remove(QChar(0xAD));
     QCOMPARE(actual, expected);
+
+    // Through the conversion library the program loads, each line ended by CR LF.
+    QCOMPARE(ConvertRtfToText(QString::fromLatin1(rtf)), text + QStringLiteral("\r\n"));
+    QVERIFY(m_shown.isEmpty());
 }
 
 void TestRtf::richEditFormatting()

@@ -1,9 +1,12 @@
 // The logon and password dialogs against a real py.dat made by the store.
+#include "appdir.h"
 #include "application.h"
 #include "changepasswordform.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "helpwindow.h"
 #include "logonform.h"
+#include "opener.h"
 #include "qtmessagebox.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
@@ -11,9 +14,12 @@
 #include "testdirs.h"
 #include "userpassword.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTextBrowser>
 #include <memory>
 
 using namespace tav;
@@ -94,6 +100,7 @@ private slots:
     }
     void cleanup()
     {
+        Opener::resetBackend();
         SetDm(std::make_unique<Tdm>());
         boxes.reset();
         home.reset();
@@ -142,6 +149,26 @@ private slots:
     }
 
     // Both dialogs mask with "*", also under an owner that carries a theme sheet.
+    // A password put into the file by hand cannot be checked: the logon says so, counts no
+    // attempt, and lets nobody in.
+    void storedPasswordThatIsNoHash()
+    {
+        dm().Query.setSql(QStringLiteral("update users set userpassword=? where userid=0"));
+        dm().Query.bind(QStringLiteral("Secret1"));
+        dm().Query.execute();
+        TForm_logon dialog;
+        for (int i = 0; i < 3; ++i)
+            attempt(dialog, QStringLiteral("Secret1"));
+        QCOMPARE(boxes->count(), 3);
+        for (const auto &box : boxes->shown()) {
+            QVERIFY(box.text.contains(QStringLiteral("无法校验")));
+            QCOMPARE(box.icon, MessageBox::Icon::Error);
+        }
+        QVERIFY(!LogonSucceeded);
+        QCOMPARE(PasswordAttempts, 1);
+        QVERIFY(dialog.result() != int(QDialog::Accepted));
+    }
+
     void passwordsMaskedWithStars()
     {
         QWidget owner;
@@ -255,6 +282,62 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
         QCOMPARE(storedPassword(), QString());
         QCOMPARE(ReadUserPassword(), QString()); // the start-up skips the logon
+    }
+
+    // Without a browser the links say so and show the address; with one they stay quiet.
+    void linksWithoutABrowserShowTheAddress()
+    {
+        bool browser = false;
+        QStringList opened;
+        Opener::setBackend([&](Opener::Kind kind, const QString &target) {
+            if (kind == Opener::Kind::Url)
+                opened << target;
+            return kind == Opener::Kind::Url ? browser : true;
+        });
+        TForm_logon dialog;
+        dialog.lblHomePageClick();
+        QCOMPARE(opened, QStringList{ProductHomePage});
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->last().text.contains(QStringLiteral("浏览器")));
+        QVERIFY(boxes->last().text.endsWith(ProductHomePage));
+        browser = true;
+        dialog.lblHomePageClick();
+        QCOMPARE(boxes->count(), 1);
+    }
+
+    // "无法登录？" opens the help page and the program's own help window; a missing help file
+    // is reported instead of nothing happening.
+    void logonHelpInTheHelpWindow()
+    {
+        QStringList opened;
+        Opener::setBackend([&](Opener::Kind kind, const QString &target) {
+            opened << (kind == Opener::Kind::Url ? QStringLiteral("url ")
+                                                 : QStringLiteral("file ")) +
+                          target;
+            return true;
+        });
+        const QString pluginDir = PluginDir();
+        SetPluginDir(home->path());
+        auto restore = qScopeGuard([&] { SetPluginDir(pluginDir); });
+        {
+            TForm_logon dialog;
+            dialog.lblQuestionClick();
+            QCOMPARE(opened, QStringList{QStringLiteral("url ") + ProductLogonHelpPage});
+            QCOMPARE(boxes->texts(),
+                     QStringList{QStringLiteral("找不到帮助文件：") + HelpFilePath()});
+            QVERIFY(!dialog.findChild<THelpWindow *>());
+        }
+        QDir(home->path()).mkpath(QStringLiteral("help"));
+        home->write(QStringLiteral("help/index.html"),
+                    QByteArray("<html><head><title>帮助</title></head><body>登录</body></html>"));
+        TForm_logon dialog;
+        dialog.lblQuestionClick();
+        auto *help = dialog.findChild<THelpWindow *>();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("登录")));
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(opened.size(), 2);
     }
 
     void changeWithoutUserOrTable()

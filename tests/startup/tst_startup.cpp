@@ -6,9 +6,11 @@
 #include "settings.h"
 #include "startup.h"
 #include "testdirs.h"
+#include "themestyles.h"
 #include "userpassword.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -74,6 +76,11 @@ void TestStartup::noPasswordGoesStraightToWindow()
     QVERIFY(!run.logonAsked);
     QCOMPARE(boxes.count(), 0);
     QVERIFY(GeneralVar.StartupComplete);
+    // Hints show at once, also under a theme.
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
+    QWidget themed;
+    SetThemeOrDefault(&themed, QStringLiteral("OfficeXP Style A"));
+    QCOMPARE(themed.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, &themed), 0);
 }
 
 void TestStartup::setPasswordAsksLogon()

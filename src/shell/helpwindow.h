@@ -17,6 +17,8 @@ public:
 
     // Opens (or raises) the one help window of an owner.
     static THelpWindow *showHelp(const QString &path, QWidget *owner);
+    // The program's own help; a missing help file is reported and nothing opens.
+    static THelpWindow *showProgramHelp(QWidget *owner);
 
 private:
     QTextBrowser *m_browser = nullptr;

@@ -1,5 +1,8 @@
 #include "helpwindow.h"
 
+#include "logonform.h"
+#include "messagebox.h"
+
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
@@ -40,6 +43,16 @@ THelpWindow *THelpWindow::showHelp(const QString &path, QWidget *owner)
     window->raise();
     window->activateWindow();
     return window;
+}
+
+THelpWindow *THelpWindow::showProgramHelp(QWidget *owner)
+{
+    const QString path = HelpFilePath();
+    if (!QFileInfo::exists(path)) {
+        MessageBox::error(QStringLiteral("找不到帮助文件：") + path);
+        return nullptr;
+    }
+    return showHelp(path, owner);
 }
 
 } // namespace tav

@@ -1,0 +1,90 @@
+// The sentence window's two heavy paths: importing a long sentence file into the shown list,
+// and saving a large category in one transaction.
+#include "../../tests/navigation/fixture.h"
+#include "messagebox.h"
+#include "sentencefile.h"
+#include "sentencemaintenanceform.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace tav;
+
+namespace {
+
+QString Sentence(int i)
+{
+    return QStringLiteral("第%1句：该生学习态度端正，上课认真听讲，作业书写工整。").arg(i);
+}
+
+void ImportTenThousandLines(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    test::Store store;
+    QStringList sentences;
+    for (int i = 0; i < lines; ++i)
+        sentences << Sentence(i);
+    const QString path = store.home.file(QStringLiteral("import.txt"));
+    SentenceFile::Write(path, sentences);
+
+    TForm_xtwh_pykwh window;
+    window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const QSignalBlocker quiet(window.tvPY);
+            window.tvPY->clear();
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.ImportFile(path);
+        QCoreApplication::processEvents();
+    }
+    if (window.tvPY->topLevelItemCount() != lines)
+        state.SkipWithError("not every line was imported");
+}
+BENCHMARK(ImportTenThousandLines)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+void SaveCategory(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    LibraryContent lib;
+    for (int i = 0; i < count; ++i)
+        lib.sentences.append({0, i % 3, i + 1, Sentence(i)});
+    test::Store store(lib);
+    TForm_xtwh_pykwh window;
+    window.show();
+    for (auto _ : state) {
+        if (!window.SaveCategory(0))
+            state.SkipWithError("the save failed");
+    }
+    Query &query = dm().ADOQuery;
+    query.setSql(QStringLiteral("select pyid from remark_library where fl=0"));
+    query.open();
+    if (query.recordCount() != count)
+        state.SkipWithError("the category was not stored whole");
+}
+BENCHMARK(SaveCategory)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

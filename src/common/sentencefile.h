@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tav {
+
+// The sentence text file: one sentence per line, GBK, CR LF. Tones and ids are not part of it.
+class SentenceFile
+{
+public:
+    struct Content
+    {
+        // The sentences in file order, trimmed; comments and empty lines are already gone.
+        QStringList sentences;
+        // False when the file could not be read or a line was indented too deep: the
+        // sentences before that point are still here.
+        bool complete = true;
+    };
+
+    // Reads the bytes of a file. GBK (as GB18030) unless the bytes are plainly UTF-8: a
+    // byte-order mark, or valid UTF-8 throughout with at least one multi-byte character.
+    static Content Parse(QByteArray bytes);
+    static Content Read(const QString &path);
+
+    // The bytes export writes: each sentence followed by CR LF, nothing else.
+    static QByteArray Format(const QStringList &sentences);
+    // Written under a temporary name and renamed into place, so a failed export never leaves
+    // half a file where a good one was. On failure *error holds the system's reason.
+    static bool Write(const QString &path, const QStringList &sentences, QString *error = nullptr);
+
+    // The library never holds an ASCII apostrophe: they become “ and ” in turn.
+    static QString ReplaceApostrophes(const QString &sentence);
+};
+
+} // namespace tav

@@ -1,0 +1,49 @@
+#include "lastselection.h"
+
+#include "connection.h"
+#include "settings.h"
+
+namespace tav {
+
+void TLastSelection::Remember(const TStudentInfo &selection)
+{
+    UserOptions.LastClassId = IsClassSelected(selection) ? selection.ClassId : 0;
+    UserOptions.LastStudentId = IsStudentSelected(selection) ? selection.StudentId : 0;
+}
+
+bool TLastSelection::Find(Query &query, TStudentInfo &selection)
+{
+    if (UserOptions.ReopenLastClass == 0 || UserOptions.LastClassId <= 0)
+        return false;
+    query.setSql(QStringLiteral("select * from class where classid=?"));
+    query.bind(UserOptions.LastClassId);
+    query.open();
+    if (query.recordCount() == 0)
+        return false;
+    query.first();
+    const int term = query.fieldByName(QStringLiteral("term")).asInteger();
+    if (term != 1 && term != 2)
+        return false; // a class no picker would offer
+    TStudentInfo found;
+    found.ClassId = UserOptions.LastClassId;
+    found.ClassName = query.fieldByName(QStringLiteral("classname")).asString();
+    found.ClassYear = query.fieldByName(QStringLiteral("classyear")).asInteger();
+    found.Term = quint8(term);
+    found.Teacher = query.fieldByName(QStringLiteral("teacher")).asString();
+    found.StudentId = -1;
+
+    if (UserOptions.LastStudentId > 0) {
+        query.setSql(QStringLiteral("select * from student where id=? and classid=?"));
+        query.bind(UserOptions.LastStudentId).bind(found.ClassId);
+        query.open();
+        if (query.recordCount() > 0) {
+            query.first();
+            found.StudentId = UserOptions.LastStudentId;
+            found.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+        }
+    }
+    selection = found;
+    return true;
+}
+
+} // namespace tav

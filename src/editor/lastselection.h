@@ -1,0 +1,21 @@
+#pragma once
+
+#include "records.h"
+
+namespace tav {
+
+class Query;
+
+// The class and student that were current when the program last closed, kept in the settings
+// so that the next start can open them again.
+class TLastSelection
+{
+public:
+    // Kept for the next start; nothing current keeps nothing.
+    static void Remember(const TStudentInfo &selection);
+    // The remembered class with its student, as they are stored now. False when reopening is
+    // off or the class is gone; a student who is gone leaves the student at none (-1).
+    static bool Find(Query &query, TStudentInfo &selection);
+};
+
+} // namespace tav

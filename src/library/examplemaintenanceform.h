@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QFontComboBox;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTextCharFormat;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tav {
+
+// Example comment maintenance: every change is written to the active library at once by the
+// command that makes it.
+class TForm_xtwh_pylszwh : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm_xtwh_pylszwh(QWidget *parent = nullptr);
+
+    // Set by every successful save and level change; the main window then reloads its
+    // example panels.
+    bool ExamplesChanged() const { return m_examplesChanged; }
+    // A node is selected and its text was edited since it was loaded or saved.
+    bool IsExampleModified() const;
+
+    // False only inside an add: selecting the new node must not load it.
+    static bool LoadOnSelect;
+
+    QWidget *TBDock1 = nullptr;
+    QToolBar *tbRTF = nullptr;
+    QToolBar *ToolbarEdit2 = nullptr;
+    QToolBar *tbFont = nullptr;
+    QComboBox *cbPYType = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QTreeWidget *tvPY = nullptr;
+    QTextEdit *RTFPY = nullptr;
+    QWidget *TBToolbar1 = nullptr;
+    QPushButton *BitBtn_add = nullptr;
+    QPushButton *BitBtn_delete = nullptr;
+    QPushButton *BitBtn_refresh = nullptr;
+    QPushButton *BitBtn_save = nullptr;
+    QPushButton *BitBtn_cancel = nullptr;
+    QMenu *pmPY = nullptr;
+    QAction *N1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *N3 = nullptr;
+
+    QAction *BtnCut = nullptr;
+    QAction *BtnCopy = nullptr;
+    QAction *BtnPaste = nullptr;
+    QAction *btnUndo = nullptr;
+    QAction *BtnRedo = nullptr;
+    QAction *Btnfontbold = nullptr;
+    QAction *BtnfontItalic = nullptr;
+    QAction *BtnfontUnderline = nullptr;
+    QAction *BtnSubScript = nullptr;
+    QAction *BtnSuperScript = nullptr;
+    QAction *BtnLeftAlign = nullptr;
+    QAction *BtnCenterAlign = nullptr;
+    QAction *BtnRightAlign = nullptr;
+    QFontComboBox *FontComboBox = nullptr;
+    QComboBox *FontSizeComboBox = nullptr;
+    QToolButton *ColorComboBox = nullptr;
+
+    QMenu *pmRTF = nullptr;
+    QAction *pmCut = nullptr;
+    QAction *pmCopy = nullptr;
+    QAction *pmPaste = nullptr;
+    QAction *pmUndo = nullptr;
+    QAction *pmRedo = nullptr;
+    QAction *pmFont = nullptr;
+
+    void cbPYTypeChange(int index);
+    void BitBtn_addClick();
+    void BitBtn_deleteClick();
+    void BitBtn_refreshClick() { LoadSelectedExample(); }
+    bool BitBtn_saveClick();
+    void BitBtn_cancelClick();
+    void N1Click() { ChangeLevel(0); }
+    void N2Click() { ChangeLevel(1); }
+    void N3Click() { ChangeLevel(2); }
+
+    void BtnCutClick();
+    void BtnCopyClick();
+    void BtnPasteClick();
+    void btnUndoClick();
+    void BtnRedoClick();
+    void BtnfontboldClick();
+    void BtnfontItalicClick();
+    void BtnfontUnderlineClick();
+    void BtnLeftAlignClick() { AlignFromToolbar(Qt::AlignLeft); }
+    void BtnCenterAlignClick() { AlignFromToolbar(Qt::AlignHCenter); }
+    void BtnRightAlignClick() { AlignFromToolbar(Qt::AlignRight); }
+    void FontComboBoxSelect();
+    void FontSizeComboBoxChange();
+    void FontSizeComboBoxDropDown();
+    void ColorComboBoxClick();
+    void pmFontClick();
+    void pmRTFPopup();
+
+    void LoadSelectedExample();
+    void RefreshEditToolbar();
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateEditToolbars();
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void tvPYChanging(QTreeWidgetItem *leaving);
+    void tvPYChange(QTreeWidgetItem *node);
+    void RTFPYChange();
+    bool SaveExample(QTreeWidgetItem *node);
+    void ChangeLevel(int level);
+    // Refills the list from a statement and returns the rows: 0 leaves the list as it was,
+    // -1 means the statement failed (and was reported).
+    int FillList(const QString &sql, const QVariant &level);
+    // Takes a node out without the save question; the next node is shown.
+    void RemoveNode(QTreeWidgetItem *node);
+    void SetFilterSilently(int index);
+    void MergeFromToolbar(const QTextCharFormat &format);
+    void AlignFromToolbar(Qt::Alignment alignment);
+    void SetCommandButtons(bool save, bool refresh, bool remove);
+    // Empties the editor without counting it as an edit.
+    void ClearEditor(bool enable);
+
+    bool m_examplesChanged = false;
+    bool m_treeEventsEnabled = true;
+    bool m_updatingToolbar = false;
+    bool m_filling = false; // the window itself is putting text into the editor
+    int m_filter = 0;       // the filter the list shows
+};
+
+} // namespace tav

@@ -1,0 +1,419 @@
+#include "clock.h"
+#include "examplemaintenanceform.h"
+#include "librarywidgets.h"
+#include "mainform.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+
+using namespace tav;
+using test::LibraryFixture;
+using Icon = MessageBox::Icon;
+using Result = MessageBox::Result;
+
+namespace {
+
+QDateTime At(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+// Ids 3 and 7 with 5 between them; two good examples and one average.
+LibraryContent Library()
+{
+    LibraryContent lib;
+    lib.examples = {{3, 0, QStringLiteral("好学生\r\n第二行"), At(2020, 5, 1, 10, 0, 0)},
+                    {7, 1, QStringLiteral("中等"), At(2021, 6, 2, 11, 30, 15)},
+                    {5, 0, QStringLiteral("另一个好学生"), At(2022, 1, 1, 9, 0, 0)}};
+    return lib;
+}
+
+const QStringList Shown{QStringLiteral("2022.01.01 09.00.00 另一个好学生"),
+                        QStringLiteral("2020.05.01 10.00.00 好学生 第二行"),
+                        QStringLiteral("2021.06.02 11.30.15 中等")};
+
+const QDateTime SaveTime = At(2006, 3, 1, 14, 5, 9);
+
+} // namespace
+
+class TestExampleWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LibraryFixture> fx;
+    std::unique_ptr<TForm_xtwh_pylszwh> window;
+
+    TForm_xtwh_pylszwh *open()
+    {
+        window = std::make_unique<TForm_xtwh_pylszwh>();
+        window->show();
+        return window.get();
+    }
+
+    void type(const QString &text)
+    {
+        window->RTFPY->moveCursor(QTextCursor::End);
+        window->RTFPY->insertPlainText(text);
+    }
+
+    void select(int row) { window->tvPY->setCurrentItem(window->tvPY->topLevelItem(row)); }
+
+    QString storedText(int id)
+    {
+        return fx
+            ->column(QStringLiteral("select remark from remark_example where exampleid=?"), {id})
+            .value(0);
+    }
+
+    int storedLevel(int id)
+    {
+        return fx->column(QStringLiteral("select lx from remark_example where exampleid=?"), {id})
+            .value(0)
+            .toInt();
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<LibraryFixture>(Library());
+        Clock::setNow([] { return SaveTime; });
+        TForm_xtwh_pylszwh::LoadOnSelect = true;
+    }
+    void cleanup()
+    {
+        window.reset();
+        fx.reset();
+        Clock::reset();
+    }
+
+    void opensWithDatedLabelsAndTheFirstLoaded()
+    {
+        open();
+        QCOMPARE(test::Labels(window->tvPY), Shown);
+        QCOMPARE(test::Kinds(window->tvPY), QStringLiteral("001"));
+        QCOMPARE(window->tvPY->currentItem(), window->tvPY->topLevelItem(0));
+        QCOMPARE(window->tvPY->topLevelItem(0)->icon(0).cacheKey(), LibraryImage(3).cacheKey());
+        QCOMPARE(window->tvPY->topLevelItem(2)->icon(0).cacheKey(), LibraryImage(1).cacheKey());
+        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("另一个好学生"));
+        QVERIFY(window->RTFPY->isEnabled());
+        QVERIFY(!window->IsExampleModified());
+        QVERIFY(!window->BitBtn_save->isEnabled());
+        QVERIFY(!window->BitBtn_refresh->isEnabled());
+        QVERIFY(window->BitBtn_delete->isEnabled());
+        QVERIFY(window->tbRTF->isEnabled());
+        QVERIFY(!window->tbFont->isEnabled());
+        QVERIFY(!window->BtnSubScript->isVisible());
+        QCOMPARE(fx->boxes.count(), 0);
+
+        select(1);
+        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("好学生\n第二行"));
+        QCOMPARE(window->tvPY->topLevelItem(0)->icon(0).cacheKey(), LibraryImage(0).cacheKey());
+        type(QStringLiteral("！"));
+        QVERIFY(window->BitBtn_save->isEnabled());
+        QCOMPARE(window->tvPY->topLevelItem(1)->text(0),
+                 QStringLiteral("2020.05.01 10.00.00 好学生 第二行！"));
+    }
+
+    void emptyTableThenAddGivesIdOne()
+    {
+        fx->run(QStringLiteral("delete from remark_example"));
+        open();
+        QCOMPARE(fx->boxes.last().text, QStringLiteral("评语例子库中没有数据！"));
+        QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统信息"));
+        for (QPushButton *b : {window->BitBtn_save, window->BitBtn_delete, window->BitBtn_refresh})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(window->BitBtn_add->isEnabled());
+        QVERIFY(!window->tbRTF->isEnabled());
+
+        window->BitBtn_add->click();
+        QCOMPARE(fx->column(QStringLiteral("select exampleid from remark_example")),
+                 QStringList{QStringLiteral("1")});
+        QCOMPARE(test::Labels(window->tvPY),
+                 QStringList{QStringLiteral("2006.03.01 14.05.09 请输入评语内容...")});
+        QVERIFY(window->RTFPY->isEnabled());
+        QVERIFY(window->BitBtn_delete->isEnabled());
+        QCOMPARE(window->RTFPY->toPlainText(), QString());
+        QVERIFY(window->tbRTF->isEnabled());
+    }
+
+    void addTakesNextIdAndTheFilterLevel_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("level");
+        QTest::newRow("all") << 0 << 0;
+        QTest::newRow("good") << 1 << 0;
+        QTest::newRow("average") << 2 << 1;
+        QTest::newRow("weak, a level without examples") << 3 << 2;
+    }
+
+    void addTakesNextIdAndTheFilterLevel()
+    {
+        QFETCH(int, filter);
+        QFETCH(int, level);
+        open();
+        window->cbPYType->setCurrentIndex(filter);
+        const int before = window->tvPY->topLevelItemCount();
+        window->BitBtn_add->click();
+        QCOMPARE(window->tvPY->topLevelItemCount(), before + 1);
+        QCOMPARE(storedLevel(8), level);
+        QCOMPARE(storedText(8), QString());
+        QCOMPARE(fx->column(QStringLiteral("select rq from remark_example where exampleid=8")),
+                 QStringList{QStringLiteral("2006/03/01 14:05:09")});
+        QTreeWidgetItem *added = window->tvPY->currentItem();
+        QCOMPARE(added, window->tvPY->topLevelItem(0));
+        QCOMPARE(added->data(0, KindRole).toInt(), level);
+        QCOMPARE(added->text(0), QStringLiteral("2006.03.01 14.05.09 请输入评语内容..."));
+        type(QStringLiteral("新"));
+        QCOMPARE(added->text(0), QStringLiteral("2006.03.01 14.05.09 新"));
+    }
+
+    void saveStoresPlainTextAndDatesTheLabel()
+    {
+        open();
+        select(1);
+        Clock::setNow([] { return At(2006, 3, 1, 14, 5, 9); });
+        window->RTFPY->selectAll();
+        window->Btnfontbold->trigger();
+        QVERIFY(window->RTFPY->currentCharFormat().fontWeight() >= QFont::Bold);
+        type(QStringLiteral("\n第三行"));
+        QTest::keyClick(window->RTFPY, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(fx->boxes.last().text, QStringLiteral("保存成功！"));
+        QVERIFY(window->ExamplesChanged());
+        QVERIFY(!window->BitBtn_save->isEnabled());
+        QVERIFY(!window->IsExampleModified());
+        QCOMPARE(storedText(3), QStringLiteral("好学生\r\n第二行\r\n第三行"));
+        QCOMPARE(window->tvPY->topLevelItem(1)->text(0),
+                 QStringLiteral("2006.03.01 14:05:09 好学生 第二行 第三行"));
+
+        // Refresh shows what is stored: the bold was for display only.
+        window->BitBtn_refresh->click();
+        QTextCursor cursor(window->RTFPY->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        QVERIFY(cursor.charFormat().fontWeight() < QFont::Bold);
+
+        window.reset();
+        open();
+        QVERIFY(test::Labels(window->tvPY)
+                    .contains(QStringLiteral("2006.03.01 14.05.09 好学生 第二行 第三行")));
+    }
+
+    // Deleted behind the window's back: the save says so instead of reporting success.
+    void saveOfAnExampleThatIsGone()
+    {
+        open();
+        fx->run(QStringLiteral("delete from remark_example where exampleid=5"));
+        type(QStringLiteral("改"));
+        window->BitBtn_save->click();
+        QCOMPARE(fx->boxes.last().text, QStringLiteral("保存失败！评语库中找不到数据！"));
+        QVERIFY(!window->ExamplesChanged());
+        QVERIFY(window->IsExampleModified());
+        QVERIFY(!dm().ADOConn.inTransaction());
+    }
+
+    void refreshDropsEdits()
+    {
+        open();
+        type(QStringLiteral("改动"));
+        QVERIFY(window->IsExampleModified());
+        window->BitBtn_refresh->click();
+        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("另一个好学生"));
+        QVERIFY(!window->IsExampleModified());
+        QCOMPARE(storedText(5), QStringLiteral("另一个好学生"));
+    }
+
+    void deleteDownToTheLast()
+    {
+        open();
+        fx->refuse(QStringLiteral("delete"), QStringLiteral("remark_example"));
+        window->BitBtn_delete->click();
+        QCOMPARE(fx->boxes.last().text, QStringLiteral("记录删除意外失败!"));
+        QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统异常"));
+        QCOMPARE(window->tvPY->topLevelItemCount(), 3);
+        fx->run(QStringLiteral("drop trigger refuse_delete_remark_example"));
+
+        window->BitBtn_delete->click();
+        QCOMPARE(test::Labels(window->tvPY), Shown.mid(1));
+        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("好学生\n第二行"));
+        window->BitBtn_delete->click();
+        window->BitBtn_delete->click();
+        QCOMPARE(window->tvPY->topLevelItemCount(), 0);
+        QVERIFY(fx->column(QStringLiteral("select exampleid from remark_example")).isEmpty());
+        QVERIFY(!window->BitBtn_delete->isEnabled());
+        QVERIFY(window->RTFPY->toPlainText().isEmpty());
+        QVERIFY(!window->RTFPY->isEnabled());
+    }
+
+    void levelChange_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("refused");
+        for (int level = 0; level < 3; ++level) {
+            QTest::addRow("level %d stored", level) << level << false;
+            QTest::addRow("level %d refused", level) << level << true;
+        }
+    }
+
+    void levelChange()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, refused);
+        open();
+        window->cbPYType->setCurrentIndex(2); // only the average example
+        QCOMPARE(test::Labels(window->tvPY), Shown.mid(2));
+        if (refused)
+            fx->refuse(QStringLiteral("update"), QStringLiteral("remark_example"));
+        QAction *items[] = {window->N1, window->N2, window->N3};
+        items[level]->trigger();
+        const int expected = refused ? 1 : level;
+        QCOMPARE(storedLevel(7), expected);
+        QCOMPARE(window->tvPY->currentItem()->data(0, KindRole).toInt(), expected);
+        QCOMPARE(window->ExamplesChanged(), !refused);
+        if (refused) {
+            QCOMPARE(fx->boxes.last().text, QStringLiteral("保存失败！refused by test"));
+            QCOMPARE(fx->boxes.last().caption, QStringLiteral("错误"));
+        }
+        // The node stays where it is until the next refill.
+        QCOMPARE(window->tvPY->topLevelItemCount(), 1);
+    }
+
+    void filterWithoutExamplesKeepsTheList()
+    {
+        open();
+        window->cbPYType->setCurrentIndex(3);
+        QCOMPARE(fx->boxes.last().text, QStringLiteral("评语例子库中没有数据！"));
+        QCOMPARE(test::Labels(window->tvPY), Shown);
+        QVERIFY(!window->BitBtn_delete->isEnabled());
+        window->cbPYType->setCurrentIndex(1);
+        QCOMPARE(test::Labels(window->tvPY), Shown.mid(0, 2));
+        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("另一个好学生"));
+    }
+
+    void unsavedEditPrompts_data()
+    {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("refuseSave");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::addColumn<int>("currentRow");
+        const QString edited = QStringLiteral("另一个好学生改");
+        const QString kept = QStringLiteral("另一个好学生");
+        QTest::newRow("select, yes saves") << "select" << int(Result::Yes) << false << edited << 1;
+        QTest::newRow("select, no drops") << "select" << int(Result::No) << false << kept << 1;
+        QTest::newRow("select, failed save stays")
+            << "select" << int(Result::Yes) << true << kept << 0;
+        QTest::newRow("filter, ok saves") << "filter" << int(Result::Ok) << false << edited << 0;
+        QTest::newRow("filter, cancel stays")
+            << "filter" << int(Result::Cancel) << false << kept << 0;
+        QTest::newRow("add, cancel ends it") << "add" << int(Result::Cancel) << false << kept << 0;
+    }
+
+    void unsavedEditPrompts()
+    {
+        QFETCH(QString, via);
+        QFETCH(int, answer);
+        QFETCH(bool, refuseSave);
+        QFETCH(QString, storedAfter);
+        QFETCH(int, currentRow);
+        open();
+        type(QStringLiteral("改"));
+        if (refuseSave)
+            fx->refuse(QStringLiteral("update"), QStringLiteral("remark_example"));
+        fx->boxes.answer(Result(answer));
+        if (via == QLatin1String("select")) {
+            select(1);
+            QCOMPARE(fx->boxes.shown().first().text, QStringLiteral("当前评语已修改，保存吗？"));
+            QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::YesNo);
+        } else if (via == QLatin1String("filter")) {
+            window->cbPYType->setCurrentIndex(2);
+            QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::OkCancel);
+            // Cancel leaves the filter and the list together.
+            if (answer == int(Result::Cancel)) {
+                QCOMPARE(window->cbPYType->currentIndex(), 0);
+                QCOMPARE(test::Labels(window->tvPY).first(), Shown.first() + QStringLiteral("改"));
+            }
+        } else {
+            window->BitBtn_add->click();
+            QCOMPARE(fx->boxes.shown().first().text, QStringLiteral("已有被评语修改，保存吗？"));
+            QCOMPARE(window->tvPY->topLevelItemCount(), 3);
+        }
+        QCOMPARE(storedText(5), storedAfter);
+        QCOMPARE(window->tvPY->indexOfTopLevelItem(window->tvPY->currentItem()), currentRow);
+        if (refuseSave) {
+            QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("另一个好学生改"));
+            QVERIFY(window->IsExampleModified());
+        }
+    }
+
+    void closingWithAnUnsavedEdit()
+    {
+        open();
+        type(QStringLiteral("改"));
+        fx->boxes.answer(Result::No);
+        window->BitBtn_cancel->click();
+        QVERIFY(window->isVisible());
+        QCOMPARE(fx->boxes.last().text,
+                 QStringLiteral("评语例子库已修改，但您尚未保存，确信要不保存退出吗？"));
+        QCOMPARE(fx->boxes.last().defaultButton, Result::No);
+        fx->boxes.answer(Result::Yes);
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QVERIFY(!window->ExamplesChanged());
+    }
+
+    void failedAddTakesItsNodeBack()
+    {
+        open();
+        fx->refuse(QStringLiteral("insert"), QStringLiteral("remark_example"));
+        window->BitBtn_add->click();
+        QCOMPARE(fx->boxes.last().text, QStringLiteral("添加记录失败!"));
+        QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统异常"));
+        QCOMPARE(test::Labels(window->tvPY), Shown);
+        QVERIFY(window->tvPY->currentItem());
+        QVERIFY(!dm().ADOConn.inTransaction());
+    }
+
+    // The main window reloads its example viewers only after a change was stored.
+    void mainWindowReloadsAfterChange_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("only looked") << false;
+    }
+
+    void mainWindowReloadsAfterChange()
+    {
+        QFETCH(bool, save);
+        Tmainform main;
+        main.setWindowState(Qt::WindowNoState);
+        main.resize(1000, 700);
+        main.show();
+        QVERIFY(main.RTF0->toPlainText().contains(QStringLiteral("另一个好学生")));
+        DialogService::setExecHandler([this, save](QDialog *d) {
+            auto *form = qobject_cast<TForm_xtwh_pylszwh *>(d);
+            if (!form)
+                qFatal("expected the example window");
+            form->show();
+            if (save) {
+                form->RTFPY->moveCursor(QTextCursor::End);
+                form->RTFPY->insertPlainText(QStringLiteral("，品学兼优"));
+                form->BitBtn_save->click();
+            } else {
+                fx->run(QStringLiteral("update remark_example set remark='暗改' "
+                                       "where exampleid=5"));
+            }
+            form->BitBtn_cancel->click();
+            return int(QDialog::Rejected);
+        });
+        main.m_xtwh_pylzwh->trigger();
+        QCOMPARE(main.RTF0->toPlainText().contains(QStringLiteral("另一个好学生，品学兼优")), save);
+        QCOMPARE(main.RTF0->toPlainText().contains(QStringLiteral("暗改")), false);
+    }
+};
+
+QTEST_MAIN(TestExampleWindow)
+#include "tst_examplewindow.moc"
