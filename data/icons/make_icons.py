@@ -161,6 +161,9 @@ ICONS = {
     "undo": p("none", BLUE, 14, arc(64, 72, 42, 180, 405)) + p(BLUE, DBLUE, 3, "polygon 2,60 42,60 22,92"),
     "redo": p("none", BLUE, 14, arc(64, 72, 42, 360, 135)) + p(BLUE, DBLUE, 3, "polygon 86,60 126,60 106,92"),
     "addsel": paper(8, 10, 72, 118) + p(GREEN, DGREEN, 4, "polygon 124,64 90,30 90,50 62,50 62,78 90,78 90,98"),
+    "compose": paper(10, 8, 86, 120) +
+    p(ORANGE, "#9a5a0c", 4, "polygon 62,104 104,30 120,40 78,114") +
+    p("#f3d9b1", "#9a5a0c", 4, "polygon 62,104 78,114 60,124"),
     "dropdown": p(DGREY, "none", 0, "polygon 24,44 104,44 64,92"),
     # The class overview: a list of students, each with the length of the comment as a bar.
     "overview": p(PAPER, LINE, 5, "roundrectangle 8,12 120,116 8,8") +

@@ -64,6 +64,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     CreateMenus();
     CreateToolbars();
     CreateFormatToolbars();
+    CreateComposeCommand();
     CreateQuickPhrases();
     CreatePopupMenus();
     ConnectComposition();

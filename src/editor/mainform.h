@@ -201,6 +201,8 @@ public:
     QAction *m_select_overview = nullptr;
     QAction *ToolButton_overview = nullptr;
     QLabel *PanelLength = nullptr;
+    // A first draft of the comment from chosen tones per category.
+    void m_select_composeClick();
 
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
@@ -268,6 +270,8 @@ public:
     QAction *m_select_first = nullptr;
     QAction *m_select_last = nullptr;
     QAction *m_select_mode = nullptr;
+    QAction *m_select_compose = nullptr;
+    QAction *BtnCompose = nullptr;
     QMenu *m_select_Pyk = nullptr;
     QMenu *TBSub_Pyk = nullptr;
     QAction *TBSub_PykXiaoxue = nullptr;
@@ -407,6 +411,7 @@ private:
     void CreateFormatToolbars();
     void CreateQuickPhrases();
     void CreatePopupMenus();
+    void CreateComposeCommand();
     void ConnectComposition();
     void ConnectNavigation();
     void ConnectSentencePanels();
