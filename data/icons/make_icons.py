@@ -161,7 +161,15 @@ ICONS = {
     "undo": p("none", BLUE, 14, arc(64, 72, 42, 180, 405)) + p(BLUE, DBLUE, 3, "polygon 2,60 42,60 22,92"),
     "redo": p("none", BLUE, 14, arc(64, 72, 42, 360, 135)) + p(BLUE, DBLUE, 3, "polygon 86,60 126,60 106,92"),
     "addsel": paper(8, 10, 72, 118) + p(GREEN, DGREEN, 4, "polygon 124,64 90,30 90,50 62,50 62,78 90,78 90,98"),
+    "compose": paper(10, 8, 86, 120) +
+    p(ORANGE, "#9a5a0c", 4, "polygon 62,104 104,30 120,40 78,114") +
+    p("#f3d9b1", "#9a5a0c", 4, "polygon 62,104 78,114 60,124"),
     "dropdown": p(DGREY, "none", 0, "polygon 24,44 104,44 64,92"),
+    # The class overview: a list of students, each with the length of the comment as a bar.
+    "overview": p(PAPER, LINE, 5, "roundrectangle 8,12 120,116 8,8") +
+    p(BLUE, "none", 0, "rectangle 20,28 34,40", "rectangle 20,58 34,70", "rectangle 20,88 34,100") +
+    p(GREEN, "none", 0, "rectangle 44,28 106,40", "rectangle 44,88 92,100") +
+    p(ORANGE, "none", 0, "rectangle 44,58 70,70"),
     # The tree tones: praise, neutral, criticism, and the sentence already chosen.
     "tone0": p("#5cb85c", DGREEN, 6, "circle 64,64 110,64") + p("none", "#ffffff", 12, "polyline 40,66 58,84 90,44"),
     "tone1": p("#5b9bd5", DBLUE, 6, "circle 64,64 110,64") + p("#ffffff", "none", 0, "rectangle 38,56 90,72"),

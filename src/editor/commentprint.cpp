@@ -50,8 +50,9 @@ Outcome PrintRtf(const QByteArray &rtf, const TPrinterSettings &settings, QWidge
 
     const brivel_stream stream{rtf.constData(), quint64(rtf.size()), 0};
     const QByteArray pdf = QFile::encodeName(pdfPath);
-    const QByteArray lanIni = QFile::encodeName(AppFile(QStringLiteral("lan.ini")));
-    const QByteArray lanDlg = QFile::encodeName(AppFile(QStringLiteral("lan.dlg")));
+    // The language files come with the program, not with the data.
+    const QByteArray lanIni = QFile::encodeName(ResourceFile(QStringLiteral("lan.ini")));
+    const QByteArray lanDlg = QFile::encodeName(ResourceFile(QStringLiteral("lan.dlg")));
     const auto s = settings.slotValues();
     entry(reinterpret_cast<uintptr_t>(owner), reinterpret_cast<uintptr_t>(&stream), s[0], s[1],
           s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11], s[12],

@@ -3,6 +3,7 @@
 #include "appdir.h"
 #include "datamodule.h"
 #include "dberror.h"
+#include "draftwriter.h"
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
@@ -12,6 +13,7 @@
 #include "themestyles.h"
 #include "wincolor.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -62,12 +64,17 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     CreateMenus();
     CreateToolbars();
     CreateFormatToolbars();
+    CreateComposeCommand();
     CreateQuickPhrases();
     CreatePopupMenus();
     ConnectComposition();
     ConnectNavigation();
     ConnectSentencePanels();
+    ConnectMaintenance();
+    ConnectAppearance();
     ConnectOutput();
+    ConnectDrafts();
+    CreateOverviewCommands();
     FormCreate();
 }
 
@@ -283,6 +290,8 @@ void Tmainform::FormShow()
     FontSizeComboBox->setEditText(QString::number(UserOptions.pyfont.size));
     UpdatingControls = false;
     ApplyHintSettings();
+    // Once painted: a read-only store, indexes of an older file, drafts left by a crash.
+    QTimer::singleShot(0, this, &Tmainform::StoreChecksAfterStart);
 }
 
 void Tmainform::FitFontBox()
@@ -321,10 +330,12 @@ void Tmainform::closeEvent(QCloseEvent *event)
 bool Tmainform::FormCloseQuery()
 {
     if (RTFPY->modified()) {
-        return MessageBox::show(
-                   QStringLiteral("当前学生评语已修改，但您尚未保存。您确信要不保存退出吗？"),
-                   QStringLiteral("询问"), MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
-                   MessageBox::Result::No) == MessageBox::Result::Yes;
+        // The save prompt every command that leaves the student asks: a failed save stays.
+        if (!AskToSaveComment())
+            return false;
+        // Answered No: the edits, and their draft, go.
+        m_drafts->Drop();
+        return true;
     }
     return MessageBox::show(QStringLiteral("您真的要退出系统吗？"), QStringLiteral("确认"),
                             MessageBox::Icon::Question, MessageBox::Buttons::OkCancel,
@@ -354,34 +365,41 @@ void Tmainform::resizeEvent(QResizeEvent *event)
 void Tmainform::ApplyInterfaceColor()
 {
     tav::ApplyInterfaceColor(this, WinColor(MyTheme.InterfaceColor));
+    ApplyPaneColors();
+}
+
+void Tmainform::ApplyPaneColors()
+{
+    // Setting a style sheet gives each pane back the palette it had when the previous sheet
+    // was set, so the panes' own colours are given again after every sheet.
+    auto setColors = [](QWidget *w, quint32 base, const QColor &text) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, WinColor(base));
+        if (text.isValid())
+            p.setColor(QPalette::Text, text);
+        w->setPalette(p);
+        // The sheet gave the viewport, which paints the background, a palette of its own.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+            area->viewport()->setPalette(p);
+    };
+    setColors(RTFPY, MyTheme.DefDocColor, UserOptions.pyfont.qcolor());
+    setColors(FontComboBox, MyTheme.DefDocColor, QColor());
+    setColors(FontSizeComboBox, MyTheme.DefDocColor, QColor());
+    for (TRichEdit *viewer : std::as_const(m_viewers))
+        setColors(viewer, MyTheme.ExampleColor, UserOptions.examplefont.qcolor());
+    for (QTreeWidget *tree : std::as_const(m_trees))
+        setColors(tree, MyTheme.WordColor, UserOptions.wordfont.qcolor());
 }
 
 void Tmainform::ApplyBackgroundsAndFonts()
 {
-    auto setBase = [](QWidget *w, quint32 color) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, WinColor(color));
-        w->setPalette(p);
-    };
-    setBase(RTFPY, MyTheme.DefDocColor);
-    setBase(FontComboBox, MyTheme.DefDocColor);
-    setBase(FontSizeComboBox, MyTheme.DefDocColor);
-    auto setFontAndColor = [](QWidget *w, const TFontSetting &font) {
-        w->setFont(font.toQFont());
-        QPalette p = w->palette();
-        p.setColor(QPalette::Text, font.qcolor());
-        w->setPalette(p);
-    };
-    setFontAndColor(RTFPY, UserOptions.pyfont);
+    RTFPY->setFont(UserOptions.pyfont.toQFont());
     RTFPY->document()->setDefaultFont(UserOptions.pyfont.toQFont());
-    for (TRichEdit *viewer : std::as_const(m_viewers)) {
-        setBase(viewer, MyTheme.ExampleColor);
-        setFontAndColor(viewer, UserOptions.examplefont);
-    }
-    for (QTreeWidget *tree : std::as_const(m_trees)) {
-        setBase(tree, MyTheme.WordColor);
-        setFontAndColor(tree, UserOptions.wordfont);
-    }
+    for (TRichEdit *viewer : std::as_const(m_viewers))
+        viewer->setFont(UserOptions.examplefont.toQFont());
+    for (QTreeWidget *tree : std::as_const(m_trees))
+        tree->setFont(UserOptions.wordfont.toQFont());
+    ApplyPaneColors();
 }
 
 void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)

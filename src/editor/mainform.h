@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindowhooks.h"
+#include "overviewsettings.h"
 #include "richedit.h"
 #include "selection.h"
 
@@ -8,7 +9,10 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QPair>
+#include <QSet>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -31,6 +35,9 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class DraftWriter;
+struct TDraft;
+class SentenceUsage;
 class TFindDialog;
 struct TFontSetting;
 
@@ -46,6 +53,8 @@ public:
     // Operations other windows call.
     void ApplyInterfaceColor();
     void ApplyBackgroundsAndFonts();
+    // The background and text colours of the comment editor, the viewers and the trees.
+    void ApplyPaneColors();
     void ShowSelectionCaption(const TStudentInfo &selection);
     void ShowHintInStatusBar(const QString &hint);
     void ApplyToolbarCaptions();
@@ -81,8 +90,14 @@ public:
     void ShowCurrentStudent();
     void BitBtn_saveClick();
     void BitBtn_refreshClick();
-    // False when the teacher cancelled; the caller then stops.
+    // False when the teacher cancelled, or said Yes and the save failed; the caller then stops.
     bool AskToSaveComment();
+    // The save itself; false when it failed (the teacher was told).
+    bool SaveComment();
+
+    // Drafts of the unsaved comment, and what is said about the store once the window is up.
+    void StoreChecksAfterStart();
+    DraftWriter *DraftKeeper() const { return m_drafts; }
 
     // The library items: the panels come from another library file from now on.
     void TBSub_PykXiaoxueClick();
@@ -107,8 +122,30 @@ public:
     void m_bjgl_deleteClick();
     void m_bjgl_addstudentClick();
     void m_bjgl_deletestudentClick();
+    void m_bjgl_xsglClick();
+    void m_bjgl_upgradeClick();
     // What the student dialogs call back into this window.
     TMainWindowHooks MainWindowHooks();
+
+    // Looking after py.dat, and the About box.
+    void m_xtwh_compactdatabaseClick();
+    void m_xtwh_backupClick();
+    void m_xtwh_restoreClick();
+    void m_help_aboutClick();
+    // No class chosen, as at start: the caption, the tip and the commands say so.
+    void EnterNoClassState();
+
+    // The menu "设置": options, themes, colours and default fonts.
+    void mOptionsSettingsClick();
+    void mOptionsThemesPopup();
+    void mOptionsThemesBackColorClick();
+    void m_select_background_pyClick();
+    void m_select_background_exampleClick();
+    void m_select_background_wordClick();
+    void m_select_pyfontClick();
+    void m_select_examplefontClick();
+    void m_select_wordfontClick();
+    void m_select_defaultsettingsClick();
 
     // Composition (stock phrases, formatting, clipboard).
     void pmInsertStudentNameClick();
@@ -159,6 +196,16 @@ public:
     // The whole class on paper or in one PDF file.
     void m_file_printclassClick();
     void m_file_pdfclassClick();
+
+    // The class overview; the sentence use in the trees, counted again from the class's
+    // stored comments; the comment's length in the status bar.
+    void m_select_overviewClick();
+    void RecountSentenceUse();
+    QAction *m_select_overview = nullptr;
+    QAction *ToolButton_overview = nullptr;
+    QLabel *PanelLength = nullptr;
+    // A first draft of the comment from chosen tones per category.
+    void m_select_composeClick();
 
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
@@ -228,6 +275,8 @@ public:
     QAction *m_select_first = nullptr;
     QAction *m_select_last = nullptr;
     QAction *m_select_mode = nullptr;
+    QAction *m_select_compose = nullptr;
+    QAction *BtnCompose = nullptr;
     QMenu *m_select_Pyk = nullptr;
     QMenu *TBSub_Pyk = nullptr;
     QAction *TBSub_PykXiaoxue = nullptr;
@@ -367,9 +416,12 @@ private:
     void CreateFormatToolbars();
     void CreateQuickPhrases();
     void CreatePopupMenus();
+    void CreateComposeCommand();
     void ConnectComposition();
     void ConnectNavigation();
     void ConnectSentencePanels();
+    void ConnectMaintenance();
+    void ConnectAppearance();
     void ConnectOutput();
 
     void FormCreate();
@@ -399,7 +451,6 @@ private:
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
     void ShowPlainTextHint(QAction *action, bool plain);
     void UpdateUndoButtons();
-    void RefreshThemeMenu();
 
     // Navigation and remark helpers.
     enum class StepKind
@@ -415,11 +466,32 @@ private:
     void ReopenLastSelection();
     template <typename Picker> bool SaveThenPick();
     void FillEarlierComments();
+    // The editor's content in the form a save writes.
+    QByteArray CommentBytes() const;
+    // A stored comment or a draft into the editor, caret at the start, default font for typing.
+    void LoadCommentIntoEditor(const QByteArray &bytes);
+    void ConnectDrafts();
+    void OfferDraftsAfterStart();
+    void ScheduleDraftOffer();
+    void OfferDraftOfCurrentStudent();
+    void OpenDraftStudent(const TDraft &draft);
+    void PutDraftInEditor(const TDraft &draft);
     void InsertSentence(QTreeWidget *tree, int mode);
     void SwitchLibrary(int pykType);
     // The check mark on the library item of PykType.
     void ShowLibraryCheck();
     void UpdateEditToolbarKeepingModified(bool enable);
+
+    // Overview, sentence use and comment length.
+    void CreateOverviewCommands();
+    void FollowClassInSentenceUse();
+    void ShowSentenceUse();
+    void UpdateCommentLength();
+    // After a student was chosen into StudentInfo: show it and bring the commands in line.
+    void ShowChosenStudent();
+    qint32 m_usageClassId = 0;
+    std::shared_ptr<const SentenceUsage> m_sentenceUse;
+    TOverviewSettings m_lengthTarget;
 
     QAction *MakeAction(const QString &name, const QString &caption, const QString &hint = {},
                         const QString &icon = {});
@@ -434,6 +506,9 @@ private:
     // Per tree, the node that shows the selected-sentence image.
     QHash<QTreeWidget *, QTreeWidgetItem *> m_starred;
     QList<TRichEdit *> m_viewers;
+    DraftWriter *m_drafts = nullptr;
+    // Drafts of an earlier run, offered when the teacher reaches their students.
+    QSet<QPair<qint32, qint32>> m_draftsToOffer;
 };
 
 } // namespace tav

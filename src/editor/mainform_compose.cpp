@@ -2,23 +2,22 @@
 // keeping the formatting toolbars in line with the editor.
 #include "clock.h"
 #include "dialogservice.h"
+#include "formfont.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "richtexthelpers.h"
 #include "settings.h"
+#include "textcolormenu.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontComboBox>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -30,7 +29,6 @@ namespace tav {
 
 namespace {
 
-const int kMaxFontSize = 1638;
 const QString kPlainTextHint = QStringLiteral("纯文本评语不保存格式");
 // Pastes from this size on go in pieces of kPasteChunk characters.
 const qsizetype kChunkedPasteSize = 256 * 1024;
@@ -56,17 +54,6 @@ double CurrentSpacingInLines(const QTextEdit *editor)
     const QTextBlockFormat current = editor->textCursor().blockFormat();
     return SpacingRuleOf(current) == LineSpacingRule::Multiple ? SpacingValueOf(current)
                                                                : GetLineSpacingInLines(editor);
-}
-
-QIcon colorSwatch(const QColor &color)
-{
-    QPixmap pixmap(14, 14);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0x60, 0x60, 0x60));
-    painter.setBrush(color.isValid() ? color : QColor(Qt::black));
-    painter.drawRect(0, 0, 13, 13);
-    return QIcon(pixmap);
 }
 
 } // namespace
@@ -132,34 +119,9 @@ void Tmainform::ConnectComposition()
     connect(RTFPY, &TRichEdit::undoRedoChanged, this, &Tmainform::UpdateUndoButtons);
 
     // The colour button: a palette, the automatic colour and a dialog for any other.
-    auto *colorMenu = new QMenu(ColorComboBox);
-    colorMenu->setObjectName(QStringLiteral("ColorComboBoxMenu"));
-    QAction *automatic = colorMenu->addAction(colorSwatch(QColor()), QStringLiteral("自动"));
-    automatic->setObjectName(QStringLiteral("ColorAutomatic"));
-    connect(automatic, &QAction::triggered, this, [this] { ColorComboBoxColorSelected(QColor()); });
-    colorMenu->addSeparator();
-    const struct
-    {
-        const char *name;
-        QRgb rgb;
-    } palette[] = {{"黑色", 0x000000}, {"深红", 0x800000}, {"红色", 0xff0000}, {"橙色", 0xff8000},
-                   {"绿色", 0x008000}, {"深绿", 0x004000}, {"蓝色", 0x0000ff}, {"深蓝", 0x000080},
-                   {"紫色", 0x800080}, {"洋红", 0xff00ff}, {"灰色", 0x808080}, {"棕色", 0x804000}};
-    for (const auto &p : palette) {
-        const QColor color = QColor::fromRgb(p.rgb);
-        QAction *a = colorMenu->addAction(colorSwatch(color), QString::fromUtf8(p.name));
-        connect(a, &QAction::triggered, this, [this, color] { ColorComboBoxColorSelected(color); });
-    }
-    colorMenu->addSeparator();
-    QAction *other = colorMenu->addAction(QStringLiteral("其他颜色(&M)..."));
-    other->setObjectName(QStringLiteral("ColorOther"));
-    connect(other, &QAction::triggered, this, [this] {
-        const QColor color =
-            DialogService::getColor(m_textColor.isValid() ? m_textColor : Qt::black, this);
-        if (color.isValid())
-            ColorComboBoxColorSelected(color);
-    });
-    ColorComboBox->setMenu(colorMenu);
+    AttachTextColorMenu(
+        ColorComboBox, this, [this] { return m_textColor; },
+        [this](const QColor &color) { ColorComboBoxColorSelected(color); });
     connect(ColorComboBox, &QToolButton::clicked, this, &Tmainform::ColorComboBoxClick);
 }
 
@@ -390,20 +352,10 @@ void Tmainform::FontComboBoxSelect()
     ApplyCharFormat(format);
 }
 
-// A size is a whole number of points from 1 to 1638; anything else is refused.
-static int parseFontSize(const QString &text, bool *ok)
-{
-    const int size = text.trimmed().toInt(ok);
-    if (*ok && (size <= 0 || size > kMaxFontSize))
-        *ok = false;
-    return size;
-}
-
 void Tmainform::ApplyFontSize(const QString &text)
 {
-    bool ok = false;
-    const int size = parseFontSize(text, &ok);
-    if (!ok)
+    int size = 0;
+    if (!ParseFontSize(text, &size))
         return;
     QTextCharFormat format;
     format.setFontPointSize(size);
@@ -430,29 +382,15 @@ void Tmainform::FontSizeComboBoxChange()
 
 void Tmainform::FontSizeComboBoxDropDown()
 {
-    const QString current = FontSizeComboBox->currentText();
-    QList<int> sizes;
-    const QString family =
-        FontComboBox->currentIndex() >= 0 ? FontComboBox->currentText() : QString();
-    if (family.isEmpty() || QFontDatabase::isSmoothlyScalable(family)) {
-        sizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-    } else {
-        sizes = QFontDatabase::pointSizes(family);
-        std::sort(sizes.begin(), sizes.end());
-        if (sizes.isEmpty())
-            sizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-    }
     GuardUpdating guard(UpdatingControls);
-    FontSizeComboBox->clear();
-    for (int size : sizes)
-        FontSizeComboBox->addItem(QString::number(size));
-    FontSizeComboBox->setEditText(current);
+    FillFontSizes(FontComboBox->currentIndex() >= 0 ? FontComboBox->currentText() : QString(),
+                  FontSizeComboBox);
 }
 
 void Tmainform::ColorComboBoxColorSelected(const QColor &color)
 {
     m_textColor = color;
-    ColorComboBox->setIcon(colorSwatch(color));
+    ColorComboBox->setIcon(ColorSwatch(color));
     ColorComboBoxClick();
 }
 
@@ -707,11 +645,9 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
         if (FontSizeComboBox && watched == FontSizeComboBox->lineEdit()) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 RTFPY->setFocus();
-                bool ok = false;
+                int size = 0;
                 const QString text = FontSizeComboBox->currentText();
-                parseFontSize(text, &ok);
-                // Reported here: an exception must not cross Qt's event dispatch.
-                if (!ok)
+                if (!ParseFontSize(text, &size))
                     MessageBox::error(QStringLiteral("“%1”不是有效的字号").arg(text));
                 else
                     ApplyFontSize(text);

@@ -1,10 +1,14 @@
 // The class and student dialogs as the main window opens them, and what it does afterwards.
-#include "bjgl_addstudent.h"
-#include "bjgl_delete_edit.h"
-#include "bjgl_tjbj.h"
+#include "addclassdialog.h"
+#include "addstudentdialog.h"
+#include "classmaintenancedialog.h"
 #include "dialogservice.h"
 #include "mainform.h"
+#include "studentinfodialog.h"
 #include "studentremoval.h"
+#include "upgradewizard.h"
+
+#include <exception>
 
 namespace tav {
 
@@ -51,6 +55,24 @@ void Tmainform::m_bjgl_addstudentClick()
 void Tmainform::m_bjgl_deletestudentClick()
 {
     RemoveCurrentStudent(MainWindowHooks(), StudentInfo);
+}
+
+void Tmainform::m_bjgl_xsglClick()
+{
+    if (!IsClassSelected(StudentInfo) || !AskToSaveComment())
+        return;
+    // A save of the current student inside has already brought this window in line.
+    try {
+        TForm_bjgl_xsgl dialog(MainWindowHooks(), StudentInfo, this);
+        DialogService::exec(&dialog);
+    } catch (const std::exception &) {
+    }
+}
+
+void Tmainform::m_bjgl_upgradeClick()
+{
+    TPagesDlg dialog(this);
+    DialogService::exec(&dialog);
 }
 
 } // namespace tav

@@ -2,11 +2,10 @@
 #include "changepasswordform.h"
 #include "digitsonly.h"
 #include "fontsizecombobox.h"
+#include "formfont.h"
 #include "logonform.h"
 #include "mainform.h"
-#include "mytheme.h"
 #include "settings.h"
-#include "themestyles.h"
 #include "weblink.h"
 
 #include <QActionGroup>
@@ -242,18 +241,8 @@ void Tmainform::CreateMenus()
             [](bool on) { UserOptions.ReopenLastClass = on ? 1 : 0; });
     mOptions->addSeparator();
     mOptionsThemes = menu(QStringLiteral("mOptionsThemes"), QStringLiteral("主题"), mOptions);
+    // Filled with the theme names each time it opens.
     MRUThemes = mOptionsThemes;
-    auto *themeGroup = new QActionGroup(this);
-    for (const QString &name : ThemeNames()) {
-        QAction *a = mOptionsThemes->addAction(name);
-        a->setObjectName(QStringLiteral("MRUThemes_") +
-                         QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
-        a->setCheckable(true);
-        themeGroup->addAction(a);
-        connect(a, &QAction::triggered, this,
-                [this, name] { MyTheme.ThemeName = SetThemeOrDefault(this, name); });
-    }
-    connect(mOptionsThemes, &QMenu::aboutToShow, this, &Tmainform::RefreshThemeMenu);
     m_select_background =
         menu(QStringLiteral("m_select_background"), QStringLiteral("背景设置(&B)"), mOptions);
     mOptionsThemesBackColor = MakeAction(QStringLiteral("mOptionsThemesBackColor"),
@@ -303,13 +292,6 @@ void Tmainform::CreateMenus()
     connect(m_help_help, &QAction::triggered, this, &Tmainform::m_help_helpClick);
     connect(m_help_homepage, &QAction::triggered, this, [] { OpenWebLink(ProductHomePage); });
     connect(mHelpSupport, &QAction::triggered, this, [] { OpenWebLink(ProductSupportPage); });
-}
-
-void Tmainform::RefreshThemeMenu()
-{
-    const QString active = ActiveThemeName(this);
-    for (QAction *a : mOptionsThemes->actions())
-        a->setChecked(a->text().compare(active, Qt::CaseInsensitive) == 0);
 }
 
 void Tmainform::CreateToolbars()
@@ -384,22 +366,11 @@ void Tmainform::CreateFormatToolbars()
     layout->setSpacing(1);
 
     tbFont = makeToolBar(QStringLiteral("tbFont"), TBDock1);
-    FontComboBox = new QFontComboBox(tbFont);
-    FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
-    FontComboBox->setEditable(false);
     // The width comes from a long family name once theme and font are in place (FormShow).
-    FontComboBox->setMinimumContentsLength(8);
-    FontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    FontComboBox->setToolTip(QStringLiteral("字体"));
+    FontComboBox = NewFontNameBox(tbFont);
     auto *sizeBox = new TFontSizeComboBox(tbFont);
     FontSizeComboBox = sizeBox;
-    FontSizeComboBox->setObjectName(QStringLiteral("FontSizeComboBox"));
-    FontSizeComboBox->setEditable(true);
-    FontSizeComboBox->setInsertPolicy(QComboBox::NoInsert);
-    FontSizeComboBox->setMinimumContentsLength(3);
-    FontSizeComboBox->setToolTip(QStringLiteral("字号"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        FontSizeComboBox->addItem(QString::number(size));
+    SetUpFontSizeBox(FontSizeComboBox);
     MakeDigitsOnly(FontSizeComboBox->lineEdit());
     // Enter applies the size; installed last, this filter sees keys first.
     FontSizeComboBox->lineEdit()->installEventFilter(this);

@@ -1,13 +1,14 @@
 // The current class and student: choosing them, stepping through the class in the configured
 // order, and keeping the commands enabled as the selection allows.
+#include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "draftwriter.h"
 #include "lastselection.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
+#include "studentpicker.h"
 
 #include <QAction>
 #include <QLabel>
@@ -81,6 +82,9 @@ void Tmainform::ConnectNavigation()
     connect(Btnadd, &QAction::triggered, this, &Tmainform::m_bjgl_addstudentClick);
     connect(m_bjgl_deletestudent, &QAction::triggered, this, &Tmainform::m_bjgl_deletestudentClick);
     connect(Btndelete, &QAction::triggered, this, &Tmainform::m_bjgl_deletestudentClick);
+    connect(m_bjgl_xsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
+    connect(Btnxsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
+    connect(m_bjgl_upgrade, &QAction::triggered, this, &Tmainform::m_bjgl_upgradeClick);
 }
 
 void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
@@ -95,9 +99,11 @@ template <typename Picker> bool Tmainform::SaveThenPick()
 {
     if (!AskToSaveComment())
         return false;
-    RTFPY->setModified(false);
     Picker picker(StudentInfo, this);
     DialogService::exec(&picker);
+    // A cancelled picker moved nothing: edits answered No to stay unsaved and still ask.
+    if (picker.Chosen)
+        RTFPY->setModified(false);
     return picker.Chosen;
 }
 
@@ -165,6 +171,11 @@ void Tmainform::m_select_studentClick()
         query.first();
         StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
     }
+    ShowChosenStudent();
+}
+
+void Tmainform::ShowChosenStudent()
+{
     ShowSelectionCaption(StudentInfo);
     ShowCurrentStudent();
     UpdateNavigationCommands();
@@ -223,6 +234,8 @@ void Tmainform::UpdateNavigationCommands()
 {
     const bool classSelected = IsClassSelected(StudentInfo);
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
+    SetEnabled({m_select_overview, ToolButton_overview}, classSelected);
+    FollowClassInSentenceUse();
     if (!classSelected) {
         SetEnabled({ToolButton_student,
                     Btnprior,
@@ -307,6 +320,7 @@ void Tmainform::EnterNoStudentState()
     SetEnabled({m_bjgl_deletestudent, Btndelete}, false);
     SetEnabled({m_bjgl_addstudent, Btnadd}, true);
     SetEnabled({BitBtn_save, BitBtn_print, BitBtn_refresh}, false);
+    m_drafts->Drop();
     RTFPY->clear();
     RTFPY->setReadOnly(true);
     RTFPY->setModified(false);

@@ -2,6 +2,8 @@
 // the earlier comments of the same student in other classes.
 #include "conversion.h"
 #include "datamodule.h"
+#include "draftstore.h"
+#include "draftwriter.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "rtfreader.h"
@@ -41,21 +43,37 @@ QString ErrorText(const std::exception &e)
 
 void Tmainform::ShowCurrentStudent()
 {
+    // Whatever was unsaved is given up now, and its draft with it.
+    m_drafts->Drop();
     // The comment and every earlier one go through the conversion library.
     const ConversionLibraryHold hold;
 
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
     LoadRemark(dm().Query, stored, StudentInfo.StudentId, StudentInfo.ClassId);
-    const QByteArray bytes = stored.data();
+    LoadCommentIntoEditor(stored.data());
 
+    FillEarlierComments();
+    RTFPY->setModified(false);
+    ShowSelectionCaption(StudentInfo);
+    if (RTFPY->plainTextMode())
+        ShowHintInStatusBar(QStringLiteral(
+            "纯文本评语不保存格式：粗体、斜体、下划线和颜色不可用，字体和字号用于整篇评语"));
+    ScheduleDraftOffer();
+}
+
+void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes)
+{
     if (UserOptions.PureTextOnly) {
         RTFPY->setPlainTextMode(true);
         // The loaded text takes the caret's attributes; a plain comment has none of its own.
         RTFPY->setCurrentCharFormat(QTextCharFormat());
+        QBuffer source;
+        source.setData(bytes);
+        source.open(QIODevice::ReadOnly);
         QBuffer text;
         text.open(QIODevice::ReadWrite);
-        ConvertRtfStreamToText(stored, text);
+        ConvertRtfStreamToText(source, text);
         RTFPY->setPlainText(EditorLines(FromGbk(text.data())));
     } else {
         RTFPY->setPlainTextMode(false);
@@ -83,13 +101,6 @@ void Tmainform::ShowCurrentStudent()
         RTFPY->setCurrentCharFormat(format);
         RTFPY->setFont(pyfont);
     }
-
-    FillEarlierComments();
-    RTFPY->setModified(false);
-    ShowSelectionCaption(StudentInfo);
-    if (RTFPY->plainTextMode())
-        ShowHintInStatusBar(QStringLiteral(
-            "纯文本评语不保存格式：粗体、斜体、下划线和颜色不可用，字体和字号用于整篇评语"));
 }
 
 void Tmainform::FillEarlierComments()
@@ -139,19 +150,29 @@ void Tmainform::FillEarlierComments()
 
 void Tmainform::BitBtn_saveClick()
 {
-    if (!IsStudentSelected()) {
-        MessageBox::show(QStringLiteral("请先选择一名学生"), QStringLiteral("提示"),
-                         MessageBox::Icon::Information);
-        return;
-    }
+    SaveComment();
+}
+
+QByteArray Tmainform::CommentBytes() const
+{
     QBuffer stream;
     if (RTFPY->plainTextMode()) {
         TextToStream(RTFPY->toPlainText(), stream);
-    } else {
-        stream.open(QIODevice::ReadWrite);
-        stream.write(WriteRtf(RTFPY->document()));
+        return stream.data();
     }
-    stream.seek(0);
+    return WriteRtf(RTFPY->document());
+}
+
+bool Tmainform::SaveComment()
+{
+    if (!IsStudentSelected()) {
+        MessageBox::show(QStringLiteral("请先选择一名学生"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return false;
+    }
+    QByteArray bytes = CommentBytes();
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
 
     Tdm &data = dm();
     try {
@@ -164,6 +185,9 @@ void Tmainform::BitBtn_saveClick()
         if (data.Query.recordCount() == 0)
             throw DbError(QStringLiteral("该学生已不在当前班级中。"));
         SaveRemark(data.Query, stream, StudentInfo.StudentId, StudentInfo.ClassId);
+        // The draft goes with the same commit: never a saved comment and its draft apart.
+        if (DraftStore(data.Conn).HasTable())
+            DraftStore::RemoveWithin(data.Query, StudentInfo.ClassId, StudentInfo.StudentId);
         data.Conn.commitTrans();
     } catch (const std::exception &e) {
         try {
@@ -173,12 +197,15 @@ void Tmainform::BitBtn_saveClick()
         }
         MessageBox::show(QStringLiteral("保存失败！\n\r错误信息：\n\r") + ErrorText(e),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
-        return;
+        return false;
     }
+    m_drafts->Saved();
     RTFPY->setModified(false);
     RTFPY->setFocus();
+    RecountSentenceUse();
     MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
                      MessageBox::Icon::Information);
+    return true;
 }
 
 void Tmainform::BitBtn_refreshClick()
@@ -198,8 +225,9 @@ bool Tmainform::AskToSaveComment()
         MessageBox::Icon::Question, MessageBox::Buttons::YesNoCancel, MessageBox::Result::Yes);
     if (answer == MessageBox::Result::Cancel)
         return false;
+    // A save that fails keeps the teacher where they are, with the edits and the message.
     if (answer == MessageBox::Result::Yes && BitBtn_save->isEnabled())
-        BitBtn_saveClick();
+        return SaveComment();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The nine sentence trees: loading them from the active library, the tone icons, inserting a
 // sentence into the comment, and copying a passage from the example viewers.
 #include "appdir.h"
+#include "commentcomposer.h"
 #include "connectionstring.h"
 #include "datamodule.h"
 #include "dberror.h"
@@ -66,16 +67,6 @@ private:
     std::function<void()> m_doubleClick;
     bool m_skipRelease = false;
 };
-
-int ToneOf(int fl, int lx)
-{
-    const int low = fl & 0xFF;
-    if (low == 6 || low == 8)
-        return 0;
-    if (low == 7)
-        return 2;
-    return lx & 0xFF;
-}
 
 } // namespace
 
@@ -168,7 +159,7 @@ void Tmainform::LoadSentencePanels()
             query.next();
             continue;
         }
-        const int tone = ToneOf(fl, query.fieldByName(QStringLiteral("lx")).asInteger());
+        const int tone = SentenceTone(fl, query.fieldByName(QStringLiteral("lx")).asInteger());
         auto *node = new QTreeWidgetItem(
             QStringList(query.fieldByName(QStringLiteral("remark")).asString()));
         node->setData(0, kToneRole, tone);
@@ -183,6 +174,7 @@ void Tmainform::LoadSentencePanels()
     }
     for (int category = 0; category < 9; ++category)
         m_trees[category]->addTopLevelItems(nodes[category]);
+    ShowSentenceUse();
 
     LoadExamplePanels();
 }

@@ -775,12 +775,8 @@ void TForm_xtwh_pylszwh::FontSizeComboBoxChange()
 
 void TForm_xtwh_pylszwh::FontSizeComboBoxDropDown()
 {
-    const QString current = FontSizeComboBox->currentText();
     const QSignalBlocker quiet(FontSizeComboBox);
-    FontSizeComboBox->clear();
-    for (int size : FontSizes)
-        FontSizeComboBox->addItem(QString::number(size));
-    FontSizeComboBox->setEditText(current);
+    FillFontSizes(FontComboBox->currentText(), FontSizeComboBox);
 }
 
 void TForm_xtwh_pylszwh::ColorComboBoxClick()

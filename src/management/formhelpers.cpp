@@ -1,8 +1,10 @@
 #include "formhelpers.h"
 
 #include "clock.h"
+#include "digitsonly.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -46,6 +48,14 @@ QTreeWidget *NewListTree(QWidget *parent, const QString &objectName)
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     KeepSelectionVisible(tree);
     return tree;
+}
+
+void AcceptDigitsOnly(QLineEdit *field)
+{
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    field->setAcceptDrops(false);
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    MakeDigitsOnly(field);
 }
 
 QSpinBox *NewYearBox(QWidget *parent)

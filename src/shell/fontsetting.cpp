@@ -1,5 +1,6 @@
 #include "fontsetting.h"
 
+#include "formfont.h"
 #include "profilefile.h"
 #include "wincolor.h"
 
@@ -19,7 +20,6 @@ constexpr StyleSet kStyleCodes[] = {
     {false, false, true, true},   {true, true, true, false},   {true, true, true, true},
 };
 
-constexpr int kMaxFontSize = 1638;
 } // namespace
 
 QFont TFontSetting::toQFont() const
@@ -87,7 +87,7 @@ TFontSetting ReadFontSetting(const ProfileFile &file, const QString &section)
     }
     const qint64 size = file.readInteger(section, QStringLiteral("size"), 9);
     // A size no font can take falls back on the default.
-    font.size = (size >= 1 && size <= kMaxFontSize) ? int(size) : 9;
+    font.size = (size >= 1 && size <= MaxFontSize) ? int(size) : 9;
     ApplyFontStyleCode(font, int(file.readInteger(section, QStringLiteral("style"), 0)));
     const qint64 color = file.readInteger(section, QStringLiteral("color"), 0xFF4444);
     // System colour codes (high byte set) mean nothing here: black, as a font starts.

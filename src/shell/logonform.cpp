@@ -34,8 +34,8 @@ const QString ProductLogonHelpPage =
 
 QString HelpFilePath()
 {
-    // Installed with the program, beside the executable: a moved data directory has none.
-    return PluginDir() + QStringLiteral("/help/index.html");
+    // Installed with the program: a data directory has none.
+    return ResourceFile(QStringLiteral("help/index.html"));
 }
 
 namespace {

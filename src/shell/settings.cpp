@@ -17,6 +17,14 @@ qint64 readInt(const ProfileFile &file, const char *key, qint64 defaultValue)
 {
     return file.readInteger(kOptions, QLatin1String(key), defaultValue);
 }
+
+// The key of the data files is configuration, not code.
+QString databasePassword(const ProfileFile &file)
+{
+    const QString password =
+        file.readString(QStringLiteral("Database"), QStringLiteral("Password"));
+    return password.isEmpty() ? Tuseroptions().DatabasePassword : password;
+}
 } // namespace
 
 QString ConfigFilePath()
@@ -32,8 +40,9 @@ void LoadSettings()
     ReadTheme(MyTheme, SettingsKey);
 
     Tuseroptions &o = UserOptions;
-    o.LanguageIniPath = AppFile(QStringLiteral("lan.ini"));
-    o.LanguageDlgPath = AppFile(QStringLiteral("lan.dlg"));
+    // The language files are installed with the program, not kept with the data.
+    o.LanguageIniPath = ResourceFile(QStringLiteral("lan.ini"));
+    o.LanguageDlgPath = ResourceFile(QStringLiteral("lan.dlg"));
     LoadLanguageSection(o.LanguageDlgPath, QStringLiteral("language"));
 
     const ProfileFile file(ConfigFilePath());
@@ -60,10 +69,12 @@ void LoadSettings()
     o.LastClassId = qint32(readInt(file, "LastClassId", 0));
     o.LastStudentId = qint32(readInt(file, "LastStudentId", 0));
 
-    // The key of the data files is configuration, not code.
-    const QString password =
-        file.readString(QStringLiteral("Database"), QStringLiteral("Password"));
-    o.DatabasePassword = password.isEmpty() ? QStringLiteral("kestrapin") : password;
+    o.DatabasePassword = databasePassword(file);
+}
+
+QString ReadDatabasePassword(const QString &configPath)
+{
+    return databasePassword(ProfileFile(configPath));
 }
 
 void SaveSettings()

@@ -43,10 +43,12 @@ struct Tuseroptions
 extern TGeneralVar GeneralVar;
 extern Tuseroptions UserOptions;
 
-// The settings file in the program directory.
+// The settings file in the data directory.
 QString ConfigFilePath();
 
 void LoadSettings();
+// The key of the data files named in a settings file, or the default key.
+QString ReadDatabasePassword(const QString &configPath);
 void SaveSettings();
 
 // Reads the factory fonts into pyfont, examplefont and wordfont.

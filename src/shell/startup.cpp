@@ -16,6 +16,9 @@ int RunStartup(const StartupParts &parts)
     // The application's title; no display name, which the platform would append to every
     // window and message box caption.
     QApplication::setApplicationName(QStringLiteral("Tavorin"));
+    if (parts.claimDataDirectory && !parts.claimDataDirectory()) {
+        return 1;
+    }
 
     LoadSettings();
     if (!CheckDatabaseEngine(RequiredEngineVersion)) {

@@ -11,6 +11,8 @@ namespace tav {
 // tests their own.
 struct StartupParts
 {
+    // False when another instance has the data directory: the program ends at once.
+    std::function<bool()> claimDataDirectory;
     std::function<void()> createDataModule;
     std::function<QWidget *()> createMainWindow;
     std::function<QString()> readUserPassword;

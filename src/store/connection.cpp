@@ -19,10 +19,18 @@ namespace {
 // the same under 4.x, whose defaults differ. 3.4 ignores the two algorithm pragmas, which name
 // its own fixed choices. The key derivation count keeps opening both files well under 20 ms;
 // the key itself is a configured setting, not a secret typed by the teacher.
-const char *const CipherSettings = "PRAGMA cipher_page_size = 4096;"
-                                   "PRAGMA kdf_iter = 4000;"
-                                   "PRAGMA cipher_hmac_algorithm = HMAC_SHA1;"
-                                   "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1;";
+const char *const CipherSettingsTemplate = "PRAGMA %1cipher_page_size = 4096;"
+                                           "PRAGMA %1kdf_iter = 4000;"
+                                           "PRAGMA %1cipher_hmac_algorithm = HMAC_SHA1;"
+                                           "PRAGMA %1cipher_kdf_algorithm = PBKDF2_HMAC_SHA1;";
+
+// The settings for the main database, or for an attached one named schema.
+QByteArray CipherSettings(const QString &schema = QString())
+{
+    return QString::fromLatin1(CipherSettingsTemplate)
+        .arg(schema.isEmpty() ? QString() : schema + QLatin1Char('.'))
+        .toUtf8();
+}
 
 QString engineMessage(sqlite3 *db, int rc)
 {
@@ -258,6 +266,43 @@ void Connection::create()
     openWith(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE);
 }
 
+void Connection::exportCopy(const QString &path)
+{
+    open();
+    const QString key = ParseConnectionString(m_connectionString).password;
+    // The connection may not create files; the engine takes an empty one as an empty database.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        throw DbError(
+            QStringLiteral("The file cannot be created: %1: %2").arg(path, file.errorString()));
+    }
+    file.close();
+    // The schema name is fixed; path and key go in as values.
+    {
+        Statement attach(m_db, QStringLiteral("ATTACH DATABASE ? AS exported KEY ?"));
+        attach.bindAll({path, key});
+        attach.step();
+    }
+    try {
+        if (!key.isEmpty()) {
+            exec(m_db, CipherSettings(QStringLiteral("exported")).constData());
+        }
+        // Writers wait until the copy is complete, so it is one consistent state.
+        exec(m_db, "BEGIN IMMEDIATE;");
+        try {
+            exec(m_db, "SELECT sqlcipher_export('exported');");
+            exec(m_db, "COMMIT;");
+        } catch (...) {
+            sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (...) {
+        sqlite3_exec(m_db, "DETACH DATABASE exported;", nullptr, nullptr, nullptr);
+        throw;
+    }
+    exec(m_db, "DETACH DATABASE exported;");
+}
+
 void Connection::openWith(int flags)
 {
     const ConnectionParams params = ParseConnectionString(m_connectionString);
@@ -272,7 +317,7 @@ void Connection::openWith(int flags)
         if (!params.password.isEmpty()) {
             const QByteArray key = params.password.toUtf8();
             check(db, sqlite3_key(db, key.constData(), static_cast<int>(key.size())));
-            exec(db, CipherSettings);
+            exec(db, CipherSettings().constData());
         }
         // A wrong key or a file that is no database shows here, before anything is written.
         exec(db, "SELECT count(*) FROM sqlite_master;");

@@ -47,6 +47,10 @@ public:
     // Creates the file of the connection string and opens it; fails when the file exists.
     void create();
 
+    // Writes the whole database into a new file at path, under the same key and cipher
+    // settings: the engine's own rebuild, so the copy holds no free pages.
+    void exportCopy(const QString &path);
+
 private:
     void openWith(int flags);
 

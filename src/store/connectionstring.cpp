@@ -11,9 +11,9 @@ const QString ReadOnlyPart = QStringLiteral(";Mode=Read|Share Deny Read|Share De
 const QString PasswordPart =
     QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=");
 
-// The read-only attribute of the file: its owner may not write it, or it cannot be written at
-// all (read-only medium). A file whose attributes cannot be read counts as read-only.
-bool isReadOnlyFile(const QString &path)
+} // namespace
+
+bool IsReadOnlyFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -21,7 +21,6 @@ bool isReadOnlyFile(const QString &path)
     }
     return !(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable();
 }
-} // namespace
 
 QString ComposeConnectionString(const ConnectionParams &params)
 {
@@ -38,7 +37,7 @@ QString ComposeConnectionString(const ConnectionParams &params)
 
 QString BuildConnectionString(const QString &filePath, const QString &password)
 {
-    return ComposeConnectionString({ProviderName, filePath, isReadOnlyFile(filePath), password});
+    return ComposeConnectionString({ProviderName, filePath, IsReadOnlyFile(filePath), password});
 }
 
 ConnectionParams ParseConnectionString(const QString &connectionString)

@@ -20,6 +20,10 @@ struct ConnectionParams
     QString password;
 };
 
+// The read-only attribute of a file: its owner may not write it, or it cannot be written at
+// all (a read-only medium). A file whose attributes cannot be read counts as read-only.
+bool IsReadOnlyFile(const QString &path);
+
 // The string for the given parts, in the order and form above.
 QString ComposeConnectionString(const ConnectionParams &params);
 ConnectionParams ParseConnectionString(const QString &connectionString);

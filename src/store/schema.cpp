@@ -1,6 +1,8 @@
 #include "schema.h"
 
 #include "connection.h"
+#include "draftstore.h"
+#include "storeindexes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +37,6 @@ create table remark(
     id integer not null,
     classid integer not null,
     remark blob);
-create index remark_student on remark(classid, id);
 )";
 
 const char *const LibrarySchema = R"(
@@ -94,6 +95,8 @@ void CreateCommentDatabase(const QString &path, const QString &password)
 {
     buildFile(path, password, [](Connection &conn, Query &query) {
         conn.executeScript(QString::fromUtf8(CommentSchema));
+        StoreIndexes::Ensure(conn);
+        DraftStore(conn).EnsureTable();
         query.setSql(QStringLiteral("insert into users(userid,userpassword) values(?,?)"));
         query.bind(0).bind(QString());
         query.execute();

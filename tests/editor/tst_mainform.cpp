@@ -152,11 +152,12 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("question");
         QTest::addColumn<bool>("closes");
-        const QString unsaved =
-            QStringLiteral("当前学生评语已修改，但您尚未保存。您确信要不保存退出吗？");
+        // Unsaved edits get the save prompt of every command that leaves the student.
+        const QString unsaved = QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？");
         const QString exit = QStringLiteral("您真的要退出系统吗？");
-        QTest::newRow("unsaved, yes") << true << int(MessageBox::Result::Yes) << unsaved << true;
-        QTest::newRow("unsaved, no") << true << int(MessageBox::Result::No) << unsaved << false;
+        QTest::newRow("unsaved, no") << true << int(MessageBox::Result::No) << unsaved << true;
+        QTest::newRow("unsaved, cancel")
+            << true << int(MessageBox::Result::Cancel) << unsaved << false;
         QTest::newRow("saved, ok") << false << int(MessageBox::Result::Ok) << exit << true;
         QTest::newRow("saved, cancel") << false << int(MessageBox::Result::Cancel) << exit << false;
     }
@@ -175,9 +176,9 @@ private slots:
         QCOMPARE(boxes->count(), 1);
         QCOMPARE(boxes->last().text, question);
         if (modified) {
-            QCOMPARE(boxes->last().caption, QStringLiteral("询问"));
-            QCOMPARE(boxes->last().buttons, MessageBox::Buttons::YesNo);
-            QCOMPARE(boxes->last().defaultButton, MessageBox::Result::No);
+            QCOMPARE(boxes->last().caption, QStringLiteral("保存"));
+            QCOMPARE(boxes->last().buttons, MessageBox::Buttons::YesNoCancel);
+            QCOMPARE(boxes->last().defaultButton, MessageBox::Result::Yes);
         } else {
             QCOMPARE(boxes->last().caption, QStringLiteral("确认"));
             QCOMPARE(boxes->last().buttons, MessageBox::Buttons::OkCancel);
@@ -867,14 +868,13 @@ private slots:
         QToolTip::hideText();
     }
 
-    // The help is installed beside the executable; a data directory moved elsewhere (as
-    // --home does) has none.
+    // The help is installed with the program; the data directory has none.
     void helpOpensTheHelpWindow()
     {
         QTemporaryDir exeDir;
-        const QString oldPluginDir = PluginDir();
-        SetPluginDir(exeDir.path());
-        const auto restore = qScopeGuard([&] { SetPluginDir(oldPluginDir); });
+        const QString oldResourceDir = ResourceDir();
+        SetResourceDir(exeDir.path());
+        const auto restore = qScopeGuard([&] { SetResourceDir(oldResourceDir); });
         const QByteArray page =
             QStringLiteral(
                 "<html><head><title>帮助主题</title></head><body>按F1插入姓名</body></html>")

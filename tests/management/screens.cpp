@@ -1,20 +1,29 @@
 // Renders each management dialog on a small store into <dir>/<name>.png, for looking at the
 // layout and the Chinese text under a real X server.
-#include "bjgl_addstudent.h"
-#include "bjgl_delete_edit.h"
-#include "bjgl_tjbj.h"
+#include "addclassdialog.h"
+#include "addstudentdialog.h"
+#include "classmaintenancedialog.h"
+#include "classpicker.h"
 #include "fixture.h"
 #include "mytheme.h"
+#include "rtfwriter.h"
 #include "scriptedmessagebox.h"
 #include "selection.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
+#include "studentinfodialog.h"
+#include "studentpicker.h"
+#include "upgradewizard.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTreeWidget>
 #include <cstdio>
 
 using namespace tav;
@@ -34,6 +43,8 @@ bool save(QWidget *form, const QString &dir, const QString &name)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The toolbar icons live with the main window.
+    Q_INIT_RESOURCE(editor);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     test::ScriptedMessageBox box;
     test::Store store;
@@ -45,6 +56,19 @@ int main(int argc, char **argv)
                             QStringLiteral("欧阳晓燕"), QStringLiteral("司马相如")};
     for (int i = 0; i < names.size(); ++i) {
         store.addStudent(1, i + 1, names.at(i));
+    }
+    {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        cursor.insertText(QStringLiteral("张三同学："));
+        cursor.insertBlock();
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.insertText(QStringLiteral("你是一个懂事的孩子，"), bold);
+        cursor.insertText(QStringLiteral("上课认真听讲，作业书写工整。希望你在新学期里更加大胆地"
+                                         "发言，与同学们一起进步。"),
+                          QTextCharFormat());
+        store.addRemark(1, 1, WriteRtf(&doc));
     }
     StudentInfo.ClassId = 1;
     StudentInfo.ClassName = QStringLiteral("初一(2)班");
@@ -78,6 +102,28 @@ int main(int argc, char **argv)
     {
         TForm_xz_student form;
         ok &= save(&form, dir, QStringLiteral("xz_student"));
+    }
+    {
+        TForm_bjgl_xsgl form{TMainWindowHooks{}};
+        form.show();
+        auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("tvStudent"));
+        tree->setCurrentItem(tree->findItems(QStringLiteral("张三"), Qt::MatchExactly).first());
+        ok &= save(&form, dir, QStringLiteral("bjgl_xsgl"));
+    }
+    {
+        TPagesDlg wizard;
+        ok &= save(&wizard, dir, QStringLiteral("upgrade_page1"));
+        wizard.findChild<QPushButton *>(QStringLiteral("BitBtn_next"))->click();
+        wizard.findChild<QSpinBox *>(QStringLiteral("edit_year_new"))->setValue(2017);
+        wizard.findChild<QLineEdit *>(QStringLiteral("Edit_classname_new"))
+            ->setText(QStringLiteral("高三(11)班 理科实验班"));
+        ok &= save(&wizard, dir, QStringLiteral("upgrade_page2"));
+        wizard.findChild<QPushButton *>(QStringLiteral("BitBtn_next"))->click();
+        ok &= save(&wizard, dir, QStringLiteral("upgrade_page3"));
+        wizard.findChild<QPushButton *>(QStringLiteral("BitBtn_back"))->click();
+        wizard.findChild<QSpinBox *>(QStringLiteral("edit_year_new"))->setValue(2016);
+        wizard.findChild<QPushButton *>(QStringLiteral("BitBtn_next"))->click();
+        ok &= save(&wizard, dir, QStringLiteral("upgrade_refused"));
     }
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-#include "bjgl_addstudent.h"
-#include "bjgl_delete_edit.h"
-#include "bjgl_tjbj.h"
+#include "addclassdialog.h"
+#include "addstudentdialog.h"
+#include "classmaintenancedialog.h"
+#include "classpicker.h"
 #include "classtree.h"
 #include "clock.h"
 #include "fixture.h"
@@ -8,9 +9,8 @@
 #include "scriptedmessagebox.h"
 #include "selection.h"
 #include "settings.h"
+#include "studentpicker.h"
 #include "studentremoval.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,10 +2,15 @@
 
 #include "appdir.h"
 #include "datamodule.h"
+#include "dialogservice.h"
 #include "schema.h"
 #include "selection.h"
 #include "settings.h"
 #include "storefixture.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
 
 namespace tav::test {
 
@@ -28,6 +33,28 @@ struct Store : StoreFixture
         close();
         StudentInfo = TStudentInfo();
     }
+};
+
+// What each dialog a window opens should do: the next step in line runs; a dialog the test did
+// not expect stops it.
+class ScriptedDialogs
+{
+public:
+    ScriptedDialogs()
+    {
+        DialogService::setExecHandler([this](QDialog *d) {
+            if (m_steps.isEmpty())
+                qFatal("a dialog opened that the test did not expect: %s",
+                       qPrintable(d->objectName()));
+            return m_steps.takeFirst()(d);
+        });
+    }
+    ~ScriptedDialogs() { DialogService::reset(); }
+    void add(std::function<int(QDialog *)> step) { m_steps.append(std::move(step)); }
+    bool done() const { return m_steps.isEmpty(); }
+
+private:
+    QList<std::function<int(QDialog *)>> m_steps;
 };
 
 } // namespace tav::test

@@ -3,17 +3,17 @@
 // the class and student dialogs when py.dat has none, chooses the class, composes the first
 // student's comment from the sentence trees and the stock phrases, saves it, and stays open
 // for --seconds N (default 8).
+#include "addclassdialog.h"
+#include "addstudentdialog.h"
 #include "appdir.h"
 #include "application.h"
-#include "bjgl_addstudent.h"
-#include "bjgl_tjbj.h"
+#include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "selection.h"
 #include "settings.h"
-#include "xz_xzdqbj.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,8 +65,10 @@ int main(int argc, char **argv)
         QTextStream(stderr) << r.caption << ": " << r.text << '\n';
         return r.defaultButton;
     });
-    // Run from the build's tests directory, the plug-ins are in the program directory.
+    // Run from the build's tests directory, the plug-ins and the language file are in the
+    // program directory.
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
+    SetResourceDir(QStringLiteral(TAVORIN_BIN_DIR));
     LoadSettings();
     dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
 

@@ -1,9 +1,10 @@
 // The main road of the program through the main window: choosing a class and a student,
 // stepping through the class, composing from the sentence trees and the examples, saving,
 // and the class and student dialogs as the window opens them.
-#include "bjgl_addstudent.h"
-#include "bjgl_delete_edit.h"
-#include "bjgl_tjbj.h"
+#include "addclassdialog.h"
+#include "addstudentdialog.h"
+#include "classmaintenancedialog.h"
+#include "classpicker.h"
 #include "dialogservice.h"
 #include "fixture.h"
 #include "mainform.h"
@@ -11,8 +12,9 @@
 #include "scriptedmessagebox.h"
 #include "selection.h"
 #include "stringhelpers.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
+#include "studentinfodialog.h"
+#include "studentpicker.h"
+#include "upgradewizard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,8 +133,7 @@ private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
     std::unique_ptr<Tmainform> window;
-    // What each dialog the window opens should do; the next one in line runs.
-    QList<std::function<int(QDialog *)>> dialogs;
+    std::unique_ptr<test::ScriptedDialogs> dialogs;
 
     Tmainform *open()
     {
@@ -145,7 +146,7 @@ private:
         return window.get();
     }
 
-    void script(std::function<int(QDialog *)> step) { dialogs.append(std::move(step)); }
+    void script(std::function<int(QDialog *)> step) { dialogs->add(std::move(step)); }
 
     // The class picker takes the class with that label.
     void pickClass(const QString &label)
@@ -216,20 +217,14 @@ private slots:
     {
         store = std::make_unique<Store>(SmallLibrary());
         boxes = std::make_unique<ScriptedMessageBox>();
-        dialogs.clear();
-        DialogService::setExecHandler([this](QDialog *d) {
-            if (dialogs.isEmpty())
-                qFatal("a dialog opened that the test did not expect: %s",
-                       qPrintable(d->objectName()));
-            return dialogs.takeFirst()(d);
-        });
+        dialogs = std::make_unique<test::ScriptedDialogs>();
         UserOptions.examplemode = 0;
     }
 
     void cleanup()
     {
         window.reset();
-        DialogService::reset();
+        dialogs.reset();
         boxes.reset();
         store.reset();
         QApplication::clipboard()->clear();
@@ -1059,13 +1054,14 @@ private slots:
         QVERIFY(!dm().Conn.inTransaction());
         QCOMPARE(store->remark(1, 1), rowExists ? ToGbk(QStringLiteral("旧")) : QByteArray());
 
-        // Yes in the prompt with a failing save: the failure is shown, the step goes on.
+        // Yes in the prompt with a failing save: the failure is shown, the teacher stays.
         boxes->clear();
         boxes->answer(Result::Yes);
         window->m_select_next->trigger();
         QCOMPARE(boxes->count(), 2);
         QVERIFY(boxes->texts().at(1).startsWith(QStringLiteral("保存失败！")));
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(text(), typed);
     }
 
     void studentRemovedBehindTheWindowsBack()
@@ -1088,6 +1084,61 @@ private slots:
         store->exec(QStringLiteral("update student set name='阿' where id=1"));
         window->m_select_next->trigger();
         QCOMPARE(StudentInfo.StudentId, 3);
+    }
+
+    void studentInformationSaveReachesTheMainWindow()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        QCOMPARE(StudentInfo.StudentId, 2);
+        type(QStringLiteral("draft"));
+        // The main comment is settled first; then the current student is renamed, renumbered
+        // and given a comment in the information window.
+        boxes->answer(Result::No);
+        script([](QDialog *d) {
+            auto *dialog = qobject_cast<TForm_bjgl_xsgl *>(d);
+            if (!dialog)
+                qFatal("expected the student information window");
+            dialog->show();
+            dialog->edtName->setText(QStringLiteral("李思"));
+            dialog->edtID->setText(QStringLiteral("9"));
+            dialog->RTFPY->setPlainText(QStringLiteral("信息窗口里写的评语。"));
+            dialog->btnSave->click();
+            dialog->btnClose->click();
+            return int(QDialog::Rejected);
+        });
+        window->Btnxsgl->trigger();
+        QCOMPARE(boxes->texts().first(), kPrompt);
+        QCOMPARE(StudentInfo.StudentId, 9);
+        QCOMPARE(tip(), QStringLiteral("李思〖9〗"));
+        QCOMPARE(text(), QStringLiteral("信息窗口里写的评语。"));
+        QVERIFY(!window->RTFPY->modified());
+        window->m_select_next->trigger();
+        QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
+        QCOMPARE(StudentInfo.StudentId, 4);
+    }
+
+    void upgradeWizardLeavesTheCurrentClass()
+    {
+        fourStudents();
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        script([](QDialog *d) {
+            auto *wizard = qobject_cast<TPagesDlg *>(d);
+            if (!wizard)
+                qFatal("expected the upgrade wizard");
+            wizard->BitBtn_next->click();
+            wizard->ComboBox_term_new->setCurrentIndex(1);
+            wizard->BitBtn_next->click();
+            wizard->BitBtn_upgrade->click();
+            return wizard->result();
+        });
+        boxes->answer(Result::Ok);
+        window->m_bjgl_upgrade->trigger();
+        QCOMPARE(boxes->last().text, QStringLiteral("班级升级成功！"));
+        QCOMPARE(store->count(QStringLiteral("select * from student where classid=2")), 4);
+        QCOMPARE(StudentInfo.ClassId, 1);
     }
 
     void refreshAsks()

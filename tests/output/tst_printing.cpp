@@ -160,8 +160,8 @@ private slots:
         QCOMPARE(got.value("slots"), QByteArray("0 -1 100 0 100 2500 1 1 1 0 11 0 0"));
         QCOMPARE(got.value("owner"), QByteArray("1"));
         QCOMPARE(got.value("pdf"), QByteArray());
-        QCOMPARE(QFile::decodeName(got.value("landlg")), AppFile(QStringLiteral("lan.dlg")));
-        QCOMPARE(QFile::decodeName(got.value("lanini")), AppFile(QStringLiteral("lan.ini")));
+        QCOMPARE(QFile::decodeName(got.value("landlg")), ResourceFile(QStringLiteral("lan.dlg")));
+        QCOMPARE(QFile::decodeName(got.value("lanini")), ResourceFile(QStringLiteral("lan.ini")));
     }
 
     void printingDirectlyAsksForThePrinterFirst()

@@ -1,3 +1,4 @@
+#include "appdir.h"
 #include "enginecheck.h"
 #include "language.h"
 #include "mytheme.h"
@@ -55,7 +56,8 @@ void TestSettings::defaultsWithoutFile()
     QCOMPARE(UserOptions.pyfont.name, QStringLiteral("Verdana"));
     QCOMPARE(UserOptions.pyfont.size, 9);
     QCOMPARE(UserOptions.pyfont.color, 0xFF4444u);
-    QCOMPARE(UserOptions.LanguageDlgPath, m_home->file("lan.dlg"));
+    // The language file comes with the program, not from the data directory.
+    QCOMPARE(UserOptions.LanguageDlgPath, ResourceDir() + "/lan.dlg");
     QCOMPARE(UserOptions.DatabasePassword, QStringLiteral("kestrapin"));
     QCOMPARE(MyTheme.InterfaceColor, 0xFFF5F5u);
     QCOMPARE(MyTheme.ExampleColor, 0xFFFFFFu);

@@ -316,9 +316,9 @@ private slots:
                           target;
             return true;
         });
-        const QString pluginDir = PluginDir();
-        SetPluginDir(home->path());
-        auto restore = qScopeGuard([&] { SetPluginDir(pluginDir); });
+        const QString resourceDir = ResourceDir();
+        SetResourceDir(home->path());
+        auto restore = qScopeGuard([&] { SetResourceDir(resourceDir); });
         {
             TForm_logon dialog;
             dialog.lblQuestionClick();

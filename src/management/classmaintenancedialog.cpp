@@ -1,4 +1,4 @@
-#include "bjgl_delete_edit.h"
+#include "classmaintenancedialog.h"
 
 #include "classtree.h"
 #include "datamodule.h"

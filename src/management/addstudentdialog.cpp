@@ -1,7 +1,6 @@
-#include "bjgl_addstudent.h"
+#include "addstudentdialog.h"
 
 #include "datamodule.h"
-#include "digitsonly.h"
 #include "entermoveson.h"
 #include "formfont.h"
 #include "formhelpers.h"
@@ -53,11 +52,7 @@ TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStu
     edtName->setObjectName(QStringLiteral("edtName"));
     edtID = new QLineEdit(this);
     edtID->setObjectName(QStringLiteral("edtID"));
-    // No way around the digit filter: no paste menu, no drops, no input method.
-    MakeDigitsOnly(edtID);
-    edtID->setContextMenuPolicy(Qt::NoContextMenu);
-    edtID->setAcceptDrops(false);
-    edtID->setAttribute(Qt::WA_InputMethodEnabled, false);
+    AcceptDigitsOnly(edtID);
     btnOK = new QPushButton(QStringLiteral("确定(&O)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);

@@ -1,4 +1,4 @@
-#include "xz_xzdqbj.h"
+#include "classpicker.h"
 
 #include "classtree.h"
 #include "datamodule.h"

@@ -1,4 +1,4 @@
-#include "xz_student.h"
+#include "studentpicker.h"
 
 #include "datamodule.h"
 #include "formfont.h"

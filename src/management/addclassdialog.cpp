@@ -1,4 +1,4 @@
-#include "bjgl_tjbj.h"
+#include "addclassdialog.h"
 
 #include "datamodule.h"
 #include "entermoveson.h"

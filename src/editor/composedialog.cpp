@@ -1,0 +1,183 @@
+#include "composedialog.h"
+
+#include "schema.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+
+constexpr int kLeaveOutId = 3;
+
+// Kept while the program runs, nowhere else: the last choices, and what the last student was
+// already offered, so that asking again gives another draft.
+struct ComposeMemory
+{
+    ToneChoices Choices = {0, 0, kLeaveOut, 0, kLeaveOut, kLeaveOut, kLeaveOut, kLeaveOut, 0};
+    QString StudentKey;
+    QHash<QString, int> Offered;
+};
+
+ComposeMemory &Memory()
+{
+    static ComposeMemory memory;
+    return memory;
+}
+
+} // namespace
+
+TComposeDialog::TComposeDialog(const TComposeRequest &request, QWidget *parent)
+    : QDialog(parent), m_composer(request.Library, request.Seed), m_usage(request.ClassComments),
+      m_studentName(request.StudentName), m_studentKey(request.StudentKey),
+      m_present(request.Present)
+{
+    setObjectName(QStringLiteral("TComposeDialog"));
+    setWindowTitle(QStringLiteral("起草评语 - %1").arg(m_studentName));
+    m_nameLinePresent = m_present.section(QLatin1Char('\n'), 0, 0).trimmed() ==
+                        m_studentName + QStringLiteral("同学：");
+    if (Memory().StudentKey != m_studentKey) {
+        Memory().StudentKey = m_studentKey;
+        Memory().Offered.clear();
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    const QStringList toneNames = {QStringLiteral("表扬"), QStringLiteral("一般"),
+                                   QStringLiteral("批评"), QStringLiteral("不写")};
+    for (int category = 0; category < kComposerCategories; ++category) {
+        auto *label = new QLabel(CategoryNames[category], this);
+        label->setObjectName(QStringLiteral("ToneLabel%1").arg(category));
+        grid->addWidget(label, category, 0);
+        auto *group = new QButtonGroup(this);
+        group->setObjectName(QStringLiteral("ToneGroup%1").arg(category));
+        for (int id = 0; id < toneNames.size(); ++id) {
+            auto *button = new QRadioButton(toneNames.at(id), this);
+            button->setObjectName(QStringLiteral("Tone%1_%2").arg(category).arg(id));
+            // The group, not the shared parent, makes the four of a row exclusive.
+            button->setAutoExclusive(false);
+            button->setEnabled(id == kLeaveOutId || m_composer.HasSentences(category, id));
+            group->addButton(button, id);
+            grid->addWidget(button, category, id + 1);
+        }
+        ToneGroups[category] = group;
+        connect(group, &QButtonGroup::idClicked, this, [this] {
+            if (m_filling)
+                return;
+            Memory().Choices = Choices();
+            Recompose();
+        });
+    }
+    grid->setColumnStretch(5, 1);
+    layout->addLayout(grid);
+
+    DraftPreview = new QTextEdit(this);
+    DraftPreview->setObjectName(QStringLiteral("DraftPreview"));
+    DraftPreview->setReadOnly(true);
+    DraftPreview->setAcceptRichText(false);
+    DraftPreview->setMinimumSize(420, 150);
+    layout->addWidget(DraftPreview, 1);
+    DraftNote = new QLabel(this);
+    DraftNote->setObjectName(QStringLiteral("DraftNote"));
+    DraftNote->setWordWrap(true);
+    layout->addWidget(DraftNote);
+
+    auto *buttons = new QHBoxLayout;
+    btnAnother = new QPushButton(QStringLiteral("换一份(&N)"), this);
+    btnAnother->setObjectName(QStringLiteral("btnAnother"));
+    btnInsert = new QPushButton(QStringLiteral("插入评语(&I)"), this);
+    btnInsert->setObjectName(QStringLiteral("btnInsert"));
+    btnInsert->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(btnAnother);
+    buttons->addStretch(1);
+    buttons->addWidget(btnInsert);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+    connect(btnAnother, &QPushButton::clicked, this, &TComposeDialog::btnAnotherClick);
+    connect(btnInsert, &QPushButton::clicked, this, &TComposeDialog::btnInsertClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    SetChoices(Memory().Choices);
+}
+
+ToneChoices TComposeDialog::Choices() const
+{
+    ToneChoices tones;
+    for (int category = 0; category < kComposerCategories; ++category) {
+        const int id = ToneGroups[category]->checkedId();
+        tones[category] = (id < 0 || id == kLeaveOutId) ? kLeaveOut : id;
+    }
+    return tones;
+}
+
+void TComposeDialog::SetChoices(const ToneChoices &tones)
+{
+    m_filling = true;
+    for (int category = 0; category < kComposerCategories; ++category) {
+        // A tone the active library has no sentence for falls back to leaving the row out.
+        QAbstractButton *button = ToneGroups[category]->button(tones[category]);
+        if (!button || !button->isEnabled())
+            button = ToneGroups[category]->button(kLeaveOutId);
+        button->setChecked(true);
+    }
+    m_filling = false;
+    Recompose();
+}
+
+void TComposeDialog::Recompose()
+{
+    m_draft = m_composer.Compose(m_studentName, Choices(), m_usage, m_present, Memory().Offered);
+    DraftPreview->setPlainText(DraftText());
+    QStringList unfilled;
+    for (int category : std::as_const(m_draft.Unfilled))
+        unfilled.append(CategoryNames[category]);
+    if (m_draft.isEmpty())
+        DraftNote->setText(QStringLiteral("请至少为一个类别选择语气。"));
+    else if (!unfilled.isEmpty())
+        DraftNote->setText(
+            QStringLiteral("以下类别没有合适的句子：%1").arg(unfilled.join(QStringLiteral("、"))));
+    else
+        DraftNote->clear();
+    btnInsert->setEnabled(!m_draft.isEmpty());
+    btnAnother->setEnabled(!m_draft.isEmpty());
+}
+
+QString TComposeDialog::DraftText() const
+{
+    if (m_draft.isEmpty())
+        return {};
+    return m_nameLinePresent ? m_draft.Paragraph : m_draft.Text();
+}
+
+void TComposeDialog::RememberOffered()
+{
+    for (const QString &sentence : std::as_const(m_draft.Sentences))
+        ++Memory().Offered[sentence];
+}
+
+void TComposeDialog::btnAnotherClick()
+{
+    RememberOffered();
+    Recompose();
+}
+
+void TComposeDialog::btnInsertClick()
+{
+    if (m_draft.isEmpty())
+        return;
+    RememberOffered();
+    accept();
+}
+
+} // namespace tav

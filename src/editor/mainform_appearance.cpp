@@ -1,0 +1,169 @@
+// The menu "设置": the options dialog, the theme menu, the colours and default fonts of the
+// panes, and the way back to the factory fonts and colours.
+#include "dialogservice.h"
+#include "mainform.h"
+#include "messagebox.h"
+#include "mytheme.h"
+#include "optionsform.h"
+#include "printersettings.h"
+#include "settings.h"
+#include "themestyles.h"
+#include "wincolor.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QTextCharFormat>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace tav {
+
+namespace {
+
+// Runs the colour dialog on a stored colour; false when the teacher cancelled.
+bool ChooseColor(quint32 &color, QWidget *parent)
+{
+    const QColor chosen = DialogService::getColor(WinColor(color), parent);
+    if (!chosen.isValid())
+        return false;
+    color = ColorToWin(chosen);
+    return true;
+}
+
+} // namespace
+
+void Tmainform::ConnectAppearance()
+{
+    connect(mOptionsSettings, &QAction::triggered, this, &Tmainform::mOptionsSettingsClick);
+    connect(mOptionsThemes, &QMenu::aboutToShow, this, &Tmainform::mOptionsThemesPopup);
+    connect(mOptionsThemesBackColor, &QAction::triggered, this,
+            &Tmainform::mOptionsThemesBackColorClick);
+    connect(m_select_background_py, &QAction::triggered, this,
+            &Tmainform::m_select_background_pyClick);
+    connect(pmBackGround, &QAction::triggered, this, &Tmainform::m_select_background_pyClick);
+    connect(m_select_background_example, &QAction::triggered, this,
+            &Tmainform::m_select_background_exampleClick);
+    connect(m_select_background_word, &QAction::triggered, this,
+            &Tmainform::m_select_background_wordClick);
+    connect(m_select_pyfont, &QAction::triggered, this, &Tmainform::m_select_pyfontClick);
+    connect(pmDefFont, &QAction::triggered, this, &Tmainform::m_select_pyfontClick);
+    connect(m_select_examplefont, &QAction::triggered, this, &Tmainform::m_select_examplefontClick);
+    connect(m_select_wordfont, &QAction::triggered, this, &Tmainform::m_select_wordfontClick);
+    connect(m_select_defaultsettings, &QAction::triggered, this,
+            &Tmainform::m_select_defaultsettingsClick);
+}
+
+void Tmainform::mOptionsSettingsClick()
+{
+    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    {
+        TfrmOptions dialog(this);
+        DialogService::exec(&dialog);
+    }
+    // Written back and applied after Cancel too, then with the values unchanged.
+    WritePrinterSettings(SettingsKey, PrinterSettings);
+    ApplyToolbarCaptions();
+    const bool wasModified = RTFPY->modified();
+    RTFPY->setPlainTextMode(UserOptions.PureTextOnly);
+    UpdateNavigationCommands();
+    UpdateEditToolbar(IsStudentSelected());
+    RTFPY->setModified(wasModified);
+    ApplyHintSettings();
+}
+
+void Tmainform::mOptionsThemesPopup()
+{
+    const QString active = ActiveThemeName(this);
+    // The items of the last opening go with their group.
+    delete MRUThemes->findChild<QActionGroup *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *group = new QActionGroup(MRUThemes);
+    group->setExclusive(true);
+    QStringList names = ThemeNames();
+    std::sort(names.begin(), names.end());
+    for (const QString &name : std::as_const(names)) {
+        QAction *item = group->addAction(name);
+        item->setObjectName(QStringLiteral("MRUThemes_") +
+                            QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        item->setCheckable(true);
+        item->setChecked(name == active);
+        MRUThemes->addAction(item);
+        connect(item, &QAction::triggered, this, [this, name] {
+            MyTheme.ThemeName = SetThemeOrDefault(this, name);
+            ApplyPaneColors();
+        });
+    }
+}
+
+void Tmainform::mOptionsThemesBackColorClick()
+{
+    if (ChooseColor(MyTheme.InterfaceColor, this))
+        ApplyInterfaceColor();
+}
+
+void Tmainform::m_select_background_pyClick()
+{
+    if (ChooseColor(MyTheme.DefDocColor, this))
+        ApplyBackgroundsAndFonts();
+}
+
+void Tmainform::m_select_background_exampleClick()
+{
+    if (ChooseColor(MyTheme.ExampleColor, this))
+        ApplyPaneColors();
+}
+
+void Tmainform::m_select_background_wordClick()
+{
+    if (ChooseColor(MyTheme.WordColor, this))
+        ApplyBackgroundsAndFonts();
+}
+
+void Tmainform::m_select_pyfontClick()
+{
+    // The editor keeps its font; the next comment loaded shows the new one.
+    ChooseFontSetting(UserOptions.pyfont, this);
+}
+
+void Tmainform::m_select_examplefontClick()
+{
+    if (!ChooseFontSetting(UserOptions.examplefont, this))
+        return;
+    const QFont font = UserOptions.examplefont.toQFont();
+    QTextCharFormat format;
+    format.setFont(font);
+    format.setForeground(UserOptions.examplefont.qcolor());
+    for (TRichEdit *viewer : std::as_const(m_viewers)) {
+        viewer->setFont(font);
+        viewer->mergeCurrentCharFormat(format);
+    }
+}
+
+void Tmainform::m_select_wordfontClick()
+{
+    if (!ChooseFontSetting(UserOptions.wordfont, this))
+        return;
+    for (QTreeWidget *tree : std::as_const(m_trees))
+        tree->setFont(UserOptions.wordfont.toQFont());
+}
+
+void Tmainform::m_select_defaultsettingsClick()
+{
+    if (MessageBox::show(QStringLiteral("确实要恢复为默认的字体和背景设置吗？"),
+                         QStringLiteral("确认"), MessageBox::Icon::Question,
+                         MessageBox::Buttons::OkCancel,
+                         MessageBox::Result::Cancel) != MessageBox::Result::Ok)
+        return;
+    RestoreFactoryFonts();
+    MyTheme.InterfaceColor = 0xFFF5F5;
+    MyTheme.DefDocColor = 0xFFFFFF;
+    MyTheme.ExampleColor = 0xFFFFFF;
+    MyTheme.WordColor = 0xFFFFFF;
+    // The window itself keeps its interface colour until the next start or colour change;
+    // dialogs opened from now on take the restored one.
+    const bool wasModified = RTFPY->modified();
+    ApplyBackgroundsAndFonts();
+    RTFPY->setModified(wasModified);
+}
+
+} // namespace tav

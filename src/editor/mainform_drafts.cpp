@@ -1,0 +1,204 @@
+// Drafts of the comment being written, so that a crash or a power cut loses nothing, and what
+// the window says about the store once it is up.
+#include "connectionstring.h"
+#include "datamodule.h"
+#include "draftstore.h"
+#include "draftwriter.h"
+#include "mainform.h"
+#include "messagebox.h"
+#include "settings.h"
+#include "storeaccess.h"
+#include "storeindexes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace tav {
+
+namespace {
+
+const QString kDraftCaption = QStringLiteral("恢复草稿");
+
+// "三(2)班 张三、三(2)班 李四" with at most a handful of names.
+QString Whose(const QVector<TDraft> &drafts)
+{
+    const int shown = 8;
+    QStringList names;
+    for (int i = 0; i < drafts.size() && i < shown; ++i)
+        names.append(drafts.at(i).ClassName + QLatin1Char(' ') + drafts.at(i).StudentName);
+    QString text = names.join(QStringLiteral("、"));
+    if (drafts.size() > shown)
+        text += QStringLiteral(" 等");
+    return text;
+}
+
+} // namespace
+
+void Tmainform::ConnectDrafts()
+{
+    m_drafts = new DraftWriter([] { return &dm().Conn; },
+                               [this]() -> std::optional<QByteArray> {
+                                   if (!RTFPY->modified() || !IsStudentSelected())
+                                       return std::nullopt;
+                                   return CommentBytes();
+                               },
+                               this);
+    connect(RTFPY->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (RTFPY->modified() && IsStudentSelected() && !RTFPY->isReadOnly())
+            m_drafts->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
+    });
+}
+
+void Tmainform::StoreChecksAfterStart()
+{
+    Tdm &data = dm();
+    // A window made for its layout alone has no store.
+    if (data.Conn.connectionString().isEmpty())
+        return;
+    const QString file = ParseConnectionString(data.Conn.connectionString()).dataSource;
+    // A missing or unreadable file was reported before the logon.
+    if (!QFileInfo::exists(file))
+        return;
+    try {
+        data.Conn.open();
+    } catch (const DbError &) {
+        return;
+    }
+    const bool writable = CanWriteStoreFile(file);
+    if (!writable) {
+        MessageBox::show(QStringLiteral("评语库文件“%1”或它所在的文件夹不能写入，评语无法保存。\n"
+                                        "请检查文件和文件夹的权限，或把数据文件夹复制到可以写入"
+                                        "的地方再打开。")
+                             .arg(QDir::toNativeSeparators(file)),
+                         QStringLiteral("提示"), MessageBox::Icon::Warning);
+        return;
+    }
+    try {
+        // Once, on a file of an earlier version; may take a moment on a large store.
+        if (!StoreIndexes::Missing(data.Conn).isEmpty()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            StoreIndexes::Ensure(data.Conn);
+            QApplication::restoreOverrideCursor();
+        }
+    } catch (const DbError &) {
+        QApplication::restoreOverrideCursor();
+        // Slower without them, nothing else.
+    }
+    OfferDraftsAfterStart();
+}
+
+void Tmainform::OfferDraftsAfterStart()
+{
+    DraftStore::Found found;
+    try {
+        found = DraftStore(dm().Conn).Collect();
+    } catch (const DbError &) {
+        PanelInfo->setText(QStringLiteral("未保存的评语草稿无法读取。"));
+        return;
+    }
+    if (found.dropped > 0)
+        PanelInfo->setText(
+            QStringLiteral("已删除 %1 份无法恢复的评语草稿（学生已不存在或内容已损坏）。")
+                .arg(found.dropped));
+    if (found.drafts.isEmpty())
+        return;
+
+    const MessageBox::Result answer = MessageBox::show(
+        QStringLiteral("上次程序没有正常退出，留下了 %1 名学生尚未保存的评语草稿：\n%2\n\n"
+                       "是否恢复这些草稿？\n选“是”打开第一名学生，草稿放在编辑框中，保存后才"
+                       "写入评语；其余学生的草稿在切换到该学生时再询问。\n选“否”删除这些草稿。")
+            .arg(found.drafts.size())
+            .arg(Whose(found.drafts)),
+        kDraftCaption, MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
+        MessageBox::Result::Yes);
+    if (answer != MessageBox::Result::Yes) {
+        try {
+            DraftStore(dm().Conn).RemoveAll();
+        } catch (const DbError &) {
+            // They are offered again at the next start.
+        }
+        return;
+    }
+    for (int i = 1; i < found.drafts.size(); ++i)
+        m_draftsToOffer.insert(qMakePair(found.drafts.at(i).ClassId, found.drafts.at(i).StudentId));
+    OpenDraftStudent(found.drafts.first());
+}
+
+void Tmainform::OpenDraftStudent(const TDraft &draft)
+{
+    Query &query = dm().Query;
+    query.setSql(QStringLiteral("select * from class where classid=?"));
+    query.bind(draft.ClassId);
+    query.open();
+    if (query.recordCount() == 0)
+        return;
+    query.first();
+    TStudentInfo selection;
+    selection.ClassId = draft.ClassId;
+    selection.ClassName = query.fieldByName(QStringLiteral("classname")).asString();
+    selection.ClassYear = query.fieldByName(QStringLiteral("classyear")).asInteger();
+    selection.Term = quint8(query.fieldByName(QStringLiteral("term")).asInteger());
+    selection.Teacher = query.fieldByName(QStringLiteral("teacher")).asString();
+    selection.StudentId = draft.StudentId;
+    selection.StudentName = draft.StudentName;
+    StudentInfo = selection;
+    ShowCurrentStudent();
+    UpdateNavigationCommands();
+    UpdateEditToolbarKeepingModified(true);
+    PutDraftInEditor(draft);
+}
+
+void Tmainform::PutDraftInEditor(const TDraft &draft)
+{
+    LoadCommentIntoEditor(draft.Content);
+    // An unsaved change: the stored comment stays as it was until the teacher saves.
+    RTFPY->setModified(true);
+    m_drafts->Adopt(draft.ClassId, draft.StudentId);
+    RTFPY->setFocus();
+}
+
+void Tmainform::ScheduleDraftOffer()
+{
+    // After the command that moved here has settled its modified flag.
+    if (m_draftsToOffer.contains(qMakePair(StudentInfo.ClassId, StudentInfo.StudentId)))
+        QTimer::singleShot(0, this, &Tmainform::OfferDraftOfCurrentStudent);
+}
+
+void Tmainform::OfferDraftOfCurrentStudent()
+{
+    if (!m_draftsToOffer.remove(qMakePair(StudentInfo.ClassId, StudentInfo.StudentId)))
+        return;
+    std::optional<TDraft> draft;
+    try {
+        draft = DraftStore(dm().Conn).Read(StudentInfo.ClassId, StudentInfo.StudentId);
+    } catch (const DbError &) {
+    }
+    if (!draft) {
+        PanelInfo->setText(
+            QStringLiteral("%1 的评语草稿已损坏或已不存在，已略过。").arg(StudentInfo.StudentName));
+        return;
+    }
+    const QString written = draft->Written.isValid()
+                                ? draft->Written.toString(QStringLiteral("yyyy-MM-dd hh:mm"))
+                                : QStringLiteral("上次");
+    const MessageBox::Result answer = MessageBox::show(
+        QStringLiteral("%1 有一份上次程序没有正常退出时留下的评语草稿（%2）。是否恢复？\n"
+                       "选“是”把草稿放在编辑框中，保存后才写入评语；选“否”删除这份草稿。")
+            .arg(StudentInfo.StudentName, written),
+        kDraftCaption, MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
+        MessageBox::Result::Yes);
+    if (answer == MessageBox::Result::Yes) {
+        PutDraftInEditor(*draft);
+        return;
+    }
+    try {
+        DraftStore(dm().Conn).Remove(draft->ClassId, draft->StudentId);
+    } catch (const DbError &) {
+    }
+}
+
+} // namespace tav

@@ -1,0 +1,91 @@
+// Looking after py.dat (compaction, backup, restore) and the About box, as the main window opens
+// them; the work itself belongs to the store and the About box.
+#include "aboutform.h"
+#include "datamodule.h"
+#include "dialogservice.h"
+#include "mainform.h"
+#include "maintenance.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace tav {
+
+namespace {
+
+bool ClassExists(qint32 classId)
+{
+    try {
+        Query &query = dm().Query;
+        query.setSql(QStringLiteral("select * from class where classid=?"));
+        query.bind(classId);
+        query.open();
+        return query.recordCount() > 0;
+    } catch (const DbError &) {
+        // A file that cannot be read holds no class to show.
+        return false;
+    }
+}
+
+} // namespace
+
+void Tmainform::ConnectMaintenance()
+{
+    connect(m_xtwh_compactdatabase, &QAction::triggered, this,
+            &Tmainform::m_xtwh_compactdatabaseClick);
+    connect(m_xtwh_backup, &QAction::triggered, this, &Tmainform::m_xtwh_backupClick);
+    connect(m_xtwh_restore, &QAction::triggered, this, &Tmainform::m_xtwh_restoreClick);
+    connect(m_help_about, &QAction::triggered, this, &Tmainform::m_help_aboutClick);
+    connect(BtnAbout, &QAction::triggered, this, &Tmainform::m_help_aboutClick);
+}
+
+void Tmainform::m_xtwh_compactdatabaseClick()
+{
+    DatabaseMaintenance(dm().Conn).Compact();
+}
+
+void Tmainform::m_xtwh_backupClick()
+{
+    DatabaseMaintenance(dm().Conn).Backup([this](const QString &proposal) {
+        QString chosen = DialogService::getSaveFileName(
+            this, QStringLiteral("评语库备份"), proposal, QStringLiteral("评语库备份文件(*.bkp)"));
+        if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+            chosen += QStringLiteral(".bkp");
+        return chosen;
+    });
+}
+
+void Tmainform::m_xtwh_restoreClick()
+{
+    const bool replaced = DatabaseMaintenance(dm().Conn).Restore([this](const QString &dir) {
+        return DialogService::getOpenFileName(
+            this, QStringLiteral("恢复评语库，请选择评语库文件"), dir,
+            QStringLiteral("评语库备份文件(*.bkp);;所有文件(*.*)"));
+    });
+    // The window keeps its class unless the restored file does not hold it.
+    if (replaced && IsClassSelected(StudentInfo) && !ClassExists(StudentInfo.ClassId))
+        EnterNoClassState();
+}
+
+void Tmainform::EnterNoClassState()
+{
+    StudentInfo = TStudentInfo();
+    setWindowTitle(GeneralVar.ProductCaption);
+    panel_tip->setStyleSheet(QString());
+    panel_tip->setPalette(QPalette());
+    panel_tip->setText(QStringLiteral("请选择一个班级"));
+    RTFPY->clear();
+    RTFPY->setModified(false);
+    RTFOldPY->clear();
+    UpdateNavigationCommands();
+    UpdateEditToolbar(false);
+}
+
+void Tmainform::m_help_aboutClick()
+{
+    RunAboutDialog(this);
+}
+
+} // namespace tav

@@ -1,0 +1,741 @@
+#include "studentinfodialog.h"
+
+#include "datamodule.h"
+#include "dialogservice.h"
+#include "entermoveson.h"
+#include "formfont.h"
+#include "formhelpers.h"
+#include "messagebox.h"
+#include "mytheme.h"
+#include "richedit.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+#include "selection.h"
+#include "settings.h"
+#include "stringhelpers.h"
+#include "textcolormenu.h"
+#include "wincolor.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QBuffer>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tav {
+
+namespace {
+
+constexpr int StudentIdRole = Qt::UserRole;
+
+qint32 nodeId(const QTreeWidgetItem *node)
+{
+    return node->data(0, StudentIdRole).toInt();
+}
+
+// A comment the main window stored as plain text has no RTF header: it comes in as text.
+void readRemark(const QByteArray &bytes, QTextDocument *doc)
+{
+    if (bytes.isEmpty()) {
+        doc->clear();
+    } else if (!ReadRtf(bytes, doc)) {
+        QString text = FromGbk(bytes);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (text.endsWith(QLatin1Char('\n'))) {
+            text.chop(1);
+        }
+        doc->setPlainText(text);
+    }
+}
+
+} // namespace
+
+TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMainWindowHooks &hooks, QWidget *parent)
+    : TForm_bjgl_xsgl(hooks, StudentInfo, parent)
+{
+}
+
+TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMainWindowHooks &hooks, TStudentInfo &selection,
+                                 QWidget *parent)
+    : TManagementForm(parent), m_hooks(hooks), m_selection(selection)
+{
+    setObjectName(QStringLiteral("Form_bjgl_xsgl"));
+    setWindowTitle(QStringLiteral("学生信息管理"));
+    // A close box only: no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    createControls();
+    createToolbars();
+    FormCreate();
+}
+
+void TForm_bjgl_xsgl::createControls()
+{
+    gbStudent = new QGroupBox(QStringLiteral("学生"), this);
+    gbStudent->setObjectName(QStringLiteral("gbStudent"));
+    tvStudent = NewListTree(gbStudent, QStringLiteral("tvStudent"));
+    auto *studentLayout = new QVBoxLayout(gbStudent);
+    studentLayout->addWidget(tvStudent);
+
+    gbRemark = new QGroupBox(QStringLiteral("评语"), this);
+    gbRemark->setObjectName(QStringLiteral("gbRemark"));
+    edtName = new QLineEdit(gbRemark);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtID = new QLineEdit(gbRemark);
+    edtID->setObjectName(QStringLiteral("edtID"));
+    AcceptDigitsOnly(edtID);
+    auto *nameLabel = new QLabel(QStringLiteral("名字："), gbRemark);
+    nameLabel->setBuddy(edtName);
+    auto *idLabel = new QLabel(QStringLiteral("学号："), gbRemark);
+    idLabel->setBuddy(edtID);
+    auto *strip = new QHBoxLayout;
+    strip->addWidget(nameLabel);
+    strip->addWidget(edtName, 2);
+    strip->addSpacing(12);
+    strip->addWidget(idLabel);
+    strip->addWidget(edtID, 1);
+
+    TBDock1 = new QWidget(gbRemark);
+    TBDock1->setObjectName(QStringLiteral("TBDock1"));
+    RTFPY = new TRichEdit(gbRemark);
+    RTFPY->setObjectName(QStringLiteral("RTFPY"));
+    RTFPY->setFrameShape(QFrame::StyledPanel);
+    auto *remarkLayout = new QVBoxLayout(gbRemark);
+    remarkLayout->addLayout(strip);
+    remarkLayout->addWidget(TBDock1);
+    remarkLayout->addWidget(RTFPY, 1);
+
+    btnSave = new QPushButton(QStringLiteral("保存(&S)"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnRefresh = new QPushButton(QStringLiteral("刷新(&R)"), this);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    btnClose = new QPushButton(QStringLiteral("退出(&X)"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    for (QPushButton *button : {btnSave, btnRefresh, btnClose}) {
+        button->setAutoDefault(false);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnRefresh);
+    buttons->addWidget(btnClose);
+
+    auto *panes = new QHBoxLayout;
+    panes->addWidget(gbStudent, 1);
+    panes->addWidget(gbRemark, 3);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(panes, 1);
+    layout->addLayout(buttons);
+    resize(820, 500);
+
+    auto *enter = new EnterMovesOn(this);
+    enter->watch(edtName);
+    enter->watch(edtID);
+
+    connect(tvStudent, &QTreeWidget::currentItemChanged, this, &TForm_bjgl_xsgl::tvStudentChange);
+    connect(btnSave, &QPushButton::clicked, this, &TForm_bjgl_xsgl::btnSaveClick);
+    connect(btnRefresh, &QPushButton::clicked, this, &TForm_bjgl_xsgl::btnRefreshClick);
+    connect(btnClose, &QPushButton::clicked, this, &TForm_bjgl_xsgl::btnCloseClick);
+    connect(RTFPY, &QTextEdit::cursorPositionChanged, this, &TForm_bjgl_xsgl::RTFPYSelectionChange);
+    connect(RTFPY, &QTextEdit::selectionChanged, this, &TForm_bjgl_xsgl::RTFPYSelectionChange);
+    connect(RTFPY, &TRichEdit::undoRedoChanged, this, &TForm_bjgl_xsgl::RTFPYSelectionChange);
+}
+
+void TForm_bjgl_xsgl::createToolbars()
+{
+    auto action = [this](const char *name, const QString &caption, const char *icon,
+                         void (TForm_bjgl_xsgl::*handler)()) {
+        auto *a = new QAction(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))),
+                              caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(caption);
+        if (handler) {
+            connect(a, &QAction::triggered, this, handler);
+        }
+        return a;
+    };
+    BtnCut = action("BtnCut", QStringLiteral("剪切"), "cut", &TForm_bjgl_xsgl::BtnCutClick);
+    BtnCopy = action("BtnCopy", QStringLiteral("复制"), "copy", &TForm_bjgl_xsgl::BtnCopyClick);
+    BtnPaste = action("BtnPaste", QStringLiteral("粘贴"), "paste", &TForm_bjgl_xsgl::BtnPasteClick);
+    btnUndo = action("btnUndo", QStringLiteral("撤消"), "undo", &TForm_bjgl_xsgl::btnUndoClick);
+    btnUndo->setToolTip(QStringLiteral("撤消上一次操作"));
+    BtnRedo = action("BtnRedo", QStringLiteral("重做"), "redo", &TForm_bjgl_xsgl::BtnRedoClick);
+    Btnfontbold =
+        action("Btnfontbold", QStringLiteral("粗体"), "bold", &TForm_bjgl_xsgl::BtnfontboldClick);
+    BtnfontItalic = action("BtnfontItalic", QStringLiteral("斜体"), "italic",
+                           &TForm_bjgl_xsgl::BtnfontItalicClick);
+    BtnfontUnderline = action("BtnfontUnderline", QStringLiteral("下划线"), "underline",
+                              &TForm_bjgl_xsgl::BtnfontUnderlineClick);
+    BtnLeftAlign = action("BtnLeftAlign", QStringLiteral("左对齐"), "alignleft",
+                          &TForm_bjgl_xsgl::BtnLeftAlignClick);
+    BtnCenterAlign = action("BtnCenterAlign", QStringLiteral("居中对齐"), "aligncenter",
+                            &TForm_bjgl_xsgl::BtnCenterAlignClick);
+    BtnRightAlign = action("BtnRightAlign", QStringLiteral("右对齐"), "alignright",
+                           &TForm_bjgl_xsgl::BtnRightAlignClick);
+    BtnSubScript = action("BtnSubScript", QStringLiteral("下标"), "subscript", nullptr);
+    BtnSuperScript = action("BtnSuperScript", QStringLiteral("上标"), "superscript", nullptr);
+    BtnSubScript->setVisible(false);
+    BtnSuperScript->setVisible(false);
+    for (QAction *a : {Btnfontbold, BtnfontItalic, BtnfontUnderline, BtnLeftAlign, BtnCenterAlign,
+                       BtnRightAlign}) {
+        a->setCheckable(true);
+    }
+    auto *alignments = new QActionGroup(this);
+    for (QAction *a : {BtnLeftAlign, BtnCenterAlign, BtnRightAlign}) {
+        alignments->addAction(a);
+    }
+
+    tbEditor = new QToolBar(TBDock1);
+    tbEditor->setObjectName(QStringLiteral("tbEditor"));
+    tbEditor->setIconSize(QSize(16, 16));
+    tbEditor->addActions({BtnCut, BtnCopy, BtnPaste, btnUndo, BtnRedo});
+    tbEditor->addSeparator();
+    tbEditor->addActions(
+        {Btnfontbold, BtnfontItalic, BtnfontUnderline, BtnSubScript, BtnSuperScript});
+    tbEditor->addSeparator();
+    tbEditor->addActions({BtnLeftAlign, BtnCenterAlign, BtnRightAlign});
+
+    tbFont = new QToolBar(TBDock1);
+    tbFont->setObjectName(QStringLiteral("tbFont"));
+    tbFont->setIconSize(QSize(16, 16));
+    FontComboBox = NewFontNameBox(tbFont);
+    FontSizeComboBox = NewFontSizeBox(tbFont);
+    FontSizeComboBox->installEventFilter(this);
+    FontSizeComboBox->lineEdit()->installEventFilter(this);
+    ColorComboBox = new QToolButton(tbFont);
+    ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
+    ColorComboBox->setPopupMode(QToolButton::MenuButtonPopup);
+    ColorComboBox->setIcon(ColorSwatch(QColor()));
+    ColorComboBox->setToolTip(QStringLiteral("文字颜色"));
+    AttachTextColorMenu(
+        ColorComboBox, this, [this] { return m_textColor; },
+        [this](const QColor &color) { ColorComboBoxColorSelected(color); });
+    tbFont->addWidget(FontComboBox);
+    tbFont->addWidget(FontSizeComboBox);
+    tbFont->addWidget(ColorComboBox);
+
+    // In a layout a toolbar would fold its last items away behind an extension button.
+    for (QToolBar *bar : {tbEditor, tbFont}) {
+        bar->setMinimumWidth(bar->sizeHint().width());
+    }
+    auto *dock = new QHBoxLayout(TBDock1);
+    dock->setContentsMargins(0, 0, 0, 0);
+    dock->setSpacing(2);
+    dock->addWidget(tbEditor);
+    dock->addWidget(tbFont);
+    dock->addStretch();
+
+    connect(FontComboBox, &QComboBox::activated, this, &TForm_bjgl_xsgl::FontComboBoxSelect);
+    connect(FontSizeComboBox, &QComboBox::editTextChanged, this,
+            &TForm_bjgl_xsgl::FontSizeComboBoxChange);
+    connect(ColorComboBox, &QToolButton::clicked, this, &TForm_bjgl_xsgl::ColorComboBoxClick);
+
+    PMRicheditPY = new QMenu(this);
+    PMRicheditPY->setObjectName(QStringLiteral("PMRicheditPY"));
+    auto item = [this](const char *name, const QString &caption,
+                       void (TForm_bjgl_xsgl::*handler)()) {
+        QAction *a = PMRicheditPY->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    pmCut = item("pmCut", QStringLiteral("剪切(&T)"), &TForm_bjgl_xsgl::BtnCutClick);
+    pmCopy = item("pmCopy", QStringLiteral("复制(&C)"), &TForm_bjgl_xsgl::BtnCopyClick);
+    pmPaste = item("pmPaste", QStringLiteral("粘贴(&P)"), &TForm_bjgl_xsgl::BtnPasteClick);
+    PMRicheditPY->addSeparator();
+    pmUndo = item("pmUndo", QStringLiteral("撤消(&U)"), &TForm_bjgl_xsgl::btnUndoClick);
+    pmRedo = item("pmRedo", QStringLiteral("恢复(&R)"), &TForm_bjgl_xsgl::BtnRedoClick);
+    PMRicheditPY->addSeparator();
+    pmSelFont =
+        item("pmSelFont", QStringLiteral("选定文本字体(&S)"), &TForm_bjgl_xsgl::pmSelFontClick);
+    connect(RTFPY, &TRichEdit::rightButtonPressed, PMRicheditPY,
+            [this](const QPoint &at) { PMRicheditPY->popup(at); });
+}
+
+void TForm_bjgl_xsgl::FormCreate()
+{
+    UpdatingToolbar = true;
+    SetVerdanaFormFont(this);
+    ApplyThemeColors();
+    FontComboBox->setCurrentFont(QFont(QStringLiteral("Verdana")));
+    FontSizeComboBox->setEditText(QStringLiteral("9"));
+}
+
+void TForm_bjgl_xsgl::ApplyThemeColors()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{tbFont, tbEditor, FontComboBox,
+                                                       FontSizeComboBox, ColorComboBox}) {
+        ApplyThemeColorToForm(w, MyTheme);
+    }
+    QPalette palette = RTFPY->palette();
+    palette.setColor(QPalette::Base, WinColor(MyTheme.ClientColor));
+    RTFPY->setPalette(palette);
+}
+
+void TForm_bjgl_xsgl::FormShow()
+{
+    UpdatingToolbar = true;
+    {
+        const QSignalBlocker quiet(tvStudent);
+        tvStudent->clear();
+        m_shown = nullptr;
+    }
+    TManagementForm::FormShow();
+    LoadStudents();
+    UpdateEnabledState();
+    UpdatingToolbar = false;
+}
+
+void TForm_bjgl_xsgl::LoadStudents()
+{
+    Query &query = dm().Query;
+    query.setSql(UserOptions.DefaultStudentSortMode == 0
+                     ? QStringLiteral("select * from student where classid=? order by name")
+                     : QStringLiteral("select * from student where classid=? order by id"));
+    query.bind(m_selection.ClassId);
+    query.open();
+    {
+        const QSignalBlocker quiet(tvStudent);
+        for (query.first(); !query.eof(); query.next()) {
+            auto *node = new QTreeWidgetItem(
+                tvStudent, QStringList{query.fieldByName(QStringLiteral("name")).asString()});
+            node->setData(0, StudentIdRole, query.fieldByName(QStringLiteral("id")).asInteger());
+        }
+    }
+    if (tvStudent->topLevelItemCount() > 0) {
+        tvStudent->setCurrentItem(tvStudent->topLevelItem(0));
+    }
+}
+
+void TForm_bjgl_xsgl::UpdateEnabledState()
+{
+    const bool any = m_shown != nullptr;
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{edtName, edtID, RTFPY, btnSave, btnRefresh, FontComboBox,
+                                          FontSizeComboBox, ColorComboBox}) {
+        w->setEnabled(any);
+    }
+    for (QToolBar *bar : {tbEditor, tbFont}) {
+        for (QAction *a : bar->actions()) {
+            a->setEnabled(any);
+        }
+    }
+    RefreshEditToolbar();
+}
+
+void TForm_bjgl_xsgl::RefreshEditToolbar()
+{
+    const QScopedValueRollback updating(UpdatingToolbar, true);
+    const bool on = RTFPY->isEnabled();
+    const bool selection = RTFPY->textCursor().hasSelection();
+    BtnCut->setEnabled(on && selection);
+    BtnCopy->setEnabled(on && selection);
+    BtnPaste->setEnabled(on && RTFPY->canPasteNow());
+    btnUndo->setEnabled(on && RTFPY->canUndoStep());
+    BtnRedo->setEnabled(on && RTFPY->canRedoStep());
+
+    const QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
+    Btnfontbold->setChecked(font.bold());
+    BtnfontItalic->setChecked(font.italic());
+    BtnfontUnderline->setChecked(font.underline());
+    const int size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
+    FontSizeComboBox->setEditText(QString::number(size));
+    const QString family = font.families().isEmpty() ? font.family() : font.families().first();
+    const int index = FontComboBox->findText(family, Qt::MatchFixedString);
+    if (index >= 0) {
+        FontComboBox->setCurrentIndex(index);
+    }
+    const Qt::Alignment alignment = RTFPY->alignment();
+    if (alignment & Qt::AlignHCenter) {
+        BtnCenterAlign->setChecked(true);
+    } else if (alignment & Qt::AlignRight) {
+        BtnRightAlign->setChecked(true);
+    } else {
+        BtnLeftAlign->setChecked(true);
+    }
+}
+
+void TForm_bjgl_xsgl::RTFPYSelectionChange()
+{
+    if (UpdatingToolbar) {
+        return;
+    }
+    const bool wasModified = RTFPY->modified();
+    RefreshEditToolbar();
+    RTFPY->setModified(wasModified);
+}
+
+bool TForm_bjgl_xsgl::IsStudentModified() const
+{
+    if (!m_shown) {
+        return false;
+    }
+    if (TrimBlanks(edtName->text()) != m_shown->text(0) || RTFPY->modified()) {
+        return true;
+    }
+    // A number that is not one yet is a change: the save then says what is wrong with it.
+    bool isNumber = false;
+    const qint32 number = TrimBlanks(edtID->text()).toInt(&isNumber);
+    return !isNumber || number != nodeId(m_shown);
+}
+
+// The shown student may be left: unchanged, saved, or dropped by the teacher's answer.
+bool TForm_bjgl_xsgl::settleShownStudent()
+{
+    if (!IsStudentModified()) {
+        return true;
+    }
+    const auto answer = MessageBox::show(QStringLiteral("学生信息已修改，是否保存？"),
+                                         QStringLiteral("提示"), MessageBox::Icon::Question,
+                                         MessageBox::Buttons::YesNoCancel, MessageBox::Result::Yes);
+    switch (answer) {
+    case MessageBox::Result::Cancel:
+        return false;
+    case MessageBox::Result::Yes:
+        // A failed save keeps the teacher on the student, edits and all.
+        return saveShownStudent();
+    default:
+        return true;
+    }
+}
+
+void TForm_bjgl_xsgl::tvStudentChange(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    if (previous && previous == m_shown && !settleShownStudent()) {
+        const QSignalBlocker quiet(tvStudent);
+        tvStudent->setCurrentItem(previous);
+        return;
+    }
+    showStudent(current);
+}
+
+void TForm_bjgl_xsgl::showStudent(QTreeWidgetItem *node)
+{
+    m_shown = node;
+    {
+        const QScopedValueRollback updating(UpdatingToolbar, true);
+        edtName->clear();
+        edtID->clear();
+        RTFPY->clear();
+    }
+    UpdateEnabledState();
+    if (!node) {
+        return;
+    }
+    fillFields();
+}
+
+void TForm_bjgl_xsgl::fillFields()
+{
+    const QScopedValueRollback updating(UpdatingToolbar, true);
+    edtName->setText(m_shown->text(0));
+    edtID->setText(QString::number(nodeId(m_shown)));
+    QBuffer stored;
+    stored.open(QIODevice::ReadWrite);
+    LoadRemark(dm().Query, stored, nodeId(m_shown), m_selection.ClassId);
+    readRemark(stored.data(), RTFPY->document());
+    RTFPY->document()->clearUndoRedoStacks();
+    RTFPY->moveCursor(QTextCursor::Start);
+    RTFPY->setModified(false);
+    RefreshEditToolbar();
+}
+
+void TForm_bjgl_xsgl::btnSaveClick()
+{
+    saveShownStudent();
+}
+
+bool TForm_bjgl_xsgl::saveShownStudent()
+{
+    QTreeWidgetItem *node = m_shown;
+    if (!node) {
+        return false;
+    }
+    const QString name = TrimBlanks(edtName->text());
+    const QString numberText = TrimBlanks(edtID->text());
+    bool isNumber = false;
+    const qint32 newId = numberText.toInt(&isNumber);
+    if (!isNumber) {
+        MessageBox::show(QStringLiteral("“%1”不是有效的学号。").arg(numberText),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        edtID->setFocus();
+        return false;
+    }
+    const qint32 oldId = nodeId(node);
+    const qint32 classId = m_selection.ClassId;
+    Tdm &data = dm();
+    if (newId != oldId) {
+        data.Query.setSql(QStringLiteral("select * from student where classid=? and id=?"));
+        data.Query.bind(classId).bind(newId);
+        data.Query.open();
+        if (data.Query.recordCount() > 0) {
+            MessageBox::show(QStringLiteral("此学号已经使用，学号不能重复！"),
+                             QStringLiteral("提示"), MessageBox::Icon::Information);
+            edtID->setFocus();
+            return false;
+        }
+    }
+
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    stream.write(WriteRtf(RTFPY->document()));
+    stream.seek(0);
+    try {
+        BeginFreshTransaction(data.Conn);
+        data.Query.setSql(
+            QStringLiteral("update student set name=?,id=? where id=? and classid=?"));
+        data.Query.bind(name).bind(newId).bind(oldId).bind(classId);
+        data.Query.execute();
+        // The comment moves with the number; one left under the new number by a student who
+        // is gone gives way.
+        for (const qint32 id : {oldId, newId}) {
+            data.Query.setSql(QStringLiteral("delete from remark where classid=? and id=?"));
+            data.Query.bind(classId).bind(id);
+            data.Query.execute();
+        }
+        SaveRemark(data.Query, stream, newId, classId);
+        data.Conn.commitTrans();
+    } catch (const DbError &e) {
+        RollbackIfOpen(data.Conn);
+        MessageBox::show(QStringLiteral("保存失败！ 错误信息：") + e.message(),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        return false;
+    }
+    MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+                     MessageBox::Icon::Information);
+    RTFPY->setModified(false);
+    RTFPY->setFocus();
+
+    node->setText(0, name);
+    node->setData(0, StudentIdRole, newId);
+    edtName->setText(name);
+    edtID->setText(QString::number(newId));
+    if (IsStudentSelected(m_selection) && oldId == m_selection.StudentId) {
+        m_selection.StudentId = newId;
+        m_selection.StudentName = name;
+        if (IsStudentSelected(m_selection)) {
+            if (m_hooks.ShowCurrentStudent) {
+                m_hooks.ShowCurrentStudent();
+            }
+        } else if (m_hooks.EnterNoStudentState) {
+            // Number 0 is no student to the main window.
+            m_hooks.EnterNoStudentState();
+        }
+        if (m_hooks.UpdateNavigationCommands) {
+            m_hooks.UpdateNavigationCommands();
+        }
+    }
+    return true;
+}
+
+void TForm_bjgl_xsgl::btnRefreshClick()
+{
+    if (m_shown) {
+        fillFields();
+    }
+}
+
+void TForm_bjgl_xsgl::btnCloseClick()
+{
+    close();
+}
+
+bool TForm_bjgl_xsgl::FormCloseQuery()
+{
+    return settleShownStudent();
+}
+
+// Exit, Esc and the close box all end here.
+void TForm_bjgl_xsgl::reject()
+{
+    if (FormCloseQuery()) {
+        TManagementForm::reject();
+    }
+}
+
+// ---------------------------------------------------------------- editor and toolbars
+
+void TForm_bjgl_xsgl::BtnCutClick()
+{
+    RTFPY->cut();
+}
+
+void TForm_bjgl_xsgl::BtnCopyClick()
+{
+    RTFPY->copy();
+}
+
+void TForm_bjgl_xsgl::BtnPasteClick()
+{
+    QTextCursor cursor = RTFPY->textCursor();
+    cursor.removeSelectedText();
+    RTFPY->setTextCursor(cursor);
+    RTFPY->paste();
+}
+
+void TForm_bjgl_xsgl::btnUndoClick()
+{
+    RTFPY->undoStep();
+}
+
+void TForm_bjgl_xsgl::BtnRedoClick()
+{
+    RTFPY->redoStep();
+}
+
+void TForm_bjgl_xsgl::mergeFormat(const QTextCharFormat &format)
+{
+    if (UpdatingToolbar) {
+        return;
+    }
+    RTFPY->mergeCurrentCharFormat(format);
+}
+
+void TForm_bjgl_xsgl::BtnfontboldClick()
+{
+    QTextCharFormat format;
+    format.setFontWeight(Btnfontbold->isChecked() ? QFont::Bold : QFont::Normal);
+    mergeFormat(format);
+}
+
+void TForm_bjgl_xsgl::BtnfontItalicClick()
+{
+    QTextCharFormat format;
+    format.setFontItalic(BtnfontItalic->isChecked());
+    mergeFormat(format);
+}
+
+void TForm_bjgl_xsgl::BtnfontUnderlineClick()
+{
+    QTextCharFormat format;
+    format.setFontUnderline(BtnfontUnderline->isChecked());
+    mergeFormat(format);
+}
+
+void TForm_bjgl_xsgl::align(Qt::Alignment alignment, QAction *button)
+{
+    if (UpdatingToolbar) {
+        return;
+    }
+    RTFPY->setAlignment(alignment);
+    button->setChecked(true);
+}
+
+void TForm_bjgl_xsgl::BtnLeftAlignClick()
+{
+    align(Qt::AlignLeft | Qt::AlignAbsolute, BtnLeftAlign);
+}
+
+void TForm_bjgl_xsgl::BtnCenterAlignClick()
+{
+    align(Qt::AlignHCenter, BtnCenterAlign);
+}
+
+void TForm_bjgl_xsgl::BtnRightAlignClick()
+{
+    align(Qt::AlignRight | Qt::AlignAbsolute, BtnRightAlign);
+}
+
+void TForm_bjgl_xsgl::FontComboBoxSelect()
+{
+    if (UpdatingToolbar) {
+        return;
+    }
+    RTFPY->setFocus();
+    QTextCharFormat format;
+    format.setFontFamilies({FontComboBox->currentText()});
+    mergeFormat(format);
+}
+
+void TForm_bjgl_xsgl::applyFontSize(const QString &text)
+{
+    int size = 0;
+    if (!ParseFontSize(text, &size)) {
+        return;
+    }
+    QTextCharFormat format;
+    format.setFontPointSize(size);
+    mergeFormat(format);
+}
+
+void TForm_bjgl_xsgl::FontSizeComboBoxChange()
+{
+    applyFontSize(FontSizeComboBox->currentText());
+}
+
+void TForm_bjgl_xsgl::FontSizeComboBoxDropDown()
+{
+    const QScopedValueRollback updating(UpdatingToolbar, true);
+    FillFontSizes(FontComboBox->currentText(), FontSizeComboBox);
+}
+
+void TForm_bjgl_xsgl::ColorComboBoxColorSelected(const QColor &color)
+{
+    m_textColor = color;
+    ColorComboBox->setIcon(ColorSwatch(color));
+    ColorComboBoxClick();
+}
+
+void TForm_bjgl_xsgl::ColorComboBoxClick()
+{
+    if (UpdatingToolbar) {
+        return;
+    }
+    RTFPY->setFocus();
+    QTextCharFormat format;
+    if (m_textColor.isValid()) {
+        format.setForeground(m_textColor);
+    } else {
+        // The automatic colour: the editor's own text colour.
+        format.setForeground(RTFPY->palette().text());
+    }
+    mergeFormat(format);
+}
+
+void TForm_bjgl_xsgl::pmSelFontClick()
+{
+    const bool wasModified = RTFPY->modified();
+    QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
+    if (!DialogService::getFont(&font, this)) {
+        return;
+    }
+    QTextCharFormat format;
+    format.setFont(font);
+    RTFPY->mergeCurrentCharFormat(format);
+    if (!wasModified) {
+        RTFPY->setModified(false);
+    }
+}
+
+bool TForm_bjgl_xsgl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FontSizeComboBox && event->type() == QEvent::MouseButtonPress) {
+        FontSizeComboBoxDropDown();
+    } else if (watched == FontSizeComboBox->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            RTFPY->setFocus();
+            applyFontSize(FontSizeComboBox->currentText());
+            return true;
+        }
+        if (!IsFontSizeKey(key)) {
+            return true;
+        }
+    }
+    return TManagementForm::eventFilter(watched, event);
+}
+
+} // namespace tav

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "fontsetting.h"
+
+#include <QDialog>
+#include <QGroupBox>
+
+class QButtonGroup;
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+
+namespace tav {
+
+// Runs the font dialog on a font setting; false when the teacher cancelled. The setting keeps
+// its colour, which the dialog does not show.
+bool ChooseFontSetting(TFontSetting &setting, QWidget *parent);
+
+// A titled group of radio buttons with one chosen item, laid out in columns.
+class TRadioGroup : public QGroupBox
+{
+    Q_OBJECT
+public:
+    TRadioGroup(const QString &name, const QString &caption, const QStringList &items, int columns,
+                QWidget *parent);
+    int itemIndex() const;
+    // An index past either end chooses the nearest item.
+    void setItemIndex(int index);
+
+private:
+    QButtonGroup *m_buttons = nullptr;
+};
+
+// The options dialog: the settings of config.dat and two printer settings. It works on the
+// program-wide values and writes them only on OK.
+class TfrmOptions : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmOptions(QWidget *parent = nullptr);
+
+    void SpeedButton_teacherClick();
+    void SpeedButton_dateClick();
+    void btnOKClick();
+    void btnCancelClick();
+
+    QTabWidget *PageControl1 = nullptr;
+    QCheckBox *CheckBox_savesettingswhenexit = nullptr;
+    QCheckBox *CheckBox_examplemode = nullptr;
+    QCheckBox *CheckBox_displaytoolbarcaptions = nullptr;
+    TRadioGroup *RadioGroup_defaultstudentsortmode = nullptr;
+    TRadioGroup *RadioGroup_thewaytoidentifystudent = nullptr;
+    QCheckBox *cbPureTextOnly = nullptr;
+    QPushButton *SpeedButton_teacher = nullptr;
+    QPushButton *SpeedButton_date = nullptr;
+    QCheckBox *cbPreviewBeforePrint = nullptr;
+    QCheckBox *cbSavePrinterSettings = nullptr;
+    QCheckBox *CheckBox_hint_button = nullptr;
+    QCheckBox *CheckBox_hint_py = nullptr;
+    TRadioGroup *RadioGroup_wordselectmode = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+
+    // What the two font dialogs hold: copies of the settings until OK takes them over.
+    TFontSetting m_teacherFont;
+    TFontSetting m_dateFont;
+};
+
+} // namespace tav

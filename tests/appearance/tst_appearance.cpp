@@ -1,0 +1,700 @@
+// The options dialog, the colour, font and theme commands of the menu "设置" and the About box,
+// driven through the windows and their controls.
+#include "aboutform.h"
+#include "dialogservice.h"
+#include "mainform.h"
+#include "mytheme.h"
+#include "optionsform.h"
+#include "printersettings.h"
+#include "scriptedmessagebox.h"
+#include "settings.h"
+#include "storefixture.h"
+#include "testdirs.h"
+#include "themestyles.h"
+#include "userstore.h"
+#include "wincolor.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+using namespace tav;
+using tav::test::ScriptedMessageBox;
+using tav::test::TestHome;
+
+namespace {
+
+template <typename T> T *child(QObject *parent, const QString &name)
+{
+    T *found = parent->findChild<T *>(name);
+    if (!found)
+        qFatal("no control named %s", qPrintable(name));
+    return found;
+}
+
+// One printer, so the printer store is written in full.
+class OnePrinter : public PrinterPlatform
+{
+public:
+    int printerCount() const override { return 1; }
+    int defaultPrinterIndex() const override { return 0; }
+    int currentPrinterIndex() const override { return 0; }
+    bool selectPrinter(int index) override { return index == 0 || index == -1; }
+    bool printerAvailable() const override { return true; }
+    void applyPage(const TPrinterSettings &) override {}
+    void readPage(TPrinterSettings &) const override {}
+};
+
+// Runs every modal dialog through a script instead of a modal loop.
+void scriptDialogs(std::function<void(QDialog *)> script)
+{
+    DialogService::setExecHandler([script](QDialog *dialog) {
+        script(dialog);
+        return dialog->result();
+    });
+}
+
+// The options dialog's script: change what the test wants, then press a button.
+void scriptOptions(std::function<void(TfrmOptions *)> change,
+                   const QString &button = QStringLiteral("btnOK"))
+{
+    scriptDialogs([change, button](QDialog *dialog) {
+        auto *options = qobject_cast<TfrmOptions *>(dialog);
+        QVERIFY(options);
+        change(options);
+        child<QPushButton>(options, button)->click();
+    });
+}
+
+QRadioButton *item(QWidget *group, int index)
+{
+    return child<QRadioButton>(group,
+                               group->objectName() + QLatin1Char('_') + QString::number(index));
+}
+
+// A py.dat holding the class and student that makeWithStudent selects, for the commands that
+// read the store.
+struct Store : test::StoreFixture
+{
+    Store()
+    {
+        open();
+        addClass(2, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王老师"));
+        addStudent(2, 7, QStringLiteral("张三"));
+    }
+};
+
+// The background a pane paints: a scrolling pane's viewport paints it.
+QColor baseOf(QWidget *w)
+{
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+        w = area->viewport();
+    return w->palette().color(QPalette::Base);
+}
+
+} // namespace
+
+class TestAppearance : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<ScriptedMessageBox> boxes;
+    std::unique_ptr<Tmainform> window;
+    OnePrinter printer;
+
+    Tmainform *make()
+    {
+        window = std::make_unique<Tmainform>();
+        // The window installs the machine's printers; the tests use their own.
+        SetPrinterPlatform(&printer);
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1000, 700);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("window not exposed");
+        return window.get();
+    }
+    Tmainform *makeWithStudent(bool plain)
+    {
+        UserOptions.PureTextOnly = plain;
+        Tmainform *w = make();
+        TStudentInfo info;
+        info.StudentId = 7;
+        info.StudentName = QStringLiteral("张三");
+        info.ClassId = 2;
+        info.ClassName = QStringLiteral("三(2)班");
+        info.ClassYear = 2024;
+        info.Term = 1;
+        w->SetSelection(info);
+        w->RTFPY->setPlainText(QStringLiteral("已有评语"));
+        w->RTFPY->setModified(false);
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<TestHome>();
+        boxes = std::make_unique<ScriptedMessageBox>();
+        UserOptions = Tuseroptions();
+        MyTheme = TMyTheme();
+        PrinterSettings = TPrinterSettings();
+        StudentInfo = TStudentInfo();
+        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
+        DialogService::reset();
+    }
+    void cleanup()
+    {
+        window.reset();
+        boxes.reset();
+        home.reset();
+        DialogService::reset();
+        SetPrinterPlatform(nullptr);
+        SetSystemInfoSources({});
+    }
+
+    // ------------------------------------------------------------ options
+
+    void optionsReadAndWriteBackEachValue_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("shown"); // check box 0/1, radio group the item index
+        QTest::addColumn<int>("afterOk");
+        // Hints count as on only at exactly 1; the other check boxes at anything but 0.
+        QTest::newRow("button hints 2")
+            << "Showbuttonhint" << 2 << "CheckBox_hint_button" << 0 << 0;
+        QTest::newRow("button hints 1")
+            << "Showbuttonhint" << 1 << "CheckBox_hint_button" << 1 << 1;
+        QTest::newRow("pane hints 5") << "showpyhint" << 5 << "CheckBox_hint_py" << 0 << 0;
+        QTest::newRow("save at exit 5")
+            << "SaveSettingsWhenExit" << 5 << "CheckBox_savesettingswhenexit" << 1 << 1;
+        QTest::newRow("examples at start 0")
+            << "examplemode" << 0 << "CheckBox_examplemode" << 0 << 0;
+        QTest::newRow("captions 3")
+            << "displaytoolbarcaptions" << 3 << "CheckBox_displaytoolbarcaptions" << 1 << 1;
+        // Radio groups: any non-zero value is the second item.
+        QTest::newRow("word selection 5")
+            << "wordselectmode" << 5 << "RadioGroup_wordselectmode" << 1 << 1;
+        QTest::newRow("word selection 0")
+            << "wordselectmode" << 0 << "RadioGroup_wordselectmode" << 0 << 0;
+        QTest::newRow("identify student -1")
+            << "thewaytoidentifystudent" << -1 << "RadioGroup_thewaytoidentifystudent" << 1 << 1;
+        QTest::newRow("sort by number")
+            << "DefaultStudentSortMode" << 1 << "RadioGroup_defaultstudentsortmode" << 1 << 1;
+        QTest::newRow("sort mode 7")
+            << "DefaultStudentSortMode" << 7 << "RadioGroup_defaultstudentsortmode" << 1 << 1;
+    }
+    void optionsReadAndWriteBackEachValue()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, stored);
+        QFETCH(QString, control);
+        QFETCH(int, shown);
+        QFETCH(int, afterOk);
+        static const QHash<QString, int Tuseroptions::*> fields = {
+            {"Showbuttonhint", &Tuseroptions::Showbuttonhint},
+            {"showpyhint", &Tuseroptions::showpyhint},
+            {"SaveSettingsWhenExit", &Tuseroptions::SaveSettingsWhenExit},
+            {"examplemode", &Tuseroptions::examplemode},
+            {"displaytoolbarcaptions", &Tuseroptions::displaytoolbarcaptions},
+            {"wordselectmode", &Tuseroptions::wordselectmode},
+            {"thewaytoidentifystudent", &Tuseroptions::thewaytoidentifystudent},
+        };
+        // The sort mode is the one byte-sized value.
+        const bool sortMode = setting == QLatin1String("DefaultStudentSortMode");
+        const auto value = [&] {
+            return sortMode ? int(UserOptions.DefaultStudentSortMode)
+                            : UserOptions.*fields.value(setting);
+        };
+        if (sortMode)
+            UserOptions.DefaultStudentSortMode = quint8(stored);
+        else
+            UserOptions.*fields.value(setting) = stored;
+
+        TfrmOptions dialog;
+        QWidget *widget = child<QWidget>(&dialog, control);
+        if (auto *box = qobject_cast<QCheckBox *>(widget))
+            QCOMPARE(box->isChecked(), shown != 0);
+        else
+            QVERIFY(item(widget, shown)->isChecked());
+        dialog.btnOK->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(value(), afterOk);
+    }
+
+    void optionsShowsTheSecondItemAsDoubleClick()
+    {
+        UserOptions.wordselectmode = 5;
+        TfrmOptions dialog;
+        QCOMPARE(item(dialog.RadioGroup_wordselectmode, 1)->text(), QStringLiteral("双击"));
+        QVERIFY(item(dialog.RadioGroup_wordselectmode, 1)->isChecked());
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("选项"));
+        QCOMPARE(dialog.PageControl1->currentIndex(), 0);
+        QVERIFY(dialog.btnOK->isDefault());
+    }
+
+    void teacherFontTakenOverOnlyByOk_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("ok") << "btnOK" << true;
+        QTest::newRow("cancel") << "btnCancel" << false;
+    }
+    void teacherFontTakenOverOnlyByOk()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, taken);
+        const TFontSetting before = UserOptions.Teacherfont;
+        DialogService::setFontHandler([](QFont *font, QWidget *) {
+            font->setFamily(QStringLiteral("Courier"));
+            font->setPointSize(20);
+            return true;
+        });
+        Tmainform *w = make();
+        scriptOptions(
+            [](TfrmOptions *d) {
+                d->SpeedButton_teacher->click();
+                // The font is the dialog's until OK.
+                QCOMPARE(UserOptions.Teacherfont.size, 9);
+            },
+            button);
+        w->mOptionsSettings->trigger();
+        QCOMPARE(UserOptions.Teacherfont.size, taken ? 20 : before.size);
+        QCOMPARE(UserOptions.Teacherfont.name, taken ? QStringLiteral("Courier") : before.name);
+        QCOMPARE(UserOptions.Teacherfont.color, before.color);
+        QCOMPARE(UserOptions.Datefont, TFontSetting());
+    }
+
+    void previewOptionReachesThePrinterStore_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("preview unchecked") << false;
+        QTest::newRow("preview checked") << true;
+    }
+    void previewOptionReachesThePrinterStore()
+    {
+        QFETCH(bool, preview);
+        {
+            // The store starts with the opposite.
+            UserStoreKey store(SettingsKey + PrinterStoreKey);
+            store.writeInteger(QStringLiteral("PrintDirectly"), preview ? 1 : 0);
+        }
+        Tmainform *w = make();
+        scriptOptions([preview](TfrmOptions *d) {
+            QCOMPARE(d->cbPreviewBeforePrint->isChecked(), !preview);
+            d->cbPreviewBeforePrint->setChecked(preview);
+            d->cbSavePrinterSettings->setChecked(true);
+        });
+        w->mOptionsSettings->trigger();
+        UserStoreKey store(SettingsKey + PrinterStoreKey);
+        QCOMPARE(store.integerValue(QStringLiteral("PrintDirectly")), preview ? 0 : 1);
+        QCOMPARE(store.integerValue(QStringLiteral("AutoDetect")), 1);
+        QCOMPARE(PrinterSettings.PrintDirectly, !preview);
+    }
+
+    void cancelledOptionsStillWriteThePrinterStore()
+    {
+        Tmainform *w = make();
+        scriptOptions([](TfrmOptions *d) { d->cbSavePrinterSettings->setChecked(true); },
+                      QStringLiteral("btnCancel"));
+        w->mOptionsSettings->trigger();
+        QVERIFY(!PrinterSettings.AutoDetect);
+        UserStoreKey store(SettingsKey + PrinterStoreKey);
+        QCOMPARE(store.valueType(QStringLiteral("AutoDetect")), UserStoreKey::Type::Integer);
+        QCOMPARE(store.integerValue(QStringLiteral("AutoDetect")), 0);
+    }
+
+    void plainTextOptionSwitchesTheOpenEditor()
+    {
+        home.reset();
+        Store store;
+        Tmainform *w = makeWithStudent(false);
+        QVERIFY(!w->RTFPY->plainTextMode());
+        QVERIFY(w->BtnCenterAlign->isEnabled());
+        scriptOptions([](TfrmOptions *d) { d->cbPureTextOnly->setChecked(true); });
+        w->mOptionsSettings->trigger();
+        QVERIFY(w->RTFPY->plainTextMode());
+        QVERIFY(!w->RTFPY->acceptRichText());
+        // A plain comment has no paragraph format: the buttons say so at once.
+        QVERIFY(!w->BtnCenterAlign->isEnabled());
+        QVERIFY(w->Btnfontbold->isEnabled());
+        QVERIFY(!w->RTFPY->modified());
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("已有评语"));
+    }
+
+    void captionsAndHintsFollowTheOptions()
+    {
+        Tmainform *w = make();
+        const Qt::ToolButtonStyle bar0 = w->Toolbar0->toolButtonStyle();
+        QCOMPARE(w->Toolbar1->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        scriptOptions([](TfrmOptions *d) {
+            d->CheckBox_displaytoolbarcaptions->setChecked(false);
+            d->CheckBox_hint_button->setChecked(false);
+        });
+        w->mOptionsSettings->trigger();
+        QCOMPARE(w->Toolbar1->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(w->Toolbar2->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(w->Toolbar0->toolButtonStyle(), bar0);
+        QCOMPARE(w->tbRTF1->property("tavHintsOn").toBool(), false);
+        QCOMPARE(w->tvHope->property("tavHintsOn").toBool(), true);
+
+        scriptOptions([](TfrmOptions *d) { d->CheckBox_displaytoolbarcaptions->setChecked(true); });
+        w->mOptionsSettings->trigger();
+        QCOMPARE(w->Toolbar2->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(w->Toolbar0->toolButtonStyle(), bar0);
+    }
+
+    void optionsDialogTakesTheInterfaceColour()
+    {
+        MyTheme.InterfaceColor = 0x3366CC;
+        TfrmOptions dialog;
+        dialog.show();
+        QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0x3366CC));
+    }
+
+    // ------------------------------------------------------------ colours, fonts, themes
+
+    void cancelledColourAndFontDialogsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *name :
+             {"mOptionsThemesBackColor", "m_select_background_py", "m_select_background_example",
+              "m_select_background_word", "m_select_pyfont", "m_select_examplefont",
+              "m_select_wordfont", "pmBackGround", "pmDefFont"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void cancelledColourAndFontDialogsChangeNothing()
+    {
+        QFETCH(QString, command);
+        int asked = 0;
+        DialogService::setColorHandler([&asked](const QColor &, QWidget *) {
+            ++asked;
+            return QColor();
+        });
+        DialogService::setFontHandler([&asked](QFont *font, QWidget *) {
+            ++asked;
+            font->setPointSize(30);
+            return false;
+        });
+        Tmainform *w = make();
+        const QString sheet = w->styleSheet();
+        const QColor editor = baseOf(w->RTFPY);
+        const QColor viewer = baseOf(w->RTF1);
+        const QColor tree = baseOf(w->tvClass);
+        const QFont treeFont = w->tvClass->font();
+        child<QAction>(w, command)->trigger();
+        QCOMPARE(asked, 1);
+        QCOMPARE(MyTheme.InterfaceColor, TMyTheme().InterfaceColor);
+        QCOMPARE(MyTheme.DefDocColor, TMyTheme().DefDocColor);
+        QCOMPARE(MyTheme.ExampleColor, TMyTheme().ExampleColor);
+        QCOMPARE(MyTheme.WordColor, TMyTheme().WordColor);
+        QCOMPARE(UserOptions.pyfont, TFontSetting());
+        QCOMPARE(UserOptions.examplefont, TFontSetting());
+        QCOMPARE(UserOptions.wordfont, TFontSetting());
+        QCOMPARE(w->styleSheet(), sheet);
+        QCOMPARE(baseOf(w->RTFPY), editor);
+        QCOMPARE(baseOf(w->RTF1), viewer);
+        QCOMPARE(baseOf(w->tvClass), tree);
+        QCOMPARE(w->tvClass->font(), treeFont);
+    }
+
+    void storedBackgroundsShowAndOutliveThemeChanges()
+    {
+        MyTheme.DefDocColor = 0x112233;
+        MyTheme.ExampleColor = 0x445566;
+        MyTheme.WordColor = 0x778899;
+        Tmainform *w = make();
+        const auto verify = [w] {
+            QCOMPARE(baseOf(w->RTFPY), WinColor(0x112233));
+            QCOMPARE(baseOf(w->RTFOldPY), WinColor(0x445566));
+            QCOMPARE(baseOf(w->tvFriend), WinColor(0x778899));
+            QCOMPARE(w->tvFriend->palette().color(QPalette::Text), UserOptions.wordfont.qcolor());
+        };
+        verify();
+        DialogService::setColorHandler([](const QColor &, QWidget *) { return QColor(Qt::red); });
+        w->mOptionsThemesBackColor->trigger();
+        verify();
+        emit w->mOptionsThemes->aboutToShow();
+        child<QAction>(w->MRUThemes, QStringLiteral("MRUThemes_Stripes_Style_D"))->trigger();
+        verify();
+    }
+
+    void chosenBackgroundsReachTheirPanes()
+    {
+        Tmainform *w = make();
+        QColor next;
+        DialogService::setColorHandler([&next](const QColor &, QWidget *) { return next; });
+        next = QColor(0x10, 0x20, 0x30);
+        w->m_select_background_py->trigger();
+        QCOMPARE(MyTheme.DefDocColor, ColorToWin(next));
+        QCOMPARE(baseOf(w->RTFPY), next);
+        QCOMPARE(baseOf(w->FontSizeComboBox), next);
+
+        next = QColor(0x40, 0x50, 0x60);
+        w->m_select_background_example->trigger();
+        QCOMPARE(MyTheme.ExampleColor, ColorToWin(next));
+        for (QWidget *viewer : {w->RTFOldPY, w->RTF0, w->RTF1, w->RTF2})
+            QCOMPARE(baseOf(viewer), next);
+        QCOMPARE(baseOf(w->RTFPY), QColor(0x10, 0x20, 0x30));
+
+        next = QColor(0x70, 0x80, 0x90);
+        w->m_select_background_word->trigger();
+        QCOMPARE(MyTheme.WordColor, ColorToWin(next));
+        QCOMPARE(baseOf(w->tvGeneral), next);
+        QCOMPARE(baseOf(w->tvHope), next);
+
+        next = QColor(0xA0, 0xB0, 0xC0);
+        w->mOptionsThemesBackColor->trigger();
+        QCOMPARE(MyTheme.InterfaceColor, ColorToWin(next));
+        QVERIFY(w->styleSheet().contains(next.name(), Qt::CaseInsensitive));
+    }
+
+    void chosenFontsReachTheirPanes()
+    {
+        Tmainform *w = makeWithStudent(false);
+        const QFont editorFont = w->RTFPY->font();
+        int size = 0;
+        DialogService::setFontHandler([&size](QFont *font, QWidget *) {
+            font->setFamily(QStringLiteral("Courier"));
+            font->setPointSize(size);
+            return true;
+        });
+        size = 21;
+        w->m_select_pyfont->trigger();
+        QCOMPARE(UserOptions.pyfont.size, 21);
+        // The editor shows the new default only with the next comment it loads.
+        QCOMPARE(w->RTFPY->font(), editorFont);
+
+        size = 15;
+        w->m_select_examplefont->trigger();
+        QCOMPARE(UserOptions.examplefont.size, 15);
+        for (QWidget *viewer : {w->RTFOldPY, w->RTF0, w->RTF1, w->RTF2})
+            QCOMPARE(viewer->font().pointSize(), 15);
+        QCOMPARE(w->RTF0->currentCharFormat().font().pointSize(), 15);
+
+        size = 13;
+        w->m_select_wordfont->trigger();
+        QCOMPARE(UserOptions.wordfont.size, 13);
+        QCOMPARE(w->tvGeneral->font().pointSize(), 13);
+        QCOMPARE(w->tvHope->font().family(), QStringLiteral("Courier"));
+    }
+
+    void restoreDefaultsAppliesAtOnceButTheInterfaceColour_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("ok") << int(MessageBox::Result::Ok);
+        QTest::newRow("cancel") << int(MessageBox::Result::Cancel);
+    }
+    void restoreDefaultsAppliesAtOnceButTheInterfaceColour()
+    {
+        QFETCH(int, answer);
+        home->write(QStringLiteral("config.dat"),
+                    "[originalpyfont]\r\nname=Courier\r\nsize=14\r\ncolor=255\r\n"
+                    "[originalexamplefont]\r\nname=Courier\r\nsize=11\r\n"
+                    "[originalwordfont]\r\nsize=16\r\n");
+        MyTheme.InterfaceColor = 0x336699;
+        MyTheme.DefDocColor = 0x111111;
+        MyTheme.ExampleColor = 0x222222;
+        MyTheme.WordColor = 0x333333;
+        MyTheme.ClientColor = 0x444444;
+        UserOptions.pyfont.size = 30;
+        UserOptions.Teacherfont.size = 31;
+        Tmainform *w = makeWithStudent(false);
+        w->pmInsert1Click();
+        QVERIFY(w->RTFPY->modified());
+        const QString sheet = w->styleSheet();
+        const TMyTheme themeBefore = MyTheme;
+        const Tuseroptions optionsBefore = UserOptions;
+
+        boxes->answer(MessageBox::Result(answer));
+        w->m_select_defaultsettings->trigger();
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().text, QStringLiteral("确实要恢复为默认的字体和背景设置吗？"));
+        QCOMPARE(boxes->last().defaultButton, MessageBox::Result::Cancel);
+        if (MessageBox::Result(answer) == MessageBox::Result::Cancel) {
+            QCOMPARE(MyTheme.DefDocColor, themeBefore.DefDocColor);
+            QCOMPARE(UserOptions.pyfont, optionsBefore.pyfont);
+            QCOMPARE(baseOf(w->RTFPY), WinColor(0x111111));
+            return;
+        }
+        QCOMPARE(UserOptions.pyfont.name, QStringLiteral("Courier"));
+        QCOMPARE(UserOptions.pyfont.size, 14);
+        QCOMPARE(UserOptions.examplefont.size, 11);
+        // Keys missing from a section give the font defaults.
+        QCOMPARE(UserOptions.wordfont.size, 16);
+        QCOMPARE(UserOptions.wordfont.name, TFontSetting().name);
+        QCOMPARE(UserOptions.Teacherfont.size, 31);
+        QCOMPARE(MyTheme.InterfaceColor, 0xFFF5F5u);
+        QCOMPARE(MyTheme.ClientColor, 0x444444u);
+        for (QWidget *pane : {static_cast<QWidget *>(w->RTFPY), static_cast<QWidget *>(w->RTF2),
+                              static_cast<QWidget *>(w->tvStudy)})
+            QCOMPARE(baseOf(pane), QColor(Qt::white));
+        QCOMPARE(w->tvStudy->font().pointSize(), 16);
+        QCOMPARE(w->RTF2->font().pointSize(), 11);
+        QCOMPARE(w->RTFPY->document()->defaultFont().pointSize(), 14);
+        QVERIFY(w->RTFPY->modified());
+        // The window keeps its colour until the next start; a dialog opened now has the new one.
+        QCOMPARE(w->styleSheet(), sheet);
+        TfrmOptions dialog(w);
+        dialog.show();
+        QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0xFFF5F5));
+    }
+
+    void themeMenuIsBuiltAtEachOpening()
+    {
+        MyTheme.ThemeName = QStringLiteral("stripes style b");
+        Tmainform *w = make();
+        auto open = [w] {
+            emit w->mOptionsThemes->aboutToShow();
+            return w->MRUThemes->actions();
+        };
+        QList<QAction *> items = open();
+        QStringList captions;
+        for (QAction *a : items)
+            captions << a->text();
+        QStringList sorted = ThemeNames();
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(captions, sorted);
+        QCOMPARE(captions.first(), QStringLiteral("Default"));
+        QCOMPARE(captions.at(1), QStringLiteral("Office11 Adaptive"));
+        QStringList checked;
+        for (QAction *a : items) {
+            QVERIFY(a->isCheckable());
+            QVERIFY(a->actionGroup() && a->actionGroup()->isExclusive());
+            QCOMPARE(a->actionGroup(), items.first()->actionGroup());
+            if (a->isChecked())
+                checked << a->text();
+        }
+        QCOMPARE(checked, QStringList(QStringLiteral("Stripes Style B")));
+
+        child<QAction>(w->MRUThemes, QStringLiteral("MRUThemes_OfficeXP"))->trigger();
+        QCOMPARE(MyTheme.ThemeName, QStringLiteral("OfficeXP"));
+        QCOMPARE(ActiveThemeName(w), QStringLiteral("OfficeXP"));
+        items = open();
+        QCOMPARE(items.size(), ThemeNames().size());
+        checked.clear();
+        for (QAction *a : items)
+            if (a->isChecked())
+                checked << a->text();
+        QCOMPARE(checked, QStringList(QStringLiteral("OfficeXP")));
+    }
+
+    // ------------------------------------------------------------ About
+
+    void memoryText_data()
+    {
+        QTest::addColumn<quint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("512 MiB") << quint64(536870912) << "512MB ";
+        QTest::newRow("512 MiB and a byte") << quint64(536870913) << "513MB ";
+        QTest::newRow("one byte") << quint64(1) << "1MB ";
+        QTest::newRow("thousands") << quint64(25276018688) << "24,106MB ";
+        QTest::newRow("millions") << quint64(1) * 1048576 * 1234567 << "1,234,567MB ";
+    }
+    void memoryText()
+    {
+        QFETCH(quint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(MemoryText(bytes), text);
+    }
+
+    void versionText_data()
+    {
+        QTest::addColumn<QString>("osRelease");
+        QTest::addColumn<QString>("kernel");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Debian") << "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 "
+                                   "(bookworm)\"\nID=debian\n"
+                                << "6.1.0-18-amd64"
+                                << "Debian GNU/Linux 12 (bookworm) 6.1(build  0)";
+        QTest::newRow("unquoted, patch level") << "PRETTY_NAME=Arch\\ Linux\n"
+                                               << "6.18.44-fc-v1607"
+                                               << "Arch Linux 6.18(build  44)";
+        QTest::newRow("no os-release") << ""
+                                       << "5.10"
+                                       << " 5.10(build  0)";
+    }
+    void versionText()
+    {
+        QFETCH(QString, osRelease);
+        QFETCH(QString, kernel);
+        QFETCH(QString, text);
+        home->write(QStringLiteral("os-release"), osRelease.toUtf8());
+        SetSystemInfoSources({home->file(QStringLiteral("os-release")), {}, kernel});
+        QCOMPARE(GetWindowsVersionText(), text);
+        QCOMPARE(FormatVersionText(QStringLiteral("X"), 5, 1, 2600, QStringLiteral("SP3")),
+                 QStringLiteral("X 5.1(build 2600:SP3)"));
+    }
+
+    void aboutBoxShowsSystemAndMemory()
+    {
+        home->write(QStringLiteral("os-release"),
+                    "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+        home->write(QStringLiteral("meminfo"), "MemTotal:         524288 kB\nMemFree: 1 kB\n");
+        SetSystemInfoSources({home->file(QStringLiteral("os-release")),
+                              home->file(QStringLiteral("meminfo")), QStringLiteral("6.1.0-18")});
+        MyTheme.InterfaceColor = 0x00FF00;
+        Tmainform *w = make();
+        bool shown = false;
+        scriptDialogs([&shown](QDialog *dialog) {
+            auto *about = qobject_cast<TForm_about *>(dialog);
+            QVERIFY(about);
+            about->show();
+            shown = true;
+            QCOMPARE(about->windowTitle(), QStringLiteral("关于"));
+            QCOMPARE(about->productname->text(), QStringLiteral("Tavorin"));
+            QCOMPARE(about->Label1->text(), QStringLiteral("轻轻松松写评语，实实在在给教师减负！"));
+            QCOMPARE(about->lblos->text(),
+                     QStringLiteral("Debian GNU/Linux 12 (bookworm) 6.1(build  0)"));
+            QCOMPARE(about->lblmemory->text(), QStringLiteral("512MB "));
+            QVERIFY(about->lblos->isReadOnly());
+            QCOMPARE(about->size(), QSize(376, 216));
+            QCOMPARE(about->palette().color(QPalette::Window), WinColor(0x00FF00));
+            QTest::keyClick(about, Qt::Key_Escape);
+            QVERIFY(!about->isVisible());
+        });
+        w->BtnAbout->trigger();
+        QVERIFY(shown);
+        QCOMPARE(boxes->count(), 0);
+
+        shown = false;
+        scriptDialogs([&shown](QDialog *dialog) {
+            dialog->show();
+            child<QPushButton>(dialog, QStringLiteral("Button_click"))->click();
+            shown = !dialog->isVisible() && dialog->result() == QDialog::Accepted;
+        });
+        w->m_help_about->trigger();
+        QVERIFY(shown);
+    }
+
+    void aboutBoxOpensWithWhatItCouldRead()
+    {
+        SetSystemInfoSources({home->file(QStringLiteral("none")),
+                              home->file(QStringLiteral("none")), QStringLiteral("6.1.0")});
+        TForm_about about;
+        QCOMPARE(boxes->texts(), QStringList(QStringLiteral("某些信息不能取得")));
+        QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Information);
+        QCOMPARE(about.lblmemory->text(), QString());
+        QCOMPARE(about.lblos->text(), QStringLiteral(" 6.1(build  0)"));
+    }
+};
+
+QTEST_MAIN(TestAppearance)
+#include "tst_appearance.moc"

@@ -1,0 +1,164 @@
+// The main window's backup and restore commands: the dialogs they open and what the window shows
+// after a restore.
+#include "clock.h"
+#include "datamodule.h"
+#include "dialogservice.h"
+#include "mainform.h"
+#include "maintenance.h"
+#include "schema.h"
+#include "scriptedmessagebox.h"
+#include "settings.h"
+#include "storefixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+using namespace tav;
+using tav::test::ScriptedMessageBox;
+
+namespace {
+
+struct Store : test::StoreFixture
+{
+    Store()
+    {
+        UserOptions = Tuseroptions();
+        StudentInfo = TStudentInfo();
+        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
+        CreateLibraryDatabase(home.file(Tdm::LibraryFileName(1)), key());
+        open();
+        addClass(1, QStringLiteral("一(1)班"), 2024, 1, QStringLiteral("王老师"));
+        addStudent(1, 1, QStringLiteral("张三"));
+        addStudent(1, 2, QStringLiteral("李四"));
+        addRemark(1, 1, "{\\rtf1 old}");
+    }
+    ~Store() { StudentInfo = TStudentInfo(); }
+};
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TStudentInfo selection(int classId, const QString &className)
+{
+    TStudentInfo info;
+    info.ClassId = classId;
+    info.ClassName = className;
+    info.ClassYear = 2024;
+    info.Term = 1;
+    info.StudentId = 1;
+    info.StudentName = QStringLiteral("张三");
+    return info;
+}
+
+} // namespace
+
+class TestMaintenanceWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Tmainform> make()
+    {
+        auto w = std::make_unique<Tmainform>();
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(900, 600);
+        w->show();
+        return w;
+    }
+
+private slots:
+    void cleanup()
+    {
+        DialogService::reset();
+        Clock::reset();
+    }
+
+    void backupProposesADatedNameAndAddsTheExtension()
+    {
+        Store store;
+        Clock::setNow([] { return QDateTime(QDate(2026, 1, 9), QTime(8, 0)); });
+        QString proposal;
+        QString filter;
+        DialogService::setSaveFileHandler(
+            [&](QWidget *, const QString &, const QString &dir, const QString &f) {
+                proposal = dir;
+                filter = f;
+                return store.home.file(QStringLiteral("期末"));
+            });
+        ScriptedMessageBox boxes;
+        auto w = make();
+        w->m_xtwh_backup->trigger();
+        QCOMPARE(QFileInfo(proposal).fileName(), QStringLiteral("备份2026.01.09.bkp"));
+        QCOMPARE(QFileInfo(proposal).absolutePath(),
+                 QFileInfo(store.home.path()).absoluteFilePath());
+        QCOMPARE(filter, QStringLiteral("评语库备份文件(*.bkp)"));
+        QCOMPARE(boxes.texts(), QStringList(QStringLiteral("评语库备份成功！")));
+        const QString written = store.home.file(QStringLiteral("期末.bkp"));
+        QCOMPARE(bytesOf(written), bytesOf(store.home.file(CommentFileName)));
+    }
+
+    void restoreKeepsOnlyAClassTheFileHolds_data()
+    {
+        QTest::addColumn<int>("classId");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("class in the backup") << 1 << true;
+        QTest::newRow("class added after the backup") << 2 << false;
+    }
+    void restoreKeepsOnlyAClassTheFileHolds()
+    {
+        QFETCH(int, classId);
+        QFETCH(bool, kept);
+        Store store;
+        const QString backup = store.home.file(QStringLiteral("备份.bkp"));
+        {
+            ScriptedMessageBox quiet;
+            DatabaseMaintenance(dm().Conn).Backup([&](const QString &) { return backup; });
+        }
+        store.addClass(2, QStringLiteral("二(1)班"), 2024, 1, QStringLiteral("李老师"));
+        store.addStudent(2, 1, QStringLiteral("张三"));
+        auto w = make();
+        const TStudentInfo chosen = selection(classId, QStringLiteral("某班"));
+        w->SetSelection(chosen);
+        w->ShowCurrentStudent();
+        w->UpdateNavigationCommands();
+        const QString caption = w->windowTitle();
+
+        QString title;
+        DialogService::setOpenFileHandler(
+            [&](QWidget *, const QString &t, const QString &, const QString &) {
+                title = t;
+                return backup;
+            });
+        ScriptedMessageBox boxes;
+        boxes.answer(MessageBox::Result::Ok);
+        w->m_xtwh_restore->trigger();
+        QCOMPARE(title, QStringLiteral("恢复评语库，请选择评语库文件"));
+        QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
+        if (kept) {
+            QCOMPARE(StudentInfo.ClassId, classId);
+            QCOMPARE(w->windowTitle(), caption);
+            QVERIFY(w->m_select_student->isEnabled());
+            return;
+        }
+        QCOMPARE(StudentInfo.ClassId, 0);
+        QCOMPARE(StudentInfo.StudentId, 0);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tavorin 7.0"));
+        QCOMPARE(w->panel_tip->text(), QStringLiteral("请选择一个班级"));
+        QVERIFY(w->RTFPY->toPlainText().isEmpty());
+        QVERIFY(w->RTFPY->isReadOnly());
+        QVERIFY(!w->RTFPY->modified());
+        for (QAction *a : {w->m_select_student, w->m_select_next, w->m_bjgl_addstudent,
+                           w->m_bjgl_xsgl, w->BitBtn_save, w->Btnfontbold})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(w->m_select_class->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestMaintenanceWindow)
+#include "tst_maintenancewindow.moc"

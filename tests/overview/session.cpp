@@ -1,0 +1,143 @@
+// Not a test: a class of thirty Chinese names with comments built from the active library,
+// three pairs of them made of the same sentences, for looking at the overview and the sentence
+// counts under Xvfb. Run with --home DIR holding the program's data files; --show overview
+// opens the overview with a similar pair selected, --show trees leaves the main window.
+#include "appdir.h"
+#include "application.h"
+#include "classoverviewdialog.h"
+#include "datamodule.h"
+#include "dialogservice.h"
+#include "mainform.h"
+#include "messagebox.h"
+#include "selection.h"
+#include "settings.h"
+#include "stringhelpers.h"
+#include "xz_xzdqbj.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace tav;
+
+namespace {
+
+const QStringList kNames =
+    QStringLiteral(
+        "陈思远 林晓雨 王子涵 张欣怡 刘浩然 赵雨桐 黄梓轩 周可馨 吴宇航 徐佳琪 孙一鸣 马诗涵 "
+        "朱俊杰 胡雅婷 郭子墨 何沐阳 高语嫣 罗嘉懿 郑博文 梁若曦 宋天佑 谢依诺 韩明哲 唐心怡 "
+        "冯子骞 于梦琪 董浩宇 萧雨萱 程俊熙 曹欣妍")
+        .split(QLatin1Char(' '));
+
+void exec(const QString &sql, const QVariantList &values)
+{
+    Query query(&dm().Conn);
+    query.setSql(sql);
+    for (const QVariant &v : values)
+        query.bind(v);
+    query.execute();
+}
+
+// The sentences of the library by category, as the trees hold them.
+QList<QStringList> Sentences()
+{
+    QList<QStringList> byCategory(9);
+    Query &query = dm().ADOQuery;
+    query.setSql(QStringLiteral("select * from remark_library order by fl,lx,remark"));
+    query.open();
+    for (query.first(); !query.eof(); query.next()) {
+        const int fl = query.fieldByName(QStringLiteral("fl")).asInteger() & 127;
+        if (fl <= 8)
+            byCategory[fl].append(query.fieldByName(QStringLiteral("remark")).asString());
+    }
+    return byCategory;
+}
+
+void FillClass()
+{
+    const QList<QStringList> sentences = Sentences();
+    QRandomGenerator random(2025);
+    exec(QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
+                        "values(1,?,2025,1,?)"),
+         {QStringLiteral("四(2)班"), QStringLiteral("林老师")});
+    QStringList previous;
+    for (int i = 0; i < kNames.size(); ++i) {
+        exec(QStringLiteral("insert into student(id,name,classid) values(?,?,1)"),
+             {i + 1, kNames.at(i)});
+        if (i % 7 == 6)
+            continue; // some still to write
+        QStringList picks;
+        // Students 2, 9 and 16 get the sentences of the student before them, in another order.
+        if (i % 7 == 1 && !previous.isEmpty()) {
+            picks = previous;
+            std::swap(picks[1], picks[2]);
+        } else {
+            for (int category : {0, 1, 2, 3, 5, 8}) {
+                const QStringList &list = sentences.at(category);
+                if (!list.isEmpty())
+                    picks.append(list.at(random.bounded(list.size())));
+            }
+        }
+        previous = picks;
+        const QString text = kNames.at(i) + QStringLiteral("同学：\r\n") + picks.join(QString());
+        exec(QStringLiteral("insert into remark(id,classid,remark) values(?,1,?)"),
+             {i + 1, ToGbk(text)});
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    InitAppDirs(argc, argv);
+    Application app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int at = args.indexOf(QStringLiteral("--show"));
+    const QString show =
+        at >= 0 && at + 1 < args.size() ? args.at(at + 1) : QStringLiteral("trees");
+
+    MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
+    SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
+    LoadSettings();
+    UserOptions.examplemode = 0;
+    dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
+    {
+        Query query(&dm().Conn);
+        query.setSql(QStringLiteral("select * from class"));
+        query.open();
+        if (query.recordCount() == 0)
+            FillClass();
+    }
+
+    Tmainform window;
+    window.resize(1366, 800);
+    window.show();
+    GeneralVar.StartupComplete = true;
+    QTest::qWait(300);
+    DialogService::setExecHandler([](QDialog *d) {
+        if (auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d)) {
+            picker->tvClass->setCurrentItem(picker->tvClass->topLevelItem(0));
+            if (picker->tvClass->topLevelItem(0)->childCount() > 0)
+                picker->tvClass->setCurrentItem(picker->tvClass->topLevelItem(0)->child(0));
+            picker->btnOK->click();
+            return int(QDialog::Accepted);
+        }
+        if (auto *overview = qobject_cast<TClassOverviewDialog *>(d)) {
+            overview->show();
+            overview->lvOverview->selectRow(1);
+            QTest::qWait(600000);
+            return 0;
+        }
+        return d->exec();
+    });
+    window.m_select_class->trigger();
+    window.pcWord->setCurrentWidget(window.tvGeneral);
+    if (show == QStringLiteral("overview"))
+        QTimer::singleShot(300, &window, [&window] { window.m_select_overview->trigger(); });
+    return app.exec();
+}
