@@ -3,7 +3,8 @@
 // The ten-year store is made once into the build directory (it takes a while) and copied for
 // each run, as a class is deleted.
 #include "appdir.h"
-#include "bjgl_delete_edit.h"
+#include "classmaintenancedialog.h"
+#include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "draftstore.h"
@@ -16,7 +17,6 @@
 #include "settings.h"
 #include "storeindexes.h"
 #include "stringhelpers.h"
-#include "xz_xzdqbj.h"
 
 #include <QApplication>
 #include <QDir>

@@ -24,7 +24,7 @@ QList<TLibrarySentence> LoadComposerLibrary(Query &libraryQuery)
     return library;
 }
 
-QList<TCommentText> LoadClassComments(Query &query, qint32 classId, qint32 exceptStudentId)
+QList<TCommentText> LoadClassmateComments(Query &query, qint32 classId, qint32 exceptStudentId)
 {
     QList<TCommentText> comments;
     query.setSql(QStringLiteral(

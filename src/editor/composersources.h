@@ -14,6 +14,6 @@ QList<TLibrarySentence> LoadComposerLibrary(Query &libraryQuery);
 
 // The stored comments of a class as plain text, but for one student's, whose comment is the
 // one being written.
-QList<TCommentText> LoadClassComments(Query &query, qint32 classId, qint32 exceptStudentId);
+QList<TCommentText> LoadClassmateComments(Query &query, qint32 classId, qint32 exceptStudentId);
 
 } // namespace tav

@@ -46,7 +46,7 @@ void Tmainform::m_select_composeClick()
     try {
         request.Library = LoadComposerLibrary(dm().ADOQuery);
         request.ClassComments =
-            LoadClassComments(dm().Query, StudentInfo.ClassId, StudentInfo.StudentId);
+            LoadClassmateComments(dm().Query, StudentInfo.ClassId, StudentInfo.StudentId);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("对不起！意外错误，无法起草评语。") +
                              QString::fromUtf8(e.what()),

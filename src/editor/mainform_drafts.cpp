@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -100,10 +101,13 @@ void Tmainform::OfferDraftsAfterStart()
         PanelInfo->setText(QStringLiteral("未保存的评语草稿无法读取。"));
         return;
     }
-    if (found.dropped > 0)
-        PanelInfo->setText(
-            QStringLiteral("已删除 %1 份无法恢复的评语草稿（学生已不存在或内容已损坏）。")
-                .arg(found.dropped));
+    // Said last, so that showing a student does not cover it.
+    const auto noteDropped = qScopeGuard([this, dropped = found.dropped] {
+        if (dropped > 0)
+            PanelInfo->setText(
+                QStringLiteral("已删除 %1 份无法恢复的评语草稿（学生已不存在或内容已损坏）。")
+                    .arg(dropped));
+    });
     if (found.drafts.isEmpty())
         return;
 

@@ -333,7 +333,8 @@ private slots:
         QVERIFY(!w->RTFPY->acceptRichText());
         // A plain comment has no paragraph format: the buttons say so at once.
         QVERIFY(!w->BtnCenterAlign->isEnabled());
-        QVERIFY(w->Btnfontbold->isEnabled());
+        // Nor character formatting: plain comments keep none.
+        QVERIFY(!w->Btnfontbold->isEnabled());
         QVERIFY(!w->RTFPY->modified());
         QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("已有评语"));
     }

@@ -105,9 +105,10 @@ private:
     {
         window = std::make_unique<Tmainform>();
         if (show) {
-            // A known size: maximised, the window would take whatever the screen has.
+            // A known size, the smallest common laptop screen: maximised, the window would take
+            // whatever the screen has.
             window->setWindowState(Qt::WindowNoState);
-            window->resize(1200, 800);
+            window->resize(1366, 768);
             window->show();
             if (!QTest::qWaitForWindowExposed(window.get()))
                 qFatal("window not exposed");
@@ -298,13 +299,14 @@ private slots:
               "m_select_last", "m_bjgl_addstudent", "m_bjgl_deletestudent"})
             QVERIFY2(!child<QAction>(w, name)->isEnabled(), name);
         QVERIFY(child<QAction>(w, "m_select_class")->isEnabled());
-        // Separators after search, the second export and page setup.
+        // Separators after search, the whole-class outputs and page setup.
         QStringList shape;
         for (QAction *a : child<QMenu>(w, "m_file")->actions())
             shape << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         QCOMPARE(shape,
                  QStringList({"m_file_changepassword", "m_file_search", "-",
-                              "m_File_ExportCurrentStudent", "m_file_exportcurrentclass", "-",
+                              "m_File_ExportCurrentStudent", "m_file_exportcurrentclass",
+                              "m_file_pdfclass", "m_file_printclass", "-",
                               "m_file_printersetup", "m_file_pagesetup", "-", "m_file_exit"}));
         QCOMPARE(child<QToolButton>(w, "btnUndo")->toolTip(), QStringLiteral("撤消上一次操作"));
         QVERIFY(!child<QAction>(w, "BtnSubScript")->isVisible());

@@ -5,6 +5,7 @@
 #include "appdir.h"
 #include "application.h"
 #include "classoverviewdialog.h"
+#include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -12,7 +13,6 @@
 #include "selection.h"
 #include "settings.h"
 #include "stringhelpers.h"
-#include "xz_xzdqbj.h"
 
 #include <QAction>
 #include <QPushButton>

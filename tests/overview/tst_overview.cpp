@@ -1,5 +1,6 @@
 // The class overview and the sentence use, through the main window as the teacher meets them.
 #include "classoverviewdialog.h"
+#include "classpicker.h"
 #include "dialogservice.h"
 #include "fixture.h"
 #include "mainform.h"
@@ -7,7 +8,6 @@
 #include "scriptedmessagebox.h"
 #include "sentenceusedelegate.h"
 #include "stringhelpers.h"
-#include "xz_xzdqbj.h"
 
 #include <QAction>
 #include <QHeaderView>

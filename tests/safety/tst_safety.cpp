@@ -2,6 +2,7 @@
 // keeps the teacher in place, edits that stay flagged, one program per data directory, a
 // read-only store said at once, and the indexes of a large store.
 #include "../navigation/fixture.h"
+#include "classpicker.h"
 #include "dialogservice.h"
 #include "draftstore.h"
 #include "draftwriter.h"
@@ -12,8 +13,7 @@
 #include "startup.h"
 #include "storeindexes.h"
 #include "stringhelpers.h"
-#include "xz_student.h"
-#include "xz_xzdqbj.h"
+#include "studentpicker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -383,7 +383,7 @@ private slots:
         open();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.contains(QStringLiteral("2 名学生")));
-        QVERIFY(window->PanelInfo->text().contains(QStringLiteral("2 份")));
+        QVERIFY2(window->PanelInfo->text().contains(QStringLiteral("2 份")), qPrintable(window->PanelInfo->text()));
         QCOMPARE(drafts(), 2);
         QCOMPARE(text(), QStringLiteral("第一份"));
 
