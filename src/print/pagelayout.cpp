@@ -157,7 +157,10 @@ int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
         painter.scale(zoom, zoom);
         const QRectF shown(0, index * page.height(), page.width(), page.height());
         painter.translate(0, -shown.top());
-        doc->drawContents(&painter, shown);
+        // The layout paints every line that touches the clip, and a line that starts the next
+        // page touches its bottom edge: it would be written, clipped away but still there for
+        // copy and search, on this page too.
+        doc->drawContents(&painter, shown.adjusted(0, 0, 0, -1));
         painter.restore();
         if (footer > 0) {
             painter.setFont(footerFont);

@@ -111,12 +111,9 @@ QList<QPair<QString, int>> Headings(const QStringList &pages)
     QList<QPair<QString, int>> found;
     for (int page = 0; page < pages.size(); ++page) {
         for (auto it = heading.globalMatch(pages.at(page)); it.hasNext();) {
-            const QString name = it.next().captured(1);
-            // A heading that starts a page also stands, clipped away, under the page before.
-            if (!found.isEmpty() && found.last().first == name)
-                found.last().second = page;
-            else
-                found.append({name, page});
+            // Each heading stands once: a heading that starts a page must not also be in the
+            // page before, clipped away but still there for copy and search.
+            found.append({it.next().captured(1), page});
         }
     }
     return found;
