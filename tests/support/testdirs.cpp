@@ -15,7 +15,10 @@ TestHome::TestHome()
 
 TestHome::~TestHome()
 {
-    UserStoreKey::setStorePath(QString());
+    // A test that replaces its home makes the new one first: only the home still in use may
+    // let go of the store, or the next writes would reach the user's real settings.
+    if (UserStoreKey::storePath() == m_dir.filePath(QStringLiteral("userstore/userstore.ini")))
+        UserStoreKey::setStorePath(QString());
 }
 
 void TestHome::write(const QString &name, const QByteArray &bytes) const
