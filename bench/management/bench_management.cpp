@@ -121,15 +121,3 @@ BENCHMARK(OpenStudentInformation)
     ->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // Every box takes its default answer: OK to the confirmation.
-    MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

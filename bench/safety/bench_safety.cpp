@@ -352,14 +352,3 @@ BENCHMARK(TypingWhileDraftsAreWritten)
     ->Iterations(1);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
