@@ -1,7 +1,7 @@
 #include "composersources.h"
 
+#include "classoverview.h"
 #include "connection.h"
-#include "rtftotext.h"
 
 namespace tav {
 
@@ -27,17 +27,10 @@ QList<TLibrarySentence> LoadComposerLibrary(Query &libraryQuery)
 QList<TCommentText> LoadClassmateComments(Query &query, qint32 classId, qint32 exceptStudentId)
 {
     QList<TCommentText> comments;
-    query.setSql(QStringLiteral(
-        "select student.name as name, remark.remark as remark from remark, student where "
-        "remark.classid=student.classid and remark.id=student.id and remark.classid=? and "
-        "remark.id<>?"));
-    query.bind(classId).bind(exceptStudentId);
-    query.open();
-    for (query.first(); !query.eof(); query.next()) {
-        comments.append({query.fieldByName(QStringLiteral("name")).asString(),
-                         RtfToPlainText(query.fieldByName(QStringLiteral("remark")).asBytes())});
+    for (const TStudentComment &student : LoadClassComments(query, classId, 1)) {
+        if (student.StudentId != exceptStudentId && !student.Text.isEmpty())
+            comments.append({student.Name, student.Text});
     }
-    query.close();
     return comments;
 }
 
