@@ -7,8 +7,8 @@
 #include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
-#include "draftstore.h"
-#include "draftwriter.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "rtfwriter.h"
@@ -238,7 +238,7 @@ void WriteDraftOfOnePage(benchmark::State &state)
 {
     Home home(0);
     const QByteArray page = state.range(0) ? OnePageRtf() : PageOfComment(1);
-    DraftStore drafts(dm().Conn);
+    RecoveryStore drafts(dm().Conn);
     dm().Conn.open();
     qint32 student = 0;
     for (auto _ : state)
@@ -267,7 +267,7 @@ void HandDraftOver(benchmark::State &state)
     window.SetSelection(StudentInfo);
     window.RTFPY->moveCursor(QTextCursor::End);
     window.RTFPY->insertPlainText(FromGbk(PageOfComment(2)));
-    DraftWriter *writer = window.DraftKeeper();
+    RecoveryWriter *writer = window.RecoveryKeeper();
     for (auto _ : state) {
         writer->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
         writer->WriteNow();
@@ -306,9 +306,9 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
     window.ShowCurrentStudent();
     window.SetSelection(StudentInfo);
     if (state.range(1) == 0)
-        window.DraftKeeper()->setDelay(24 * 3600 * 1000);
+        window.RecoveryKeeper()->setDelay(24 * 3600 * 1000);
     int written = 0;
-    QObject::connect(window.DraftKeeper(), &DraftWriter::written, [&written] { ++written; });
+    QObject::connect(window.RecoveryKeeper(), &RecoveryWriter::written, [&written] { ++written; });
     window.RTFPY->setFocus();
     window.RTFPY->moveCursor(QTextCursor::End);
     // The first keys load fonts and shape the script once; not what a draft costs.
@@ -340,7 +340,7 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
         state.counters["longest_pause_ms"] = double(longest) / 1e6;
         state.counters["longest_gui_cpu_ms"] = double(longestCpu) / 1e6;
     }
-    window.DraftKeeper()->Settle();
+    window.RecoveryKeeper()->Settle();
     state.counters["drafts_written"] = written;
 }
 BENCHMARK(TypingWhileDraftsAreWritten)

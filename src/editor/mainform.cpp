@@ -3,7 +3,7 @@
 #include "appdir.h"
 #include "datamodule.h"
 #include "dberror.h"
-#include "draftwriter.h"
+#include "recoverywriter.h"
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
@@ -64,16 +64,16 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     CreateMenus();
     CreateToolbars();
     CreateFormatToolbars();
-    CreateComposeCommand();
+    CreateFirstDraftCommand();
     CreateQuickPhrases();
     CreatePopupMenus();
-    ConnectComposition();
+    ConnectFormatting();
     ConnectNavigation();
     ConnectSentencePanels();
     ConnectMaintenance();
     ConnectAppearance();
     ConnectOutput();
-    ConnectDrafts();
+    ConnectRecovery();
     CreateOverviewCommands();
     FormCreate();
 }
@@ -334,7 +334,7 @@ bool Tmainform::FormCloseQuery()
         if (!AskToSaveComment())
             return false;
         // Answered No: the edits, and their draft, go.
-        m_drafts->Drop();
+        m_recovery->Drop();
         return true;
     }
     return MessageBox::show(QStringLiteral("您真的要退出系统吗？"), QStringLiteral("确认"),

@@ -35,8 +35,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
-class DraftWriter;
-struct TDraft;
+class RecoveryWriter;
+struct TRecoveryCopy;
 class SentenceUsage;
 class TFindDialog;
 struct TFontSetting;
@@ -97,7 +97,7 @@ public:
 
     // Drafts of the unsaved comment, and what is said about the store once the window is up.
     void StoreChecksAfterStart();
-    DraftWriter *DraftKeeper() const { return m_drafts; }
+    RecoveryWriter *RecoveryKeeper() const { return m_recovery; }
 
     // The library items: the panels come from another library file from now on.
     void TBSub_PykXiaoxueClick();
@@ -147,7 +147,7 @@ public:
     void m_select_wordfontClick();
     void m_select_defaultsettingsClick();
 
-    // Composition (stock phrases, formatting, clipboard).
+    // Writing the comment: stock phrases, formatting, clipboard.
     void pmInsertStudentNameClick();
     void pmInsertStudentname2Click();
     void pmInsert1Click();
@@ -416,8 +416,8 @@ private:
     void CreateFormatToolbars();
     void CreateQuickPhrases();
     void CreatePopupMenus();
-    void CreateComposeCommand();
-    void ConnectComposition();
+    void CreateFirstDraftCommand();
+    void ConnectFormatting();
     void ConnectNavigation();
     void ConnectSentencePanels();
     void ConnectMaintenance();
@@ -436,10 +436,10 @@ private:
     bool HintsShownFor(QObject *watched) const;
     void ShowControlHint(QWidget *control, bool entered);
 
-    // Composition helpers.
+    // Formatting helpers.
     void InsertAtCaret(const QString &text);
     void InsertAsFirstLine(const QString &text);
-    bool ComposingAllowed() const;
+    bool FormattingAllowed() const;
     void ApplyFontSize(const QString &text);
     // Plain text: the whole comment shows in the default comment font.
     void ApplyPlainFont();
@@ -470,12 +470,12 @@ private:
     QByteArray CommentBytes() const;
     // A stored comment or a draft into the editor, caret at the start, default font for typing.
     void LoadCommentIntoEditor(const QByteArray &bytes);
-    void ConnectDrafts();
-    void OfferDraftsAfterStart();
-    void ScheduleDraftOffer();
-    void OfferDraftOfCurrentStudent();
-    void OpenDraftStudent(const TDraft &draft);
-    void PutDraftInEditor(const TDraft &draft);
+    void ConnectRecovery();
+    void OfferRecoveryAfterStart();
+    void ScheduleRecoveryOffer();
+    void OfferRecoveryOfCurrentStudent();
+    void OpenRecoveryStudent(const TRecoveryCopy &draft);
+    void PutRecoveryInEditor(const TRecoveryCopy &draft);
     void InsertSentence(QTreeWidget *tree, int mode);
     void SwitchLibrary(int pykType);
     // The check mark on the library item of PykType.
@@ -506,9 +506,9 @@ private:
     // Per tree, the node that shows the selected-sentence image.
     QHash<QTreeWidget *, QTreeWidgetItem *> m_starred;
     QList<TRichEdit *> m_viewers;
-    DraftWriter *m_drafts = nullptr;
+    RecoveryWriter *m_recovery = nullptr;
     // Drafts of an earlier run, offered when the teacher reaches their students.
-    QSet<QPair<qint32, qint32>> m_draftsToOffer;
+    QSet<QPair<qint32, qint32>> m_recoveryToOffer;
 };
 
 } // namespace tav

@@ -3,7 +3,7 @@
 #include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
-#include "draftwriter.h"
+#include "recoverywriter.h"
 #include "lastselection.h"
 #include "mainform.h"
 #include "messagebox.h"
@@ -320,7 +320,7 @@ void Tmainform::EnterNoStudentState()
     SetEnabled({m_bjgl_deletestudent, Btndelete}, false);
     SetEnabled({m_bjgl_addstudent, Btnadd}, true);
     SetEnabled({BitBtn_save, BitBtn_print, BitBtn_refresh}, false);
-    m_drafts->Drop();
+    m_recovery->Drop();
     RTFPY->clear();
     RTFPY->setReadOnly(true);
     RTFPY->setModified(false);

@@ -2,8 +2,8 @@
 // the earlier comments of the same student in other classes.
 #include "conversion.h"
 #include "datamodule.h"
-#include "draftstore.h"
-#include "draftwriter.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "rtfreader.h"
@@ -44,7 +44,7 @@ QString ErrorText(const std::exception &e)
 void Tmainform::ShowCurrentStudent()
 {
     // Whatever was unsaved is given up now, and its draft with it.
-    m_drafts->Drop();
+    m_recovery->Drop();
     // The comment and every earlier one go through the conversion library.
     const ConversionLibraryHold hold;
 
@@ -59,7 +59,7 @@ void Tmainform::ShowCurrentStudent()
     if (RTFPY->plainTextMode())
         ShowHintInStatusBar(QStringLiteral(
             "纯文本评语不保存格式：粗体、斜体、下划线和颜色不可用，字体和字号用于整篇评语"));
-    ScheduleDraftOffer();
+    ScheduleRecoveryOffer();
 }
 
 void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes)
@@ -186,8 +186,8 @@ bool Tmainform::SaveComment()
             throw DbError(QStringLiteral("该学生已不在当前班级中。"));
         SaveRemark(data.Query, stream, StudentInfo.StudentId, StudentInfo.ClassId);
         // The draft goes with the same commit: never a saved comment and its draft apart.
-        if (DraftStore(data.Conn).HasTable())
-            DraftStore::RemoveWithin(data.Query, StudentInfo.ClassId, StudentInfo.StudentId);
+        if (RecoveryStore(data.Conn).HasTable())
+            RecoveryStore::RemoveWithin(data.Query, StudentInfo.ClassId, StudentInfo.StudentId);
         data.Conn.commitTrans();
     } catch (const std::exception &e) {
         try {
@@ -199,7 +199,7 @@ bool Tmainform::SaveComment()
                          QStringLiteral("错误"), MessageBox::Icon::Error);
         return false;
     }
-    m_drafts->Saved();
+    m_recovery->Saved();
     RTFPY->setModified(false);
     RTFPY->setFocus();
     RecountSentenceUse();

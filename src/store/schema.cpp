@@ -1,7 +1,7 @@
 #include "schema.h"
 
 #include "connection.h"
-#include "draftstore.h"
+#include "recoverystore.h"
 #include "storeindexes.h"
 
 #include <QFile>
@@ -96,7 +96,7 @@ void CreateCommentDatabase(const QString &path, const QString &password)
     buildFile(path, password, [](Connection &conn, Query &query) {
         conn.executeScript(QString::fromUtf8(CommentSchema));
         StoreIndexes::Ensure(conn);
-        DraftStore(conn).EnsureTable();
+        RecoveryStore(conn).EnsureTable();
         query.setSql(QStringLiteral("insert into users(userid,userpassword) values(?,?)"));
         query.bind(0).bind(QString());
         query.execute();

@@ -3,7 +3,7 @@
 // its draft is written. Either way it then waits to be killed.
 #include "appdir.h"
 #include "datamodule.h"
-#include "draftwriter.h"
+#include "recoverywriter.h"
 #include "instancelock.h"
 #include "mainform.h"
 #include "messagebox.h"
@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     StudentInfo = selection;
     window.ShowCurrentStudent();
     window.SetSelection(selection);
-    QObject::connect(window.DraftKeeper(), &DraftWriter::written, [] { report("drafted"); });
+    QObject::connect(window.RecoveryKeeper(), &RecoveryWriter::written, [] { report("drafted"); });
     window.RTFPY->setFocus();
     window.RTFPY->moveCursor(QTextCursor::End);
     for (const QChar ch : args.at(3)) {

@@ -4,8 +4,8 @@
 #include "../navigation/fixture.h"
 #include "classpicker.h"
 #include "dialogservice.h"
-#include "draftstore.h"
-#include "draftwriter.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "instancelock.h"
 #include "mainform.h"
 #include "scriptedmessagebox.h"
@@ -92,7 +92,7 @@ private:
         window = std::make_unique<Tmainform>();
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);
-        window->DraftKeeper()->setDelay(draftDelay);
+        window->RecoveryKeeper()->setDelay(draftDelay);
         window->show();
         GeneralVar.StartupComplete = true;
         QCoreApplication::processEvents();
@@ -374,7 +374,7 @@ private slots:
     void otherDraftsAreOfferedWhenReached()
     {
         threeStudents();
-        DraftStore draftStore(dm().Conn);
+        RecoveryStore draftStore(dm().Conn);
         draftStore.Write(1, 1, ToGbk(QStringLiteral("第一份")));
         draftStore.Write(1, 3, ToGbk(QStringLiteral("第三份")));
         draftStore.Write(1, 9, ToGbk(QStringLiteral("学生已不在"))); // no such student

@@ -19,7 +19,7 @@ class Connection;
 // thread; the write itself, a small transaction of its own that waits for the disk, runs on a
 // thread of its own with its own connection, so typing never waits for it. A write that fails
 // is silent and tried again after the delay.
-class DraftWriter : public QObject
+class RecoveryWriter : public QObject
 {
     Q_OBJECT
 public:
@@ -29,9 +29,9 @@ public:
     // change (the draft then goes).
     using ContentSource = std::function<std::optional<QByteArray>()>;
 
-    DraftWriter(std::function<Connection *()> connection, ContentSource content,
+    RecoveryWriter(std::function<Connection *()> connection, ContentSource content,
                 QObject *parent = nullptr);
-    ~DraftWriter() override;
+    ~RecoveryWriter() override;
 
     void setDelay(int ms) { m_timer.setInterval(ms); }
 

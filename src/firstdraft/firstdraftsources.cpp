@@ -1,4 +1,4 @@
-#include "composersources.h"
+#include "firstdraftsources.h"
 
 #include "classoverview.h"
 #include "connection.h"

@@ -15,7 +15,7 @@ class Query;
 // A comment the teacher had not saved yet, kept for its (class, student) so that a crash or a
 // power cut does not take it. The content has the form a save would write (RTF, or GBK text in
 // plain-text mode). Drafts live in a table of their own that no other statement reads.
-struct TDraft
+struct TRecoveryCopy
 {
     qint32 ClassId = 0;
     qint32 StudentId = 0;
@@ -26,10 +26,10 @@ struct TDraft
     QString ClassName;
 };
 
-class DraftStore
+class RecoveryStore
 {
 public:
-    explicit DraftStore(Connection &connection) : m_connection(connection) {}
+    explicit RecoveryStore(Connection &connection) : m_connection(connection) {}
 
     static const QString TableName;
 
@@ -48,16 +48,16 @@ public:
 
     struct Found
     {
-        QVector<TDraft> drafts; // by class, then student number
+        QVector<TRecoveryCopy> drafts; // by class, then student number
         int dropped = 0;        // damaged rows and rows of students that are gone, now deleted
     };
     // Every usable draft; what cannot be offered back is deleted.
     Found Collect();
     // The usable draft of one student, if there is one.
-    std::optional<TDraft> Read(qint32 classId, qint32 studentId);
+    std::optional<TRecoveryCopy> Read(qint32 classId, qint32 studentId);
 
 private:
-    QVector<TDraft> Select(const QString &where, const QVariantList &values, int *dropped);
+    QVector<TRecoveryCopy> Select(const QString &where, const QVariantList &values, int *dropped);
 
     Connection &m_connection;
 };

@@ -1,5 +1,5 @@
 // "起草评语" driven through the main window and its dialog, on the tests' own store.
-#include "composedialog.h"
+#include "firstdraftdialog.h"
 #include "dialogservice.h"
 #include "fixture.h"
 #include "mainform.h"
@@ -41,7 +41,7 @@ LibraryContent SmallLibrary()
 
 } // namespace
 
-class TestComposeDialog : public QObject
+class TestFirstDraftDialog : public QObject
 {
     Q_OBJECT
 
@@ -51,11 +51,11 @@ private:
     std::unique_ptr<Tmainform> window;
 
     // Runs the command; the script acts on the dialog and returns whether to insert.
-    void compose(const std::function<bool(TComposeDialog &)> &script)
+    void compose(const std::function<bool(TFirstDraftDialog &)> &script)
     {
         bool ran = false;
         DialogService::setExecHandler([&](QDialog *d) {
-            auto *dialog = qobject_cast<TComposeDialog *>(d);
+            auto *dialog = qobject_cast<TFirstDraftDialog *>(d);
             if (!dialog)
                 qFatal("not the compose dialog");
             ran = true;
@@ -68,17 +68,17 @@ private:
         window->m_select_compose->trigger();
         QVERIFY(ran);
     }
-    static void click(TComposeDialog &dialog, int category, int id)
+    static void click(TFirstDraftDialog &dialog, int category, int id)
     {
         dialog.findChild<QAbstractButton *>(QStringLiteral("Tone%1_%2").arg(category).arg(id))
             ->click();
     }
-    static QString preview(TComposeDialog &dialog)
+    static QString preview(TFirstDraftDialog &dialog)
     {
-        return dialog.findChild<QTextEdit *>(QStringLiteral("DraftPreview"))->toPlainText();
+        return dialog.findChild<QTextEdit *>(QStringLiteral("FirstDraftPreview"))->toPlainText();
     }
     // Only the first category in praise and the wish.
-    static void praiseAndHope(TComposeDialog &dialog)
+    static void praiseAndHope(TFirstDraftDialog &dialog)
     {
         for (int category = 0; category < kComposerCategories; ++category)
             click(dialog, category, 3);
@@ -139,7 +139,7 @@ private slots:
         window->RTFPY->document()->clearUndoRedoStacks();
 
         QString shown;
-        compose([&](TComposeDialog &dialog) {
+        compose([&](TFirstDraftDialog &dialog) {
             praiseAndHope(dialog);
             // Tones without a sentence in this library cannot be chosen.
             const QAbstractButton *none =
@@ -166,7 +166,7 @@ private slots:
         // A student no other test asked for: what was offered is kept per student.
         test::SelectStudent(*window, 1, QStringLiteral("三(2)班"), 3, QStringLiteral("王五"));
         QStringList drafts;
-        compose([&](TComposeDialog &dialog) {
+        compose([&](TFirstDraftDialog &dialog) {
             praiseAndHope(dialog);
             drafts << preview(dialog);
             dialog.findChild<QPushButton *>(QStringLiteral("btnAnother"))->click();
@@ -176,7 +176,7 @@ private slots:
         // The teacher takes the draft out again and asks once more.
         window->RTFPY->undo();
         QVERIFY(window->RTFPY->toPlainText().isEmpty());
-        compose([&](TComposeDialog &dialog) {
+        compose([&](TFirstDraftDialog &dialog) {
             drafts << preview(dialog);
             return false;
         });
@@ -192,7 +192,7 @@ private slots:
         store->addRemark(1, 2, ToGbk(QStringLiteral("李四同学：\r\n") + kPraise[0]));
         store->addRemark(1, 3, ToGbk(kPraise[2] + kHope));
         test::SelectStudent(*window, 1, QStringLiteral("三(2)班"), 1, QStringLiteral("张三"));
-        compose([&](TComposeDialog &dialog) {
+        compose([&](TFirstDraftDialog &dialog) {
             praiseAndHope(dialog);
             return true;
         });
@@ -201,7 +201,7 @@ private slots:
         // The next student is offered the same choices.
         test::SelectStudent(*window, 1, QStringLiteral("三(2)班"), 2, QStringLiteral("李四"));
         const QString stored = window->RTFPY->toPlainText();
-        compose([&](TComposeDialog &dialog) {
+        compose([&](TFirstDraftDialog &dialog) {
             for (int category = 0; category < kComposerCategories; ++category) {
                 const int expected = category == 0 || category == 8 ? 0 : 3;
                 [&] { QCOMPARE(dialog.ToneGroups[category]->checkedId(), expected); }();
@@ -212,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComposeDialog)
-#include "tst_composedialog.moc"
+QTEST_MAIN(TestFirstDraftDialog)
+#include "tst_firstdraftdialog.moc"

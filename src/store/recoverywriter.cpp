@@ -1,25 +1,25 @@
-#include "draftwriter.h"
+#include "recoverywriter.h"
 
 #include "connection.h"
-#include "draftstore.h"
+#include "recoverystore.h"
 
 #include <QCoreApplication>
 
 namespace tav {
 
-DraftWriter::DraftWriter(std::function<Connection *()> connection, ContentSource content,
+RecoveryWriter::RecoveryWriter(std::function<Connection *()> connection, ContentSource content,
                          QObject *parent)
     : QObject(parent), m_connection(std::move(connection)), m_content(std::move(content))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(DelayMs);
-    connect(&m_timer, &QTimer::timeout, this, &DraftWriter::WriteNow);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryWriter::WriteNow);
     m_worker = new QObject;
     m_worker->moveToThread(&m_thread);
     m_thread.start();
 }
 
-DraftWriter::~DraftWriter()
+RecoveryWriter::~RecoveryWriter()
 {
     // What was handed over is still written; then the thread ends.
     QThread *thread = &m_thread;
@@ -29,7 +29,7 @@ DraftWriter::~DraftWriter()
     delete m_worker;
 }
 
-void DraftWriter::Changed(qint32 classId, qint32 studentId)
+void RecoveryWriter::Changed(qint32 classId, qint32 studentId)
 {
     if (classId != m_classId || studentId != m_studentId) {
         // Another student's row, if one is left, stays: its text was never given up.
@@ -46,7 +46,7 @@ void DraftWriter::Changed(qint32 classId, qint32 studentId)
         m_timer.start();
 }
 
-Connection *DraftWriter::FreeConnection() const
+Connection *RecoveryWriter::FreeConnection() const
 {
     // Never beside someone else's open transaction, and never into a file that a maintenance
     // job has closed to replace it.
@@ -56,7 +56,7 @@ Connection *DraftWriter::FreeConnection() const
     return nullptr;
 }
 
-void DraftWriter::WriteNow()
+void RecoveryWriter::WriteNow()
 {
     Connection *connection = FreeConnection();
     if (!connection) {
@@ -86,7 +86,7 @@ void DraftWriter::WriteNow()
     Post(job);
 }
 
-void DraftWriter::PostRemoval(qint32 classId, qint32 studentId)
+void RecoveryWriter::PostRemoval(qint32 classId, qint32 studentId)
 {
     Connection *connection = m_connection();
     if (!connection)
@@ -99,7 +99,7 @@ void DraftWriter::PostRemoval(qint32 classId, qint32 studentId)
     Post(job);
 }
 
-void DraftWriter::Post(const Job &job)
+void RecoveryWriter::Post(const Job &job)
 {
     ++m_inFlight;
     QMetaObject::invokeMethod(
@@ -112,14 +112,14 @@ void DraftWriter::Post(const Job &job)
         Qt::QueuedConnection);
 }
 
-bool DraftWriter::Run(const Job &job)
+bool RecoveryWriter::Run(const Job &job)
 {
     try {
         // A connection of its own for each job: this thread's, and always the file that is
         // in place now.
         Connection connection;
         connection.setConnectionString(job.connectionString);
-        DraftStore drafts(connection);
+        RecoveryStore drafts(connection);
         if (job.remove)
             drafts.Remove(job.classId, job.studentId);
         else
@@ -130,7 +130,7 @@ bool DraftWriter::Run(const Job &job)
     }
 }
 
-void DraftWriter::JobDone(const Job &job, bool ok)
+void RecoveryWriter::JobDone(const Job &job, bool ok)
 {
     --m_inFlight;
     if (job.remove) {
@@ -152,7 +152,7 @@ void DraftWriter::JobDone(const Job &job, bool ok)
     emit written();
 }
 
-void DraftWriter::Drop()
+void RecoveryWriter::Drop()
 {
     m_timer.stop();
     m_pending = false;
@@ -162,7 +162,7 @@ void DraftWriter::Drop()
     m_hasRow = false;
 }
 
-void DraftWriter::Saved()
+void RecoveryWriter::Saved()
 {
     m_timer.stop();
     m_pending = false;
@@ -174,7 +174,7 @@ void DraftWriter::Saved()
         m_timer.start();
 }
 
-void DraftWriter::Adopt(qint32 classId, qint32 studentId)
+void RecoveryWriter::Adopt(qint32 classId, qint32 studentId)
 {
     ++m_generation;
     m_classId = classId;
@@ -182,7 +182,7 @@ void DraftWriter::Adopt(qint32 classId, qint32 studentId)
     m_hasRow = true;
 }
 
-void DraftWriter::Settle()
+void RecoveryWriter::Settle()
 {
     QMetaObject::invokeMethod(
         m_worker, [] {}, Qt::BlockingQueuedConnection);

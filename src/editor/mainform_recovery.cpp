@@ -2,8 +2,8 @@
 // the window says about the store once it is up.
 #include "connectionstring.h"
 #include "datamodule.h"
-#include "draftstore.h"
-#include "draftwriter.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
@@ -25,7 +25,7 @@ namespace {
 const QString kDraftCaption = QStringLiteral("恢复草稿");
 
 // "三(2)班 张三、三(2)班 李四" with at most a handful of names.
-QString Whose(const QVector<TDraft> &drafts)
+QString Whose(const QVector<TRecoveryCopy> &drafts)
 {
     const int shown = 8;
     QStringList names;
@@ -39,9 +39,9 @@ QString Whose(const QVector<TDraft> &drafts)
 
 } // namespace
 
-void Tmainform::ConnectDrafts()
+void Tmainform::ConnectRecovery()
 {
-    m_drafts = new DraftWriter([] { return &dm().Conn; },
+    m_recovery = new RecoveryWriter([] { return &dm().Conn; },
                                [this]() -> std::optional<QByteArray> {
                                    if (!RTFPY->modified() || !IsStudentSelected())
                                        return std::nullopt;
@@ -50,7 +50,7 @@ void Tmainform::ConnectDrafts()
                                this);
     connect(RTFPY->document(), &QTextDocument::contentsChanged, this, [this] {
         if (RTFPY->modified() && IsStudentSelected() && !RTFPY->isReadOnly())
-            m_drafts->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
+            m_recovery->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
     });
 }
 
@@ -89,14 +89,14 @@ void Tmainform::StoreChecksAfterStart()
         QApplication::restoreOverrideCursor();
         // Slower without them, nothing else.
     }
-    OfferDraftsAfterStart();
+    OfferRecoveryAfterStart();
 }
 
-void Tmainform::OfferDraftsAfterStart()
+void Tmainform::OfferRecoveryAfterStart()
 {
-    DraftStore::Found found;
+    RecoveryStore::Found found;
     try {
-        found = DraftStore(dm().Conn).Collect();
+        found = RecoveryStore(dm().Conn).Collect();
     } catch (const DbError &) {
         PanelInfo->setText(QStringLiteral("未保存的评语草稿无法读取。"));
         return;
@@ -121,18 +121,18 @@ void Tmainform::OfferDraftsAfterStart()
         MessageBox::Result::Yes);
     if (answer != MessageBox::Result::Yes) {
         try {
-            DraftStore(dm().Conn).RemoveAll();
+            RecoveryStore(dm().Conn).RemoveAll();
         } catch (const DbError &) {
             // They are offered again at the next start.
         }
         return;
     }
     for (int i = 1; i < found.drafts.size(); ++i)
-        m_draftsToOffer.insert(qMakePair(found.drafts.at(i).ClassId, found.drafts.at(i).StudentId));
-    OpenDraftStudent(found.drafts.first());
+        m_recoveryToOffer.insert(qMakePair(found.drafts.at(i).ClassId, found.drafts.at(i).StudentId));
+    OpenRecoveryStudent(found.drafts.first());
 }
 
-void Tmainform::OpenDraftStudent(const TDraft &draft)
+void Tmainform::OpenRecoveryStudent(const TRecoveryCopy &draft)
 {
     Query &query = dm().Query;
     query.setSql(QStringLiteral("select * from class where classid=?"));
@@ -153,32 +153,32 @@ void Tmainform::OpenDraftStudent(const TDraft &draft)
     ShowCurrentStudent();
     UpdateNavigationCommands();
     UpdateEditToolbarKeepingModified(true);
-    PutDraftInEditor(draft);
+    PutRecoveryInEditor(draft);
 }
 
-void Tmainform::PutDraftInEditor(const TDraft &draft)
+void Tmainform::PutRecoveryInEditor(const TRecoveryCopy &draft)
 {
     LoadCommentIntoEditor(draft.Content);
     // An unsaved change: the stored comment stays as it was until the teacher saves.
     RTFPY->setModified(true);
-    m_drafts->Adopt(draft.ClassId, draft.StudentId);
+    m_recovery->Adopt(draft.ClassId, draft.StudentId);
     RTFPY->setFocus();
 }
 
-void Tmainform::ScheduleDraftOffer()
+void Tmainform::ScheduleRecoveryOffer()
 {
     // After the command that moved here has settled its modified flag.
-    if (m_draftsToOffer.contains(qMakePair(StudentInfo.ClassId, StudentInfo.StudentId)))
-        QTimer::singleShot(0, this, &Tmainform::OfferDraftOfCurrentStudent);
+    if (m_recoveryToOffer.contains(qMakePair(StudentInfo.ClassId, StudentInfo.StudentId)))
+        QTimer::singleShot(0, this, &Tmainform::OfferRecoveryOfCurrentStudent);
 }
 
-void Tmainform::OfferDraftOfCurrentStudent()
+void Tmainform::OfferRecoveryOfCurrentStudent()
 {
-    if (!m_draftsToOffer.remove(qMakePair(StudentInfo.ClassId, StudentInfo.StudentId)))
+    if (!m_recoveryToOffer.remove(qMakePair(StudentInfo.ClassId, StudentInfo.StudentId)))
         return;
-    std::optional<TDraft> draft;
+    std::optional<TRecoveryCopy> draft;
     try {
-        draft = DraftStore(dm().Conn).Read(StudentInfo.ClassId, StudentInfo.StudentId);
+        draft = RecoveryStore(dm().Conn).Read(StudentInfo.ClassId, StudentInfo.StudentId);
     } catch (const DbError &) {
     }
     if (!draft) {
@@ -196,11 +196,11 @@ void Tmainform::OfferDraftOfCurrentStudent()
         kDraftCaption, MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
         MessageBox::Result::Yes);
     if (answer == MessageBox::Result::Yes) {
-        PutDraftInEditor(*draft);
+        PutRecoveryInEditor(*draft);
         return;
     }
     try {
-        DraftStore(dm().Conn).Remove(draft->ClassId, draft->StudentId);
+        RecoveryStore(dm().Conn).Remove(draft->ClassId, draft->StudentId);
     } catch (const DbError &) {
     }
 }

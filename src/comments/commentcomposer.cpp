@@ -73,11 +73,11 @@ bool CommentComposer::HasSentences(int category, int tone) const
            !m_sentences[category][tone].isEmpty();
 }
 
-TCommentDraft CommentComposer::Compose(const QString &studentName, const ToneChoices &tones,
+TFirstDraft CommentComposer::Compose(const QString &studentName, const ToneChoices &tones,
                                        const SentenceUsage &usage, const QString &present,
                                        const QHash<QString, int> &offered)
 {
-    TCommentDraft draft;
+    TFirstDraft draft;
     draft.NameLine = studentName + QStringLiteral("同学：");
     // What the comment holds so far, compared without blanks as the use counts are.
     QString holds = WithoutBlanks(present);

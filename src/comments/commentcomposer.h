@@ -39,7 +39,7 @@ constexpr int kLeaveOut = -1;
 // Per category 0..8, the chosen tone 0..2 or kLeaveOut.
 using ToneChoices = std::array<int, kComposerCategories>;
 
-struct TCommentDraft
+struct TFirstDraft
 {
     QString NameLine;  // as the name key writes it
     QString Paragraph; // the chosen sentences, one paragraph
@@ -64,7 +64,7 @@ public:
     // present: text the comment already holds, whose sentences are not taken again.
     // offered: sentences offered to this student before, each counting as one more use, so
     // that asking again gives another draft.
-    TCommentDraft Compose(const QString &studentName, const ToneChoices &tones,
+    TFirstDraft Compose(const QString &studentName, const ToneChoices &tones,
                           const SentenceUsage &usage, const QString &present = {},
                           const QHash<QString, int> &offered = {});
 

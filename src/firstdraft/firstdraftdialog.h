@@ -13,7 +13,7 @@ class QTextEdit;
 namespace tav {
 
 // What a draft for one student is made from.
-struct TComposeRequest
+struct TFirstDraftRequest
 {
     QList<TLibrarySentence> Library;
     QList<TCommentText> ClassComments; // the other students' comments
@@ -25,22 +25,22 @@ struct TComposeRequest
 
 // "起草评语": the teacher sets one tone per category with one click each and sees the draft;
 // "换一份" offers another for the same choices. The choices are offered again next time.
-class TComposeDialog : public QDialog
+class TFirstDraftDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TComposeDialog(const TComposeRequest &request, QWidget *parent = nullptr);
+    explicit TFirstDraftDialog(const TFirstDraftRequest &request, QWidget *parent = nullptr);
 
     // What goes into the editor: the name line (unless the comment already starts with it)
     // and the paragraph.
-    QString DraftText() const;
+    QString FirstDraftText() const;
     ToneChoices Choices() const;
     void SetChoices(const ToneChoices &tones);
 
     // Per category, the buttons 表扬, 一般, 批评 and 不写 (ids 0, 1, 2 and 3).
     std::array<QButtonGroup *, kComposerCategories> ToneGroups{};
-    QTextEdit *DraftPreview = nullptr;
-    QLabel *DraftNote = nullptr;
+    QTextEdit *FirstDraftPreview = nullptr;
+    QLabel *FirstDraftNote = nullptr;
     QPushButton *btnAnother = nullptr;
     QPushButton *btnInsert = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -58,7 +58,7 @@ private:
     QString m_studentKey;
     QString m_present;
     bool m_nameLinePresent = false;
-    TCommentDraft m_draft;
+    TFirstDraft m_draft;
     bool m_filling = false;
 };
 

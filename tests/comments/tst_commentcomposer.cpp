@@ -71,7 +71,7 @@ void TestCommentComposer::followsChosenTonesInCategoryOrder()
     tones[3] = 1;
     tones[0] = 0;
     tones[5] = 2;
-    const TCommentDraft draft = composer.Compose(kName, tones, kNoComments);
+    const TFirstDraft draft = composer.Compose(kName, tones, kNoComments);
 
     const QList<QPair<int, int>> expected = {{0, 0}, {3, 1}, {5, 2}, {7, 2}, {8, 0}};
     QCOMPARE(draft.Sentences.size(), expected.size());
@@ -86,7 +86,7 @@ void TestCommentComposer::followsChosenTonesInCategoryOrder()
     ToneChoices some = Nothing();
     some[1] = 0;
     some[2] = 1;
-    const TCommentDraft partial = sparse.Compose(kName, some, kNoComments);
+    const TFirstDraft partial = sparse.Compose(kName, some, kNoComments);
     QCOMPARE(partial.Sentences.size(), 1);
     QCOMPARE(partial.Unfilled, QList<int>{2});
     QVERIFY(sparse.Compose(kName, Nothing(), kNoComments).isEmpty());
@@ -109,7 +109,7 @@ void TestCommentComposer::neverRepeatsASentenceOfTheComment()
     for (quint32 seed = 0; seed < 20; ++seed) {
         CommentComposer composer(library, seed);
         // The teacher broke the typed sentence over two lines: it still counts as there.
-        const TCommentDraft draft =
+        const TFirstDraft draft =
             composer.Compose(kName, tones, kNoComments, QStringLiteral("热爱劳动，\n讲究卫生。"));
         QCOMPARE(draft.Sentences, (QStringList{shared, QStringLiteral("上课专心听讲。"),
                                                QStringLiteral("作业书写工整。")}));
@@ -117,7 +117,7 @@ void TestCommentComposer::neverRepeatsASentenceOfTheComment()
 
     // Nothing fitting left: the category stays unfilled rather than repeating.
     CommentComposer composer({{0, 0, shared}, {1, 0, shared}}, 1);
-    const TCommentDraft draft = composer.Compose(kName, tones, kNoComments);
+    const TFirstDraft draft = composer.Compose(kName, tones, kNoComments);
     QCOMPARE(draft.Sentences, QStringList{shared});
     QCOMPARE(draft.Unfilled, (QList<int>{1, 2}));
 }
@@ -158,7 +158,7 @@ void TestCommentComposer::keepsOneFormOfAddress()
     QSet<int> formsSeen;
     for (quint32 seed = 0; seed < 40; ++seed) {
         CommentComposer composer(library, seed);
-        const TCommentDraft draft = composer.Compose(kName, tones, kNoComments);
+        const TFirstDraft draft = composer.Compose(kName, tones, kNoComments);
         QSet<Address> forms;
         for (const QString &sentence : draft.Sentences) {
             if (AddressOf(sentence) != Address::None)
@@ -193,7 +193,7 @@ void TestCommentComposer::prefersSentencesLeastUsedInTheClass()
     comments.append({QStringLiteral("旧生"), QStringLiteral("该生") + alreadyUsed});
     QHash<QString, int> uses;
     for (int student = 0; student < 10; ++student) {
-        const TCommentDraft draft =
+        const TFirstDraft draft =
             composer.Compose(QStringLiteral("学生%1").arg(student), tones, SentenceUsage(comments));
         QCOMPARE(draft.Sentences.size(), 3);
         for (const QString &sentence : draft.Sentences)
@@ -223,7 +223,7 @@ void TestCommentComposer::asksAgainGiveAnotherDraft()
     QSet<QString> seen;
     // Three sentences per category: three presses give three drafts without a shared sentence.
     for (int press = 0; press < 3; ++press) {
-        const TCommentDraft draft = composer.Compose(kName, tones, kNoComments, {}, offered);
+        const TFirstDraft draft = composer.Compose(kName, tones, kNoComments, {}, offered);
         for (const QString &sentence : draft.Sentences) {
             QVERIFY2(!seen.contains(sentence), qPrintable(sentence));
             seen.insert(sentence);
@@ -273,7 +273,7 @@ void TestCommentComposer::joinsSentencesIntoOneParagraph()
     CommentComposer composer({{0, 0, first}, {8, 0, second}}, 1);
     ToneChoices tones = Nothing();
     tones[0] = tones[8] = 0;
-    const TCommentDraft draft = composer.Compose(kName, tones, kNoComments);
+    const TFirstDraft draft = composer.Compose(kName, tones, kNoComments);
     QCOMPARE(draft.Paragraph, paragraph);
     QVERIFY(!draft.Text().contains(QLatin1Char('\r')));
 }

@@ -1,6 +1,6 @@
 // "起草评语": a first draft of the current student's comment, inserted like any other text.
-#include "composedialog.h"
-#include "composersources.h"
+#include "firstdraftdialog.h"
+#include "firstdraftsources.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -16,7 +16,7 @@
 
 namespace tav {
 
-void Tmainform::CreateComposeCommand()
+void Tmainform::CreateFirstDraftCommand()
 {
     m_select_compose = MakeAction(QStringLiteral("m_select_compose"),
                                   QStringLiteral("起草评语(&D)"), {}, "compose");
@@ -40,9 +40,9 @@ void Tmainform::CreateComposeCommand()
 
 void Tmainform::m_select_composeClick()
 {
-    if (!ComposingAllowed())
+    if (!FormattingAllowed())
         return;
-    TComposeRequest request;
+    TFirstDraftRequest request;
     try {
         request.Library = LoadComposerLibrary(dm().ADOQuery);
         request.ClassComments =
@@ -59,11 +59,11 @@ void Tmainform::m_select_composeClick()
     request.Present = RTFPY->toPlainText();
     request.Seed = QRandomGenerator::global()->generate();
 
-    TComposeDialog dialog(request, this);
+    TFirstDraftDialog dialog(request, this);
     const bool accepted = DialogService::exec(&dialog) == QDialog::Accepted;
     activateWindow();
     RTFPY->setFocus();
-    if (!accepted || dialog.DraftText().isEmpty())
+    if (!accepted || dialog.FirstDraftText().isEmpty())
         return;
     // One edit block: one undo takes the whole draft out again.
     QTextCursor cursor = RTFPY->textCursor();
@@ -72,7 +72,7 @@ void Tmainform::m_select_composeClick()
     // The name line starts a line of its own, not the end of what is already written.
     if (!cursor.atBlockStart())
         cursor.insertBlock();
-    cursor.insertText(dialog.DraftText());
+    cursor.insertText(dialog.FirstDraftText());
     cursor.endEditBlock();
     RTFPY->setTextCursor(cursor);
 }

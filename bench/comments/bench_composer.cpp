@@ -56,7 +56,7 @@ void BM_DraftForOneStudent(benchmark::State &state)
     CommentComposer composer(library, 5);
     for (auto _ : state) {
         const SentenceUsage usage(comments);
-        const TCommentDraft draft = composer.Compose(QStringLiteral("张三"), tones, usage);
+        const TFirstDraft draft = composer.Compose(QStringLiteral("张三"), tones, usage);
         benchmark::DoNotOptimize(draft.Paragraph.size());
     }
 }

@@ -1,10 +1,10 @@
-#include "draftstore.h"
+#include "recoverystore.h"
 
 #include "connection.h"
 
 namespace tav {
 
-const QString DraftStore::TableName = QStringLiteral("draft");
+const QString RecoveryStore::TableName = QStringLiteral("draft");
 
 namespace {
 
@@ -28,7 +28,7 @@ template <typename Work> void InTransaction(Connection &connection, Work work)
 
 } // namespace
 
-void DraftStore::EnsureTable()
+void RecoveryStore::EnsureTable()
 {
     m_connection.executeScript(QStringLiteral("create table if not exists draft("
                                               "classid integer not null,"
@@ -38,7 +38,7 @@ void DraftStore::EnsureTable()
                                               "primary key(classid, id));"));
 }
 
-bool DraftStore::HasTable()
+bool RecoveryStore::HasTable()
 {
     Query query(&m_connection);
     query.setSql(QStringLiteral("select name from sqlite_master where type='table' and name=?"));
@@ -47,7 +47,7 @@ bool DraftStore::HasTable()
     return query.recordCount() > 0;
 }
 
-void DraftStore::Write(qint32 classId, qint32 studentId, const QByteArray &content,
+void RecoveryStore::Write(qint32 classId, qint32 studentId, const QByteArray &content,
                        const QDateTime &written)
 {
     InTransaction(m_connection, [&] {
@@ -61,7 +61,7 @@ void DraftStore::Write(qint32 classId, qint32 studentId, const QByteArray &conte
     });
 }
 
-void DraftStore::Remove(qint32 classId, qint32 studentId)
+void RecoveryStore::Remove(qint32 classId, qint32 studentId)
 {
     if (!HasTable())
         return;
@@ -71,7 +71,7 @@ void DraftStore::Remove(qint32 classId, qint32 studentId)
     });
 }
 
-void DraftStore::RemoveAll()
+void RecoveryStore::RemoveAll()
 {
     if (!HasTable())
         return;
@@ -82,14 +82,14 @@ void DraftStore::RemoveAll()
     });
 }
 
-void DraftStore::RemoveWithin(Query &query, qint32 classId, qint32 studentId)
+void RecoveryStore::RemoveWithin(Query &query, qint32 classId, qint32 studentId)
 {
     query.setSql(QStringLiteral("delete from draft where classid=? and id=?"));
     query.bind(classId).bind(studentId);
     query.execute();
 }
 
-DraftStore::Found DraftStore::Collect()
+RecoveryStore::Found RecoveryStore::Collect()
 {
     Found found;
     if (HasTable())
@@ -97,19 +97,19 @@ DraftStore::Found DraftStore::Collect()
     return found;
 }
 
-std::optional<TDraft> DraftStore::Read(qint32 classId, qint32 studentId)
+std::optional<TRecoveryCopy> RecoveryStore::Read(qint32 classId, qint32 studentId)
 {
     if (!HasTable())
         return std::nullopt;
     int dropped = 0;
-    const QVector<TDraft> drafts =
+    const QVector<TRecoveryCopy> drafts =
         Select(QStringLiteral("where d.classid=? and d.id=?"), {classId, studentId}, &dropped);
     if (drafts.isEmpty())
         return std::nullopt;
     return drafts.first();
 }
 
-QVector<TDraft> DraftStore::Select(const QString &where, const QVariantList &values, int *dropped)
+QVector<TRecoveryCopy> RecoveryStore::Select(const QString &where, const QVariantList &values, int *dropped)
 {
     Query query(&m_connection);
     query.setSql(
@@ -124,7 +124,7 @@ QVector<TDraft> DraftStore::Select(const QString &where, const QVariantList &val
         query.bind(v);
     query.open();
 
-    QVector<TDraft> drafts;
+    QVector<TRecoveryCopy> drafts;
     QVector<qint64> damaged;
     for (query.first(); !query.eof(); query.next()) {
         const QString content = query.fieldByName(QStringLiteral("tcontent")).asString();
@@ -138,7 +138,7 @@ QVector<TDraft> DraftStore::Select(const QString &where, const QVariantList &val
             damaged.append(query.fieldByName(QStringLiteral("rid")).asLargeInt());
             continue;
         }
-        TDraft draft;
+        TRecoveryCopy draft;
         draft.ClassId = query.fieldByName(QStringLiteral("dclass")).asInteger();
         draft.StudentId = query.fieldByName(QStringLiteral("did")).asInteger();
         draft.Content = query.fieldByName(QStringLiteral("content")).asBytes();

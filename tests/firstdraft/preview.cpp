@@ -2,7 +2,7 @@
 // drafts for a class, each student's draft counting for the next ones as if it had been saved.
 //   tavorin_compose_preview LIBRARY_FOLDER            shows the dialog for 王小明
 //   tavorin_compose_preview LIBRARY_FOLDER --drafts   prints five drafts
-#include "composedialog.h"
+#include "firstdraftdialog.h"
 #include "librarysource.h"
 
 #include <QApplication>
@@ -34,18 +34,18 @@ int main(int argc, char **argv)
         QList<TCommentText> comments;
         QTextStream out(stdout);
         for (const QString &name : names) {
-            const TCommentDraft draft = composer.Compose(name, tones, SentenceUsage(comments));
+            const TFirstDraft draft = composer.Compose(name, tones, SentenceUsage(comments));
             out << draft.Text() << "\n\n";
             comments.append({name, draft.Text()});
         }
         return 0;
     }
-    TComposeRequest request;
+    TFirstDraftRequest request;
     request.Library = library;
     request.StudentName = names.first();
     request.StudentKey = names.first();
     request.Seed = QRandomGenerator::global()->generate();
-    TComposeDialog dialog(request);
+    TFirstDraftDialog dialog(request);
     dialog.show();
     return app.exec();
 }

@@ -1,4 +1,4 @@
-// Composition: stock phrases, character and paragraph formatting, clipboard and undo, and
+// Writing the comment: stock phrases, character and paragraph formatting, clipboard and undo, and
 // keeping the formatting toolbars in line with the editor.
 #include "clock.h"
 #include "dialogservice.h"
@@ -58,7 +58,7 @@ double CurrentSpacingInLines(const QTextEdit *editor)
 
 } // namespace
 
-void Tmainform::ConnectComposition()
+void Tmainform::ConnectFormatting()
 {
     connect(pmInsertStudentName, &QAction::triggered, this, &Tmainform::pmInsertStudentNameClick);
     connect(pmInsertStudentname2, &QAction::triggered, this, &Tmainform::pmInsertStudentname2Click);
@@ -125,14 +125,14 @@ void Tmainform::ConnectComposition()
     connect(ColorComboBox, &QToolButton::clicked, this, &Tmainform::ColorComboBoxClick);
 }
 
-bool Tmainform::ComposingAllowed() const
+bool Tmainform::FormattingAllowed() const
 {
     return !RTFPY->isReadOnly() && IsStudentSelected();
 }
 
 void Tmainform::InsertAtCaret(const QString &text)
 {
-    if (!ComposingAllowed() || text.isEmpty())
+    if (!FormattingAllowed() || text.isEmpty())
         return;
     QTextCursor cursor = RTFPY->textCursor();
     cursor.insertText(text);
@@ -141,7 +141,7 @@ void Tmainform::InsertAtCaret(const QString &text)
 
 void Tmainform::InsertAsFirstLine(const QString &text)
 {
-    if (!ComposingAllowed())
+    if (!FormattingAllowed())
         return;
     // The teacher's caret and selection stay on the same text, now one line lower.
     QTextCursor caret = RTFPY->textCursor();

@@ -1,4 +1,4 @@
-#include "composedialog.h"
+#include "firstdraftdialog.h"
 
 #include "schema.h"
 
@@ -35,12 +35,12 @@ ComposeMemory &Memory()
 
 } // namespace
 
-TComposeDialog::TComposeDialog(const TComposeRequest &request, QWidget *parent)
+TFirstDraftDialog::TFirstDraftDialog(const TFirstDraftRequest &request, QWidget *parent)
     : QDialog(parent), m_composer(request.Library, request.Seed), m_usage(request.ClassComments),
       m_studentName(request.StudentName), m_studentKey(request.StudentKey),
       m_present(request.Present)
 {
-    setObjectName(QStringLiteral("TComposeDialog"));
+    setObjectName(QStringLiteral("TFirstDraftDialog"));
     setWindowTitle(QStringLiteral("起草评语 - %1").arg(m_studentName));
     m_nameLinePresent = m_present.section(QLatin1Char('\n'), 0, 0).trimmed() ==
                         m_studentName + QStringLiteral("同学：");
@@ -80,16 +80,16 @@ TComposeDialog::TComposeDialog(const TComposeRequest &request, QWidget *parent)
     grid->setColumnStretch(5, 1);
     layout->addLayout(grid);
 
-    DraftPreview = new QTextEdit(this);
-    DraftPreview->setObjectName(QStringLiteral("DraftPreview"));
-    DraftPreview->setReadOnly(true);
-    DraftPreview->setAcceptRichText(false);
-    DraftPreview->setMinimumSize(420, 150);
-    layout->addWidget(DraftPreview, 1);
-    DraftNote = new QLabel(this);
-    DraftNote->setObjectName(QStringLiteral("DraftNote"));
-    DraftNote->setWordWrap(true);
-    layout->addWidget(DraftNote);
+    FirstDraftPreview = new QTextEdit(this);
+    FirstDraftPreview->setObjectName(QStringLiteral("FirstDraftPreview"));
+    FirstDraftPreview->setReadOnly(true);
+    FirstDraftPreview->setAcceptRichText(false);
+    FirstDraftPreview->setMinimumSize(420, 150);
+    layout->addWidget(FirstDraftPreview, 1);
+    FirstDraftNote = new QLabel(this);
+    FirstDraftNote->setObjectName(QStringLiteral("FirstDraftNote"));
+    FirstDraftNote->setWordWrap(true);
+    layout->addWidget(FirstDraftNote);
 
     auto *buttons = new QHBoxLayout;
     btnAnother = new QPushButton(QStringLiteral("换一份(&N)"), this);
@@ -104,14 +104,14 @@ TComposeDialog::TComposeDialog(const TComposeRequest &request, QWidget *parent)
     buttons->addWidget(btnInsert);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
-    connect(btnAnother, &QPushButton::clicked, this, &TComposeDialog::btnAnotherClick);
-    connect(btnInsert, &QPushButton::clicked, this, &TComposeDialog::btnInsertClick);
+    connect(btnAnother, &QPushButton::clicked, this, &TFirstDraftDialog::btnAnotherClick);
+    connect(btnInsert, &QPushButton::clicked, this, &TFirstDraftDialog::btnInsertClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     SetChoices(Memory().Choices);
 }
 
-ToneChoices TComposeDialog::Choices() const
+ToneChoices TFirstDraftDialog::Choices() const
 {
     ToneChoices tones;
     for (int category = 0; category < kComposerCategories; ++category) {
@@ -121,7 +121,7 @@ ToneChoices TComposeDialog::Choices() const
     return tones;
 }
 
-void TComposeDialog::SetChoices(const ToneChoices &tones)
+void TFirstDraftDialog::SetChoices(const ToneChoices &tones)
 {
     m_filling = true;
     for (int category = 0; category < kComposerCategories; ++category) {
@@ -135,44 +135,44 @@ void TComposeDialog::SetChoices(const ToneChoices &tones)
     Recompose();
 }
 
-void TComposeDialog::Recompose()
+void TFirstDraftDialog::Recompose()
 {
     m_draft = m_composer.Compose(m_studentName, Choices(), m_usage, m_present, Memory().Offered);
-    DraftPreview->setPlainText(DraftText());
+    FirstDraftPreview->setPlainText(FirstDraftText());
     QStringList unfilled;
     for (int category : std::as_const(m_draft.Unfilled))
         unfilled.append(CategoryNames[category]);
     if (m_draft.isEmpty())
-        DraftNote->setText(QStringLiteral("请至少为一个类别选择语气。"));
+        FirstDraftNote->setText(QStringLiteral("请至少为一个类别选择语气。"));
     else if (!unfilled.isEmpty())
-        DraftNote->setText(
+        FirstDraftNote->setText(
             QStringLiteral("以下类别没有合适的句子：%1").arg(unfilled.join(QStringLiteral("、"))));
     else
-        DraftNote->clear();
+        FirstDraftNote->clear();
     btnInsert->setEnabled(!m_draft.isEmpty());
     btnAnother->setEnabled(!m_draft.isEmpty());
 }
 
-QString TComposeDialog::DraftText() const
+QString TFirstDraftDialog::FirstDraftText() const
 {
     if (m_draft.isEmpty())
         return {};
     return m_nameLinePresent ? m_draft.Paragraph : m_draft.Text();
 }
 
-void TComposeDialog::RememberOffered()
+void TFirstDraftDialog::RememberOffered()
 {
     for (const QString &sentence : std::as_const(m_draft.Sentences))
         ++Memory().Offered[sentence];
 }
 
-void TComposeDialog::btnAnotherClick()
+void TFirstDraftDialog::btnAnotherClick()
 {
     RememberOffered();
     Recompose();
 }
 
-void TComposeDialog::btnInsertClick()
+void TFirstDraftDialog::btnInsertClick()
 {
     if (m_draft.isEmpty())
         return;
