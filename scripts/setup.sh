@@ -3,6 +3,7 @@
 set -eu
 PACKAGES="build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6
 qt6-qpa-plugins libgl-dev libsqlcipher-dev sqlcipher libsodium-dev libicu-dev
+libfreexl-dev libzip-dev libxlsxwriter-dev
 fonts-wqy-microhei xvfb xauth imagemagick poppler-utils xdotool ccache"
 missing=""
 for p in $PACKAGES; do
