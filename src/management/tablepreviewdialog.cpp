@@ -86,7 +86,7 @@ TTablePreviewDialog::TTablePreviewDialog(QList<TableSheet> sheets, const QString
     column->addWidget(previewLabel);
     column->addWidget(tblPreview, 1);
     column->addLayout(buttons);
-    resize(760, 540);
+    resize(760, 600);
 
     connect(cbSheet, &QComboBox::currentIndexChanged, this, [this] { sheetChanged(); });
     connect(spHeaderRow, &QSpinBox::valueChanged, this, [this] { headerChanged(); });
@@ -188,6 +188,7 @@ void TTablePreviewDialog::showPlan()
     const int rows = std::min<int>(int(s.rows.size()), PreviewRows);
     const int columns = s.columnCount();
     tblPreview->clear();
+    tblPreview->clearSpans();
     tblPreview->setRowCount(rows);
     tblPreview->setColumnCount(columns + 1);
     QStringList titles{QStringLiteral("导入为")};
@@ -217,6 +218,9 @@ void TTablePreviewDialog::showPlan()
             item->setForeground(color);
         tblPreview->setItem(r, 0, item);
         const QStringList &cells = s.rows.at(r);
+        // A title above the header, usually merged over the table, reads across it.
+        if (r < headerRow() && cells.size() == 1 && columns > 1)
+            tblPreview->setSpan(r, 1, 1, columns);
         for (int c = 0; c < cells.size(); ++c) {
             if (cells.at(c).isEmpty())
                 continue;
@@ -231,10 +235,21 @@ void TTablePreviewDialog::showPlan()
             tblPreview->setItem(r, c + 1, cell);
         }
     }
-    // Long cells (comments) would make a column wider than the window.
-    tblPreview->resizeColumnsToContents();
-    for (int c = 0; c < tblPreview->columnCount(); ++c)
-        tblPreview->setColumnWidth(c, std::min(tblPreview->columnWidth(c), 320));
+    // Widths from the header row down: titles above it (often merged over the whole table)
+    // and long cells such as comments would make a column wider than the window.
+    QFont bold = tblPreview->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int padding = metrics.horizontalAdvance(QLatin1Char('M'));
+    constexpr int WidestColumn = 320;
+    for (int c = 0; c < tblPreview->columnCount(); ++c) {
+        int width = metrics.horizontalAdvance(titles.at(c));
+        for (int r = std::max(0, headerRow()); r < rows; ++r) {
+            if (const QTableWidgetItem *item = tblPreview->item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(item->text()));
+        }
+        tblPreview->setColumnWidth(c, std::min(width + 2 * padding, WidestColumn));
+    }
     lblSummary->setText(summary());
     btnImport->setEnabled(canImport());
 }

@@ -80,7 +80,8 @@ private:
     ZipPtr m_zip;
 };
 
-// The package's relationship targets by id, resolved against the folder of the part.
+// The relationship targets of a part (the package itself for an empty name) by id: type and
+// the target resolved against the folder of the part.
 QHash<QString, QPair<QString, QString>> Relationships(const Package &package, const QString &part)
 {
     const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
@@ -259,7 +260,7 @@ QList<TableSheet> ReadXlsx(const QByteArray &bytes)
 {
     const Package package(bytes);
     QString workbook = QStringLiteral("xl/workbook.xml");
-    for (const auto &[type, target] : Relationships(package, QStringLiteral(".rels"))) {
+    for (const auto &[type, target] : Relationships(package, QString())) {
         if (type.endsWith(QLatin1String("/officeDocument")))
             workbook = target;
     }
