@@ -83,10 +83,12 @@ void TrimTrailingEmpty(QList<QStringList> &rows)
         rows.removeLast();
 }
 
-TableSheet ParseTableText(const QString &text)
+namespace {
+
+// Rows of cells; with quotes, a cell that starts with a quote runs to its closing quote, line
+// breaks and separators included. False when a quoted cell never closes.
+bool ParseRows(const QString &text, QChar separator, bool quotes, TableSheet &sheet)
 {
-    const QChar separator = GuessSeparator(text);
-    TableSheet sheet;
     QStringList row;
     QString cell;
     bool quoted = false;
@@ -107,7 +109,7 @@ TableSheet ParseTableText(const QString &text)
             }
             continue;
         }
-        if (c == QLatin1Char('"') && cell.isEmpty()) {
+        if (quotes && c == QLatin1Char('"') && cell.isEmpty()) {
             quoted = true;
             rowStarted = true;
         } else if (c == separator) {
@@ -130,6 +132,21 @@ TableSheet ParseTableText(const QString &text)
     if (rowStarted || !cell.isEmpty()) {
         row.append(cell);
         sheet.rows.append(row);
+    }
+    return !quoted;
+}
+
+} // namespace
+
+TableSheet ParseTableText(const QString &text)
+{
+    const QChar separator = GuessSeparator(text);
+    TableSheet sheet;
+    // A quote that opens a cell and never closes belongs to the text itself: the text is read
+    // again with quotes as plain characters.
+    if (!ParseRows(text, separator, true, sheet)) {
+        sheet.rows.clear();
+        ParseRows(text, separator, false, sheet);
     }
     TrimTrailingEmpty(sheet.rows);
     return sheet;

@@ -164,6 +164,10 @@ private slots:
         QCOMPARE(ParseTableText(QStringLiteral("张三\n李四\n")).rows,
                  (QList<QStringList>{{QStringLiteral("张三")}, {QStringLiteral("李四")}}));
         QVERIFY(ParseTableText(QStringLiteral(" \r\n\t\r\n")).rows.isEmpty());
+        // A quote that opens a cell but never closes is a character of the name.
+        QCOMPARE(
+            ParseTableText(QStringLiteral("1\t\"小明\r\n2\t李四\r\n")).rows,
+            (QList<QStringList>{{"1", QStringLiteral("\"小明")}, {"2", QStringLiteral("李四")}}));
     }
 
     // Files that cannot be a class list give a reason the window can name.
