@@ -1,14 +1,15 @@
 #include "mainform.h"
 
 #include "appdir.h"
+#include "autobackup.h"
 #include "datamodule.h"
 #include "dberror.h"
-#include "recoverywriter.h"
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "themestyles.h"
 #include "wincolor.h"
@@ -78,7 +79,11 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     FormCreate();
 }
 
-Tmainform::~Tmainform() = default;
+Tmainform::~Tmainform()
+{
+    // What the automatic backups say has no window to go to any more.
+    AutoBackup::setReporter(nullptr);
+}
 
 void Tmainform::CreateRegions()
 {
@@ -280,6 +285,7 @@ void Tmainform::FormShow()
     UpdateEditToolbar(false);
     if (!dm().Conn.connectionString().isEmpty())
         ReopenLastSelection();
+    ShowNoteFromLastRun();
     FitFontBox();
     UpdatingControls = true;
     if (FontComboBox->count() > 1)

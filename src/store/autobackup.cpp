@@ -96,25 +96,27 @@ void CopyToExtraFolder(const QString &backup, const QDateTime &now, const QStrin
     const QString folder = session().extraFolder;
     if (folder.isEmpty())
         return;
-    UserStoreKey key(NoteKey);
     const QFileInfo info(folder);
-    if (!info.isDir() || !info.isWritable()) {
-        if (key.textValue(UnreachableValue) != folder) {
+    const bool reachable = info.isDir() && info.isWritable();
+    {
+        UserStoreKey key(NoteKey);
+        if (reachable) {
+            key.deleteValue(UnreachableValue);
+        } else if (key.textValue(UnreachableValue) != folder) {
             key.writeText(UnreachableValue, folder);
             Report(QStringLiteral("无法访问备份文件夹“%1”，自动备份只保存在数据目录中。")
                        .arg(QDir::toNativeSeparators(folder)));
         }
-        return;
     }
-    key.deleteValue(UnreachableValue);
+    if (!reachable)
+        return;
     QString error;
-    const BackupFolder extra(folder);
     if (!CopyFileAtomically(backup, QDir(folder).filePath(QFileInfo(backup).fileName()), &error)) {
         Fail(QStringLiteral("自动备份复制到“%1”失败").arg(QDir::toNativeSeparators(folder)), error,
              now);
         return;
     }
-    extra.prune(now, keep);
+    BackupFolder(folder).prune(now, keep);
 }
 
 } // namespace
@@ -331,6 +333,9 @@ AutoBackup::Outcome AutoBackup::take(Occasion occasion, bool force, const QStrin
     }
 
     const ConnectionParams params = ParseConnectionString(dm().Conn.connectionString());
+    // No store open (a window made for its looks alone): nothing to keep.
+    if (params.dataSource.isEmpty() || !QFileInfo::exists(params.dataSource))
+        return outcome;
     const qint64 changes = ChangesSoFar();
     QString error;
     outcome.path = local.pathFor(now);
@@ -344,9 +349,11 @@ AutoBackup::Outcome AutoBackup::take(Occasion occasion, bool force, const QStrin
         s.lastPath = outcome.path;
         ForgetFailure();
         local.prune(now, keep);
-        CopyToExtraFolder(outcome.path, now, keep);
+        // No window is left to say it at the exit; a problem with the second folder is said
+        // after it, so it stays in view.
         if (occasion != Occasion::Exit)
             Report(QStringLiteral("已自动备份评语库：") + QFileInfo(outcome.path).fileName());
+        CopyToExtraFolder(outcome.path, now, keep);
         return outcome;
     }
     outcome.status = Outcome::Status::Failed;
