@@ -11,7 +11,6 @@
 #include "messagebox.h"
 #include "schema.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,14 +74,14 @@ void Compact(benchmark::State &state)
 // Ten years of classes, about 125 MB: made once and kept beside the benchmark.
 QString TenYearStore()
 {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/ten-years.dat");
+    const QString path = QStringLiteral(BENCH_DIR "/ten-years.dat");
     if (!QFile::exists(path)) {
         const QString part = path + QStringLiteral(".part");
         QFile::remove(part);
         CreateCommentDatabase(part, Key);
         Connection conn;
         conn.setConnectionString(BuildConnectionString(part, Key));
-        test::FillComments(conn, 480, 60, 600);
+        test::FillComments(conn, 400, 60, 600);
         conn.close();
         QFile::rename(part, path);
     }

@@ -67,8 +67,15 @@ TRestoreListDialog::TRestoreListDialog(const QVector<BackupEntry> &backups, cons
         for (int column = SizeColumn; column < ColumnCount; ++column)
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (int column = 0; column < ColumnCount; ++column)
+    // Every column as wide as its widest text, with room to breathe; the numbers stand right
+    // under their right-aligned headings.
+    lvBackups->header()->setStretchLastSection(false);
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (column >= SizeColumn)
+            lvBackups->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         lvBackups->resizeColumnToContents(column);
+        lvBackups->setColumnWidth(column, qMax(lvBackups->columnWidth(column) + 16, 56));
+    }
 
     lblHint = new QLabel(
         QStringLiteral("恢复前，当前的评语库会先保存为一份自动备份，所以恢复以后还可以撤消。"),
@@ -94,7 +101,7 @@ TRestoreListDialog::TRestoreListDialog(const QVector<BackupEntry> &backups, cons
     layout->addWidget(lvBackups, 1);
     layout->addWidget(lblHint);
     layout->addLayout(buttons);
-    resize(560, 360);
+    resize(500, 340);
 
     connect(btnRestore, &QPushButton::clicked, this, [this] {
         if (chosenPath().isEmpty())

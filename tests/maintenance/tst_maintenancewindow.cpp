@@ -148,6 +148,28 @@ private slots:
         QCOMPARE(AutoBackup::list().size(), 3);
     }
 
+    void aDamagedBackupIsListedButCannotBeChosen()
+    {
+        Store store;
+        Clock::setNow([] { return QDateTime(QDate(2026, 1, 9), QTime(20, 0)); });
+        const QString good = AutoBackup::before(AutoBackup::Occasion::ClassDeletion).path;
+        const QString damaged =
+            QDir(AutoBackup::folder())
+                .filePath(BackupFolder::NameFor(QDateTime(QDate(2026, 1, 10), QTime(7, 0))));
+        store.home.write(QDir(store.home.path()).relativeFilePath(damaged), "cut off");
+        TRestoreListDialog list(AutoBackup::list(), Store::key());
+        QTreeWidget *rows = list.lvBackups;
+        QCOMPARE(rows->topLevelItemCount(), 2);
+        QCOMPARE(rows->topLevelItem(0)->text(3), QStringLiteral("无法读取"));
+        // The first backup that can be restored is offered.
+        QCOMPARE(list.chosenPath(), good);
+        rows->setCurrentItem(rows->topLevelItem(0));
+        QVERIFY(list.chosenPath().isEmpty());
+        QVERIFY(!list.btnRestore->isEnabled());
+        list.btnRestore->click();
+        QCOMPARE(list.choice(), TRestoreListDialog::Cancelled);
+    }
+
     void otherFilesAreLookedForWhereTheLastBackupWent()
     {
         Store store;
