@@ -136,33 +136,35 @@ void AutoBackupAtExit(benchmark::State &state)
     state.counters["bytes"] = double(bytes);
 }
 
-// Thirty backups of the fixture's store, listed with what each holds, as the restore list
-// shows them.
+// Thirty backups of the fixture's store listed with what each holds, as the restore list shows
+// them: range 0 as they are written (the folder's record knows them), range 1 copied in by
+// hand (each file is opened and counted).
 void ListThirtyBackups(benchmark::State &state)
 {
+    const bool byHand = state.range(0) != 0;
     Fixture &f = fixture();
     f.conn.close();
     AutoBackupHome home(f.dir.filePath(CommentFileName));
+    const BackupFolder folder(AutoBackup::folder());
+    QDir().mkpath(folder.dir());
     for (int i = 0; i < 30; ++i) {
-        home.save();
-        AutoBackup::before(AutoBackup::Occasion::Import);
+        const QString path = folder.pathFor(home.now.addSecs(-60 * i));
+        StoreCounts counts;
+        QString error;
+        CopyDatabaseFile(f.dir.filePath(CommentFileName), path, Key, &error, &counts);
+        if (!byHand)
+            folder.remember(path, counts);
     }
-    // Retention would keep fewer: the thirty are put in place by hand.
-    const QVector<BackupEntry> kept = AutoBackup::list();
-    for (int i = int(kept.size()); i < 30; ++i)
-        QFile::copy(kept.first().path, QDir(AutoBackup::folder())
-                                           .filePath(BackupFolder::NameFor(
-                                               QDateTime(QDate(2025, 1, 1), QTime(8, i)))));
     int listed = 0;
     for (auto _ : state) {
         listed = 0;
         for (const BackupEntry &backup : AutoBackup::list()) {
-            if (ReadStoreCounts(backup.path, Key))
+            if (backup.counts || ReadStoreCounts(backup.path, Key))
                 ++listed;
         }
     }
     state.counters["backups"] = listed;
-    state.counters["bytes"] = double(kept.first().size);
+    state.counters["bytes"] = double(QFileInfo(f.dir.filePath(CommentFileName)).size());
 }
 
 } // namespace

@@ -55,7 +55,9 @@ TRestoreListDialog::TRestoreListDialog(const QVector<BackupEntry> &backups, cons
         item->setText(DateColumn, backup.written.date().toString(QStringLiteral("yyyy-MM-dd")));
         item->setText(TimeColumn, backup.written.time().toString(QStringLiteral("hh:mm:ss")));
         item->setText(SizeColumn, SizeText(backup.size));
-        if (const std::optional<StoreCounts> counts = ReadStoreCounts(backup.path, password)) {
+        const std::optional<StoreCounts> counts =
+            backup.counts ? backup.counts : ReadStoreCounts(backup.path, password);
+        if (counts) {
             item->setText(ClassesColumn, QString::number(counts->classes));
             item->setText(StudentsColumn, QString::number(counts->students));
             item->setText(CommentsColumn, QString::number(counts->comments));

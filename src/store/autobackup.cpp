@@ -5,6 +5,7 @@
 #include "connection.h"
 #include "datamodule.h"
 #include "maintenance.h"
+#include "profilefile.h"
 #include "userstore.h"
 
 #include <QDir>
@@ -123,24 +124,29 @@ void CopyToExtraFolder(const QString &backup, const QDateTime &now, const QStrin
 
 // ---------------------------------------------------------------- counts
 
+StoreCounts CountStore(Connection &connection)
+{
+    Query query(&connection);
+    auto count = [&](const char *sql) {
+        query.setSql(QString::fromLatin1(sql));
+        query.open();
+        return query.fieldByName(query.fieldNames().value(0)).asInteger();
+    };
+    StoreCounts counts;
+    counts.classes = count("select count(*) from class");
+    counts.students = count("select count(*) from student");
+    // Plain counts: the engine answers them from the smallest index, without reading the
+    // comments themselves.
+    counts.comments = count("select count(*) from remark");
+    return counts;
+}
+
 std::optional<StoreCounts> ReadStoreCounts(const QString &path, const QString &password)
 {
     try {
         Connection file;
         file.setConnectionString(ComposeConnectionString({ProviderName, path, true, password}));
-        Query query(&file);
-        auto count = [&](const char *sql) {
-            query.setSql(QString::fromLatin1(sql));
-            query.open();
-            return query.fieldByName(query.fieldNames().value(0)).asInteger();
-        };
-        StoreCounts counts;
-        counts.classes = count("select count(*) from class");
-        counts.students = count("select count(*) from student");
-        // Plain counts: the engine answers them from the smallest index, without reading the
-        // comments themselves, so a list of large backups still opens at once.
-        counts.comments = count("select count(*) from remark");
-        return counts;
+        return CountStore(file);
     } catch (const DbError &) {
         return std::nullopt;
     }
@@ -194,14 +200,36 @@ QVector<BackupEntry> BackupFolder::list() const
     QVector<BackupEntry> backups;
     const QFileInfoList files =
         QDir(m_dir).entryInfoList({NamePrefix + QStringLiteral("*") + NameSuffix}, QDir::Files);
+    const ProfileFile record(QDir(m_dir).filePath(RecordName));
     for (const QFileInfo &file : files) {
-        if (const std::optional<QDateTime> when = TimeOf(file.fileName()))
-            backups.append({file.absoluteFilePath(), *when, file.size()});
+        const std::optional<QDateTime> when = TimeOf(file.fileName());
+        if (!when)
+            continue;
+        BackupEntry entry{file.absoluteFilePath(), *when, file.size(), std::nullopt};
+        const QString name = file.fileName();
+        if (record.readInteger(name, QStringLiteral("size"), -1) == file.size()) {
+            entry.counts =
+                StoreCounts{int(record.readInteger(name, QStringLiteral("classes"), 0)),
+                            int(record.readInteger(name, QStringLiteral("students"), 0)),
+                            int(record.readInteger(name, QStringLiteral("comments"), 0))};
+        }
+        backups.append(entry);
     }
     std::sort(backups.begin(), backups.end(), [](const BackupEntry &a, const BackupEntry &b) {
         return a.written != b.written ? a.written > b.written : a.path > b.path;
     });
     return backups;
+}
+
+void BackupFolder::remember(const QString &path, const StoreCounts &counts) const
+{
+    ProfileFile record(QDir(m_dir).filePath(RecordName));
+    const QString name = QFileInfo(path).fileName();
+    record.writeInteger(name, QStringLiteral("size"), QFileInfo(path).size());
+    record.writeInteger(name, QStringLiteral("classes"), counts.classes);
+    record.writeInteger(name, QStringLiteral("students"), counts.students);
+    record.writeInteger(name, QStringLiteral("comments"), counts.comments);
+    record.save();
 }
 
 QString BackupFolder::pathFor(const QDateTime &when) const
@@ -222,6 +250,19 @@ void BackupFolder::prune(const QDateTime &now, const QString &keep) const
             QFile::remove(path);
     }
     // Only this program writes here, one copy at a time: a copy cut off by a crash or a kill.
+    // The record forgets what is gone.
+    const QDir dir(m_dir);
+    ProfileFile record(dir.filePath(RecordName));
+    bool forgot = false;
+    for (const QString &name : record.sections()) {
+        if (QFileInfo::exists(dir.filePath(name)))
+            continue;
+        for (const QString &key : record.keys(name))
+            record.deleteKey(name, key);
+        forgot = true;
+    }
+    if (forgot)
+        record.save();
     const QFileInfoList parts = QDir(m_dir).entryInfoList(
         {NamePrefix + QStringLiteral("*") + NameSuffix + PartSuffix}, QDir::Files);
     for (const QFileInfo &part : parts)
@@ -341,8 +382,10 @@ AutoBackup::Outcome AutoBackup::take(Occasion occasion, bool force, const QStrin
     outcome.path = local.pathFor(now);
     if (!QDir().mkpath(local.dir())) {
         error = QStringLiteral("无法创建文件夹“%1”").arg(QDir::toNativeSeparators(local.dir()));
-    } else if (CopyDatabaseFile(params.dataSource, outcome.path, params.password, &error)) {
+    } else if (StoreCounts counts; CopyDatabaseFile(params.dataSource, outcome.path,
+                                                    params.password, &error, &counts)) {
         outcome.status = Outcome::Status::Written;
+        local.remember(outcome.path, counts);
         s.changesAtBackup = changes;
         s.backedUp = true;
         s.replaced = false;

@@ -22,6 +22,8 @@ struct StoreCounts
 // Counts the classes, students and stored comments of a comment file without changing it;
 // nothing when the file does not open as one with the key.
 std::optional<StoreCounts> ReadStoreCounts(const QString &path, const QString &password);
+// The same on an open connection; errors reach the caller.
+StoreCounts CountStore(Connection &connection);
 
 // One automatic backup in a folder.
 struct BackupEntry
@@ -29,6 +31,9 @@ struct BackupEntry
     QString path;
     QDateTime written; // from its name
     qint64 size = 0;
+    // What it holds, as counted while it was written; nothing for a file the folder's record
+    // does not know at this size (copied in by hand): it is then read from the file.
+    std::optional<StoreCounts> counts;
 };
 
 // Names, lists and thins out the automatic backups of one folder. The folder holds nothing
@@ -53,8 +58,13 @@ public:
     // and the newest of each of the last KeepMonths months.
     static QStringList Surplus(const QVector<BackupEntry> &backups, const QDateTime &now);
 
+    // The folder's record of what each backup holds.
+    static inline const QString RecordName = QStringLiteral("备份内容.ini");
+
     // Newest first.
     QVector<BackupEntry> list() const;
+    // Notes what the backup at path holds, so a list need not open every file.
+    void remember(const QString &path, const StoreCounts &counts) const;
     // A free name for a backup written at when.
     QString pathFor(const QDateTime &when) const;
     // Removes the surplus backups, except keep, and what an interrupted copy left behind.

@@ -89,7 +89,7 @@ private:
 } // namespace
 
 bool CopyDatabaseFile(const QString &from, const QString &to, const QString &password,
-                      QString *error)
+                      QString *error, StoreCounts *counts)
 {
     // A journal left by a crash is rolled back first. A file the engine cannot read is still
     // copied as it stands.
@@ -98,6 +98,8 @@ bool CopyDatabaseFile(const QString &from, const QString &to, const QString &pas
         reader.setConnectionString(BuildConnectionString(from, password));
         reader.beginTrans();
         reader.executeScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+        if (counts)
+            *counts = CountStore(reader);
     } catch (const DbError &) {
         reader.close();
     }

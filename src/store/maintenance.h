@@ -7,6 +7,7 @@
 namespace tav {
 
 class Connection;
+struct StoreCounts;
 
 // Copies a file to a temporary name beside the target, syncs it to disk and renames it over the
 // target, so that the target always holds either its old or its whole new content. On failure
@@ -14,9 +15,10 @@ class Connection;
 bool CopyFileAtomically(const QString &from, const QString &to, QString *error);
 
 // A byte copy of a database file taken while the engine holds it under a shared lock, so that
-// no writer commits while the bytes are read; written as CopyFileAtomically writes.
+// no writer commits while the bytes are read; written as CopyFileAtomically writes. With
+// counts, what the copied bytes hold is counted under the same lock.
 bool CopyDatabaseFile(const QString &from, const QString &to, const QString &password,
-                      QString *error);
+                      QString *error, StoreCounts *counts = nullptr);
 
 // Replaces the comment file with a byte copy of source, all at once; a journal left beside
 // the file is settled first. Refused while another program holds the file open.

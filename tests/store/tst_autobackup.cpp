@@ -5,6 +5,7 @@
 #include "connection.h"
 #include "datamodule.h"
 #include "filledstore.h"
+#include "profilefile.h"
 #include "storefixture.h"
 
 #include <QDir>
@@ -60,7 +61,12 @@ struct Store : test::StoreFixture
     }
     void later(int secs) { setNow(now.addSecs(secs)); }
     QString folder() const { return home.file(AutoBackup::FolderName); }
-    QStringList names() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+    // The backups and what copies cut off left, without the folder's record.
+    QStringList names() const
+    {
+        return QDir(folder()).entryList({AutoBackup::FolderName + QLatin1Char('*')}, QDir::Files,
+                                        QDir::Name);
+    }
     // The comment of student 1 as a backup file holds it.
     QByteArray remarkIn(const QString &backup)
     {
@@ -111,7 +117,7 @@ private slots:
     {
         QVector<BackupEntry> backups;
         auto add = [&](const QDateTime &when) {
-            backups.append({BackupFolder::NameFor(when), when, 1});
+            backups.append({BackupFolder::NameFor(when), when, 1, std::nullopt});
         };
         // Twelve this month, two in each of the fourteen months before.
         for (int day = 1; day <= 12; ++day)
@@ -150,6 +156,11 @@ private slots:
         QCOMPARE(counts->classes, 1);
         QCOMPARE(counts->students, 2);
         QCOMPARE(counts->comments, 1);
+        // The list knows the same without opening the file.
+        const BackupEntry listed = AutoBackup::list().value(0);
+        QVERIFY(listed.counts);
+        QCOMPARE(listed.counts->students, 2);
+        QCOMPARE(listed.counts->comments, 1);
         QCOMPARE(store.reports,
                  QStringList(QStringLiteral("已自动备份评语库：自动备份2026.01.09-080000.bkp")));
         QVERIFY(!QFileInfo::exists(outcome.path + QStringLiteral(".part")));
@@ -240,6 +251,11 @@ private slots:
         QCOMPARE(AutoBackup::before(AutoBackup::Occasion::Import).status, Status::Written);
         QCOMPARE(store.names().size(), 10);
         QVERIFY(!store.names().contains(restoring));
+        // Files put there by hand are read when listed; the record keeps only what is there.
+        for (const BackupEntry &entry : AutoBackup::list())
+            QCOMPARE(bool(entry.counts), entry.written.time().hour() == 8);
+        const ProfileFile record(store.folder() + QLatin1Char('/') + BackupFolder::RecordName);
+        QCOMPARE(record.sections().size(), 2);
     }
 
     void aSecondFolderGetsACopyAndIsMissedOnlyOnce()
