@@ -430,6 +430,8 @@ private:
     void ConnectNavigation();
     void ConnectSentencePanels();
     void ConnectMaintenance();
+    void ApplyBackupSettings();
+    void ShowNoteFromLastRun();
     void ConnectAppearance();
     void ConnectOutput();
 

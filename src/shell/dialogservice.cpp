@@ -21,6 +21,7 @@ struct Handlers
     DialogService::ColorHandler color;
     DialogService::FileHandler openFile;
     DialogService::FileHandler saveFile;
+    DialogService::FileHandler directory;
     DialogService::PrinterHandler print;
     DialogService::PrinterHandler pageSetup;
 };
@@ -117,6 +118,14 @@ QString DialogService::getSaveFileName(QWidget *parent, const QString &caption, 
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
+QString DialogService::getExistingDirectory(QWidget *parent, const QString &caption,
+                                            const QString &dir)
+{
+    if (handlers().directory)
+        return handlers().directory(parent, caption, dir, QString());
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
 bool DialogService::print(QPrinter *printer, QWidget *parent)
 {
     if (handlers().print)
@@ -152,6 +161,10 @@ void DialogService::setOpenFileHandler(FileHandler handler)
 void DialogService::setSaveFileHandler(FileHandler handler)
 {
     handlers().saveFile = std::move(handler);
+}
+void DialogService::setDirectoryHandler(FileHandler handler)
+{
+    handlers().directory = std::move(handler);
 }
 void DialogService::setPrintHandler(PrinterHandler handler)
 {

@@ -1,4 +1,5 @@
 // The class upgrade wizard, driven by its controls on stores made here.
+#include "autobackup.h"
 #include "classtree.h"
 #include "clock.h"
 #include "fixture.h"
@@ -330,6 +331,11 @@ private slots:
                                              "classname='空班' and classyear=2005")),
                  1);
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=5")), 0);
+        // The store as it was before the upgrade is kept.
+        const QVector<BackupEntry> backups = AutoBackup::list();
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(
+            ReadStoreCounts(backups.first().path, Store::key()).value_or(StoreCounts()).classes, 2);
     }
 
     void incompleteTargetIsRefusedAfterTheConfirmation()
@@ -366,6 +372,7 @@ private slots:
         QVERIFY(named<QProgressBar>(wizard.get(), "Gauge1")->isHidden());
         QVERIFY(wizard->isVisible());
         QCOMPARE(dump(), before);
+        QVERIFY(AutoBackup::list().isEmpty());
     }
 
     void aLeftoverScratchTableIsNoObstacle()
