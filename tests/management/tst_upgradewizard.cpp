@@ -1,7 +1,7 @@
 // The class upgrade wizard, driven by its controls on stores made here.
 #include "classtree.h"
 #include "clock.h"
-#include "fixture.h"
+#include "dialogstore.h"
 #include "scriptedmessagebox.h"
 #include "upgradewizard.h"
 
@@ -19,7 +19,7 @@
 using namespace tav;
 using test::named;
 using test::ScriptedMessageBox;
-using test::Store;
+using Store = test::DialogStore;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
 

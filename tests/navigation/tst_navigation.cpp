@@ -6,7 +6,6 @@
 #include "classmaintenancedialog.h"
 #include "classpicker.h"
 #include "dialogservice.h"
-#include "fixture.h"
 #include "mainform.h"
 #include "rtfreader.h"
 #include "scriptedmessagebox.h"
@@ -15,6 +14,7 @@
 #include "studentinfodialog.h"
 #include "studentpicker.h"
 #include "upgradewizard.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QApplication>
