@@ -140,9 +140,11 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
 
     pmPY = new QMenu(this);
     pmPY->setObjectName(QStringLiteral("pmPY"));
-    N1 = AddPopupItem(pmPY, "N1", QStringLiteral("更改为”优生“(&A)"), 0);
-    N2 = AddPopupItem(pmPY, "N2", QStringLiteral("更改为“中等生”(&M)"), 1);
-    N3 = AddPopupItem(pmPY, "N3", QStringLiteral("更改为“后进生”(L)"), 2);
+    pmToTopStudent = AddPopupItem(pmPY, "pmToTopStudent", QStringLiteral("更改为”优生“(&A)"), 0);
+    pmToAverageStudent =
+        AddPopupItem(pmPY, "pmToAverageStudent", QStringLiteral("更改为“中等生”(&M)"), 1);
+    pmToLaggingStudent =
+        AddPopupItem(pmPY, "pmToLaggingStudent", QStringLiteral("更改为“后进生”(L)"), 2);
 
     TBToolbar1 = new QWidget(this);
     TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
@@ -196,9 +198,11 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
                 RefreshEditToolbar();
         });
     }
-    connect(N1, &QAction::triggered, this, &TForm_xtwh_pylszwh::N1Click);
-    connect(N2, &QAction::triggered, this, &TForm_xtwh_pylszwh::N2Click);
-    connect(N3, &QAction::triggered, this, &TForm_xtwh_pylszwh::N3Click);
+    connect(pmToTopStudent, &QAction::triggered, this, &TForm_xtwh_pylszwh::pmToTopStudentClick);
+    connect(pmToAverageStudent, &QAction::triggered, this,
+            &TForm_xtwh_pylszwh::pmToAverageStudentClick);
+    connect(pmToLaggingStudent, &QAction::triggered, this,
+            &TForm_xtwh_pylszwh::pmToLaggingStudentClick);
     connect(BitBtn_add, &QPushButton::clicked, this, &TForm_xtwh_pylszwh::BitBtn_addClick);
     connect(BitBtn_delete, &QPushButton::clicked, this, &TForm_xtwh_pylszwh::BitBtn_deleteClick);
     connect(BitBtn_refresh, &QPushButton::clicked, this, &TForm_xtwh_pylszwh::BitBtn_refreshClick);

@@ -49,9 +49,9 @@ public:
     QPushButton *BitBtn_save = nullptr;
     QPushButton *BitBtn_cancel = nullptr;
     QMenu *pmPY = nullptr;
-    QAction *N1 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *N3 = nullptr;
+    QAction *pmToTopStudent = nullptr;
+    QAction *pmToAverageStudent = nullptr;
+    QAction *pmToLaggingStudent = nullptr;
 
     QAction *BtnCut = nullptr;
     QAction *BtnCopy = nullptr;
@@ -84,9 +84,9 @@ public:
     void BitBtn_refreshClick() { LoadSelectedExample(); }
     bool BitBtn_saveClick();
     void BitBtn_cancelClick();
-    void N1Click() { ChangeLevel(0); }
-    void N2Click() { ChangeLevel(1); }
-    void N3Click() { ChangeLevel(2); }
+    void pmToTopStudentClick() { ChangeLevel(0); }
+    void pmToAverageStudentClick() { ChangeLevel(1); }
+    void pmToLaggingStudentClick() { ChangeLevel(2); }
 
     void BtnCutClick();
     void BtnCopyClick();

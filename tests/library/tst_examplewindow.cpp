@@ -267,7 +267,8 @@ private slots:
         QCOMPARE(test::Labels(window->tvPY), Shown.mid(2));
         if (refused)
             fx->refuse(QStringLiteral("update"), QStringLiteral("remark_example"));
-        QAction *items[] = {window->N1, window->N2, window->N3};
+        QAction *items[] = {window->pmToTopStudent, window->pmToAverageStudent,
+                            window->pmToLaggingStudent};
         items[level]->trigger();
         const int expected = refused ? 1 : level;
         QCOMPARE(storedLevel(7), expected);
