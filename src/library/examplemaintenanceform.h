@@ -9,13 +9,14 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTextCharFormat;
-class QTextEdit;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tav {
+
+class TRichEdit;
 
 // Example comment maintenance: every change is written to the active library at once by the
 // command that makes it.
@@ -41,7 +42,7 @@ public:
     QComboBox *cbPYType = nullptr;
     QSplitter *Splitter1 = nullptr;
     QTreeWidget *tvPY = nullptr;
-    QTextEdit *RTFPY = nullptr;
+    TRichEdit *RTFPY = nullptr;
     QWidget *TBToolbar1 = nullptr;
     QPushButton *BitBtn_add = nullptr;
     QPushButton *BitBtn_delete = nullptr;
