@@ -6,7 +6,7 @@
 #include "classmaintenancedialog.h"
 #include "classpicker.h"
 #include "commentimportdialog.h"
-#include "fixture.h"
+#include "dialogstore.h"
 #include "mytheme.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(editor);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     test::ScriptedMessageBox box;
-    test::Store store;
+    test::DialogStore store;
     MyTheme.InterfaceColor = 0xFFF5F5;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王丽华"));
     store.addClass(2, QStringLiteral("三年级(4)班"), 2014, 2, QStringLiteral("李建国"));

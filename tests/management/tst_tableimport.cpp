@@ -4,7 +4,7 @@
 #include "classlistplan.h"
 #include "commentimportdialog.h"
 #include "commenttableplan.h"
-#include "fixture.h"
+#include "dialogstore.h"
 #include "rtftotext.h"
 #include "scriptedmessagebox.h"
 #include "stringhelpers.h"
@@ -19,8 +19,8 @@
 #include <numeric>
 
 using namespace tav;
+using test::DialogStore;
 using test::ScriptedMessageBox;
-using test::Store;
 using Status = ClassListRow::Status;
 
 namespace {
@@ -221,7 +221,7 @@ private slots:
     // the good ones in one go.
     void dialogImports()
     {
-        Store store;
+        DialogStore store;
         ScriptedMessageBox boxes;
         store.addClass(7, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
         store.addStudent(7, 3, QStringLiteral("孙雨桐"));
@@ -265,7 +265,7 @@ private slots:
     // The header row chosen by hand, and a list of nothing but problems.
     void dialogHeaderByHand()
     {
-        Store store;
+        DialogStore store;
         store.addClass(7, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
         TableSheet sheet = Sheet({{QStringLiteral("名单")},
                                   {QStringLiteral("No."), QStringLiteral("Name")},
@@ -291,7 +291,7 @@ private slots:
     // A failing insert leaves the class as it was and the dialog open; cancel adds nothing.
     void dialogFailureAndCancel()
     {
-        Store store;
+        DialogStore store;
         ScriptedMessageBox boxes;
         store.addClass(7, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
         const TableSheet sheet =
@@ -380,7 +380,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, plain);
-        Store store;
+        DialogStore store;
         ScriptedMessageBox boxes;
         store.addClass(7, QStringLiteral("三年二班"), 2023, 2, QStringLiteral("王老师"));
         store.addStudent(7, 1, QStringLiteral("张三"));

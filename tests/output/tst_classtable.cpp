@@ -3,16 +3,16 @@
 #include "classlistimportdialog.h"
 #include "commentimportdialog.h"
 #include "dialogservice.h"
-#include "fixture.h"
 #include "mainform.h"
 #include "opener.h"
-#include "outputwindow.h"
 #include "richedit.h"
 #include "rtftotext.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
+#include "shownwindow.h"
 #include "stringhelpers.h"
 #include "tablefile.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QApplication>
