@@ -1,9 +1,9 @@
 // Tables in and out of a class: a class list of 2,000 rows read and shown in the preview, then
 // imported; the comments of a class of sixty, a page each, written as a table.
-#include "../../tests/management/fixture.h"
 #include "classlistimportdialog.h"
 #include "classoverview.h"
 #include "classtableexport.h"
+#include "dialogstore.h"
 #include "rtfwriter.h"
 
 #include <QPushButton>
@@ -47,9 +47,9 @@ QString WriteLongList(const QTemporaryDir &dir)
     return path;
 }
 
-std::unique_ptr<test::Store> EmptyClass()
+std::unique_ptr<test::DialogStore> EmptyClass()
 {
-    auto store = std::make_unique<test::Store>();
+    auto store = std::make_unique<test::DialogStore>();
     store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王老师"));
     return store;
 }
