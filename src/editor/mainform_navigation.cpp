@@ -3,10 +3,10 @@
 #include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
-#include "recoverywriter.h"
 #include "lastselection.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "studentpicker.h"
 
@@ -232,6 +232,7 @@ void Tmainform::StepStudent(StepKind kind)
 
 void Tmainform::UpdateNavigationCommands()
 {
+    UpdateFirstSteps();
     const bool classSelected = IsClassSelected(StudentInfo);
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
     SetEnabled({m_select_overview, ToolButton_overview}, classSelected);
@@ -326,6 +327,7 @@ void Tmainform::EnterNoStudentState()
     RTFPY->setModified(false);
     // The earlier comments belong to a student who is no longer current (or no longer exists).
     RTFOldPY->clear();
+    UpdateFirstSteps();
 }
 
 } // namespace tav

@@ -2,10 +2,10 @@
 // the earlier comments of the same student in other classes.
 #include "conversion.h"
 #include "datamodule.h"
-#include "recoverystore.h"
-#include "recoverywriter.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "settings.h"
@@ -203,8 +203,12 @@ bool Tmainform::SaveComment()
     RTFPY->setModified(false);
     RTFPY->setFocus();
     RecountSentenceUse();
-    MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
-                     MessageBox::Icon::Information);
+    if (UserOptions.ShowSaveMessages != 0) {
+        MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+                         MessageBox::Icon::Information);
+    } else {
+        ShowHintInStatusBar(QStringLiteral("保存成功！（%1）").arg(StudentInfo.StudentName));
+    }
     return true;
 }
 

@@ -34,6 +34,12 @@ public:
                                    const QString &filter);
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                    const QString &filter);
+    // The save dialog for a file that must end in suffix (".bkp"): a name typed without it gets
+    // it, and when that makes it the name of an existing file the teacher is asked before it
+    // is replaced (the dialog's own question only saw the name as typed). No goes back to the
+    // dialog.
+    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter, const QString &suffix);
     static bool print(QPrinter *printer, QWidget *parent);
     static bool pageSetup(QPrinter *printer, QWidget *parent);
 

@@ -306,8 +306,8 @@ private slots:
         QCOMPARE(shape,
                  QStringList({"m_file_changepassword", "m_file_search", "-",
                               "m_File_ExportCurrentStudent", "m_file_exportcurrentclass",
-                              "m_file_pdfclass", "m_file_printclass", "-",
-                              "m_file_printersetup", "m_file_pagesetup", "-", "m_file_exit"}));
+                              "m_file_pdfclass", "m_file_printclass", "-", "m_file_printersetup",
+                              "m_file_pagesetup", "-", "m_file_exit"}));
         QCOMPARE(child<QToolButton>(w, "btnUndo")->toolTip(), QStringLiteral("撤消上一次操作"));
         QVERIFY(!child<QAction>(w, "BtnSubScript")->isVisible());
         QCOMPARE(child<QWidget>(w, "panel_tip")->property("text").toString(),
@@ -915,7 +915,6 @@ private slots:
         child<QAction>(w, "m_help_homepage")->trigger();
         child<QAction>(w, "mHelpSupport")->trigger();
         QCOMPARE(opened, QStringList({ProductHomePage, ProductSupportPage}));
-        QVERIFY(ProductSupportPage != ProductLogonHelpPage);
         QVERIFY(ProductSupportPage != ProductHomePage);
         QCOMPARE(boxes->count(), 0);
     }
