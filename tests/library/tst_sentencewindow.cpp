@@ -386,8 +386,9 @@ private slots:
         QCOMPARE(window->BitBtn_save->text(), QStringLiteral("保存(&S)"));
         type(QStringLiteral("改"));
         fx->boxes.answer(Result::Ok);
-        QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier);
-        QCOMPARE(fx->boxes.texts(),
+        // A button's letter presses it as a click would, a moment later.
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(fx->boxes.texts(),
                  QStringList({QStringLiteral("确信要保存吗？"), QStringLiteral("保存成功！")}));
         QCOMPARE(stored(0).first(), QStringLiteral("甲句改"));
 
@@ -401,12 +402,12 @@ private slots:
                  QStringLiteral("保存成功！（%1，3 条）").arg(window->cbFL->itemText(0)));
 
         type(QStringLiteral("再"));
-        QTest::keyClick(window.get(), Qt::Key_U, Qt::AltModifier);
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("确信要撤消所有修改吗？"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(fx->boxes.last().text, QStringLiteral("确信要撤消所有修改吗？"));
         QCOMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改又再"));
         fx->boxes.answer(Result::Ok);
-        QTest::keyClick(window.get(), Qt::Key_U, Qt::AltModifier);
-        QCOMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改又"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改又"));
         QVERIFY(window->lblStatus->text().isEmpty());
     }
 

@@ -1313,11 +1313,12 @@ private slots:
     // names what went in; Ctrl+0 and F12 go back to the comment, Ctrl+S saves.
     void keyboardWritesAComment()
     {
-        for (const auto &[fl, text] : {std::pair{1, "上课专心听讲。"}, {1, "上课积极发言。"}}) {
+        int id = 100;
+        for (const char *text : {"上课专心听讲。", "上课积极发言。"}) {
             Query query(&dm().ADOConn);
             query.setSql(QStringLiteral("insert into remark_library(pyid,lx,remark,fl) "
-                                        "values(?,0,?,?)"));
-            query.bind(100 + fl).bind(QString::fromUtf8(text)).bind(fl);
+                                        "values(?,0,?,1)"));
+            query.bind(++id).bind(QString::fromUtf8(text));
             query.execute();
         }
         fourStudents();
@@ -1340,7 +1341,8 @@ private slots:
         QCOMPARE(text(), first);
         QCOMPARE(window->PanelInfo->text(), QStringLiteral("已添加：") + first);
         QCOMPARE(QApplication::focusWidget(), window->tvClass);
-        key(Qt::Key_Down);
+        QCOMPARE(window->tvClass->indexOfTopLevelItem(window->tvClass->currentItem()), 1);
+        key(Qt::Key_Up);
         key(Qt::Key_Space);
         const QString second = window->tvClass->currentItem()->text(0);
         QVERIFY(second != first);

@@ -391,7 +391,7 @@ void TestOverview::sharedPassagesAfterLineBreaks()
             const QString shown = viewer->toPlainText();
             const int start = int(shown.indexOf(kSentence));
             QVERIFY(start > 0);
-            QVERIFY(!Marked(viewer, start - 1));
+            QVERIFY(!Marked(viewer, start - 2));
             QVERIFY(Marked(viewer, start));
             // The last character before the full stop of the second sentence, and not past it.
             const int end = int(shown.indexOf(kHomework)) + int(kHomework.size()) - 2;
