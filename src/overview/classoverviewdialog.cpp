@@ -206,6 +206,9 @@ void TClassOverviewDialog::FitColumns()
     const int status = metrics.horizontalAdvance(QStringLiteral("与以前的评语相同")) + 16;
     lvOverview->setColumnWidth(ColStatus, qMax(lvOverview->columnWidth(ColStatus), status));
     lvOverview->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The spare width goes to the names of the closest comments, not to the percentages.
+    lvOverview->horizontalHeader()->setStretchLastSection(false);
+    lvOverview->horizontalHeader()->setSectionResizeMode(ColClosest, QHeaderView::Stretch);
 }
 
 void TClassOverviewDialog::FitToScreen()

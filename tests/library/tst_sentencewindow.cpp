@@ -389,7 +389,7 @@ private slots:
         // A button's letter presses it as a click would, a moment later.
         QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(fx->boxes.texts(),
-                 QStringList({QStringLiteral("确信要保存吗？"), QStringLiteral("保存成功！")}));
+                     QStringList({QStringLiteral("确信要保存吗？"), QStringLiteral("保存成功！")}));
         QCOMPARE(stored(0).first(), QStringLiteral("甲句改"));
 
         UserOptions.ShowSaveMessages = 0;

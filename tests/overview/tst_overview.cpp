@@ -233,7 +233,7 @@ void TestOverview::rowsInBothOrders()
         QCOMPARE(Column(d->lvOverview, TClassOverviewDialog::ColLength), sorted);
         // Sorting, or a new threshold, leaves the columns as they are.
         d->seThreshold->setValue(d->seThreshold->value() + 1);
-        for (int c = 0; c < TClassOverviewDialog::ColumnCount - 1; ++c)
+        for (int c = 0; c < TClassOverviewDialog::ColumnCount; ++c)
             QCOMPARE(header->sectionSize(c), widths.at(c));
     });
     QVERIFY(seen);
