@@ -3,12 +3,12 @@
 #include "appdir.h"
 #include "datamodule.h"
 #include "dberror.h"
-#include "recoverywriter.h"
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "themestyles.h"
 #include "wincolor.h"
@@ -287,7 +287,7 @@ void Tmainform::FormShow()
     const int fontIndex = FontComboBox->findText(UserOptions.pyfont.name, Qt::MatchExactly);
     if (fontIndex >= 0)
         FontComboBox->setCurrentIndex(fontIndex);
-    FontSizeComboBox->setEditText(QString::number(UserOptions.pyfont.size));
+    FontSizeComboBox->setEditText(FontSizeText(UserOptions.pyfont.size));
     UpdatingControls = false;
     ApplyHintSettings();
     // Once painted: a read-only store, indexes of an older file, drafts left by a crash.

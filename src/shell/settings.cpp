@@ -80,14 +80,17 @@ QString ReadDatabasePassword(const QString &configPath)
 void SaveSettings()
 {
     WriteTheme(MyTheme, SettingsKey);
+    SaveConfigFile();
+}
 
+bool SaveConfigFile()
+{
     const Tuseroptions &o = UserOptions;
     // Keys this program does not own (the factory fonts, the database key) stay as they are.
     ProfileFile file(ConfigFilePath());
     if (o.SaveSettingsWhenExit == 0) {
         file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), 0);
-        file.save();
-        return;
+        return file.save();
     }
     file.writeInteger(kOptions, QStringLiteral("PykType"), o.PykType);
     file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), o.SaveSettingsWhenExit);
@@ -109,7 +112,7 @@ void SaveSettings()
     file.writeInteger(kOptions, QStringLiteral("ReopenLastClass"), o.ReopenLastClass);
     file.writeInteger(kOptions, QStringLiteral("LastClassId"), o.LastClassId);
     file.writeInteger(kOptions, QStringLiteral("LastStudentId"), o.LastStudentId);
-    file.save();
+    return file.save();
 }
 
 void RestoreFactoryFonts()

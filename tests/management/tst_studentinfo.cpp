@@ -502,7 +502,8 @@ private slots:
             sizes << box.itemText(i);
         }
         QCOMPARE(sizes.join(QLatin1Char(' ')),
-                 QStringLiteral("8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72"));
+                 QStringLiteral("初号 小初 一号 小一 二号 小二 三号 小三 四号 小四 五号 小五 六号 "
+                                "小六 七号 八号 8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72"));
         // What the teacher typed stays.
         QCOMPARE(box.currentText(), QStringLiteral("13"));
     }
