@@ -24,7 +24,7 @@ void Open(const QString &command, const QString &path)
     request.icon = MessageBox::Icon::Information;
     if (Opener::canOpenFolders())
         request.extraButton = QStringLiteral("打开所在文件夹(&F)");
-    if (MessageBox::show(request) == MessageBox::Result::Extra)
+    if (MessageBox::show(request) == MessageBox::Result::Extra && !request.extraButton.isEmpty())
         Opener::openFolder(QFileInfo(path).absolutePath());
 }
 

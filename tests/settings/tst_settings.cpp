@@ -266,6 +266,7 @@ void TestSettings::changesAreWrittenWhenIdle()
     // Switched on again: everything changed meanwhile follows.
     UserOptions.SaveSettingsWhenExit = 1;
     UserOptions.pyfont.size = 30;
+    UserOptions.RTFPYwidth = 500; // the panel's width rides along with a change
     MyTheme.DefDocColor = 0xFFFFFF;
     RunIdle();
     UserOptions = Tuseroptions();
