@@ -3,10 +3,10 @@
 #include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
-#include "recoverywriter.h"
 #include "lastselection.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "studentpicker.h"
 
