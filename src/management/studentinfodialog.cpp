@@ -458,10 +458,10 @@ void TForm_bjgl_xsgl::fillFields()
     stored.open(QIODevice::ReadWrite);
     LoadRemark(dm().Query, stored, nodeId(m_shown), m_selection.ClassId);
     readRemark(stored.data(), RTFPY->document());
-    if (stored.data().isEmpty())
-        applyCommentFont(); // a stored comment keeps its own fonts
     RTFPY->document()->clearUndoRedoStacks();
     RTFPY->moveCursor(QTextCursor::Start);
+    if (stored.data().isEmpty())
+        applyCommentFont(); // a stored comment keeps its own fonts
     RTFPY->setModified(false);
     RefreshEditToolbar();
 }

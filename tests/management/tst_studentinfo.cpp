@@ -464,6 +464,31 @@ private slots:
         QVERIFY(!named<TRichEdit>(form.get(), "RTFPY")->textCursor().charFormat().fontItalic());
     }
 
+    // A comment begun here is stored in the default comment font, as the main window does.
+    void newCommentTakesTheDefaultCommentFont()
+    {
+        UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
+        UserOptions.pyfont.size = 14;
+        UserOptions.pyfont.color = 0xFF0000; // blue
+        open();
+        QCOMPARE(named<QComboBox>(form.get(), "FontSizeComboBox")->currentText(),
+                 QStringLiteral("四号"));
+        pick(QStringLiteral("王五")); // no comment yet
+        auto *editor = named<TRichEdit>(form.get(), "RTFPY");
+        editor->insertPlainText(QStringLiteral("新写的评语"));
+        named<QPushButton>(form.get(), "btnSave")->click();
+        UserOptions = Tuseroptions();
+
+        QTextDocument stored;
+        QVERIFY(ReadRtf(store->remark(1, 2), &stored));
+        QTextCursor cursor(&stored);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        const QFont font = cursor.charFormat().font().resolve(stored.defaultFont());
+        QCOMPARE(font.family(), QStringLiteral("WenQuanYi Micro Hei"));
+        QCOMPARE(font.pointSize(), 14);
+        QCOMPARE(cursor.charFormat().foreground().color(), QColor(Qt::blue));
+    }
+
     void selectionFontFromTheDialogLeavesAnUnchangedCommentUnchanged()
     {
         DialogService::setFontHandler([](QFont *font, QWidget *) {
