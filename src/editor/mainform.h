@@ -527,6 +527,8 @@ private:
     bool m_numLock = false;
     bool m_capsLock = false;
     bool m_editToolbarEnabled = false;
+    // The comment in the editor was stored as rich text: saving it as plain text asks first.
+    bool m_shownRich = false;
     QList<QTreeWidget *> m_trees;
     // Per tree, the node that shows the selected-sentence image.
     QHash<QTreeWidget *, QTreeWidgetItem *> m_starred;

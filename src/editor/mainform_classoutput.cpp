@@ -11,10 +11,11 @@
 #include "mainform.h"
 #include "messagebox.h"
 #include "mytheme.h"
-#include "opener.h"
+#include "outputfolder.h"
 #include "pagelayout.h"
 #include "rtfwriter.h"
 #include "settings.h"
+#include "writtenfile.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -68,17 +69,20 @@ void Tmainform::m_file_printclassClick()
         !PrepareClassDocument(this, StudentInfo, QStringLiteral("打印全班评语"), &document,
                               &layout))
         return;
-    CommentPrint::PrintWithStoredSettings(this, [&](const TPrinterSettings &settings,
-                                                    const QString &pdfPath) {
-        if (!layout.onePerPage) {
-            PageOptions options;
-            options.zoomPercent = settings.ZoomScale;
-            // The library puts its own page number under each page; any text takes its room.
-            options.pageNumberPattern = QStringLiteral("%1 / %2");
-            ClassCommentDocument::KeepStudentsTogether(&document, PageLayoutFor(settings), options);
-        }
-        return CommentPrint::PrintRtf(WriteRtf(&document), settings, this, pdfPath);
-    });
+    CommentPrint::PrintWithStoredSettings(
+        this,
+        [&](const TPrinterSettings &settings, const QString &pdfPath) {
+            if (!layout.onePerPage) {
+                PageOptions options;
+                options.zoomPercent = settings.ZoomScale;
+                // The library puts its page number under each page: its room is kept free.
+                options.pageNumberPattern = PageNumberPattern();
+                ClassCommentDocument::KeepStudentsTogether(&document, PageLayoutFor(settings),
+                                                           options);
+            }
+            return CommentPrint::PrintRtf(WriteRtf(&document), settings, this, pdfPath);
+        },
+        ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName));
     activateWindow();
 }
 
@@ -90,9 +94,15 @@ void Tmainform::m_file_pdfclassClick()
     if (!AskToSaveComment() ||
         !PrepareClassDocument(this, StudentInfo, caption, &document, &layout))
         return;
-    QString path = DialogService::getSaveFileName(
-        this, caption, ClassPdfWriter::ProposedFileName(AppDir(), StudentInfo.ClassName),
-        QStringLiteral("PDF 文件 (*.pdf)"));
+    QString proposed;
+    try {
+        proposed = ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(), StudentInfo.ClassName);
+    } catch (const std::exception &) {
+        // No documents folder to offer: the dialog opens where it likes.
+        proposed = ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName);
+    }
+    QString path =
+        DialogService::getSaveFileName(this, caption, proposed, QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
@@ -111,9 +121,8 @@ void Tmainform::m_file_pdfclassClick()
     try {
         writer.write(&document, !layout.onePerPage, path);
         progress.reset();
-        if (!Opener::openFile(path))
-            MessageBox::show(QStringLiteral("没有可以打开此文件的程序：") + path,
-                             QStringLiteral("提示"), MessageBox::Icon::Information);
+        OutputFolder::Remember(path);
+        WrittenFile::Open(caption, path);
     } catch (const std::exception &e) {
         progress.reset();
         MessageBox::show(QStringLiteral("全班评语导出为PDF失败\n") + QString::fromUtf8(e.what()),

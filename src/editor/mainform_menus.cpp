@@ -1,6 +1,5 @@
 // Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
 #include "changepasswordform.h"
-#include "digitsonly.h"
 #include "fontsizecombobox.h"
 #include "formfont.h"
 #include "logonform.h"
@@ -371,7 +370,6 @@ void Tmainform::CreateFormatToolbars()
     auto *sizeBox = new TFontSizeComboBox(tbFont);
     FontSizeComboBox = sizeBox;
     SetUpFontSizeBox(FontSizeComboBox);
-    MakeDigitsOnly(FontSizeComboBox->lineEdit());
     // Enter applies the size; installed last, this filter sees keys first.
     FontSizeComboBox->lineEdit()->installEventFilter(this);
     connect(sizeBox, &TFontSizeComboBox::dropDown, this, &Tmainform::FontSizeComboBoxDropDown);

@@ -25,6 +25,14 @@ quint16 PaperCodeOf(const QPageSize &size);
 QPageLayout PageLayoutFor(const TPrinterSettings &settings,
                           const QMarginsF &minimumMargins = QMarginsF());
 
+// The footer under every printed or written page, "%1" the page and "%2" the page count: one
+// text for the printer, the PDFs and the slips alike.
+QString PageNumberPattern();
+
+// The page chosen in a page setup dialog into the settings: margins, orientation and paper (its
+// code, or its width and height when it has none).
+void TakePageLayout(const QPageLayout &layout, TPrinterSettings &settings);
+
 // How a document is put on pages.
 struct PageOptions
 {

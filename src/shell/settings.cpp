@@ -84,14 +84,17 @@ QString ReadDatabasePassword(const QString &configPath)
 void SaveSettings()
 {
     WriteTheme(MyTheme, SettingsKey);
+    SaveConfigFile();
+}
 
+bool SaveConfigFile()
+{
     const Tuseroptions &o = UserOptions;
     // Keys this program does not own (the factory fonts, the database key) stay as they are.
     ProfileFile file(ConfigFilePath());
     if (o.SaveSettingsWhenExit == 0) {
         file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), 0);
-        file.save();
-        return;
+        return file.save();
     }
     file.writeInteger(kOptions, QStringLiteral("PykType"), o.PykType);
     file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), o.SaveSettingsWhenExit);
@@ -117,7 +120,7 @@ void SaveSettings()
     file.writeInteger(kOptions, QStringLiteral("AutoBackup"), o.AutoBackup);
     file.writeString(kOptions, QStringLiteral("AutoBackupFolder"), o.AutoBackupFolder);
     file.writeString(kOptions, QStringLiteral("LastBackupFolder"), o.LastBackupFolder);
-    file.save();
+    return file.save();
 }
 
 void RestoreFactoryFonts()

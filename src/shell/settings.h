@@ -45,6 +45,7 @@ struct Tuseroptions
     QString LastBackupFolder;
     // The key of the database files; read from config.dat, never written back or shown.
     QString DatabasePassword = QStringLiteral("kestrapin");
+    bool operator==(const Tuseroptions &) const = default;
 };
 
 extern TGeneralVar GeneralVar;
@@ -57,6 +58,9 @@ void LoadSettings();
 // The key of the data files named in a settings file, or the default key.
 QString ReadDatabasePassword(const QString &configPath);
 void SaveSettings();
+// The config.dat half of SaveSettings: every key, or only "SaveSettingsWhenExit" when it is 0.
+// False when the file could not be written.
+bool SaveConfigFile();
 
 // Reads the factory fonts into pyfont, examplefont and wordfont.
 void RestoreFactoryFonts();

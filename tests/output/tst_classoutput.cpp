@@ -4,6 +4,7 @@
 #include "dialogservice.h"
 #include "mainform.h"
 #include "opener.h"
+#include "outputfolder.h"
 #include "printerplatform.h"
 #include "richedit.h"
 #include "rtfwriter.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -229,15 +231,19 @@ private slots:
         openWindow(sortMode);
         window->m_file_pdfclass->trigger();
         QCOMPARE(boxes->texts(), QStringList());
-        QCOMPARE(opened, QStringList({QStringLiteral("proposed:") +
-                                          AppFile(kClass + QStringLiteral(" 全班评语.pdf")),
+        // Proposed in the outputs' folder of the documents folder, never the data directory.
+        QCOMPARE(opened, QStringList({QStringLiteral("proposed:") + OutputFolder::DocumentsDir() +
+                                          QStringLiteral("/Tavorin/") + kClass +
+                                          QStringLiteral(" 全班评语.pdf"),
                                       pdfPath}));
+        // The next save dialog opens where this one was saved.
+        QCOMPARE(OutputFolder::LastDir(), QFileInfo(pdfPath).absolutePath());
 
         const QStringList pages = PdfPages(pdfPath);
         QVERIFY(pages.size() > 1);
         for (int page = 0; page < pages.size(); ++page)
             QVERIFY2(pages.at(page).contains(
-                         QStringLiteral("第%1页共%2页").arg(page + 1).arg(pages.size())),
+                         QStringLiteral("第%1页，共%2页").arg(page + 1).arg(pages.size())),
                      qPrintable(pages.at(page).right(40)));
 
         const auto headings = Headings(pages);
