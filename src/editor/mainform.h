@@ -196,6 +196,7 @@ public:
     // The whole class on paper or in one PDF file.
     void m_file_printclassClick();
     void m_file_pdfclassClick();
+    void m_file_slipsClick();
 
     // The class overview; the sentence use in the trees, counted again from the class's
     // stored comments; the comment's length in the status bar.
@@ -263,6 +264,7 @@ public:
     QAction *m_file_exportcurrentclass = nullptr;
     QAction *m_file_printclass = nullptr;
     QAction *m_file_pdfclass = nullptr;
+    QAction *m_file_slips = nullptr;
     QAction *m_file_printersetup = nullptr;
     QAction *m_file_pagesetup = nullptr;
     QAction *m_file_exit = nullptr;

@@ -3,10 +3,10 @@
 #include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
-#include "recoverywriter.h"
 #include "lastselection.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "studentpicker.h"
 
@@ -256,7 +256,8 @@ void Tmainform::UpdateNavigationCommands()
                     m_bjgl_deletestudent,
                     m_bjgl_addstudent,
                     m_file_printclass,
-                    m_file_pdfclass},
+                    m_file_pdfclass,
+                    m_file_slips},
                    false);
     }
 
@@ -272,9 +273,9 @@ void Tmainform::UpdateNavigationCommands()
 
     if (!classSelected)
         return;
-    SetEnabled(
-        {btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass, m_file_pdfclass},
-        true);
+    SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass,
+                m_file_pdfclass, m_file_slips},
+               true);
 
     Query &query = dm().Query;
     query.setSql(QStringLiteral("select * from student where classid=?"));
