@@ -440,14 +440,15 @@ void TSlipPrintDialog::refreshPreview()
     const QList<ClassStudentComment> chosen = chosenStudents();
     // Only the first page is shown: only its students are fitted.
     sheet.setStudents(chosen.mid(0, sheet.slipsPerPage()));
+    const int perPage = sheet.slipsPerPage();
+    const int pages = (int(chosen.size()) + perPage - 1) / perPage;
+    sheet.setPageCountShown(pages);
     const QSizeF paper = sheet.pageLayout().fullRect(QPageLayout::Millimeter).size();
     const qreal scale = qMin(kPreviewWidth / paper.width(), kPreviewHeight / paper.height());
     // Drawn at twice the size and scaled down, so the small text stays readable in shape.
     const QImage page = sheet.pageImage(0, scale * 2 * 25.4, true);
     lbPreview->setPixmap(QPixmap::fromImage(
         page.scaled(page.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    const int perPage = sheet.slipsPerPage();
-    const int pages = (int(chosen.size()) + perPage - 1) / perPage;
     QString summary = t.kind == SlipTemplate::Kind::Slips
                           ? QStringLiteral("每页 %1 条，%2 名学生，共 %3 页。")
                                 .arg(perPage)

@@ -373,7 +373,8 @@ void SlipSheet::paintPage(QPainter &painter, int page, qreal dotsPerMm, QPointF 
             ToDevice(pageLayout().paintRect(QPageLayout::Millimeter), dotsPerMm, origin);
         painter.save();
         painter.setFont(LabelFont(m_job.commentFont, BasePointSize(m_job.commentFont)));
-        PaintPageNumber(painter, area, m_job.pageNumberPattern, page + 1, pageCount());
+        PaintPageNumber(painter, area, m_job.pageNumberPattern, page + 1,
+                        m_pagesShown > 0 ? m_pagesShown : pageCount());
         painter.restore();
     }
 }
@@ -449,6 +450,11 @@ void SlipSheet::paintTestPage(QPainter &painter, qreal dotsPerMm, QPointF origin
         painter.drawText(box, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine,
                          QStringLiteral("%1×%2").arg(Mm(boxMm.width()), Mm(boxMm.height())));
     };
+    // How to use it, along the paper's top edge, clear of the boxes where it can be.
+    const QRectF note = ToDevice(QRectF(0, 3, m_template.paper.width(), 6), dotsPerMm, origin);
+    painter.drawText(
+        note, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+        QStringLiteral("测试页：与报告册的一页叠在一起对着光看，方框应与册上的格子重合"));
     outline(m_template.commentBox, QStringLiteral("评语"));
     for (int f = 0; f < SlipTemplate::FieldCount; ++f) {
         if (m_template.fields[f].shown)

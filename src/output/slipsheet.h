@@ -72,6 +72,8 @@ public:
     // The box the comment goes in, in mm from the paper's top-left corner.
     QRectF commentRect(int indexOnPage) const;
     int pageCount() const;
+    // The count the page numbers give, for a sheet that holds only the first page of a run.
+    void setPageCountShown(int pages) { m_pagesShown = pages; }
 
     // The page the device must be given: A4 with the outputs' margins for slips, the booklet's
     // paper without margins (boxes are measured from its corner) for booklet pages.
@@ -115,6 +117,7 @@ private:
     int m_columns = 1;
     int m_rows = 1;
     QPointF m_gridOrigin; // top-left of the first slip, mm
+    int m_pagesShown = 0;
 };
 
 } // namespace tav
