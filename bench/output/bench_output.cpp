@@ -155,8 +155,8 @@ void BM_ClassPdf(benchmark::State &state)
         QTextDocument document;
         ClassCommentDocument::Build(
             &document, students,
-            {QStringLiteral("三年二班"), QStringLiteral("王老师"), QDate(2025, 1, 9)}, layout,
-            QFont(QStringLiteral("宋体"), 12));
+            {QStringLiteral("三年二班"), QStringLiteral("王老师"), QDate(2025, 1, 9), QString()},
+            layout, QFont(QStringLiteral("宋体"), 12));
         pages = ClassPdfWriter(settings).write(&document, !layout.onePerPage, path);
     }
     state.counters["pages"] = pages;

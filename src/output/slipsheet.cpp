@@ -54,46 +54,6 @@ qreal BasePointSize(const QFont &font)
     return font.pointSizeF() > 0 ? font.pointSizeF() : 10.5;
 }
 
-// Every size in the document scaled, explicit ones and the default alike.
-void ScaleFonts(QTextDocument *doc, qreal factor)
-{
-    QFont font = doc->defaultFont();
-    font.setPointSizeF(BasePointSize(font) * factor);
-    doc->setDefaultFont(font);
-    struct Run
-    {
-        int position;
-        int length;
-        qreal size;
-    };
-    std::vector<Run> runs;
-    std::vector<std::pair<int, qreal>> marks; // empty lines keep their height in the block's
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (block.charFormat().fontPointSize() > 0)
-            marks.emplace_back(block.position(), block.charFormat().fontPointSize());
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const qreal size = fragment.charFormat().fontPointSize();
-            if (size > 0)
-                runs.push_back({fragment.position(), fragment.length(), size});
-        }
-    }
-    QTextCursor cursor(doc);
-    for (const auto &[position, size] : marks) {
-        cursor.setPosition(position);
-        QTextCharFormat format = cursor.blockCharFormat();
-        format.setFontPointSize(size * factor);
-        cursor.setBlockCharFormat(format);
-    }
-    for (const Run &run : runs) {
-        cursor.setPosition(run.position);
-        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
-        QTextCharFormat format;
-        format.setFontPointSize(run.size * factor);
-        cursor.mergeCharFormat(format);
-    }
-}
-
 QRectF ToDevice(const QRectF &mm, qreal dotsPerMm, QPointF origin)
 {
     return QRectF((mm.topLeft() - origin) * dotsPerMm, mm.size() * dotsPerMm);
@@ -157,50 +117,50 @@ QPageLayout SlipSheet::pageLayout() const
 FittedComment SlipSheet::fit(const QByteArray &remark, const QFont &font, const QSizeF &box,
                              qreal minimumPointSize)
 {
-    QPdfWriter &device = SharedLayoutDevice().device();
-    QTextDocument original;
-    original.setDefaultFont(font);
-    QTextCursor cursor(&original);
+    FittedComment fitted;
+    fitted.document = std::make_shared<QTextDocument>();
+    QTextDocument *doc = fitted.document.get();
+    doc->setDefaultFont(font);
+    QTextCursor cursor(doc);
     ClassCommentDocument::InsertComment(cursor, remark, font);
+    doc->documentLayout()->setPaintDevice(&SharedLayoutDevice().device());
+    doc->setDocumentMargin(0);
 
+    // Every size shrunk by one factor lays out as the unshrunk text on a line wider by that
+    // factor: one document, laid out again per size, keeps each run's size and weight.
     const qreal base = BasePointSize(font);
     const qreal width = box.width() * kUnitsPerMm;
     const qreal height = box.height() * kUnitsPerMm;
-    const auto layoutAt = [&](qreal size) {
-        FittedComment fitted;
-        fitted.document.reset(original.clone());
-        QTextDocument *doc = fitted.document.get();
-        doc->documentLayout()->setPaintDevice(&device);
-        doc->setDocumentMargin(0);
-        if (size != base)
-            ScaleFonts(doc, size / base);
-        doc->setTextWidth(width);
+    const auto fitsAt = [&](qreal size) {
+        const qreal scale = size / base;
+        doc->setTextWidth(width / scale);
+        return doc->documentLayout()->documentSize().height() * scale <= height + 0.5;
+    };
+    const auto take = [&](qreal size, bool fits) {
         fitted.pointSize = size;
-        fitted.fits = doc->documentLayout()->documentSize().height() <= height + 0.5;
+        fitted.scale = size / base;
+        fitted.fits = fits;
+        doc->setTextWidth(width / fitted.scale);
         return fitted;
     };
 
-    FittedComment best = layoutAt(base);
     const int steps = int(std::floor((base - minimumPointSize) / kShrinkStep + 1e-6));
-    if (best.fits || steps <= 0)
-        return best;
-    FittedComment smallest = layoutAt(base - steps * kShrinkStep);
-    if (!smallest.fits)
-        return smallest;
+    if (fitsAt(base) || steps <= 0)
+        return take(base, fitsAt(base));
+    const qreal smallest = base - steps * kShrinkStep;
+    if (!fitsAt(smallest))
+        return take(smallest, false);
     // The largest size that fits: sizes only grow taller, so halve the steps between.
     int tooBig = 0;
     int fitting = steps;
     while (fitting - tooBig > 1) {
         const int middle = (tooBig + fitting) / 2;
-        FittedComment tried = layoutAt(base - middle * kShrinkStep);
-        if (tried.fits) {
+        if (fitsAt(base - middle * kShrinkStep))
             fitting = middle;
-            smallest = std::move(tried);
-        } else {
+        else
             tooBig = middle;
-        }
     }
-    return smallest;
+    return take(base - fitting * kShrinkStep, true);
 }
 
 void SlipSheet::setStudents(const QList<ClassStudentComment> &students)
@@ -300,7 +260,7 @@ void SlipSheet::paintPage(QPainter &painter, int page, qreal dotsPerMm, QPointF 
         if (!comment.document)
             return;
         const QRectF box = ToDevice(boxMm, dotsPerMm, origin);
-        const qreal scale = dotsPerMm / kUnitsPerMm;
+        const qreal scale = dotsPerMm / kUnitsPerMm * comment.scale;
         painter.save();
         painter.translate(box.topLeft());
         painter.scale(scale, scale);

@@ -24,8 +24,11 @@ namespace tav {
 // smallest size allowed.
 struct FittedComment
 {
-    std::shared_ptr<QTextDocument> document; // laid out in layout units, text width set
-    qreal pointSize = 0;                     // the comment font's size it was given
+    // Laid out in layout units at the comment's own sizes, on a line as much wider as the
+    // text is printed smaller.
+    std::shared_ptr<QTextDocument> document;
+    qreal scale = 1;     // how much smaller it is printed
+    qreal pointSize = 0; // the comment font's size as printed
     bool fits = false;
 };
 

@@ -61,7 +61,7 @@ void FillClass()
             continue; // still to write
         // From two sentences to a long comment that needs a smaller font.
         QString text = kNames.at(i).mid(1) + QStringLiteral("同学：\r\n");
-        for (int s = 0; s < 2 + (i * 3) % 11; ++s)
+        for (int s = 0; s < (i == 2 ? 26 : 2 + (i * 3) % 11); ++s)
             text += kSentences.at((i + s) % kSentences.size());
         Exec(QStringLiteral("insert into remark(id,classid,remark) values(?,1,?)"),
              {i + 1, ToGbk(text)});

@@ -327,10 +327,11 @@ private slots:
             SlipSheet::fit(WriteRtf(&doc), Job().commentFont, QSizeF(150, 50), 6);
         QVERIFY(fitted.fits);
         QVERIFY(fitted.pointSize < 12);
+        // Shrunk in proportion: the large bold words stay large and bold beside the rest.
         const QTextCharFormat first = fitted.document->begin().begin().fragment().charFormat();
         QVERIFY(first.fontWeight() == QFont::Bold);
-        // Shrunk in proportion: the large words stay larger than the rest.
-        QCOMPARE(first.fontPointSize(), 20 * fitted.pointSize / 12);
+        QCOMPARE(first.fontPointSize(), 20.0);
+        QCOMPARE(fitted.scale, fitted.pointSize / 12);
     }
 
     void slipsPdfOfAClassOfThreeByKeyboard()
