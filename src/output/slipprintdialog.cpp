@@ -498,16 +498,33 @@ QPointF TSlipPrintDialog::originOn(QPrinter &printer, const SlipSheet &sheet) co
 
 namespace {
 
-// The shared printer set up for the sheet's page; booklet pages are measured from the paper's
-// corner, so they use the whole sheet.
-void SetUpPrinter(QPrinter &printer, const QPageLayout &page, bool fullPage)
+// The shared printer set up for the sheet's page while it lives, as it was again afterwards:
+// booklet pages are measured from the paper's corner, so they use the whole sheet.
+class PrinterPage
 {
-    printer.setFullPage(fullPage);
-    if (!printer.setPageLayout(page)) {
-        printer.setPageSize(page.pageSize());
-        printer.setPageOrientation(page.orientation());
+public:
+    PrinterPage(QPrinter &printer, const QPageLayout &page, bool fullPage)
+        : m_printer(printer), m_saved(printer.pageLayout()), m_fullPage(printer.fullPage())
+    {
+        printer.setFullPage(fullPage);
+        if (!printer.setPageLayout(page)) {
+            printer.setPageSize(page.pageSize());
+            printer.setPageOrientation(page.orientation());
+        }
     }
-}
+    ~PrinterPage()
+    {
+        m_printer.setFullPage(m_fullPage);
+        m_printer.setPageLayout(m_saved);
+    }
+    PrinterPage(const PrinterPage &) = delete;
+    PrinterPage &operator=(const PrinterPage &) = delete;
+
+private:
+    QPrinter &m_printer;
+    QPageLayout m_saved;
+    bool m_fullPage;
+};
 
 } // namespace
 
@@ -554,8 +571,7 @@ void TSlipPrintDialog::print()
         return;
     QPrinter &printer = ProgramPrinters().printer();
     const bool booklet = m_templates.at(m_current).kind == SlipTemplate::Kind::Booklet;
-    SetUpPrinter(printer, sheet->pageLayout(), booklet);
-    const auto restore = qScopeGuard([&printer] { printer.setFullPage(false); });
+    const PrinterPage page(printer, sheet->pageLayout(), booklet);
     if (!DialogService::print(&printer, this))
         return;
     QProgressDialog progress(QStringLiteral("正在打印……"), QString(), 0, 0, this);
@@ -580,8 +596,7 @@ void TSlipPrintDialog::preview()
         return;
     QPrinter &printer = ProgramPrinters().printer();
     const bool booklet = m_templates.at(m_current).kind == SlipTemplate::Kind::Booklet;
-    SetUpPrinter(printer, sheet->pageLayout(), booklet);
-    const auto restore = qScopeGuard([&printer] { printer.setFullPage(false); });
+    const PrinterPage page(printer, sheet->pageLayout(), booklet);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("预览"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
@@ -594,8 +609,7 @@ void TSlipPrintDialog::printTestPage()
     takeControls();
     SlipSheet sheet(m_templates.at(m_current), job());
     QPrinter &printer = ProgramPrinters().printer();
-    SetUpPrinter(printer, sheet.pageLayout(), true);
-    const auto restore = qScopeGuard([&printer] { printer.setFullPage(false); });
+    const PrinterPage page(printer, sheet.pageLayout(), true);
     if (!DialogService::print(&printer, this))
         return;
     if (!sheet.paintTestPage(printer, QPointF(0, 0)))

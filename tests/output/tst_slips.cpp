@@ -24,6 +24,7 @@
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -463,6 +464,42 @@ private slots:
             // No page number on a booklet's page: it is the school's.
             QVERIFY(!pages.at(page).contains(QStringLiteral("第1页")));
         }
+    }
+
+    void previewAndPrintGoThroughTheProgramsPrinter()
+    {
+        if (!HavePdfTools())
+            QSKIP("pdftotext is missing: run scripts/setup.sh");
+        const QString printed = store->home.file(QStringLiteral("printed.pdf"));
+        DialogService::setPrintHandler([&printed](QPrinter *printer, QWidget *) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printed);
+            return true;
+        });
+        const QPageLayout before = ProgramPrinters().printer().pageLayout();
+        int previewPages = -1;
+        openWindow();
+        runDialog([&](TSlipPrintDialog *dialog) {
+            DialogService::setExecHandler([&](QDialog *d) {
+                auto *preview = d->findChild<QPrintPreviewWidget *>();
+                if (preview) {
+                    preview->updatePreview();
+                    previewPages = preview->pageCount();
+                }
+                return int(QDialog::Rejected);
+            });
+            dialog->btnPreview->click();
+            dialog->btnPrint->click();
+        });
+        QCOMPARE(previewPages, 1);
+        const QStringList pages = PdfPages(printed);
+        QCOMPARE(pages.size(), 1);
+        for (const QString &name :
+             {QStringLiteral("王五"), QStringLiteral("张三"), QStringLiteral("李四")})
+            QCOMPARE(pages.at(0).count(name), 1);
+        QVERIFY(pages.at(0).contains(QStringLiteral("第1页共1页")));
+        // The printer's page is left as the other outputs set it.
+        QVERIFY(ProgramPrinters().printer().pageLayout().isEquivalentTo(before));
     }
 
     void whichStudentsArePrinted_data()
