@@ -257,7 +257,13 @@ void Tmainform::UpdateNavigationCommands()
                     m_bjgl_addstudent,
                     m_file_printclass,
                     m_file_pdfclass,
+<<<<<<< HEAD
                     m_file_slips},
+=======
+                    m_file_exporttable,
+                    m_bjgl_importstudents,
+                    m_bjgl_importcomments},
+>>>>>>> main
                    false);
     }
 
@@ -274,7 +280,11 @@ void Tmainform::UpdateNavigationCommands()
     if (!classSelected)
         return;
     SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass,
+<<<<<<< HEAD
                 m_file_pdfclass, m_file_slips},
+=======
+                m_file_pdfclass, m_file_exporttable, m_bjgl_importstudents, m_bjgl_importcomments},
+>>>>>>> main
                true);
 
     Query &query = dm().Query;

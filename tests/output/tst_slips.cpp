@@ -2,18 +2,18 @@
 // box, the PDFs and the booklet's test page read back with pdftotext.
 #include "clock.h"
 #include "dialogservice.h"
-#include "fixture.h"
 #include "mainform.h"
 #include "opener.h"
-#include "outputwindow.h"
 #include "printerplatform.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
+#include "shownwindow.h"
 #include "slipprintdialog.h"
 #include "slipsheet.h"
 #include "sliptemplate.h"
 #include "stringhelpers.h"
 #include "userstore.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QCheckBox>
