@@ -1,12 +1,6 @@
 // The comments leaving the program: one find step over a large category, the whole-class
-<<<<<<< HEAD
 // export, the print library writing a PDF, with its load and unload on their own, a whole
 // class written as one PDF, and a class as slips or booklet pages.
-#include "../../tests/navigation/fixture.h"
-=======
-// export, the print library writing a PDF, with its load and unload on their own, and a
-// whole class written as one PDF.
->>>>>>> main
 #include "brivel.h"
 #include "classcommentdocument.h"
 #include "classpdfwriter.h"
@@ -15,11 +9,8 @@
 #include "printersettings.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
-<<<<<<< HEAD
 #include "slipsheet.h"
-=======
 #include "windowstore.h"
->>>>>>> main
 
 #include <QApplication>
 #include <QLibrary>

@@ -257,13 +257,10 @@ void Tmainform::UpdateNavigationCommands()
                     m_bjgl_addstudent,
                     m_file_printclass,
                     m_file_pdfclass,
-<<<<<<< HEAD
-                    m_file_slips},
-=======
                     m_file_exporttable,
                     m_bjgl_importstudents,
-                    m_bjgl_importcomments},
->>>>>>> main
+                    m_bjgl_importcomments,
+                    m_file_slips},
                    false);
     }
 
@@ -280,11 +277,8 @@ void Tmainform::UpdateNavigationCommands()
     if (!classSelected)
         return;
     SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass,
-<<<<<<< HEAD
-                m_file_pdfclass, m_file_slips},
-=======
-                m_file_pdfclass, m_file_exporttable, m_bjgl_importstudents, m_bjgl_importcomments},
->>>>>>> main
+                m_file_pdfclass, m_file_exporttable, m_bjgl_importstudents, m_bjgl_importcomments,
+                m_file_slips},
                true);
 
     Query &query = dm().Query;
