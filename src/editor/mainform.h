@@ -198,6 +198,7 @@ public:
     // The whole class on paper or in one PDF file.
     void m_file_printclassClick();
     void m_file_pdfclassClick();
+    void m_file_slipsClick();
 
     // Tables in and out: a class list from a spreadsheet, the class's comments as one.
     void CreateTableCommands();
@@ -274,6 +275,7 @@ public:
     QAction *m_file_exportcurrentclass = nullptr;
     QAction *m_file_printclass = nullptr;
     QAction *m_file_pdfclass = nullptr;
+    QAction *m_file_slips = nullptr;
     QAction *m_file_printersetup = nullptr;
     QAction *m_file_pagesetup = nullptr;
     QAction *m_file_exit = nullptr;

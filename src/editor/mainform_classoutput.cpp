@@ -1,5 +1,5 @@
-// The whole class leaves the program at once: printed through the print library, or as one
-// PDF file.
+// The whole class leaves the program at once: printed through the print library, as one PDF
+// file, or as slips and report-booklet pages.
 #include "appdir.h"
 #include "classcommentdocument.h"
 #include "classpdfwriter.h"
@@ -15,6 +15,7 @@
 #include "pagelayout.h"
 #include "rtfwriter.h"
 #include "settings.h"
+#include "slipprintdialog.h"
 #include "writtenfile.h"
 
 #include <QAction>
@@ -51,8 +52,12 @@ bool PrepareClassDocument(QWidget *owner, const TStudentInfo &info, const QStrin
     if (DialogService::exec(&dialog) != QDialog::Accepted)
         return false;
     *layout = dialog.choice();
+    const QString title = layout->title
+                              ? ClassCommentDocument::TitleText(ClassCommentDocument::SchoolName(),
+                                                                info.ClassYear, info.Term)
+                              : QString();
     ClassCommentDocument::Build(document, students,
-                                {info.ClassName, info.Teacher, Clock::now().date()}, *layout,
+                                {info.ClassName, info.Teacher, Clock::now().date(), title}, *layout,
                                 UserOptions.pyfont.toQFont());
     document->setMetaInformation(QTextDocument::DocumentTitle,
                                  info.ClassName + QStringLiteral(" 全班评语"));
@@ -128,6 +133,39 @@ void Tmainform::m_file_pdfclassClick()
         MessageBox::show(QStringLiteral("全班评语导出为PDF失败\n") + QString::fromUtf8(e.what()),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
     }
+    activateWindow();
+}
+
+void Tmainform::m_file_slipsClick()
+{
+    if (!AskToSaveComment())
+        return;
+    QList<ClassStudentComment> students;
+    try {
+        students = ClassCommentDocument::LoadStudents(dm().Query, StudentInfo.ClassId,
+                                                      UserOptions.DefaultStudentSortMode);
+    } catch (const std::exception &e) {
+        MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        return;
+    }
+    if (students.isEmpty()) {
+        MessageBox::show(QStringLiteral("该班没有学生！"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return;
+    }
+    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    SlipJob job;
+    job.className = StudentInfo.ClassName;
+    job.teacher = StudentInfo.Teacher;
+    job.date = Clock::now().date();
+    job.commentFont = UserOptions.pyfont.toQFont();
+    // Slips keep the margins and page numbers of the class PDF.
+    const qreal margin = ClassPdfWriter::MinimumMargin;
+    job.slipPage = PageLayoutFor(PrinterSettings, QMarginsF(margin, margin, margin, margin));
+    job.pageNumberPattern = QStringLiteral("第 %1 页 共 %2 页");
+    TSlipPrintDialog dialog(students, job, AppDir(), this);
+    DialogService::exec(&dialog);
     activateWindow();
 }
 

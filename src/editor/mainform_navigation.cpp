@@ -260,7 +260,8 @@ void Tmainform::UpdateNavigationCommands()
                     m_file_pdfclass,
                     m_file_exporttable,
                     m_bjgl_importstudents,
-                    m_bjgl_importcomments},
+                    m_bjgl_importcomments,
+                    m_file_slips},
                    false);
     }
 
@@ -277,7 +278,8 @@ void Tmainform::UpdateNavigationCommands()
     if (!classSelected)
         return;
     SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass,
-                m_file_pdfclass, m_file_exporttable, m_bjgl_importstudents, m_bjgl_importcomments},
+                m_file_pdfclass, m_file_exporttable, m_bjgl_importstudents, m_bjgl_importcomments,
+                m_file_slips},
                true);
 
     Query &query = dm().Query;

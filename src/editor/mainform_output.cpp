@@ -48,6 +48,7 @@ void Tmainform::ConnectOutput()
         connect(action, &QAction::triggered, this, &Tmainform::BitBtn_printClick);
     connect(m_file_printclass, &QAction::triggered, this, &Tmainform::m_file_printclassClick);
     connect(m_file_pdfclass, &QAction::triggered, this, &Tmainform::m_file_pdfclassClick);
+    connect(m_file_slips, &QAction::triggered, this, &Tmainform::m_file_slipsClick);
 }
 
 void Tmainform::btnExportCurrentStudentClick()

@@ -155,6 +155,12 @@ QSizeF TextPageSize(const QTextDocument &document, QPagedPaintDevice &device,
     return QSizeF(device.width() / zoom, qMax<qreal>(1, device.height() - footer) / zoom);
 }
 
+void PaintPageNumber(QPainter &painter, const QRectF &area, const QString &pattern, int page,
+                     int pages)
+{
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom, pattern.arg(page).arg(pages));
+}
+
 int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
                        const PageOptions &options)
 {
@@ -189,9 +195,8 @@ int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
         painter.restore();
         if (footer > 0) {
             painter.setFont(footerFont);
-            painter.drawText(QRectF(0, area.height() - footer, area.width(), footer),
-                             Qt::AlignHCenter | Qt::AlignBottom,
-                             options.pageNumberPattern.arg(index + 1).arg(pages));
+            PaintPageNumber(painter, QRectF(QPointF(0, 0), area), options.pageNumberPattern,
+                            index + 1, pages);
         }
         if (options.pagePainted) {
             options.pagePainted(index + 1, pages);

@@ -10,6 +10,8 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPainter;
+class QRectF;
 class QTextDocument;
 
 namespace tav {
@@ -52,5 +54,10 @@ QSizeF TextPageSize(const QTextDocument &document, QPagedPaintDevice &device,
 // page by page. Returns the number of pages, or -1 when the device cannot be painted on.
 int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
                        const PageOptions &options);
+
+// The page number centred at the bottom of area in the painter's font: "%1" in pattern is the
+// page, "%2" the page count.
+void PaintPageNumber(QPainter &painter, const QRectF &area, const QString &pattern, int page,
+                     int pages);
 
 } // namespace tav
