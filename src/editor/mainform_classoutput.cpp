@@ -160,11 +160,16 @@ void Tmainform::m_file_slipsClick()
     job.teacher = StudentInfo.Teacher;
     job.date = Clock::now().date();
     job.commentFont = UserOptions.pyfont.toQFont();
-    // Slips keep the margins and page numbers of the class PDF.
-    const qreal margin = ClassPdfWriter::MinimumMargin;
-    job.slipPage = PageLayoutFor(PrinterSettings, QMarginsF(margin, margin, margin, margin));
-    job.pageNumberPattern = QStringLiteral("第 %1 页 共 %2 页");
-    TSlipPrintDialog dialog(students, job, AppDir(), this);
+    // Slips keep the margins and page numbers of the other outputs.
+    job.slipPage = PageLayoutFor(PrinterSettings);
+    job.pageNumberPattern = PageNumberPattern();
+    QString outputDir;
+    try {
+        outputDir = OutputFolder::LastDir();
+    } catch (const std::exception &) {
+        // No documents folder to offer: the dialog opens where it likes.
+    }
+    TSlipPrintDialog dialog(students, job, outputDir, this);
     DialogService::exec(&dialog);
     activateWindow();
 }

@@ -5,8 +5,10 @@
 #include "formfont.h"
 #include "messagebox.h"
 #include "opener.h"
+#include "outputfolder.h"
 #include "printerplatform.h"
 #include "stringhelpers.h"
+#include "writtenfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -553,9 +555,8 @@ void TSlipPrintDialog::exportPdf()
             progress.setValue(done);
         });
         progress.reset();
-        if (!Opener::openFile(path))
-            MessageBox::show(QStringLiteral("没有可以打开此文件的程序：") + path,
-                             QStringLiteral("提示"), MessageBox::Icon::Information);
+        OutputFolder::Remember(path);
+        WrittenFile::Open(caption, path);
     } catch (const std::exception &e) {
         progress.reset();
         MessageBox::show(QStringLiteral("导出为PDF失败\n") + QString::fromUtf8(e.what()),
