@@ -76,6 +76,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectOutput();
     ConnectRecovery();
     CreateOverviewCommands();
+    CreateTableCommands();
     FormCreate();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPageSetupDialog>
@@ -87,6 +88,26 @@ QString DialogService::getOpenFileName(QWidget *parent, const QString &caption, 
     if (handlers().openFile)
         return handlers().openFile(parent, caption, dir, filter);
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString DialogService::getOpenFileNameOrWord(QWidget *parent, const QString &caption,
+                                             const QString &dir, const QString &filter,
+                                             const QString &word)
+{
+    const QString start = word.isEmpty() ? dir : QDir(dir).filePath(word);
+    if (handlers().openFile)
+        return handlers().openFile(parent, caption, start, filter);
+    // Any name is taken, so that the word passes; a name that is no file is the caller's to
+    // report.
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!word.isEmpty())
+        dialog.selectFile(word);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QString DialogService::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,

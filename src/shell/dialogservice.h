@@ -32,6 +32,11 @@ public:
     static QColor getColor(const QColor &initial, QWidget *parent);
     static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                                    const QString &filter);
+    // An open dialog that also takes word as the name when it is typed, or accepted as the
+    // preset when word is given; the word comes back as dir joined with it.
+    static QString getOpenFileNameOrWord(QWidget *parent, const QString &caption,
+                                         const QString &dir, const QString &filter,
+                                         const QString &word);
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                    const QString &filter);
     // A folder; empty when cancelled. The handler gets an empty filter.

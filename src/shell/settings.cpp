@@ -34,7 +34,7 @@ QString ConfigFilePath()
 
 void LoadSettings()
 {
-    GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
+    GeneralVar.ProductCaption = QStringLiteral("Tavorin " TAVORIN_VERSION);
     GeneralVar.StartupComplete = false;
 
     ReadTheme(MyTheme, SettingsKey);

@@ -375,8 +375,9 @@ private slots:
     void restoreRefusesWhatIsNoBackup_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"truncated backup", "random bytes", "text file", "library file",
-                                 "comment file under another key", "empty file"})
+        for (const char *kind :
+             {"truncated backup", "backup with a damaged page", "random bytes", "text file",
+              "library file", "comment file under another key", "empty file"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void restoreRefusesWhatIsNoBackup()
@@ -387,6 +388,13 @@ private slots:
         if (kind == QLatin1String("truncated backup")) {
             const QByteArray whole = bytesOf(store.pyDat());
             writeFile(file, whole.left(whole.size() / 2));
+        } else if (kind == QLatin1String("backup with a damaged page")) {
+            // Every table is there and opens; one byte of a page in the middle is not.
+            QByteArray bytes = bytesOf(store.backUp());
+            const qsizetype pages = bytes.size() / 4096;
+            QVERIFY(pages >= 3);
+            bytes[(pages / 2) * 4096 + 100] ^= 0x5a;
+            writeFile(file, bytes);
         } else if (kind == QLatin1String("random bytes")) {
             QByteArray noise(64 * 1024, Qt::Uninitialized);
             QRandomGenerator gen(13);

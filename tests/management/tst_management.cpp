@@ -5,7 +5,7 @@
 #include "classpicker.h"
 #include "classtree.h"
 #include "clock.h"
-#include "fixture.h"
+#include "dialogstore.h"
 #include "formhelpers.h"
 #include "scriptedmessagebox.h"
 #include "selection.h"
@@ -24,7 +24,7 @@
 
 using namespace tav;
 using test::ScriptedMessageBox;
-using test::Store;
+using Store = test::DialogStore;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
 

@@ -2,7 +2,7 @@
 #include "autobackup.h"
 #include "classtree.h"
 #include "clock.h"
-#include "fixture.h"
+#include "dialogstore.h"
 #include "scriptedmessagebox.h"
 #include "upgradewizard.h"
 
@@ -20,7 +20,7 @@
 using namespace tav;
 using test::named;
 using test::ScriptedMessageBox;
-using test::Store;
+using Store = test::DialogStore;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
 
@@ -147,10 +147,14 @@ private slots:
         progress.clear();
         store->addClass(1, QStringLiteral("三(2)班"), 2005, 2, QStringLiteral("王老师"));
         store->addClass(4, QStringLiteral("空班"), 2004, 1, QStringLiteral("李老师"));
+        // One commit for the class: a commit waits for the disk, sixty students take a hundred
+        // and twenty of them one by one.
+        dm().Conn.beginTrans();
         for (int id = 1; id <= 60; ++id) {
             store->addStudent(1, id, QStringLiteral("学生%1").arg(id));
             store->addRemark(1, id, comment(id));
         }
+        dm().Conn.commitTrans();
     }
 
     void cleanup()
