@@ -31,15 +31,6 @@ bool Fits(Address form, Address sentence)
 
 } // namespace
 
-Address AddressOf(const QString &sentence)
-{
-    if (sentence.contains(QStringLiteral("该生")))
-        return Address::Reported;
-    if (sentence.contains(QStringLiteral("你")))
-        return Address::Direct;
-    return Address::None;
-}
-
 int SentenceCategory(int fl)
 {
     const int category = fl & 127;
@@ -74,8 +65,8 @@ bool CommentComposer::HasSentences(int category, int tone) const
 }
 
 TFirstDraft CommentComposer::Compose(const QString &studentName, const ToneChoices &tones,
-                                       const SentenceUsage &usage, const QString &present,
-                                       const QHash<QString, int> &offered)
+                                     const SentenceUsage &usage, const QString &present,
+                                     const QHash<QString, int> &offered)
 {
     TFirstDraft draft;
     draft.NameLine = studentName + QStringLiteral("同学：");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addressform.h"
 #include "sentenceusage.h"
 
 #include <QHash>
@@ -10,15 +11,6 @@
 #include <random>
 
 namespace tav {
-
-// How a sentence refers to the student: speaking to them (你), about them (该生), or neither.
-enum class Address
-{
-    None,
-    Direct,
-    Reported
-};
-Address AddressOf(const QString &sentence);
 
 // The category a library row belongs to (its `fl` without the high bit), -1 outside the nine.
 int SentenceCategory(int fl);
@@ -65,8 +57,8 @@ public:
     // offered: sentences offered to this student before, each counting as one more use, so
     // that asking again gives another draft.
     TFirstDraft Compose(const QString &studentName, const ToneChoices &tones,
-                          const SentenceUsage &usage, const QString &present = {},
-                          const QHash<QString, int> &offered = {});
+                        const SentenceUsage &usage, const QString &present = {},
+                        const QHash<QString, int> &offered = {});
 
 private:
     // Per category and tone, the library's sentences in library order.

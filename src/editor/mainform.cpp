@@ -3,12 +3,12 @@
 #include "appdir.h"
 #include "datamodule.h"
 #include "dberror.h"
-#include "recoverywriter.h"
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "themestyles.h"
 #include "wincolor.h"
@@ -75,6 +75,8 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectOutput();
     ConnectRecovery();
     CreateOverviewCommands();
+    CreateAddressPanel();
+    CreateReplaceCommand();
     FormCreate();
 }
 

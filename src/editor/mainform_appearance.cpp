@@ -70,6 +70,8 @@ void Tmainform::mOptionsSettingsClick()
     UpdateEditToolbar(IsStudentSelected());
     RTFPY->setModified(wasModified);
     ApplyHintSettings();
+    // The trees follow the comment's form of address only while the setting asks for it.
+    ShowSentenceForms();
 }
 
 void Tmainform::mOptionsThemesPopup()

@@ -3,10 +3,10 @@
 #include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
-#include "recoverywriter.h"
 #include "lastselection.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "studentpicker.h"
 
@@ -234,7 +234,7 @@ void Tmainform::UpdateNavigationCommands()
 {
     const bool classSelected = IsClassSelected(StudentInfo);
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
-    SetEnabled({m_select_overview, ToolButton_overview}, classSelected);
+    SetEnabled({m_select_overview, ToolButton_overview, m_select_replace}, classSelected);
     FollowClassInSentenceUse();
     if (!classSelected) {
         SetEnabled({ToolButton_student,

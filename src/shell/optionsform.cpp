@@ -123,9 +123,13 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
                          QStringLiteral("按学生名字(适合学号制度不完善的学校)")},
                         1, editing);
     cbPureTextOnly = checkBox("cbPureTextOnly", QStringLiteral("仅使用纯文本编辑"), editing);
-    for (QWidget *w : {static_cast<QWidget *>(RadioGroup_defaultstudentsortmode),
-                       static_cast<QWidget *>(RadioGroup_thewaytoidentifystudent),
-                       static_cast<QWidget *>(cbPureTextOnly)})
+    cbUnifyAddress = checkBox("cbUnifyAddress", QStringLiteral("插入时统一称呼(&U)"), editing);
+    cbUnifyAddress->setToolTip(
+        QStringLiteral("插入的例句、范例和起草的评语改用评语已有的称呼（“你”或“该生”）"));
+    for (QWidget *w :
+         {static_cast<QWidget *>(RadioGroup_defaultstudentsortmode),
+          static_cast<QWidget *>(RadioGroup_thewaytoidentifystudent),
+          static_cast<QWidget *>(cbPureTextOnly), static_cast<QWidget *>(cbUnifyAddress)})
         editing->layout()->addWidget(w);
     SpeedButton_teacher = fontRow("SpeedButton_teacher", QStringLiteral("班主任签名默认字体："),
                                   QStringLiteral("设置班主任默认字体"), editing);
@@ -194,6 +198,7 @@ void TfrmOptions::FormCreate()
     RadioGroup_wordselectmode->setItemIndex(o.wordselectmode != 0 ? 1 : 0);
     RadioGroup_defaultstudentsortmode->setItemIndex(o.DefaultStudentSortMode);
     cbPureTextOnly->setChecked(o.PureTextOnly);
+    cbUnifyAddress->setChecked(o.UnifyAddress);
     cbSavePrinterSettings->setChecked(PrinterSettings.AutoDetect);
     cbPreviewBeforePrint->setChecked(!PrinterSettings.PrintDirectly);
     m_teacherFont = o.Teacherfont;
@@ -228,6 +233,7 @@ void TfrmOptions::btnOKClick()
     o.thewaytoidentifystudent = RadioGroup_thewaytoidentifystudent->itemIndex();
     o.wordselectmode = RadioGroup_wordselectmode->itemIndex();
     o.PureTextOnly = cbPureTextOnly->isChecked();
+    o.UnifyAddress = cbUnifyAddress->isChecked();
     PrinterSettings.AutoDetect = cbSavePrinterSettings->isChecked();
     PrinterSettings.PrintDirectly = !cbPreviewBeforePrint->isChecked();
     o.Teacherfont = m_teacherFont;

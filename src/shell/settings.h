@@ -31,6 +31,8 @@ struct Tuseroptions
     int Showbuttonhint = 1;
     int showpyhint = 1;
     int wordselectmode = 0;
+    // A sentence inserted into a comment takes the comment's form of address (你 or 该生).
+    bool UnifyAddress = true;
     quint8 PykType = 1;
     // Non-zero: the start reopens the class and student current at the last exit.
     int ReopenLastClass = 1;
