@@ -13,6 +13,7 @@ void Tmainform::CreateAddressPanel()
     PanelAddress = new QLabel(PanelStatus);
     PanelAddress->setObjectName(QStringLiteral("PanelAddress"));
     PanelAddress->setTextFormat(Qt::PlainText);
+    PanelAddress->setContentsMargins(10, 0, 6, 0);
     PanelAddress->setToolTip(
         QStringLiteral("评语的称呼，由第一句有主语的句子决定；插入的句子随之改用同一称呼"));
     // Beside the length: both describe the comment being written.

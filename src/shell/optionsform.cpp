@@ -123,13 +123,9 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
                          QStringLiteral("按学生名字(适合学号制度不完善的学校)")},
                         1, editing);
     cbPureTextOnly = checkBox("cbPureTextOnly", QStringLiteral("仅使用纯文本编辑"), editing);
-    cbUnifyAddress = checkBox("cbUnifyAddress", QStringLiteral("插入时统一称呼(&U)"), editing);
-    cbUnifyAddress->setToolTip(
-        QStringLiteral("插入的例句、范例和起草的评语改用评语已有的称呼（“你”或“该生”）"));
-    for (QWidget *w :
-         {static_cast<QWidget *>(RadioGroup_defaultstudentsortmode),
-          static_cast<QWidget *>(RadioGroup_thewaytoidentifystudent),
-          static_cast<QWidget *>(cbPureTextOnly), static_cast<QWidget *>(cbUnifyAddress)})
+    for (QWidget *w : {static_cast<QWidget *>(RadioGroup_defaultstudentsortmode),
+                       static_cast<QWidget *>(RadioGroup_thewaytoidentifystudent),
+                       static_cast<QWidget *>(cbPureTextOnly)})
         editing->layout()->addWidget(w);
     SpeedButton_teacher = fontRow("SpeedButton_teacher", QStringLiteral("班主任签名默认字体："),
                                   QStringLiteral("设置班主任默认字体"), editing);
@@ -152,9 +148,14 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
     RadioGroup_wordselectmode =
         new TRadioGroup(QStringLiteral("RadioGroup_wordselectmode"), QStringLiteral("选例句方式"),
                         {QStringLiteral("单击"), QStringLiteral("双击")}, 2, other);
+    // Beside the way sentences are picked: both say how a sentence goes into the comment.
+    cbUnifyAddress = checkBox("cbUnifyAddress", QStringLiteral("插入时统一称呼(&U)"), other);
+    cbUnifyAddress->setToolTip(
+        QStringLiteral("插入的例句、范例和起草的评语改用评语已有的称呼（“你”或“该生”）"));
     for (QWidget *w :
          {static_cast<QWidget *>(CheckBox_hint_button), static_cast<QWidget *>(CheckBox_hint_py),
-          static_cast<QWidget *>(RadioGroup_wordselectmode)})
+          static_cast<QWidget *>(RadioGroup_wordselectmode),
+          static_cast<QWidget *>(cbUnifyAddress)})
         other->layout()->addWidget(w);
     static_cast<QVBoxLayout *>(other->layout())->addStretch(1);
 

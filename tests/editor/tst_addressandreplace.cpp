@@ -258,10 +258,12 @@ private slots:
             const CommentHitModel *hits = dialog->Hits();
             if (hits->rowCount() != 4 || hits->Hit(0).ClassId != 1 || hits->Hit(3).ClassId != 2)
                 qFatal("four hits expected, the current class first");
-            // Not the second hit of the other class.
-            QAbstractItemModel *model = dialog->lvHits->model();
-            model->setData(model->index(3, CommentHitModel::StudentColumn), Qt::Unchecked,
-                           Qt::CheckStateRole);
+            // Not the second hit of the other class: Space on its row takes the check off.
+            dialog->lvHits->setCurrentIndex(
+                dialog->lvHits->model()->index(3, CommentHitModel::StudentColumn));
+            QTest::keyClick(dialog->lvHits, Qt::Key_Space);
+            if (hits->CheckedCount() != 3)
+                qFatal("Space should take one check off");
             boxes->answer(Result::Yes);
             dialog->btnReplace->click();
             // What is left of the find text is listed again.
