@@ -2,10 +2,10 @@
 // the window says about the store once it is up.
 #include "connectionstring.h"
 #include "datamodule.h"
-#include "recoverystore.h"
-#include "recoverywriter.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "storeaccess.h"
 #include "storeindexes.h"
@@ -42,12 +42,12 @@ QString Whose(const QVector<TRecoveryCopy> &drafts)
 void Tmainform::ConnectRecovery()
 {
     m_recovery = new RecoveryWriter([] { return &dm().Conn; },
-                               [this]() -> std::optional<QByteArray> {
-                                   if (!RTFPY->modified() || !IsStudentSelected())
-                                       return std::nullopt;
-                                   return CommentBytes();
-                               },
-                               this);
+                                    [this]() -> std::optional<QByteArray> {
+                                        if (!RTFPY->modified() || !IsStudentSelected())
+                                            return std::nullopt;
+                                        return CommentBytes();
+                                    },
+                                    this);
     connect(RTFPY->document(), &QTextDocument::contentsChanged, this, [this] {
         if (RTFPY->modified() && IsStudentSelected() && !RTFPY->isReadOnly())
             m_recovery->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
@@ -128,7 +128,8 @@ void Tmainform::OfferRecoveryAfterStart()
         return;
     }
     for (int i = 1; i < found.drafts.size(); ++i)
-        m_recoveryToOffer.insert(qMakePair(found.drafts.at(i).ClassId, found.drafts.at(i).StudentId));
+        m_recoveryToOffer.insert(
+            qMakePair(found.drafts.at(i).ClassId, found.drafts.at(i).StudentId));
     OpenRecoveryStudent(found.drafts.first());
 }
 

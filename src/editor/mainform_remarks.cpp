@@ -2,10 +2,10 @@
 // the earlier comments of the same student in other classes.
 #include "conversion.h"
 #include "datamodule.h"
-#include "recoverystore.h"
-#include "recoverywriter.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "settings.h"

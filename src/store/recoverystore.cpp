@@ -48,7 +48,7 @@ bool RecoveryStore::HasTable()
 }
 
 void RecoveryStore::Write(qint32 classId, qint32 studentId, const QByteArray &content,
-                       const QDateTime &written)
+                          const QDateTime &written)
 {
     InTransaction(m_connection, [&] {
         // A file of an earlier version gets the table with its first draft.
@@ -109,7 +109,8 @@ std::optional<TRecoveryCopy> RecoveryStore::Read(qint32 classId, qint32 studentI
     return drafts.first();
 }
 
-QVector<TRecoveryCopy> RecoveryStore::Select(const QString &where, const QVariantList &values, int *dropped)
+QVector<TRecoveryCopy> RecoveryStore::Select(const QString &where, const QVariantList &values,
+                                             int *dropped)
 {
     Query query(&m_connection);
     query.setSql(

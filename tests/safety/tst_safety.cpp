@@ -4,10 +4,10 @@
 #include "../navigation/fixture.h"
 #include "classpicker.h"
 #include "dialogservice.h"
-#include "recoverystore.h"
-#include "recoverywriter.h"
 #include "instancelock.h"
 #include "mainform.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "scriptedmessagebox.h"
 #include "singleinstance.h"
 #include "startup.h"
@@ -383,7 +383,8 @@ private slots:
         open();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.contains(QStringLiteral("2 名学生")));
-        QVERIFY2(window->PanelInfo->text().contains(QStringLiteral("2 份")), qPrintable(window->PanelInfo->text()));
+        QVERIFY2(window->PanelInfo->text().contains(QStringLiteral("2 份")),
+                 qPrintable(window->PanelInfo->text()));
         QCOMPARE(drafts(), 2);
         QCOMPARE(text(), QStringLiteral("第一份"));
 
