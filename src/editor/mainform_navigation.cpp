@@ -269,6 +269,8 @@ void Tmainform::UpdateNavigationCommands()
     RTFPY->setReadOnly(!studentSelected);
     // Where the keyboard goes back to when a dialog of this window closes.
     setFocusProxy(studentSelected ? RTFPY : nullptr);
+    // A student may come or go without the comment's text changing (two empty comments).
+    UpdateCommentAddress();
 
     if (!classSelected)
         return;

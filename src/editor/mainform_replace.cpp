@@ -12,9 +12,9 @@ namespace tav {
 
 void Tmainform::CreateReplaceCommand()
 {
-    m_select_replace = MakeAction(QStringLiteral("m_select_replace"),
-                                  QStringLiteral("在全班评语中查找替换(&R)..."),
-                                  QStringLiteral("在已保存的评语中查找文字，替换选中的地方"));
+    m_select_replace = MakeAction(
+        QStringLiteral("m_select_replace"), QStringLiteral("在全班评语中查找替换(&R)..."),
+        QStringLiteral("在已保存的评语中查找文字，替换选中的地方"), "find");
     m_select_replace->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     // With the other commands over the whole class, after the overview.
     const QList<QAction *> items = m_select->actions();
