@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "appdir.h"
+#include "autobackup.h"
 #include "datamodule.h"
 #include "dberror.h"
 #include "formfont.h"
@@ -75,12 +76,17 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectOutput();
     ConnectRecovery();
     CreateOverviewCommands();
+    CreateTableCommands();
     CreateAddressPanel();
     CreateReplaceCommand();
     FormCreate();
 }
 
-Tmainform::~Tmainform() = default;
+Tmainform::~Tmainform()
+{
+    // What the automatic backups say has no window to go to any more.
+    AutoBackup::setReporter(nullptr);
+}
 
 void Tmainform::CreateRegions()
 {
@@ -282,6 +288,7 @@ void Tmainform::FormShow()
     UpdateEditToolbar(false);
     if (!dm().Conn.connectionString().isEmpty())
         ReopenLastSelection();
+    ShowNoteFromLastRun();
     FitFontBox();
     UpdatingControls = true;
     if (FontComboBox->count() > 1)

@@ -70,6 +70,7 @@ void Tmainform::mOptionsSettingsClick()
     UpdateEditToolbar(IsStudentSelected());
     RTFPY->setModified(wasModified);
     ApplyHintSettings();
+    ApplyBackupSettings();
     // The trees follow the comment's form of address only while the setting asks for it.
     ShowSentenceForms();
 }

@@ -1,6 +1,5 @@
 // The main window's find and replace over the class's comments, and inserted text that takes
 // the comment's form of address.
-#include "../navigation/fixture.h"
 #include "classpicker.h"
 #include "commentreplacedialog.h"
 #include "mainform.h"
@@ -10,6 +9,7 @@
 #include "scriptedmessagebox.h"
 #include "sentenceusedelegate.h"
 #include "stringhelpers.h"
+#include "windowstore.h"
 
 #include <QApplication>
 #include <QCheckBox>
