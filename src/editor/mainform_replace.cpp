@@ -1,4 +1,5 @@
 // "在全班评语中查找替换": the command, and what the main window does around a replace.
+#include "autobackup.h"
 #include "commentreplacedialog.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -26,7 +27,10 @@ void Tmainform::CreateReplaceCommand()
 
 bool Tmainform::BeforeCommentsReplaced()
 {
-    // The one place where the store can be secured before many comments change at once.
+    // The one place where the store is secured before many comments change at once. A backup
+    // that fails is reported by the backups themselves and does not stop the replace, which
+    // can still be undone.
+    AutoBackup::before(AutoBackup::Occasion::Replace);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The main window's find and replace over the class's comments, and inserted text that takes
 // the comment's form of address.
+#include "autobackup.h"
 #include "classpicker.h"
 #include "commentreplacedialog.h"
 #include "mainform.h"
@@ -128,6 +129,7 @@ private slots:
         UserOptions.examplemode = 0;
         UserOptions.PureTextOnly = false;
         store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王老师"));
+        AutoBackup::resetSession();
     }
 
     void cleanup()
@@ -211,6 +213,8 @@ private slots:
             QVERIFY(formatAt(doc, body + 6).font().italic());
         }
         QCOMPARE(FromGbk(store->remark(2, 1)), QStringLiteral("该生文静。"));
+        // The store as it was is in the automatic backup taken just before.
+        QCOMPARE(AutoBackup::list().size(), 1);
         // The current student shows again, typing gone, and the status bar follows.
         QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("李四同学：\n你学习认真，你很好。"));
         QVERIFY(!window->RTFPY->document()->isModified());
