@@ -17,6 +17,10 @@ public:
         // False when the file could not be read or a line was indented too deep: the
         // sentences before that point are still here.
         bool complete = true;
+        // Where an incomplete reading stopped: the line (from 1) and its text, trimmed; 0 and
+        // the system's reason instead when the file itself could not be read.
+        int errorLine = 0;
+        QString errorText;
     };
 
     // Reads the bytes of a file. GBK (as GB18030) unless the bytes are plainly UTF-8: a

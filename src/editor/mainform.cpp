@@ -77,6 +77,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectRecovery();
     CreateOverviewCommands();
     CreateTableCommands();
+    CreateKeyboardCommands();
     CreateAddressPanel();
     CreateReplaceCommand();
     FormCreate();

@@ -275,8 +275,14 @@ void Tmainform::InsertSentence(QTreeWidget *tree, int mode)
     QTreeWidgetItem *node = tree->currentItem();
     if (!node || !node->isSelected())
         return;
+    InsertTreeSentence(tree, node);
+}
+
+void Tmainform::InsertTreeSentence(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    const QString stored = node->data(0, kSentenceRole).toString();
+    const QString text = InCommentAddress(stored);
     try {
-        const QString text = InCommentAddress(node->data(0, kSentenceRole).toString());
         QTextCursor cursor = RTFPY->textCursor();
         cursor.insertText(text);
         RTFPY->setTextCursor(cursor);
@@ -285,7 +291,13 @@ void Tmainform::InsertSentence(QTreeWidget *tree, int mode)
         if (tree != tvHope)
             text += QString::fromLocal8Bit(e.what());
         MessageBox::show(text, QStringLiteral("错误"), MessageBox::Icon::Error);
+        return;
     }
+    // Whoever inserts without looking at the editor still learns what went in, and in which form.
+    QString hint = QStringLiteral("已添加：") + text;
+    if (text != stored)
+        hint += QStringLiteral("（已改用评语的称呼“%1”）").arg(AddressWord(m_commentAddress));
+    ShowHintInStatusBar(hint);
 }
 
 void Tmainform::BitBtn_addselectedClick()

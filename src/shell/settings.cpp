@@ -57,6 +57,7 @@ void LoadSettings()
     o.Showbuttonhint = int(readInt(file, "Showbuttonhint", 1));
     o.showpyhint = int(readInt(file, "showpyhint", 1));
     o.wordselectmode = readInt(file, "wordselectmode", 0) >= 1 ? 1 : 0;
+    o.ShowSaveMessages = readInt(file, "ShowSaveMessages", 1) != 0 ? 1 : 0;
     o.UnifyAddress = readInt(file, "UnifyAddress", 1) != 0;
 
     o.pyfont = ReadFontSetting(file, QStringLiteral("pyfont"));
@@ -104,6 +105,7 @@ void SaveSettings()
     file.writeInteger(kOptions, QStringLiteral("Showbuttonhint"), o.Showbuttonhint);
     file.writeInteger(kOptions, QStringLiteral("showpyhint"), o.showpyhint);
     file.writeInteger(kOptions, QStringLiteral("wordselectmode"), o.wordselectmode);
+    file.writeInteger(kOptions, QStringLiteral("ShowSaveMessages"), o.ShowSaveMessages);
     file.writeInteger(kOptions, QStringLiteral("UnifyAddress"), o.UnifyAddress ? 1 : 0);
     WriteFontSetting(file, QStringLiteral("pyfont"), o.pyfont);
     WriteFontSetting(file, QStringLiteral("examplefont"), o.examplefont);

@@ -31,6 +31,8 @@ struct Tuseroptions
     int Showbuttonhint = 1;
     int showpyhint = 1;
     int wordselectmode = 0;
+    // Zero: a successful save says so in a status line instead of a message box to dismiss.
+    int ShowSaveMessages = 1;
     // A sentence inserted into a comment takes the comment's form of address (你 or 该生).
     bool UnifyAddress = true;
     quint8 PykType = 1;

@@ -311,13 +311,15 @@ private slots:
                           window->tvGeneral->visualItemRect(node).center());
         QCOMPARE(window->RTFPY->toPlainText(),
                  QStringLiteral("张三同学：\n你很懂事。你尊敬师长，团结同学。"));
-        QCOMPARE(window->PanelInfo->text(), QStringLiteral("插入的文字已改用评语的称呼“你”"));
+        QCOMPARE(window->PanelInfo->text(),
+                 QStringLiteral("已添加：你尊敬师长，团结同学。（已改用评语的称呼“你”）"));
 
         // An example passage takes the form too.
         window->pcExample->setCurrentWidget(window->RTF0);
         window->RTF0->selectAll();
         window->BitBtn_addselectedClick();
         QVERIFY(window->RTFPY->toPlainText().endsWith(QStringLiteral("你热爱劳动。")));
+        QCOMPARE(window->PanelInfo->text(), QStringLiteral("插入的文字已改用评语的称呼“你”"));
 
         // With the setting off, the trees show the library's text and it goes in as it is.
         dialogs->add([](QDialog *d) {
