@@ -78,6 +78,8 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     CreateOverviewCommands();
     CreateTableCommands();
     CreateKeyboardCommands();
+    CreateAddressPanel();
+    CreateReplaceCommand();
     FormCreate();
 }
 

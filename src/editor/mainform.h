@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addressform.h"
 #include "mainwindowhooks.h"
 #include "overviewsettings.h"
 #include "richedit.h"
@@ -39,6 +40,7 @@ class RecoveryWriter;
 struct TRecoveryCopy;
 class SentenceUsage;
 class TFindDialog;
+struct TReplaceUndo;
 struct TFontSetting;
 
 // The main window: the sentence library or the examples on the left, the comment editor with
@@ -67,6 +69,8 @@ public:
 
     // The tree images: 0 praise, 1 neutral, 2 criticism, 3 the selected sentence.
     static QIcon TreeImage(int index);
+    // A sentence node's library text; the node shows it in the comment's form of address.
+    static constexpr int kSentenceRole = Qt::UserRole + 3;
     // Where the kernel lists the keyboard LEDs, read for the lock state at start; tests point
     // it elsewhere.
     static void SetKeyboardLedDirectory(const QString &dir);
@@ -218,6 +222,17 @@ public:
     QLabel *PanelLength = nullptr;
     // A first draft of the comment from chosen tones per category.
     void m_select_composeClick();
+
+    // Find and replace in the stored comments of the class or of all classes.
+    void m_select_replaceClick();
+    QAction *m_select_replace = nullptr;
+    // Runs once, just before a replace changes stored comments; false stops the replace.
+    bool BeforeCommentsReplaced();
+
+    // The comment's form of address (你 or 该生), as the status bar shows it; what goes into
+    // the comment from the trees, the examples or a first draft takes it.
+    Address CommentAddress() const { return m_commentAddress; }
+    QLabel *PanelAddress = nullptr;
 
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
@@ -508,6 +523,17 @@ private:
     // The check mark on the library item of PykType.
     void ShowLibraryCheck();
     void UpdateEditToolbarKeepingModified(bool enable);
+
+    // Form of address: the status pane, the trees showing sentences as they would go in, and
+    // the text to insert in the comment's form (said in the status bar when it changed).
+    void CreateAddressPanel();
+    void UpdateCommentAddress();
+    void ShowSentenceForms();
+    QString InCommentAddress(const QString &text);
+    Address m_commentAddress = Address::None;
+
+    void CreateReplaceCommand();
+    std::shared_ptr<TReplaceUndo> m_replaceUndo;
 
     // Overview, sentence use and comment length.
     void CreateOverviewCommands();

@@ -235,7 +235,7 @@ void Tmainform::UpdateNavigationCommands()
     UpdateFirstSteps();
     const bool classSelected = IsClassSelected(StudentInfo);
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
-    SetEnabled({m_select_overview, ToolButton_overview}, classSelected);
+    SetEnabled({m_select_overview, ToolButton_overview, m_select_replace}, classSelected);
     FollowClassInSentenceUse();
     if (!classSelected) {
         SetEnabled({ToolButton_student,
@@ -274,6 +274,8 @@ void Tmainform::UpdateNavigationCommands()
     RTFPY->setReadOnly(!studentSelected);
     // Where the keyboard goes back to when a dialog of this window closes.
     setFocusProxy(studentSelected ? RTFPY : nullptr);
+    // A student may come or go without the comment's text changing (two empty comments).
+    UpdateCommentAddress();
 
     if (!classSelected)
         return;

@@ -58,6 +58,7 @@ void LoadSettings()
     o.showpyhint = int(readInt(file, "showpyhint", 1));
     o.wordselectmode = readInt(file, "wordselectmode", 0) >= 1 ? 1 : 0;
     o.ShowSaveMessages = readInt(file, "ShowSaveMessages", 1) != 0 ? 1 : 0;
+    o.UnifyAddress = readInt(file, "UnifyAddress", 1) != 0;
 
     o.pyfont = ReadFontSetting(file, QStringLiteral("pyfont"));
     o.examplefont = ReadFontSetting(file, QStringLiteral("examplefont"));
@@ -108,6 +109,7 @@ bool SaveConfigFile()
     file.writeInteger(kOptions, QStringLiteral("showpyhint"), o.showpyhint);
     file.writeInteger(kOptions, QStringLiteral("wordselectmode"), o.wordselectmode);
     file.writeInteger(kOptions, QStringLiteral("ShowSaveMessages"), o.ShowSaveMessages);
+    file.writeInteger(kOptions, QStringLiteral("UnifyAddress"), o.UnifyAddress ? 1 : 0);
     WriteFontSetting(file, QStringLiteral("pyfont"), o.pyfont);
     WriteFontSetting(file, QStringLiteral("examplefont"), o.examplefont);
     WriteFontSetting(file, QStringLiteral("wordfont"), o.wordfont);

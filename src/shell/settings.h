@@ -33,6 +33,8 @@ struct Tuseroptions
     int wordselectmode = 0;
     // Zero: a successful save says so in a status line instead of a message box to dismiss.
     int ShowSaveMessages = 1;
+    // A sentence inserted into a comment takes the comment's form of address (你 or 该生).
+    bool UnifyAddress = true;
     quint8 PykType = 1;
     // Non-zero: the start reopens the class and student current at the last exit.
     int ReopenLastClass = 1;
