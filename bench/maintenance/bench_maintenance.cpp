@@ -174,6 +174,8 @@ BENCHMARK(AutoBackupAtExit)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(ListThirtyBackups)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

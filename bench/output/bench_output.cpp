@@ -1,6 +1,6 @@
 // The comments leaving the program: one find step over a large category, the whole-class
-// export, the print library writing a PDF, with its load and unload on their own, and a
-// whole class written as one PDF.
+// export, the print library writing a PDF, with its load and unload on their own, a whole
+// class written as one PDF, and a class as slips or booklet pages.
 #include "brivel.h"
 #include "classcommentdocument.h"
 #include "classpdfwriter.h"
@@ -9,6 +9,7 @@
 #include "printersettings.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
+#include "slipsheet.h"
 #include "windowstore.h"
 
 #include <QApplication>
@@ -154,8 +155,8 @@ void BM_ClassPdf(benchmark::State &state)
         QTextDocument document;
         ClassCommentDocument::Build(
             &document, students,
-            {QStringLiteral("三年二班"), QStringLiteral("王老师"), QDate(2025, 1, 9)}, layout,
-            QFont(QStringLiteral("宋体"), 12));
+            {QStringLiteral("三年二班"), QStringLiteral("王老师"), QDate(2025, 1, 9), QString()},
+            layout, QFont(QStringLiteral("宋体"), 12));
         pages = ClassPdfWriter(settings).write(&document, !layout.onePerPage, path);
     }
     state.counters["pages"] = pages;
@@ -163,6 +164,47 @@ void BM_ClassPdf(benchmark::State &state)
 BENCHMARK(BM_ClassPdf)
     ->Arg(1)
     ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The class of 60 as slips on A4 (Arg 0) or as booklet pages (Arg 1): the stored comments
+// read, each fitted into its box with shrinking, and the PDF written, as the dialog does.
+void BM_SlipsPdf(benchmark::State &state)
+{
+    const bool booklet = state.range(0) != 0;
+    test::Store store;
+    store.addClass(1, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
+    for (int id = 1; id <= 60; ++id) {
+        store.addStudent(1, id, QStringLiteral("学生%1").arg(id));
+        store.addRemark(1, id, OnePageComment(id));
+    }
+    const QString path = store.home.file(booklet ? QStringLiteral("三年二班 报告册.pdf")
+                                                 : QStringLiteral("三年二班 评语条.pdf"));
+    SlipJob job;
+    job.className = QStringLiteral("三年二班");
+    job.teacher = QStringLiteral("王老师");
+    job.date = QDate(2025, 1, 9);
+    job.commentFont = QFont(QStringLiteral("宋体"), 12);
+    job.slipPage = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                               QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    job.pageNumberPattern = QStringLiteral("第 %1 页 共 %2 页");
+    SlipTemplate layout = booklet ? BuiltInBooklet() : BuiltInSlips();
+    layout.fields[SlipTemplate::Teacher].shown = true;
+    int pages = 0;
+    int overflowing = 0;
+    for (auto _ : state) {
+        SlipSheet sheet(layout, job);
+        sheet.setStudents(ClassCommentDocument::LoadStudents(dm().Query, 1, 0));
+        overflowing = int(sheet.overflowing().size());
+        pages = sheet.writePdf(path, QStringLiteral("三年二班"));
+    }
+    state.counters["pages"] = pages;
+    state.counters["overflowing"] = overflowing;
+}
+BENCHMARK(BM_SlipsPdf)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

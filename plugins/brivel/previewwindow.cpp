@@ -29,7 +29,7 @@ BrivelTexts BrivelTexts::load(const QString &lanDlgPath)
     t.close = text("PreviewClose", QStringLiteral("关闭(&C)"));
     t.zoomIn = text("PreviewZoomIn", QStringLiteral("放大(&I)"));
     t.zoomOut = text("PreviewZoomOut", QStringLiteral("缩小(&O)"));
-    t.pageNumber = text("PageNumber", QStringLiteral("第 %1 页，共 %2 页"));
+    t.pageNumber = text("PageNumber", PageNumberPattern());
     t.pageOf = text("PreviewPage", QStringLiteral("第 %1 页 / 共 %2 页"));
     return t;
 }

@@ -16,6 +16,7 @@ struct TMyTheme
     quint32 FolderTreeColor = 0xFFFFFF;
     quint32 ExampleColor = 0xFFFFFF;
     quint32 WordColor = 0xFFFFFF;
+    bool operator==(const TMyTheme &) const = default;
 };
 
 extern TMyTheme MyTheme;

@@ -31,15 +31,6 @@ bool Fits(Address form, Address sentence)
 
 } // namespace
 
-Address AddressOf(const QString &sentence)
-{
-    if (sentence.contains(QStringLiteral("该生")))
-        return Address::Reported;
-    if (sentence.contains(QStringLiteral("你")))
-        return Address::Direct;
-    return Address::None;
-}
-
 int SentenceCategory(int fl)
 {
     const int category = fl & 127;

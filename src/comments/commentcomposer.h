@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addressform.h"
 #include "sentenceusage.h"
 
 #include <QHash>
@@ -10,15 +11,6 @@
 #include <random>
 
 namespace tav {
-
-// How a sentence refers to the student: speaking to them (你), about them (该生), or neither.
-enum class Address
-{
-    None,
-    Direct,
-    Reported
-};
-Address AddressOf(const QString &sentence);
 
 // The category a library row belongs to (its `fl` without the high bit), -1 outside the nine.
 int SentenceCategory(int fl);

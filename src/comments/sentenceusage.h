@@ -30,6 +30,9 @@ public:
     explicit SentenceUsage(const QList<TCommentText> &comments);
 
     Use UsageOf(const QString &sentence) const;
+    // The same, the sentence found in either form of address (你 or 该生), as an insertion
+    // that follows the comment's form may have put it in.
+    Use UsageInEitherForm(const QString &sentence) const;
     // The same for many sentences, in their order.
     QList<Use> UsageOf(const QStringList &sentences) const;
 
@@ -37,6 +40,11 @@ public:
 
 private:
     using Bits = QVector<quint64>;
+
+    // The comments holding the text, without blanks, as bits by comment index.
+    Bits Holding(const QString &wanted) const;
+    // The comments holding any of the texts (without blanks), each counted once.
+    Use UsageOfForms(const QStringList &forms) const;
 
     QStringList m_names;
     QStringList m_texts; // without blanks

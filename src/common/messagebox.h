@@ -31,7 +31,8 @@ public:
         Ok,
         Cancel,
         Yes,
-        No
+        No,
+        Extra // the request's further button
     };
 
     struct Request
@@ -41,6 +42,8 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         Result defaultButton = Result::Ok;
+        // A further button after the standard ones ("打开所在文件夹(&F)"); none when empty.
+        QString extraButton;
     };
 
     // The backend actually shows the box; the GUI installs a QMessageBox one at start-up.

@@ -68,6 +68,29 @@ QString defaultBrowserEntry()
 }
 } // namespace
 
+bool FolderHandlerKnown(const QStringList &configs, const QStringList &datas)
+{
+    const QString folder = QStringLiteral("inode/directory");
+    QStringList lists;
+    for (const QString &dir : configs)
+        lists << dir + QStringLiteral("/mimeapps.list");
+    for (const QString &dir : datas)
+        lists << dir + QStringLiteral("/applications/mimeapps.list");
+    for (const QString &list : std::as_const(lists)) {
+        const ProfileFile file(list);
+        for (const char *section : {"Default Applications", "Added Associations"}) {
+            if (!file.readString(QLatin1String(section), folder).trimmed().isEmpty())
+                return true;
+        }
+    }
+    for (const QString &dir : datas) {
+        const ProfileFile cache(dir + QStringLiteral("/applications/mimeinfo.cache"));
+        if (!cache.readString(QStringLiteral("MIME Cache"), folder).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 void Opener::setBackend(Backend backend)
 {
     backendSlot() = std::move(backend);
@@ -84,6 +107,34 @@ bool Opener::openFile(const QString &path)
         return backendSlot()(Kind::File, path);
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool Opener::openFolder(const QString &dir)
+{
+    if (backendSlot()) {
+        return backendSlot()(Kind::Folder, dir);
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
+}
+
+namespace {
+std::function<bool()> &folderProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
+} // namespace
+
+bool Opener::canOpenFolders()
+{
+    if (folderProbe())
+        return folderProbe()();
+    return FolderHandlerKnown(configDirs(), dataDirs());
+}
+
+void Opener::setFolderProbe(std::function<bool()> probe)
+{
+    folderProbe() = std::move(probe);
 }
 
 QString FindBrowserCommand()

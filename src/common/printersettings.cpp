@@ -112,6 +112,12 @@ void ReadPrinterSettings(const QString &key, TPrinterSettings &settings)
     if (settings.PrinterIndex < 0) {
         settings.PrinterIndex = -1;
     }
+    // The old factory margin put the text on the paper's edge; nobody chose it.
+    for (qint32 *margin : {&settings.LeftMargin, &settings.TopMargin, &settings.RightMargin,
+                           &settings.BottomMargin}) {
+        if (*margin == TPrinterSettings::OldFactoryMargin)
+            *margin = TPrinterSettings::FactoryMargin;
+    }
 
     PrinterPlatform &platform = CurrentPrinterPlatform();
     if (platform.printerCount() <= 0) {
@@ -147,10 +153,9 @@ void WritePrinterSettings(const QString &key, const TPrinterSettings &settings)
         return;
     }
     store.writeInteger(QStringLiteral("AutoDetect"), copy.AutoDetect ? 1 : 0);
-    if (!available) {
-        return;
-    }
-    store.writeInteger(QStringLiteral("printer"), platform.currentPrinterIndex());
+    // Without a printer the record's own choice is kept for the day one is installed.
+    store.writeInteger(QStringLiteral("printer"),
+                       available ? platform.currentPrinterIndex() : copy.PrinterIndex);
     store.writeInteger(QStringLiteral("papersize"), copy.PaperSize);
     store.writeInteger(QStringLiteral("Orientation"), copy.Orientation);
     store.writeInteger(QStringLiteral("PrintDirectly"), copy.PrintDirectly ? 1 : 0);

@@ -16,14 +16,19 @@ struct TPrinterSettings
     qint32 ZoomScale = 100;
     bool PrintDirectly = true; // print without preview
     qint32 PreviewScale = 100;
-    qint32 LeftMargin = 1; // hundredths of a millimetre, as the page setup dialog reports
-    qint32 TopMargin = 1;
-    qint32 RightMargin = 1;
-    qint32 BottomMargin = 1;
+    // Hundredths of a millimetre, as the page setup dialog reports; 20 mm from the factory.
+    qint32 LeftMargin = FactoryMargin;
+    qint32 TopMargin = FactoryMargin;
+    qint32 RightMargin = FactoryMargin;
+    qint32 BottomMargin = FactoryMargin;
     qint32 Orientation = 0; // 1 portrait, 2 landscape, 0 before the first printer refresh
     quint16 PaperSize = 9;  // paper size code, 9 = A4
     qint32 PaperWidth = 0;  // custom paper in tenths of a millimetre; 0 = use PaperSize
     qint32 PaperHeight = 0;
+
+    static constexpr qint32 FactoryMargin = 2000;
+    // The margin older versions stored when none was ever chosen: 0.01 mm, the paper's edge.
+    static constexpr qint32 OldFactoryMargin = 1;
 
     static constexpr int SlotCount = 13;
     // The record as the library's slots: booleans 0/1, the paper code zero-extended.
@@ -65,8 +70,9 @@ extern const QString PrinterStoreKey;
 // Fills the record from the per-user store (missing values keep their defaults, values of the
 // wrong type are deleted) and prepares the current printer.
 void ReadPrinterSettings(const QString &key, TPrinterSettings &settings);
-// Refreshes a copy from the current printer and writes it; without a usable printer only
-// "AutoDetect" is written. The record itself is not changed.
+// Refreshes a copy from the current printer when one can be used, and writes every value, so
+// that preview, paper and margins are kept on a machine without a printer as well. The record
+// itself is not changed.
 void WritePrinterSettings(const QString &key, const TPrinterSettings &settings);
 
 } // namespace tav

@@ -78,6 +78,8 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     CreateOverviewCommands();
     CreateTableCommands();
     CreateKeyboardCommands();
+    CreateAddressPanel();
+    CreateReplaceCommand();
     FormCreate();
 }
 
@@ -295,7 +297,7 @@ void Tmainform::FormShow()
     const int fontIndex = FontComboBox->findText(UserOptions.pyfont.name, Qt::MatchExactly);
     if (fontIndex >= 0)
         FontComboBox->setCurrentIndex(fontIndex);
-    FontSizeComboBox->setEditText(QString::number(UserOptions.pyfont.size));
+    FontSizeComboBox->setEditText(FontSizeText(UserOptions.pyfont.size));
     UpdatingControls = false;
     ApplyHintSettings();
     // Once painted: a read-only store, indexes of an older file, drafts left by a crash.

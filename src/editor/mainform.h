@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addressform.h"
 #include "mainwindowhooks.h"
 #include "overviewsettings.h"
 #include "richedit.h"
@@ -39,6 +40,7 @@ class RecoveryWriter;
 struct TRecoveryCopy;
 class SentenceUsage;
 class TFindDialog;
+struct TReplaceUndo;
 struct TFontSetting;
 
 // The main window: the sentence library or the examples on the left, the comment editor with
@@ -67,6 +69,8 @@ public:
 
     // The tree images: 0 praise, 1 neutral, 2 criticism, 3 the selected sentence.
     static QIcon TreeImage(int index);
+    // A sentence node's library text; the node shows it in the comment's form of address.
+    static constexpr int kSentenceRole = Qt::UserRole + 3;
     // Where the kernel lists the keyboard LEDs, read for the lock state at start; tests point
     // it elsewhere.
     static void SetKeyboardLedDirectory(const QString &dir);
@@ -198,6 +202,7 @@ public:
     // The whole class on paper or in one PDF file.
     void m_file_printclassClick();
     void m_file_pdfclassClick();
+    void m_file_slipsClick();
 
     // Tables in and out: a class list from a spreadsheet, the class's comments as one.
     void CreateTableCommands();
@@ -217,6 +222,17 @@ public:
     QLabel *PanelLength = nullptr;
     // A first draft of the comment from chosen tones per category.
     void m_select_composeClick();
+
+    // Find and replace in the stored comments of the class or of all classes.
+    void m_select_replaceClick();
+    QAction *m_select_replace = nullptr;
+    // Runs once, just before a replace changes stored comments; false stops the replace.
+    bool BeforeCommentsReplaced();
+
+    // The comment's form of address (你 or 该生), as the status bar shows it; what goes into
+    // the comment from the trees, the examples or a first draft takes it.
+    Address CommentAddress() const { return m_commentAddress; }
+    QLabel *PanelAddress = nullptr;
 
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
@@ -274,6 +290,7 @@ public:
     QAction *m_file_exportcurrentclass = nullptr;
     QAction *m_file_printclass = nullptr;
     QAction *m_file_pdfclass = nullptr;
+    QAction *m_file_slips = nullptr;
     QAction *m_file_printersetup = nullptr;
     QAction *m_file_pagesetup = nullptr;
     QAction *m_file_exit = nullptr;
@@ -507,6 +524,17 @@ private:
     void ShowLibraryCheck();
     void UpdateEditToolbarKeepingModified(bool enable);
 
+    // Form of address: the status pane, the trees showing sentences as they would go in, and
+    // the text to insert in the comment's form (said in the status bar when it changed).
+    void CreateAddressPanel();
+    void UpdateCommentAddress();
+    void ShowSentenceForms();
+    QString InCommentAddress(const QString &text);
+    Address m_commentAddress = Address::None;
+
+    void CreateReplaceCommand();
+    std::shared_ptr<TReplaceUndo> m_replaceUndo;
+
     // Overview, sentence use and comment length.
     void CreateOverviewCommands();
     void FollowClassInSentenceUse();
@@ -527,6 +555,8 @@ private:
     bool m_numLock = false;
     bool m_capsLock = false;
     bool m_editToolbarEnabled = false;
+    // The comment in the editor was stored as rich text: saving it as plain text asks first.
+    bool m_shownRich = false;
     QList<QTreeWidget *> m_trees;
     // Per tree, the node that shows the selected-sentence image.
     QHash<QTreeWidget *, QTreeWidgetItem *> m_starred;

@@ -71,6 +71,8 @@ void Tmainform::mOptionsSettingsClick()
     RTFPY->setModified(wasModified);
     ApplyHintSettings();
     ApplyBackupSettings();
+    // The trees follow the comment's form of address only while the setting asks for it.
+    ShowSentenceForms();
 }
 
 void Tmainform::mOptionsThemesPopup()

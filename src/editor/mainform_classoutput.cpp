@@ -1,5 +1,5 @@
-// The whole class leaves the program at once: printed through the print library, or as one
-// PDF file.
+// The whole class leaves the program at once: printed through the print library, as one PDF
+// file, or as slips and report-booklet pages.
 #include "appdir.h"
 #include "classcommentdocument.h"
 #include "classpdfwriter.h"
@@ -11,10 +11,12 @@
 #include "mainform.h"
 #include "messagebox.h"
 #include "mytheme.h"
-#include "opener.h"
+#include "outputfolder.h"
 #include "pagelayout.h"
 #include "rtfwriter.h"
 #include "settings.h"
+#include "slipprintdialog.h"
+#include "writtenfile.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -50,8 +52,12 @@ bool PrepareClassDocument(QWidget *owner, const TStudentInfo &info, const QStrin
     if (DialogService::exec(&dialog) != QDialog::Accepted)
         return false;
     *layout = dialog.choice();
+    const QString title = layout->title
+                              ? ClassCommentDocument::TitleText(ClassCommentDocument::SchoolName(),
+                                                                info.ClassYear, info.Term)
+                              : QString();
     ClassCommentDocument::Build(document, students,
-                                {info.ClassName, info.Teacher, Clock::now().date()}, *layout,
+                                {info.ClassName, info.Teacher, Clock::now().date(), title}, *layout,
                                 UserOptions.pyfont.toQFont());
     document->setMetaInformation(QTextDocument::DocumentTitle,
                                  info.ClassName + QStringLiteral(" 全班评语"));
@@ -68,17 +74,20 @@ void Tmainform::m_file_printclassClick()
         !PrepareClassDocument(this, StudentInfo, QStringLiteral("打印全班评语"), &document,
                               &layout))
         return;
-    CommentPrint::PrintWithStoredSettings(this, [&](const TPrinterSettings &settings,
-                                                    const QString &pdfPath) {
-        if (!layout.onePerPage) {
-            PageOptions options;
-            options.zoomPercent = settings.ZoomScale;
-            // The library puts its own page number under each page; any text takes its room.
-            options.pageNumberPattern = QStringLiteral("%1 / %2");
-            ClassCommentDocument::KeepStudentsTogether(&document, PageLayoutFor(settings), options);
-        }
-        return CommentPrint::PrintRtf(WriteRtf(&document), settings, this, pdfPath);
-    });
+    CommentPrint::PrintWithStoredSettings(
+        this,
+        [&](const TPrinterSettings &settings, const QString &pdfPath) {
+            if (!layout.onePerPage) {
+                PageOptions options;
+                options.zoomPercent = settings.ZoomScale;
+                // The library puts its page number under each page: its room is kept free.
+                options.pageNumberPattern = PageNumberPattern();
+                ClassCommentDocument::KeepStudentsTogether(&document, PageLayoutFor(settings),
+                                                           options);
+            }
+            return CommentPrint::PrintRtf(WriteRtf(&document), settings, this, pdfPath);
+        },
+        ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName));
     activateWindow();
 }
 
@@ -90,9 +99,15 @@ void Tmainform::m_file_pdfclassClick()
     if (!AskToSaveComment() ||
         !PrepareClassDocument(this, StudentInfo, caption, &document, &layout))
         return;
-    QString path = DialogService::getSaveFileName(
-        this, caption, ClassPdfWriter::ProposedFileName(AppDir(), StudentInfo.ClassName),
-        QStringLiteral("PDF 文件 (*.pdf)"));
+    QString proposed;
+    try {
+        proposed = ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(), StudentInfo.ClassName);
+    } catch (const std::exception &) {
+        // No documents folder to offer: the dialog opens where it likes.
+        proposed = ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName);
+    }
+    QString path =
+        DialogService::getSaveFileName(this, caption, proposed, QStringLiteral("PDF 文件 (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
@@ -111,14 +126,51 @@ void Tmainform::m_file_pdfclassClick()
     try {
         writer.write(&document, !layout.onePerPage, path);
         progress.reset();
-        if (!Opener::openFile(path))
-            MessageBox::show(QStringLiteral("没有可以打开此文件的程序：") + path,
-                             QStringLiteral("提示"), MessageBox::Icon::Information);
+        OutputFolder::Remember(path);
+        WrittenFile::Open(caption, path);
     } catch (const std::exception &e) {
         progress.reset();
         MessageBox::show(QStringLiteral("全班评语导出为PDF失败\n") + QString::fromUtf8(e.what()),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
     }
+    activateWindow();
+}
+
+void Tmainform::m_file_slipsClick()
+{
+    if (!AskToSaveComment())
+        return;
+    QList<ClassStudentComment> students;
+    try {
+        students = ClassCommentDocument::LoadStudents(dm().Query, StudentInfo.ClassId,
+                                                      UserOptions.DefaultStudentSortMode);
+    } catch (const std::exception &e) {
+        MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        return;
+    }
+    if (students.isEmpty()) {
+        MessageBox::show(QStringLiteral("该班没有学生！"), QStringLiteral("提示"),
+                         MessageBox::Icon::Information);
+        return;
+    }
+    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    SlipJob job;
+    job.className = StudentInfo.ClassName;
+    job.teacher = StudentInfo.Teacher;
+    job.date = Clock::now().date();
+    job.commentFont = UserOptions.pyfont.toQFont();
+    // Slips keep the margins and page numbers of the other outputs.
+    job.slipPage = PageLayoutFor(PrinterSettings);
+    job.pageNumberPattern = PageNumberPattern();
+    QString outputDir;
+    try {
+        outputDir = OutputFolder::LastDir();
+    } catch (const std::exception &) {
+        // No documents folder to offer: the dialog opens where it likes.
+    }
+    TSlipPrintDialog dialog(students, job, outputDir, this);
+    DialogService::exec(&dialog);
     activateWindow();
 }
 

@@ -65,6 +65,7 @@ void Tmainform::m_select_composeClick()
     RTFPY->setFocus();
     if (!accepted || dialog.FirstDraftText().isEmpty())
         return;
+    const QString draft = InCommentAddress(dialog.FirstDraftText());
     // One edit block: one undo takes the whole draft out again.
     QTextCursor cursor = RTFPY->textCursor();
     cursor.beginEditBlock();
@@ -72,7 +73,7 @@ void Tmainform::m_select_composeClick()
     // The name line starts a line of its own, not the end of what is already written.
     if (!cursor.atBlockStart())
         cursor.insertBlock();
-    cursor.insertText(dialog.FirstDraftText());
+    cursor.insertText(draft);
     cursor.endEditBlock();
     RTFPY->setTextCursor(cursor);
 }

@@ -341,7 +341,7 @@ void Tmainform::FontComboBoxSelect()
 
 void Tmainform::ApplyFontSize(const QString &text)
 {
-    int size = 0;
+    qreal size = 0;
     if (!ParseFontSize(text, &size))
         return;
     QTextCharFormat format;
@@ -521,8 +521,7 @@ void Tmainform::UpdateEditToolbar(bool enable)
     Btnfontbold->setChecked(font.bold());
     BtnfontItalic->setChecked(font.italic());
     BtnfontUnderline->setChecked(font.underline());
-    const int size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
-    const QString sizeText = QString::number(size);
+    const QString sizeText = FontSizeText(font.pointSizeF());
     if (FontSizeComboBox->currentText() != sizeText)
         FontSizeComboBox->setEditText(sizeText);
     const QString family = font.families().isEmpty() ? font.family() : font.families().first();
@@ -632,7 +631,7 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
         if (FontSizeComboBox && watched == FontSizeComboBox->lineEdit()) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 RTFPY->setFocus();
-                int size = 0;
+                qreal size = 0;
                 const QString text = FontSizeComboBox->currentText();
                 if (!ParseFontSize(text, &size))
                     MessageBox::error(QStringLiteral("“%1”不是有效的字号").arg(text));

@@ -1,6 +1,5 @@
 // Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
 #include "changepasswordform.h"
-#include "digitsonly.h"
 #include "fontsizecombobox.h"
 #include "formfont.h"
 #include "logonform.h"
@@ -105,6 +104,8 @@ void Tmainform::CreateMenus()
                                    QStringLiteral("打印全班评语(&B)..."), {}, "printer");
     m_file_pdfclass = MakeAction(QStringLiteral("m_file_pdfclass"),
                                  QStringLiteral("全班评语导出为PDF(&D)..."), {}, "exportclass");
+    m_file_slips = MakeAction(QStringLiteral("m_file_slips"),
+                              QStringLiteral("评语条与报告册打印(&L)..."), {}, "printer");
     m_file_printersetup = MakeAction(QStringLiteral("m_file_printersetup"),
                                      QStringLiteral("打印机设置(&S)"), {}, "printer");
     m_file_pagesetup = MakeAction(QStringLiteral("m_file_pagesetup"),
@@ -117,6 +118,7 @@ void Tmainform::CreateMenus()
     m_file->addAction(m_file_exportcurrentclass);
     m_file->addAction(m_file_pdfclass);
     m_file->addAction(m_file_printclass);
+    m_file->addAction(m_file_slips);
     m_file->addSeparator();
     m_file->addAction(m_file_printersetup);
     m_file->addAction(m_file_pagesetup);
@@ -371,7 +373,6 @@ void Tmainform::CreateFormatToolbars()
     auto *sizeBox = new TFontSizeComboBox(tbFont);
     FontSizeComboBox = sizeBox;
     SetUpFontSizeBox(FontSizeComboBox);
-    MakeDigitsOnly(FontSizeComboBox->lineEdit());
     // Enter applies the size; installed last, this filter sees keys first.
     FontSizeComboBox->lineEdit()->installEventFilter(this);
     connect(sizeBox, &TFontSizeComboBox::dropDown, this, &Tmainform::FontSizeComboBoxDropDown);

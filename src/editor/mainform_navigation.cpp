@@ -235,7 +235,7 @@ void Tmainform::UpdateNavigationCommands()
     UpdateFirstSteps();
     const bool classSelected = IsClassSelected(StudentInfo);
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
-    SetEnabled({m_select_overview, ToolButton_overview}, classSelected);
+    SetEnabled({m_select_overview, ToolButton_overview, m_select_replace}, classSelected);
     FollowClassInSentenceUse();
     if (!classSelected) {
         SetEnabled({ToolButton_student,
@@ -260,7 +260,8 @@ void Tmainform::UpdateNavigationCommands()
                     m_file_pdfclass,
                     m_file_exporttable,
                     m_bjgl_importstudents,
-                    m_bjgl_importcomments},
+                    m_bjgl_importcomments,
+                    m_file_slips},
                    false);
     }
 
@@ -273,11 +274,14 @@ void Tmainform::UpdateNavigationCommands()
     RTFPY->setReadOnly(!studentSelected);
     // Where the keyboard goes back to when a dialog of this window closes.
     setFocusProxy(studentSelected ? RTFPY : nullptr);
+    // A student may come or go without the comment's text changing (two empty comments).
+    UpdateCommentAddress();
 
     if (!classSelected)
         return;
     SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass,
-                m_file_pdfclass, m_file_exporttable, m_bjgl_importstudents, m_bjgl_importcomments},
+                m_file_pdfclass, m_file_exporttable, m_bjgl_importstudents, m_bjgl_importcomments,
+                m_file_slips},
                true);
 
     Query &query = dm().Query;

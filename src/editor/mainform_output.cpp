@@ -7,9 +7,11 @@
 #include "mainform.h"
 #include "messagebox.h"
 #include "mytheme.h"
-#include "opener.h"
+#include "outputfolder.h"
+#include "pagelayout.h"
 #include "printerplatform.h"
 #include "settings.h"
+#include "writtenfile.h"
 
 #include <QAction>
 #include <QPageSetupDialog>
@@ -20,18 +22,15 @@ namespace tav {
 
 namespace {
 
-void ShowExportError(const std::exception &e)
+// Each command's failure names that command.
+void ShowExportError(const QString &command, const std::exception &e)
 {
-    MessageBox::show(QStringLiteral("导出当前学生评语到Word失败\n\r") + QString::fromUtf8(e.what()),
+    MessageBox::show(command + QStringLiteral("到Word失败\n\r") + QString::fromUtf8(e.what()),
                      QStringLiteral("错误"), MessageBox::Icon::Error);
 }
 
-void OpenExport(const QString &path)
-{
-    if (!Opener::openFile(path))
-        throw std::runtime_error(
-            (QStringLiteral("没有可以打开此文件的程序：") + path).toStdString());
-}
+const QString kExportStudent = QStringLiteral("导出当前学生评语");
+const QString kExportClass = QStringLiteral("导出全班学生评语");
 
 } // namespace
 
@@ -49,23 +48,27 @@ void Tmainform::ConnectOutput()
         connect(action, &QAction::triggered, this, &Tmainform::BitBtn_printClick);
     connect(m_file_printclass, &QAction::triggered, this, &Tmainform::m_file_printclassClick);
     connect(m_file_pdfclass, &QAction::triggered, this, &Tmainform::m_file_pdfclassClick);
+    connect(m_file_slips, &QAction::triggered, this, &Tmainform::m_file_slipsClick);
 }
 
 void Tmainform::btnExportCurrentStudentClick()
 {
+    QString path;
     try {
-        const QString path = CommentExport::StudentFileName(AppDir(), StudentInfo.ClassName,
-                                                            StudentInfo.StudentName);
+        path = CommentExport::StudentFileName(OutputFolder::DefaultDir(), StudentInfo.ClassName,
+                                              StudentInfo.StudentName);
         CommentExport::WriteFile(path, CommentExport::EditorBytes(RTFPY));
-        OpenExport(path);
     } catch (const std::exception &e) {
-        ShowExportError(e);
+        ShowExportError(kExportStudent, e);
+        return;
     }
+    WrittenFile::Open(kExportStudent, path);
 }
 
 void Tmainform::btnExportCurrentClassClick()
 {
     Query &query = dm().Query;
+    QString path;
     try {
         if (!CommentExport::OpenClassRows(query, StudentInfo.ClassId,
                                           UserOptions.DefaultStudentSortMode)) {
@@ -76,14 +79,15 @@ void Tmainform::btnExportCurrentClassClick()
         }
         CommentExport::AssembleClass(query, RTFTemp);
         query.close();
-        const QString path = CommentExport::ClassFileName(AppDir(), StudentInfo.ClassName);
+        path = CommentExport::ClassFileName(OutputFolder::DefaultDir(), StudentInfo.ClassName);
         CommentExport::WriteFile(path,
                                  CommentExport::ClassBytes(RTFTemp, UserOptions.PureTextOnly));
-        OpenExport(path);
     } catch (const std::exception &e) {
         query.close();
-        ShowExportError(e);
+        ShowExportError(kExportClass, e);
+        return;
     }
+    WrittenFile::Open(kExportClass, path);
 }
 
 void Tmainform::m_file_printersetupClick()
@@ -107,18 +111,14 @@ void Tmainform::m_file_pagesetupClick()
     ReadPrinterSettings(SettingsKey, PrinterSettings);
     QPrinter page(QPrinter::HighResolution);
     page.setOutputFormat(QPrinter::PdfFormat); // the dialog shows the page, not a printer
-    page.setPageLayout(QPageLayout(
-        QPageSize(QSizeF(210, 297), QPageSize::Millimeter), QPageLayout::Portrait,
-        QMarginsF(PrinterSettings.LeftMargin / 100.0, PrinterSettings.TopMargin / 100.0,
-                  PrinterSettings.RightMargin / 100.0, PrinterSettings.BottomMargin / 100.0),
-        QPageLayout::Millimeter));
+    // It opens on the stored paper, orientation and margins, printer or not.
+    page.setPageLayout(PageLayoutFor(PrinterSettings));
     if (!DialogService::pageSetup(&page, this))
         return;
-    const QMarginsF margins = page.pageLayout().margins(QPageLayout::Millimeter);
-    PrinterSettings.LeftMargin = qRound(margins.left() * 100);
-    PrinterSettings.TopMargin = qRound(margins.top() * 100);
-    PrinterSettings.RightMargin = qRound(margins.right() * 100);
-    PrinterSettings.BottomMargin = qRound(margins.bottom() * 100);
+    TakePageLayout(page.pageLayout(), PrinterSettings);
+    // A printer in use takes the chosen page, so that writing reads it back from there.
+    if (CurrentPrinterPlatform().printerAvailable())
+        CurrentPrinterPlatform().applyPage(PrinterSettings);
     WritePrinterSettings(SettingsKey, PrinterSettings);
 }
 
@@ -127,9 +127,12 @@ void Tmainform::BitBtn_printClick()
     if (StudentInfo.StudentId < 1)
         return;
     CommentPrint::PrintWithStoredSettings(
-        this, [this](const TPrinterSettings &settings, const QString &pdfPath) {
+        this,
+        [this](const TPrinterSettings &settings, const QString &pdfPath) {
             return CommentPrint::Print(RTFPY, settings, this, pdfPath);
-        });
+        },
+        CommentExport::FileNamePart(StudentInfo.ClassName) + QLatin1Char(' ') +
+            CommentExport::FileNamePart(StudentInfo.StudentName) + QStringLiteral(".pdf"));
     activateWindow();
 }
 

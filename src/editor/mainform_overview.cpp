@@ -114,7 +114,9 @@ void Tmainform::ShowSentenceUse()
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem *node = tree->topLevelItem(i);
             const SentenceUsage::Use use =
-                m_sentenceUse ? m_sentenceUse->UsageOf(node->text(0)) : SentenceUsage::Use{};
+                m_sentenceUse
+                    ? m_sentenceUse->UsageInEitherForm(node->data(0, kSentenceRole).toString())
+                    : SentenceUsage::Use{};
             if (node->data(0, SentenceUseDelegate::kUseCountRole).toInt() == use.Count &&
                 use.Count == 0)
                 continue;

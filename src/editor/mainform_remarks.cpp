@@ -64,6 +64,7 @@ void Tmainform::ShowCurrentStudent()
 
 void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes)
 {
+    m_shownRich = bytes.startsWith("{\\rtf");
     if (UserOptions.PureTextOnly) {
         RTFPY->setPlainTextMode(true);
         // The loaded text takes the caret's attributes; a plain comment has none of its own.
@@ -170,6 +171,14 @@ bool Tmainform::SaveComment()
                          MessageBox::Icon::Information);
         return false;
     }
+    // Formatting written in rich-text mode is given up only when the teacher says so.
+    if (RTFPY->plainTextMode() && m_shownRich &&
+        MessageBox::show(QStringLiteral("这条评语原来带有格式（字体、字号、颜色等）。以纯文本保存将"
+                                        "去掉这些格式。\n仍然以纯文本保存吗？"),
+                         QStringLiteral("保存"), MessageBox::Icon::Question,
+                         MessageBox::Buttons::YesNo,
+                         MessageBox::Result::No) != MessageBox::Result::Yes)
+        return false;
     QByteArray bytes = CommentBytes();
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
@@ -200,6 +209,7 @@ bool Tmainform::SaveComment()
         return false;
     }
     m_recovery->Saved();
+    m_shownRich = !RTFPY->plainTextMode();
     RTFPY->setModified(false);
     RTFPY->setFocus();
     RecountSentenceUse();

@@ -160,8 +160,9 @@ void Tmainform::LoadSentencePanels()
             continue;
         }
         const int tone = SentenceTone(fl, query.fieldByName(QStringLiteral("lx")).asInteger());
-        auto *node = new QTreeWidgetItem(
-            QStringList(query.fieldByName(QStringLiteral("remark")).asString()));
+        const QString sentence = query.fieldByName(QStringLiteral("remark")).asString();
+        auto *node = new QTreeWidgetItem(QStringList(sentence));
+        node->setData(0, kSentenceRole, sentence);
         node->setData(0, kToneRole, tone);
         if (tone >= 0 && tone < 3)
             node->setIcon(0, icons[tone]);
@@ -174,9 +175,23 @@ void Tmainform::LoadSentencePanels()
     }
     for (int category = 0; category < 9; ++category)
         m_trees[category]->addTopLevelItems(nodes[category]);
+    ShowSentenceForms();
     ShowSentenceUse();
 
     LoadExamplePanels();
+}
+
+void Tmainform::ShowSentenceForms()
+{
+    const Address form = UserOptions.UnifyAddress ? m_commentAddress : Address::None;
+    for (QTreeWidget *tree : std::as_const(m_trees)) {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *node = tree->topLevelItem(i);
+            const QString shown = InAddress(node->data(0, kSentenceRole).toString(), form);
+            if (node->text(0) != shown)
+                node->setText(0, shown);
+        }
+    }
 }
 
 void Tmainform::ShowLibraryCheck()
@@ -265,9 +280,11 @@ void Tmainform::InsertSentence(QTreeWidget *tree, int mode)
 
 void Tmainform::InsertTreeSentence(QTreeWidget *tree, QTreeWidgetItem *node)
 {
+    const QString stored = node->data(0, kSentenceRole).toString();
+    const QString text = InCommentAddress(stored);
     try {
         QTextCursor cursor = RTFPY->textCursor();
-        cursor.insertText(node->text(0));
+        cursor.insertText(text);
         RTFPY->setTextCursor(cursor);
     } catch (const std::exception &e) {
         QString text = QStringLiteral("对不起！意外错误，无法添加到评语中。");
@@ -276,8 +293,11 @@ void Tmainform::InsertTreeSentence(QTreeWidget *tree, QTreeWidgetItem *node)
         MessageBox::show(text, QStringLiteral("错误"), MessageBox::Icon::Error);
         return;
     }
-    // Whoever inserts without looking at the editor still learns what went in.
-    ShowHintInStatusBar(QStringLiteral("已添加：") + node->text(0));
+    // Whoever inserts without looking at the editor still learns what went in, and in which form.
+    QString hint = QStringLiteral("已添加：") + text;
+    if (text != stored)
+        hint += QStringLiteral("（已改用评语的称呼“%1”）").arg(AddressWord(m_commentAddress));
+    ShowHintInStatusBar(hint);
 }
 
 void Tmainform::BitBtn_addselectedClick()
@@ -306,6 +326,7 @@ void Tmainform::BitBtn_addselectedClick()
     // Paragraph ends in a selection come back as U+2029; the comment gets plain line breaks.
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text = InCommentAddress(text);
     QTextCursor cursor = RTFPY->textCursor();
     cursor.insertText(text);
     RTFPY->setTextCursor(cursor);

@@ -1,6 +1,5 @@
 // Tables in and out of the current class: a class list read from a spreadsheet or the
 // clipboard, and the class's comments written as one table.
-#include "appdir.h"
 #include "classlistimportdialog.h"
 #include "classoverview.h"
 #include "classtableexport.h"
@@ -9,9 +8,10 @@
 #include "dialogservice.h"
 #include "mainform.h"
 #include "messagebox.h"
-#include "opener.h"
+#include "outputfolder.h"
 #include "settings.h"
 #include "tablesource.h"
+#include "writtenfile.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -125,8 +125,16 @@ void Tmainform::m_file_exporttableClick()
         MessageBox::info(QStringLiteral("该班还没有学生，无法导出！"));
         return;
     }
+    QString proposed;
+    try {
+        proposed =
+            ClassTableExport::ProposedFileName(OutputFolder::LastDir(), StudentInfo.ClassName);
+    } catch (const std::exception &) {
+        // No documents folder to offer: the dialog opens where it likes.
+        proposed = ClassTableExport::ProposedFileName(QString(), StudentInfo.ClassName);
+    }
     QString path = DialogService::getSaveFileName(
-        this, caption, ClassTableExport::ProposedFileName(AppDir(), StudentInfo.ClassName),
+        this, caption, proposed,
         QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（UTF-8） (*.csv)"));
     if (path.isEmpty())
         return;
@@ -139,8 +147,8 @@ void Tmainform::m_file_exporttableClick()
         MessageBox::error(QStringLiteral("全班评语导出为表格失败\n") + QString::fromUtf8(e.what()));
         return;
     }
-    if (!Opener::openFile(path))
-        MessageBox::info(QStringLiteral("没有可以打开此文件的程序：") + path);
+    OutputFolder::Remember(path);
+    WrittenFile::Open(caption, path);
 }
 
 } // namespace tav

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,10 +265,7 @@ void TForm_xtwh_pylszwh::CreateEditToolbars()
     FontComboBox = new QFontComboBox(tbFont);
     FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
     FontComboBox->setMaximumWidth(160);
-    FontSizeComboBox = new QComboBox(tbFont);
-    FontSizeComboBox->setObjectName(QStringLiteral("FontSizeComboBox"));
-    FontSizeComboBox->setEditable(true);
-    FontSizeComboBox->setValidator(new QIntValidator(1, 999, FontSizeComboBox));
+    FontSizeComboBox = NewFontSizeBox(tbFont);
     ColorComboBox = new QToolButton(tbFont);
     ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
     ColorComboBox->setIcon(LibraryToolImage(QStringLiteral("fontcolor")));
@@ -689,7 +685,7 @@ void TForm_xtwh_pylszwh::RefreshEditToolbar()
     BtnfontItalic->setChecked(format.fontItalic());
     BtnfontUnderline->setChecked(format.fontUnderline());
     const QFont font = format.font();
-    FontSizeComboBox->setEditText(QString::number(qRound(font.pointSizeF())));
+    FontSizeComboBox->setEditText(FontSizeText(font.pointSizeF()));
     FontComboBox->setCurrentFont(font);
     const Qt::Alignment alignment = RTFPY->alignment();
     BtnRightAlign->setChecked(alignment & Qt::AlignRight);
@@ -775,8 +771,8 @@ void TForm_xtwh_pylszwh::FontComboBoxSelect()
 
 void TForm_xtwh_pylszwh::FontSizeComboBoxChange()
 {
-    const int size = FontSizeComboBox->currentText().toInt();
-    if (size <= 0)
+    qreal size = 0;
+    if (!ParseFontSize(FontSizeComboBox->currentText(), &size))
         return;
     QTextCharFormat format;
     format.setFontPointSize(size);

@@ -7,6 +7,7 @@
 #include "librarywidgets.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "outputfolder.h"
 #include "sentencefile.h"
 #include "settings.h"
 
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace tav {
 
@@ -499,14 +501,27 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
     return true;
 }
 
+namespace {
+// The sentence files' dialogs open where the teacher's outputs went last.
+QString OutputsFolder()
+{
+    try {
+        return OutputFolder::LastDir();
+    } catch (const std::exception &) {
+        return QString(); // no documents folder: the dialog chooses
+    }
+}
+} // namespace
+
 void TForm_xtwh_pykwh::BitBtn_outputClick()
 {
     const QString path = DialogService::getSaveFileName(
-        this, QStringLiteral("导出评语"), QString(),
+        this, QStringLiteral("导出评语"), OutputsFolder(),
         QStringLiteral("文本文件(*.TXT) (*.txt *.TXT)"), QStringLiteral(".TXT"));
     if (path.isEmpty())
         return;
     if (SentenceFile::Write(path, Sentences())) {
+        OutputFolder::Remember(path);
         MessageBox::show(QStringLiteral("数据导出成功！"), QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {
@@ -518,7 +533,7 @@ void TForm_xtwh_pykwh::BitBtn_outputClick()
 void TForm_xtwh_pykwh::BitBtn_inputClick()
 {
     const QString path =
-        DialogService::getOpenFileName(this, QStringLiteral("导入评语"), QString(),
+        DialogService::getOpenFileName(this, QStringLiteral("导入评语"), OutputsFolder(),
                                        QStringLiteral("文本文件(*.TXT) (*.txt *.TXT)"));
     if (!path.isEmpty())
         ImportFile(path);

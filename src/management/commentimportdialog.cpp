@@ -1,5 +1,6 @@
 #include "commentimportdialog.h"
 
+#include "autobackup.h"
 #include "connection.h"
 #include "datamodule.h"
 #include "messagebox.h"
@@ -146,6 +147,7 @@ void TCommentImportDialog::import()
             return;
         replace = answer == MessageBox::Result::Yes;
     }
+    AutoBackup::before(AutoBackup::Occasion::Import);
     int stored = 0;
     try {
         BeginFreshTransaction(*m_query.connection());

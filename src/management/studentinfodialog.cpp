@@ -276,8 +276,20 @@ void TForm_bjgl_xsgl::FormCreate()
     UpdatingToolbar = true;
     SetVerdanaFormFont(this);
     ApplyThemeColors();
-    FontComboBox->setCurrentFont(QFont(QStringLiteral("Verdana")));
-    FontSizeComboBox->setEditText(QStringLiteral("9"));
+    applyCommentFont();
+    FontComboBox->setCurrentFont(UserOptions.pyfont.toQFont());
+    FontSizeComboBox->setEditText(FontSizeText(UserOptions.pyfont.size));
+}
+
+// A comment written here looks and is stored like one written in the main window: in the
+// default comment font and colour.
+void TForm_bjgl_xsgl::applyCommentFont()
+{
+    RTFPY->document()->setDefaultFont(UserOptions.pyfont.toQFont());
+    QTextCharFormat format;
+    format.setFont(UserOptions.pyfont.toQFont());
+    format.setForeground(UserOptions.pyfont.qcolor());
+    RTFPY->setCurrentCharFormat(format);
 }
 
 void TForm_bjgl_xsgl::ApplyThemeColors()
@@ -357,8 +369,7 @@ void TForm_bjgl_xsgl::RefreshEditToolbar()
     Btnfontbold->setChecked(font.bold());
     BtnfontItalic->setChecked(font.italic());
     BtnfontUnderline->setChecked(font.underline());
-    const int size = font.pointSize() > 0 ? font.pointSize() : qRound(font.pointSizeF());
-    FontSizeComboBox->setEditText(QString::number(size));
+    FontSizeComboBox->setEditText(FontSizeText(font.pointSizeF()));
     const QString family = font.families().isEmpty() ? font.family() : font.families().first();
     const int index = FontComboBox->findText(family, Qt::MatchFixedString);
     if (index >= 0) {
@@ -455,6 +466,8 @@ void TForm_bjgl_xsgl::fillFields()
     readRemark(stored.data(), RTFPY->document());
     RTFPY->document()->clearUndoRedoStacks();
     RTFPY->moveCursor(QTextCursor::Start);
+    if (stored.data().isEmpty())
+        applyCommentFont(); // a stored comment keeps its own fonts
     RTFPY->setModified(false);
     RefreshEditToolbar();
 }
@@ -668,7 +681,7 @@ void TForm_bjgl_xsgl::FontComboBoxSelect()
 
 void TForm_bjgl_xsgl::applyFontSize(const QString &text)
 {
-    int size = 0;
+    qreal size = 0;
     if (!ParseFontSize(text, &size)) {
         return;
     }

@@ -124,6 +124,7 @@ private:
     void showStudent(QTreeWidgetItem *node);
     // The shown student as stored: name, number and comment, nothing modified.
     void fillFields();
+    void applyCommentFont();
     // Writes the shown student; false when nothing was written.
     bool saveShownStudent();
     void mergeFormat(const QTextCharFormat &format);

@@ -21,6 +21,9 @@ namespace {
 const QString kOnePerPage = QStringLiteral("OnePerPage");
 const QString kKeepEmpty = QStringLiteral("KeepEmpty");
 const QString kSignature = QStringLiteral("Signature");
+const QString kTitle = QStringLiteral("Title");
+const QString kSchoolKey = QStringLiteral("Software\\Tavorin\\School");
+const QString kSchoolName = QStringLiteral("Name");
 
 // Marks the blocks that bound a student's part, so the pages can be arranged around them.
 constexpr int kPartProperty = QTextFormat::UserProperty + 1;
@@ -52,6 +55,7 @@ ClassPrintLayout ClassPrintLayout::read(const QString &key)
     layout.onePerPage = ReadRegistryBool(store, kOnePerPage, layout.onePerPage, true);
     layout.keepEmpty = ReadRegistryBool(store, kKeepEmpty, layout.keepEmpty, true);
     layout.signature = ReadRegistryBool(store, kSignature, layout.signature, true);
+    layout.title = ReadRegistryBool(store, kTitle, layout.title, true);
     return layout;
 }
 
@@ -63,6 +67,7 @@ void ClassPrintLayout::write(const QString &key) const
     store.writeInteger(kOnePerPage, onePerPage ? 1 : 0);
     store.writeInteger(kKeepEmpty, keepEmpty ? 1 : 0);
     store.writeInteger(kSignature, signature ? 1 : 0);
+    store.writeInteger(kTitle, title ? 1 : 0);
 }
 
 bool ClassStudentComment::hasComment() const
@@ -102,6 +107,35 @@ QString DateText(const QDate &date)
     return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
+QString TitleText(const QString &school, int year, int term)
+{
+    const QString title = QStringLiteral("%1学年%2学期 期末评语")
+                              .arg(year)
+                              .arg(term == 2 ? QStringLiteral("下") : QStringLiteral("上"));
+    const QString name = school.trimmed();
+    return name.isEmpty() ? title : name + QLatin1Char(' ') + title;
+}
+
+QString SchoolName()
+{
+    UserStoreKey store(kSchoolKey, false);
+    return store.isOpen() && store.valueType(kSchoolName) == UserStoreKey::Type::Text
+               ? store.textValue(kSchoolName).trimmed()
+               : QString();
+}
+
+void SetSchoolName(const QString &name)
+{
+    UserStoreKey store(kSchoolKey, true);
+    store.writeText(kSchoolName, name.trimmed());
+}
+
+void InsertComment(QTextCursor &cursor, const QByteArray &remark, const QFont &commentFont)
+{
+    if (!InsertRtf(remark, cursor))
+        cursor.insertText(CommentExport::PlainCommentText(remark), FontFormat(commentFont));
+}
+
 int Build(QTextDocument *document, const QList<ClassStudentComment> &students, const Header &header,
           const ClassPrintLayout &layout, const QFont &commentFont)
 {
@@ -131,11 +165,24 @@ int Build(QTextDocument *document, const QList<ClassStudentComment> &students, c
             }
             cursor.insertBlock();
         }
-        QTextBlockFormat heading;
-        heading.setProperty(kPartProperty, int(Heading));
-        heading.setBottomMargin(8);
+        // The part's first block starts the page and marks where the part begins.
+        QTextBlockFormat first;
+        first.setProperty(kPartProperty, int(Heading));
         if (count > 0 && layout.onePerPage)
-            heading.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            first.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (!header.title.isEmpty()) {
+            QTextBlockFormat title = first;
+            title.setAlignment(Qt::AlignHCenter);
+            title.setBottomMargin(10);
+            QFont titleFont = headingFont;
+            titleFont.setPointSizeF(commentFont.pointSizeF() + 4);
+            cursor.setBlockFormat(title);
+            cursor.insertText(header.title, FontFormat(titleFont));
+            cursor.insertBlock(QTextBlockFormat(), FontFormat(headingFont));
+            first = QTextBlockFormat();
+        }
+        QTextBlockFormat heading = first;
+        heading.setBottomMargin(8);
         cursor.setBlockFormat(heading);
         cursor.insertText(QStringLiteral("班级：%1　　姓名：%2　　学号：%3")
                               .arg(header.className, student.name)
@@ -152,9 +199,8 @@ int Build(QTextDocument *document, const QList<ClassStudentComment> &students, c
                     cursor.insertBlock();
                 cursor.insertText(QString(kEmptyLineWidth, QChar(0x3000)), ruled);
             }
-        } else if (!InsertRtf(student.remark, cursor)) {
-            cursor.insertText(CommentExport::PlainCommentText(student.remark),
-                              FontFormat(commentFont));
+        } else {
+            InsertComment(cursor, student.remark, commentFont);
         }
         if (layout.signature) {
             QTextBlockFormat sign;

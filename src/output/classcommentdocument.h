@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPageLayout;
+class QTextCursor;
 class QTextDocument;
 
 namespace tav {
@@ -20,6 +21,7 @@ struct ClassPrintLayout
     bool onePerPage = true; // else one comment after another, with a separator
     bool keepEmpty = false; // students without a comment get an empty box
     bool signature = false; // the class teacher's name and the date under each comment
+    bool title = false;     // a title line with the school's name above each student
     bool operator==(const ClassPrintLayout &) const = default;
 
     static ClassPrintLayout read(const QString &key);
@@ -46,10 +48,20 @@ struct Header
     QString className;
     QString teacher;
     QDate date;
+    QString title; // above each student's part; empty for none
 };
 
 // The F9 phrase's way of writing a date.
 QString DateText(const QDate &date);
+
+// "<school> <year>学年<上/下>学期 期末评语", without the school when it has no name.
+QString TitleText(const QString &school, int year, int term);
+// The school's name, a setting kept in the per-user store; empty by default.
+QString SchoolName();
+void SetSchoolName(const QString &name);
+
+// One comment at the cursor: its formatting kept, a plain-text comment in commentFont.
+void InsertComment(QTextCursor &cursor, const QByteArray &remark, const QFont &commentFont);
 
 // Fills document: headings, comments with their formatting (plain-text comments in
 // commentFont), separators or page breaks, optional signature lines. Returns the number of

@@ -27,11 +27,11 @@ void ClassPdfWriter::setProgress(std::function<void(int, int)> progress)
 
 int ClassPdfWriter::write(QTextDocument *document, bool keepTogether, const QString &path) const
 {
-    const QPageLayout page = PageLayoutFor(
-        m_settings, QMarginsF(MinimumMargin, MinimumMargin, MinimumMargin, MinimumMargin));
+    // The page the printer would print: the same paper, margins and page numbers.
+    const QPageLayout page = PageLayoutFor(m_settings);
     PageOptions options;
     options.zoomPercent = m_settings.ZoomScale;
-    options.pageNumberPattern = QStringLiteral("第 %1 页 共 %2 页");
+    options.pageNumberPattern = PageNumberPattern();
     options.pagePainted = m_progress;
     if (keepTogether)
         ClassCommentDocument::KeepStudentsTogether(document, page, options);

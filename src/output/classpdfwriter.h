@@ -10,16 +10,12 @@ class QTextDocument;
 namespace tav {
 
 // Writes a class document straight into a PDF file, on the paper, orientation and margins of
-// the printer settings, with "第 N 页 共 M 页" under every page.
+// the printer settings, with the printed pages' page numbers under every page.
 class ClassPdfWriter
 {
 public:
     // The file the save dialog proposes: the class name + " 全班评语.pdf" in dir.
     static QString ProposedFileName(const QString &dir, const QString &className);
-    // The margins a PDF keeps at least, in millimetres: settings that never saw a page setup
-    // hold almost none, and no printer limits them here.
-    static constexpr qreal MinimumMargin = 10;
-
     explicit ClassPdfWriter(const TPrinterSettings &settings);
 
     // Called after each page is written, with its number and the page count.

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -33,6 +35,19 @@ TClassPrintDialog::TClassPrintDialog(const QString &caption, QWidget *parent) : 
     cbKeepEmpty->setObjectName(QStringLiteral("cbKeepEmpty"));
     cbSignature = new QCheckBox(QStringLiteral("评语后加班主任签名和日期(&S)"), this);
     cbSignature->setObjectName(QStringLiteral("cbSignature"));
+    cbTitle = new QCheckBox(QStringLiteral("每名学生前加标题行“学年学期 期末评语”(&T)"), this);
+    cbTitle->setObjectName(QStringLiteral("cbTitle"));
+    edSchool = new QLineEdit(this);
+    edSchool->setObjectName(QStringLiteral("edSchool"));
+    edSchool->setPlaceholderText(QStringLiteral("印在标题行的开头"));
+    edSchool->setText(ClassCommentDocument::SchoolName());
+    auto *schoolLabel = new QLabel(QStringLiteral("学校名称(&N)："), this);
+    schoolLabel->setBuddy(edSchool);
+    auto *school = new QHBoxLayout;
+    school->addSpacing(20);
+    school->addWidget(schoolLabel);
+    school->addWidget(edSchool, 1);
+    connect(cbTitle, &QCheckBox::toggled, edSchool, &QWidget::setEnabled);
 
     btnOK = new QPushButton(QStringLiteral("确定(&K)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -48,6 +63,8 @@ TClassPrintDialog::TClassPrintDialog(const QString &caption, QWidget *parent) : 
     column->addWidget(arrangement);
     column->addWidget(cbKeepEmpty);
     column->addWidget(cbSignature);
+    column->addWidget(cbTitle);
+    column->addLayout(school);
     column->addLayout(buttons);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -61,6 +78,7 @@ ClassPrintLayout TClassPrintDialog::choice() const
     result.onePerPage = rbOnePerPage->isChecked();
     result.keepEmpty = cbKeepEmpty->isChecked();
     result.signature = cbSignature->isChecked();
+    result.title = cbTitle->isChecked();
     return result;
 }
 
@@ -69,11 +87,14 @@ void TClassPrintDialog::setChoice(const ClassPrintLayout &layout)
     (layout.onePerPage ? rbOnePerPage : rbContinuous)->setChecked(true);
     cbKeepEmpty->setChecked(layout.keepEmpty);
     cbSignature->setChecked(layout.signature);
+    cbTitle->setChecked(layout.title);
+    edSchool->setEnabled(layout.title);
 }
 
 void TClassPrintDialog::accept()
 {
     choice().write(StoreKey);
+    ClassCommentDocument::SetSchoolName(edSchool->text());
     QDialog::accept();
 }
 

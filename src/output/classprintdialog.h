@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -28,6 +29,8 @@ public:
     QRadioButton *rbContinuous = nullptr;
     QCheckBox *cbKeepEmpty = nullptr;
     QCheckBox *cbSignature = nullptr;
+    QCheckBox *cbTitle = nullptr;
+    QLineEdit *edSchool = nullptr; // the school's name setting, kept on OK
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 

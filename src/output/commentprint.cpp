@@ -5,6 +5,7 @@
 #include "dialogservice.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "outputfolder.h"
 #include "printerplatform.h"
 #include "richedit.h"
 #include "rtfwriter.h"
@@ -63,7 +64,8 @@ Outcome PrintRtf(const QByteArray &rtf, const TPrinterSettings &settings, QWidge
 }
 
 Outcome PrintWithStoredSettings(
-    QWidget *owner, const std::function<Outcome(const TPrinterSettings &, const QString &)> &print)
+    QWidget *owner, const std::function<Outcome(const TPrinterSettings &, const QString &)> &print,
+    const QString &pdfFileName)
 {
     ReadPrinterSettings(SettingsKey, PrinterSettings);
     PrinterPlatform &platform = CurrentPrinterPlatform();
@@ -71,11 +73,21 @@ Outcome PrintWithStoredSettings(
     QString pdfPath;
     if (PrinterSettings.PrintDirectly) {
         QPrinter &printer = ProgramPrinters().printer();
+        // Without a printer the dialog still offers a PDF file, in the outputs' folder.
+        if (platform.printerCount() <= 0 && !pdfFileName.isEmpty()) {
+            try {
+                printer.setOutputFileName(OutputFolder::ProposedPath(pdfFileName));
+            } catch (const std::exception &) {
+                // No documents folder: the dialog proposes its own place.
+            }
+        }
         if (!DialogService::print(&printer, owner))
             return Outcome::Cancelled;
-        // Without a printer the dialog still offers a PDF file.
-        if (printer.outputFormat() == QPrinter::PdfFormat)
+        if (printer.outputFormat() == QPrinter::PdfFormat) {
             pdfPath = printer.outputFileName();
+            if (!pdfPath.isEmpty())
+                OutputFolder::Remember(pdfPath);
+        }
     }
     PrinterSettings.PrinterIndex = platform.currentPrinterIndex();
     WritePrinterSettings(SettingsKey, PrinterSettings);

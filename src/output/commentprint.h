@@ -36,9 +36,11 @@ Outcome PrintRtf(const QByteArray &rtf, const TPrinterSettings &settings, QWidge
 
 // The print command's way: the stored settings and printer, the print dialog first when the
 // settings print directly (its PDF output honoured), the chosen printer kept in the settings,
-// then print(settings, pdfPath). A missing library is reported to the teacher.
+// then print(settings, pdfPath). A missing library is reported to the teacher. Without a printer
+// the dialog proposes pdfFileName in the folder used last for outputs.
 Outcome PrintWithStoredSettings(
-    QWidget *owner, const std::function<Outcome(const TPrinterSettings &, const QString &)> &print);
+    QWidget *owner, const std::function<Outcome(const TPrinterSettings &, const QString &)> &print,
+    const QString &pdfFileName = QString());
 
 } // namespace CommentPrint
 

@@ -107,6 +107,31 @@ QPageLayout PageLayoutFor(const TPrinterSettings &settings, const QMarginsF &min
     return layout;
 }
 
+void TakePageLayout(const QPageLayout &layout, TPrinterSettings &settings)
+{
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    settings.LeftMargin = qRound(margins.left() * 100);
+    settings.TopMargin = qRound(margins.top() * 100);
+    settings.RightMargin = qRound(margins.right() * 100);
+    settings.BottomMargin = qRound(margins.bottom() * 100);
+    settings.Orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    const quint16 code = PaperCodeOf(layout.pageSize());
+    if (code != 0) {
+        settings.PaperSize = code;
+        settings.PaperWidth = 0;
+        settings.PaperHeight = 0;
+    } else {
+        const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+        settings.PaperWidth = qRound(mm.width() * 10);
+        settings.PaperHeight = qRound(mm.height() * 10);
+    }
+}
+
+QString PageNumberPattern()
+{
+    return QStringLiteral("第 %1 页，共 %2 页");
+}
+
 namespace {
 
 qreal FooterHeight(const QFont &font, QPagedPaintDevice &device, const PageOptions &options)
@@ -128,6 +153,12 @@ QSizeF TextPageSize(const QTextDocument &document, QPagedPaintDevice &device,
     const qreal footer = FooterHeight(document.defaultFont(), device, options);
     const qreal zoom = Zoom(options);
     return QSizeF(device.width() / zoom, qMax<qreal>(1, device.height() - footer) / zoom);
+}
+
+void PaintPageNumber(QPainter &painter, const QRectF &area, const QString &pattern, int page,
+                     int pages)
+{
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom, pattern.arg(page).arg(pages));
 }
 
 int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
@@ -164,9 +195,8 @@ int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
         painter.restore();
         if (footer > 0) {
             painter.setFont(footerFont);
-            painter.drawText(QRectF(0, area.height() - footer, area.width(), footer),
-                             Qt::AlignHCenter | Qt::AlignBottom,
-                             options.pageNumberPattern.arg(index + 1).arg(pages));
+            PaintPageNumber(painter, QRectF(QPointF(0, 0), area), options.pageNumberPattern,
+                            index + 1, pages);
         }
         if (options.pagePainted) {
             options.pagePainted(index + 1, pages);

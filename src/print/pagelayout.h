@@ -10,6 +10,8 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPainter;
+class QRectF;
 class QTextDocument;
 
 namespace tav {
@@ -24,6 +26,14 @@ quint16 PaperCodeOf(const QPageSize &size);
 // never inside the device's unprintable edge (minimumMargins, in millimetres).
 QPageLayout PageLayoutFor(const TPrinterSettings &settings,
                           const QMarginsF &minimumMargins = QMarginsF());
+
+// The footer under every printed or written page, "%1" the page and "%2" the page count: one
+// text for the printer, the PDFs and the slips alike.
+QString PageNumberPattern();
+
+// The page chosen in a page setup dialog into the settings: margins, orientation and paper (its
+// code, or its width and height when it has none).
+void TakePageLayout(const QPageLayout &layout, TPrinterSettings &settings);
 
 // How a document is put on pages.
 struct PageOptions
@@ -44,5 +54,10 @@ QSizeF TextPageSize(const QTextDocument &document, QPagedPaintDevice &device,
 // page by page. Returns the number of pages, or -1 when the device cannot be painted on.
 int PaintDocumentPages(const QTextDocument &document, QPagedPaintDevice &device,
                        const PageOptions &options);
+
+// The page number centred at the bottom of area in the painter's font: "%1" in pattern is the
+// page, "%2" the page count.
+void PaintPageNumber(QPainter &painter, const QRectF &area, const QString &pattern, int page,
+                     int pages);
 
 } // namespace tav

@@ -154,9 +154,14 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
     RadioGroup_wordselectmode =
         new TRadioGroup(QStringLiteral("RadioGroup_wordselectmode"), QStringLiteral("选例句方式"),
                         {QStringLiteral("单击"), QStringLiteral("双击")}, 2, other);
+    // Beside the way sentences are picked: both say how a sentence goes into the comment.
+    cbUnifyAddress = checkBox("cbUnifyAddress", QStringLiteral("插入时统一称呼(&U)"), other);
+    cbUnifyAddress->setToolTip(
+        QStringLiteral("插入的例句、范例和起草的评语改用评语已有的称呼（“你”或“该生”）"));
     for (QWidget *w :
          {static_cast<QWidget *>(CheckBox_hint_button), static_cast<QWidget *>(CheckBox_hint_py),
-          static_cast<QWidget *>(RadioGroup_wordselectmode)})
+          static_cast<QWidget *>(RadioGroup_wordselectmode),
+          static_cast<QWidget *>(cbUnifyAddress)})
         other->layout()->addWidget(w);
     static_cast<QVBoxLayout *>(other->layout())->addStretch(1);
 
@@ -230,6 +235,7 @@ void TfrmOptions::FormCreate()
     RadioGroup_wordselectmode->setItemIndex(o.wordselectmode != 0 ? 1 : 0);
     RadioGroup_defaultstudentsortmode->setItemIndex(o.DefaultStudentSortMode);
     cbPureTextOnly->setChecked(o.PureTextOnly);
+    cbUnifyAddress->setChecked(o.UnifyAddress);
     cbSavePrinterSettings->setChecked(PrinterSettings.AutoDetect);
     cbPreviewBeforePrint->setChecked(!PrinterSettings.PrintDirectly);
     m_teacherFont = o.Teacherfont;
@@ -275,6 +281,7 @@ void TfrmOptions::btnOKClick()
     o.thewaytoidentifystudent = RadioGroup_thewaytoidentifystudent->itemIndex();
     o.wordselectmode = RadioGroup_wordselectmode->itemIndex();
     o.PureTextOnly = cbPureTextOnly->isChecked();
+    o.UnifyAddress = cbUnifyAddress->isChecked();
     PrinterSettings.AutoDetect = cbSavePrinterSettings->isChecked();
     PrinterSettings.PrintDirectly = !cbPreviewBeforePrint->isChecked();
     o.Teacherfont = m_teacherFont;

@@ -54,6 +54,7 @@ public:
     TRadioGroup *RadioGroup_defaultstudentsortmode = nullptr;
     TRadioGroup *RadioGroup_thewaytoidentifystudent = nullptr;
     QCheckBox *cbPureTextOnly = nullptr;
+    QCheckBox *cbUnifyAddress = nullptr;
     QPushButton *SpeedButton_teacher = nullptr;
     QPushButton *SpeedButton_date = nullptr;
     QCheckBox *cbPreviewBeforePrint = nullptr;

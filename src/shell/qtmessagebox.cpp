@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tav {
 
@@ -20,6 +21,8 @@ QMessageBox::StandardButton toQt(MessageBox::Result r)
         return QMessageBox::Yes;
     case MessageBox::Result::No:
         return QMessageBox::No;
+    case MessageBox::Result::Extra:
+        break;
     }
     return QMessageBox::Ok;
 }
@@ -105,10 +108,16 @@ MessageBox::Result ShowQtMessageBox(const MessageBox::Request &request)
     for (const auto &t : texts)
         if (QAbstractButton *b = box.button(t.b))
             b->setText(QString::fromUtf8(t.text));
+    QAbstractButton *extra = request.extraButton.isEmpty()
+                                 ? nullptr
+                                 : box.addButton(request.extraButton, QMessageBox::ActionRole);
     if (box.button(toQt(request.defaultButton)))
         box.setDefaultButton(toQt(request.defaultButton));
     KeepCaptionWhole(&box);
-    switch (box.exec()) {
+    const int answer = box.exec();
+    if (extra && box.clickedButton() == extra)
+        return MessageBox::Result::Extra;
+    switch (answer) {
     case QMessageBox::Ok:
         return MessageBox::Result::Ok;
     case QMessageBox::Yes:

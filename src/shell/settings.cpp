@@ -58,6 +58,7 @@ void LoadSettings()
     o.showpyhint = int(readInt(file, "showpyhint", 1));
     o.wordselectmode = readInt(file, "wordselectmode", 0) >= 1 ? 1 : 0;
     o.ShowSaveMessages = readInt(file, "ShowSaveMessages", 1) != 0 ? 1 : 0;
+    o.UnifyAddress = readInt(file, "UnifyAddress", 1) != 0;
 
     o.pyfont = ReadFontSetting(file, QStringLiteral("pyfont"));
     o.examplefont = ReadFontSetting(file, QStringLiteral("examplefont"));
@@ -84,14 +85,17 @@ QString ReadDatabasePassword(const QString &configPath)
 void SaveSettings()
 {
     WriteTheme(MyTheme, SettingsKey);
+    SaveConfigFile();
+}
 
+bool SaveConfigFile()
+{
     const Tuseroptions &o = UserOptions;
     // Keys this program does not own (the factory fonts, the database key) stay as they are.
     ProfileFile file(ConfigFilePath());
     if (o.SaveSettingsWhenExit == 0) {
         file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), 0);
-        file.save();
-        return;
+        return file.save();
     }
     file.writeInteger(kOptions, QStringLiteral("PykType"), o.PykType);
     file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), o.SaveSettingsWhenExit);
@@ -105,6 +109,7 @@ void SaveSettings()
     file.writeInteger(kOptions, QStringLiteral("showpyhint"), o.showpyhint);
     file.writeInteger(kOptions, QStringLiteral("wordselectmode"), o.wordselectmode);
     file.writeInteger(kOptions, QStringLiteral("ShowSaveMessages"), o.ShowSaveMessages);
+    file.writeInteger(kOptions, QStringLiteral("UnifyAddress"), o.UnifyAddress ? 1 : 0);
     WriteFontSetting(file, QStringLiteral("pyfont"), o.pyfont);
     WriteFontSetting(file, QStringLiteral("examplefont"), o.examplefont);
     WriteFontSetting(file, QStringLiteral("wordfont"), o.wordfont);
@@ -117,7 +122,7 @@ void SaveSettings()
     file.writeInteger(kOptions, QStringLiteral("AutoBackup"), o.AutoBackup);
     file.writeString(kOptions, QStringLiteral("AutoBackupFolder"), o.AutoBackupFolder);
     file.writeString(kOptions, QStringLiteral("LastBackupFolder"), o.LastBackupFolder);
-    file.save();
+    return file.save();
 }
 
 void RestoreFactoryFonts()

@@ -33,6 +33,8 @@ struct Tuseroptions
     int wordselectmode = 0;
     // Zero: a successful save says so in a status line instead of a message box to dismiss.
     int ShowSaveMessages = 1;
+    // A sentence inserted into a comment takes the comment's form of address (你 or 该生).
+    bool UnifyAddress = true;
     quint8 PykType = 1;
     // Non-zero: the start reopens the class and student current at the last exit.
     int ReopenLastClass = 1;
@@ -45,6 +47,7 @@ struct Tuseroptions
     QString LastBackupFolder;
     // The key of the database files; read from config.dat, never written back or shown.
     QString DatabasePassword = QStringLiteral("kestrapin");
+    bool operator==(const Tuseroptions &) const = default;
 };
 
 extern TGeneralVar GeneralVar;
@@ -57,6 +60,9 @@ void LoadSettings();
 // The key of the data files named in a settings file, or the default key.
 QString ReadDatabasePassword(const QString &configPath);
 void SaveSettings();
+// The config.dat half of SaveSettings: every key, or only "SaveSettingsWhenExit" when it is 0.
+// False when the file could not be written.
+bool SaveConfigFile();
 
 // Reads the factory fonts into pyfont, examplefont and wordfont.
 void RestoreFactoryFonts();

@@ -1,7 +1,9 @@
 #include "startup.h"
 
 #include "enginecheck.h"
+#include "qttranslations.h"
 #include "settings.h"
+#include "settingswriter.h"
 #include "themestyles.h"
 
 #include <QApplication>
@@ -16,11 +18,14 @@ int RunStartup(const StartupParts &parts)
     // The application's title; no display name, which the platform would append to every
     // window and message box caption.
     QApplication::setApplicationName(QStringLiteral("Tavorin"));
+    InstallQtTranslations();
     if (parts.claimDataDirectory && !parts.claimDataDirectory()) {
         return 1;
     }
 
     LoadSettings();
+    // From here on a change of the settings is written when it is made.
+    const SettingsWriter writer;
     if (!CheckDatabaseEngine(RequiredEngineVersion)) {
         return 0; // no window was created: the program ends
     }

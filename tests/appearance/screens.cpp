@@ -1,14 +1,20 @@
-// Not a test: shows the options dialog, the About box or the main window after a colour change,
-// for screenshots under Xvfb:
-//   appearance_screens options PAGE | about | colours
+// Not a test: shows the options dialog, the About box, the main window after a colour change or
+// one of Qt's standard dialogs as the program opens them, for screenshots under Xvfb:
+//   appearance_screens options PAGE | about | colours | dialog
+//   open|save|print|pagesetup|colour|font
 #include "aboutform.h"
 #include "application.h"
+#include "dialogservice.h"
 #include "mainform.h"
 #include "mytheme.h"
 #include "optionsform.h"
+#include "pagelayout.h"
 #include "qtmessagebox.h"
+#include "qttranslations.h"
 #include "settings.h"
 
+#include <QDir>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -30,6 +36,32 @@ int main(int argc, char **argv)
         dialog->PageControl1->setCurrentIndex(argc > 2 ? QByteArray(argv[2]).toInt() : 0);
         dialog->show();
         return app.exec();
+    }
+    if (what == "dialog") {
+        // The program's start loads Qt's translations; the dialog service opens the dialogs.
+        InstallQtTranslations();
+        const QByteArray kind = argc > 2 ? QByteArray(argv[2]) : QByteArray("open");
+        QPrinter printer(QPrinter::HighResolution);
+        if (kind == "open")
+            DialogService::getOpenFileName(nullptr, QStringLiteral("导入例句"), QDir::homePath(),
+                                           QStringLiteral("文本文件 (*.txt)"));
+        else if (kind == "save")
+            DialogService::getSaveFileName(nullptr, QStringLiteral("全班评语导出为PDF"),
+                                           QDir::homePath() +
+                                               QStringLiteral("/三年二班 全班评语.pdf"),
+                                           QStringLiteral("PDF 文件 (*.pdf)"));
+        else if (kind == "print")
+            DialogService::print(&printer, nullptr);
+        else if (kind == "pagesetup") {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageLayout(PageLayoutFor(TPrinterSettings()));
+            DialogService::pageSetup(&printer, nullptr);
+        } else if (kind == "font") {
+            QFont font = UserOptions.pyfont.toQFont();
+            DialogService::getFont(&font, nullptr);
+        } else
+            DialogService::getColor(QColor(Qt::white), nullptr);
+        return 0;
     }
     if (what == "about") {
         auto *about = new TForm_about();

@@ -3,12 +3,14 @@
 #include "aboutform.h"
 #include "autobackup.h"
 #include "dialogservice.h"
+#include "formfont.h"
 #include "mainform.h"
 #include "mytheme.h"
 #include "optionsform.h"
 #include "printersettings.h"
 #include "scriptedmessagebox.h"
 #include "settings.h"
+#include "settingswriter.h"
 #include "storefixture.h"
 #include "testdirs.h"
 #include "themestyles.h"
@@ -20,14 +22,17 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QValidator>
 #include <functional>
 #include <memory>
 
@@ -312,6 +317,36 @@ private slots:
         QCOMPARE(store.integerValue(QStringLiteral("PrintDirectly")), preview ? 0 : 1);
         QCOMPARE(store.integerValue(QStringLiteral("AutoDetect")), 1);
         QCOMPARE(PrinterSettings.PrintDirectly, !preview);
+    }
+
+    // What a crash right after the command would keep: the options and a colour as the next
+    // start reads them, without the window ever closing.
+    void changesAreOnDiskBeforeTheExit()
+    {
+        Tmainform *w = make();
+        const SettingsWriter writer;
+        scriptOptions([](TfrmOptions *d) {
+            item(d->RadioGroup_defaultstudentsortmode, 1)->setChecked(true);
+            d->cbPureTextOnly->setChecked(false);
+            d->cbPreviewBeforePrint->setChecked(true);
+        });
+        w->mOptionsSettings->trigger();
+        DialogService::setColorHandler(
+            [](const QColor &, QWidget *) { return QColor(0x20, 0x40, 0x60); });
+        w->m_select_background_py->trigger();
+        QEventLoop idle;
+        QTimer::singleShot(30, &idle, &QEventLoop::quit);
+        idle.exec();
+
+        UserOptions = Tuseroptions();
+        MyTheme = TMyTheme();
+        LoadSettings();
+        QCOMPARE(UserOptions.DefaultStudentSortMode, quint8(1));
+        QVERIFY(!UserOptions.PureTextOnly);
+        QCOMPARE(MyTheme.DefDocColor, 0x604020u);
+        TPrinterSettings printing;
+        ReadPrinterSettings(SettingsKey, printing);
+        QVERIFY(!printing.PrintDirectly);
     }
 
     void cancelledOptionsStillWriteThePrinterStore()
@@ -717,6 +752,48 @@ private slots:
         });
         w->m_help_about->trigger();
         QVERIFY(shown);
+    }
+
+    void fontSizesByNameOrPoints_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qreal>("points"); // 0: not a size
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("largest name") << "初号" << 42.0 << "初号";
+        QTest::newRow("half point name") << "五号" << 10.5 << "五号";
+        QTest::newRow("smallest name") << "八号" << 5.0 << "八号";
+        QTest::newRow("points of a name") << "12" << 12.0 << "小四";
+        QTest::newRow("points of none") << " 13 " << 13.0 << "13";
+        QTest::newRow("half points") << "13.5" << 13.5 << "13.5";
+        QTest::newRow("largest") << "1638" << 1638.0 << "1638";
+        QTest::newRow("too large") << "1639" << 0.0 << "";
+        QTest::newRow("zero") << "0" << 0.0 << "";
+        QTest::newRow("two decimals") << "10.25" << 0.0 << "";
+        QTest::newRow("part of a name") << "小" << 0.0 << "";
+        QTest::newRow("no such name") << "九号" << 0.0 << "";
+    }
+    void fontSizesByNameOrPoints()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qreal, points);
+        QFETCH(QString, shown);
+        qreal size = -1;
+        QCOMPARE(ParseFontSize(typed, &size), points > 0);
+        if (points > 0) {
+            QCOMPARE(size, points);
+            QCOMPARE(FontSizeText(size), shown);
+        }
+        // What the box lets through while it is typed: anything on the way to a size.
+        QComboBox box;
+        SetUpFontSizeBox(&box);
+        int at = 0;
+        QString text = typed;
+        const QValidator::State state = box.lineEdit()->validator()->validate(text, at);
+        QVERIFY(state != QValidator::Acceptable || points > 0);
+        if (typed == QStringLiteral("小"))
+            QCOMPARE(state, QValidator::Intermediate);
+        if (typed == QStringLiteral("九号") || typed == QStringLiteral("10.25"))
+            QCOMPARE(state, QValidator::Invalid);
     }
 
     void aboutBoxOpensWithWhatItCouldRead()

@@ -14,6 +14,7 @@ private slots:
     void counts_data();
     void counts();
     void manyCommentsBeyondOneWord();
+    void eitherFormOfAddress();
 };
 
 void TestSentenceUsage::counts_data()
@@ -94,6 +95,23 @@ void TestSentenceUsage::manyCommentsBeyondOneWord()
     QCOMPARE(use.Students.constLast(), QStringLiteral("学生129"));
     QCOMPARE(usage.UsageOf(QStringLiteral("字迹工整")).Students.constLast(),
              QStringLiteral("学生128"));
+}
+
+void TestSentenceUsage::eitherFormOfAddress()
+{
+    const SentenceUsage usage({
+        {QStringLiteral("甲"), QStringLiteral("你上课专心听讲。")},
+        {QStringLiteral("乙"), QStringLiteral("该生上课专心\r\n听讲。")},
+        {QStringLiteral("丙"), QStringLiteral("该生上课专心听讲。你上课专心听讲。")},
+        {QStringLiteral("丁"), QStringLiteral("上课专心。你们上课专心听讲。")},
+    });
+    const QString sentence = QStringLiteral("该生上课专心听讲。");
+    QCOMPARE(usage.UsageOf(sentence).Students, (QStringList{"乙", "丙"}));
+    // Either form counts, a comment holding both once; 你们 is not the student.
+    const SentenceUsage::Use either = usage.UsageInEitherForm(sentence);
+    QCOMPARE(either.Count, 3);
+    QCOMPARE(either.Students, (QStringList{"甲", "乙", "丙"}));
+    QCOMPARE(usage.UsageInEitherForm(QStringLiteral("上课专心。")).Students, QStringList{"丁"});
 }
 
 QTEST_GUILESS_MAIN(TestSentenceUsage)

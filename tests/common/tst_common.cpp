@@ -1,11 +1,14 @@
 #include "language.h"
 #include "opener.h"
+#include "outputfolder.h"
 #include "profilefile.h"
 #include "stringhelpers.h"
 #include "testdirs.h"
 #include "userstore.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace tav;
@@ -29,6 +32,8 @@ private slots:
     void browserCommand_data();
     void browserCommand();
     void userStoreWrongTypeIsDeleted();
+    void outputFolderIsMadeAndRemembered();
+    void folderHandlerFromDesktopLists();
 };
 
 void TestCommon::profileFileLookupIgnoresCase()
@@ -221,6 +226,59 @@ void TestCommon::userStoreWrongTypeIsDeleted()
     UserStoreKey key("Software\\Tavorin\\Theme");
     QCOMPARE(key.valueType("ExampleColor"), UserStoreKey::Type::Missing);
     QCOMPARE(key.valueType("WordColor"), UserStoreKey::Type::Integer);
+}
+
+void TestCommon::outputFolderIsMadeAndRemembered()
+{
+    test::TestHome home;
+    const QString documents = home.file(QStringLiteral("documents"));
+    const QString tavorin = documents + QStringLiteral("/Tavorin");
+    QVERIFY(!QFileInfo::exists(tavorin));
+    // Nothing remembered yet: the dialog opens on the Tavorin folder, made for it.
+    QCOMPARE(OutputFolder::LastDir(), tavorin);
+    QVERIFY(QFileInfo(tavorin).isDir());
+    QCOMPARE(OutputFolder::DefaultPath(QStringLiteral("三年二班 张三.doc")),
+             tavorin + QStringLiteral("/三年二班 张三.doc"));
+
+    const QString elsewhere = home.file(QStringLiteral("U盘"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    OutputFolder::Remember(elsewhere + QStringLiteral("/全班.pdf"));
+    QCOMPARE(OutputFolder::ProposedPath(QStringLiteral("a.pdf")),
+             elsewhere + QStringLiteral("/a.pdf"));
+    // Exports without a dialog keep going to the Tavorin folder.
+    QCOMPARE(OutputFolder::DefaultPath(QStringLiteral("a.doc")),
+             tavorin + QStringLiteral("/a.doc"));
+
+    // A folder that went away (a stick pulled out) is not offered.
+    QVERIFY(QDir(elsewhere).removeRecursively());
+    QCOMPARE(OutputFolder::LastDir(), tavorin);
+
+    // A documents folder that cannot be made into is reported, not papered over.
+    home.write(QStringLiteral("blocked"), "file");
+    OutputFolder::SetDocumentsDir(home.file(QStringLiteral("blocked")));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, OutputFolder::DefaultDir());
+    OutputFolder::SetDocumentsDir(documents);
+}
+
+void TestCommon::folderHandlerFromDesktopLists()
+{
+    test::TestHome home;
+    const QString config = home.file(QStringLiteral("config"));
+    const QString data = home.file(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(config) && QDir().mkpath(data + QStringLiteral("/applications")));
+    QCOMPARE(FolderHandlerKnown({config}, {data}), false);
+
+    home.write(QStringLiteral("data/applications/mimeinfo.cache"),
+               "[MIME Cache]\ntext/plain=mousepad.desktop;\n");
+    QCOMPARE(FolderHandlerKnown({config}, {data}), false);
+    home.write(QStringLiteral("data/applications/mimeinfo.cache"),
+               "[MIME Cache]\ninode/directory=thunar.desktop;\n");
+    QCOMPARE(FolderHandlerKnown({config}, {data}), true);
+
+    QVERIFY(QFile::remove(home.file(QStringLiteral("data/applications/mimeinfo.cache"))));
+    home.write(QStringLiteral("config/mimeapps.list"),
+               "[Default Applications]\nInode/Directory=nautilus.desktop\n");
+    QCOMPARE(FolderHandlerKnown({config}, {data}), true);
 }
 
 QTEST_GUILESS_MAIN(TestCommon)

@@ -74,7 +74,7 @@ private slots:
     void freshStoreGivesDefaults();
     void storedValuesAreCleanedOnRead_data();
     void storedValuesAreCleanedOnRead();
-    void withoutPrinterOnlyAutoDetectIsWritten();
+    void withoutPrinterEverythingIsKept();
     void writeTakesPageFromPrinterAndRoundTrips();
     void autoDetectFallsBackToDefaultPrinter();
     void slotsFollowTheRecordLayout();
@@ -90,6 +90,8 @@ void TestPrinterSettings::freshStoreGivesDefaults()
     QCOMPARE(s.PrinterIndex, -1);
     QVERIFY(s.PrintDirectly && !s.AutoDetect);
     QCOMPARE(s.PaperSize, quint16(9));
+    QCOMPARE(s.LeftMargin, 2000);
+    QCOMPARE(s.BottomMargin, 2000);
 
     // With printers and no saved choice, the default printer's index is taken.
     FakePrinters printers;
@@ -109,7 +111,10 @@ void TestPrinterSettings::storedValuesAreCleanedOnRead_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<bool>("keptInStore");
     QTest::newRow("negative printer") << "printer" << QVariant(-5) << "PrinterIndex" << -1 << true;
-    QTest::newRow("text margin") << "LeftMargin" << QVariant("12") << "LeftMargin" << 1 << false;
+    QTest::newRow("text margin") << "LeftMargin" << QVariant("12") << "LeftMargin" << 2000 << false;
+    QTest::newRow("old factory margin")
+        << "LeftMargin" << QVariant(1) << "LeftMargin" << 2000 << true;
+    QTest::newRow("narrow margin kept") << "LeftMargin" << QVariant(2) << "LeftMargin" << 2 << true;
     QTest::newRow("text flag") << "PrintDirectly" << QVariant("0") << "PrintDirectly" << 1 << false;
     QTest::newRow("other case") << "PAPERSIZE" << QVariant(8) << "PaperSize" << 8 << true;
     QTest::newRow("lower case margin")
@@ -144,18 +149,24 @@ void TestPrinterSettings::storedValuesAreCleanedOnRead()
     QCOMPARE(key.valueType(name) != UserStoreKey::Type::Missing, keptInStore);
 }
 
-void TestPrinterSettings::withoutPrinterOnlyAutoDetectIsWritten()
+void TestPrinterSettings::withoutPrinterEverythingIsKept()
 {
     test::TestHome home;
     TPrinterSettings s;
     s.AutoDetect = true;
-    s.LeftMargin = 2000;
+    s.PrintDirectly = false; // preview first
+    s.LeftMargin = 2500;
+    s.TopMargin = 1500;
+    s.RightMargin = 3000;
+    s.BottomMargin = 1000;
+    s.Orientation = 2;
+    s.PaperSize = 11;
+    s.ZoomScale = 90;
+    s.PreviewScale = 150;
     WritePrinterSettings(kKey, s);
-    UserStoreKey key(kStoreKey);
-    QCOMPARE(key.valueType("AutoDetect"), UserStoreKey::Type::Integer);
-    QCOMPARE(key.integerValue("AutoDetect"), 1);
-    ProfileFile file(UserStoreKey::storePath());
-    QCOMPARE(file.keys(kStoreKey), QStringList{"AutoDetect"});
+    TPrinterSettings read;
+    ReadPrinterSettings(kKey, read);
+    QCOMPARE(read, s);
 }
 
 void TestPrinterSettings::writeTakesPageFromPrinterAndRoundTrips()

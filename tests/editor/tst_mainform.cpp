@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -303,11 +304,11 @@ private slots:
         QStringList shape;
         for (QAction *a : child<QMenu>(w, "m_file")->actions())
             shape << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-        QCOMPARE(shape,
-                 QStringList({"m_file_changepassword", "m_file_search", "-",
-                              "m_File_ExportCurrentStudent", "m_file_exportcurrentclass",
-                              "m_file_pdfclass", "m_file_exporttable", "m_file_printclass", "-",
-                              "m_file_printersetup", "m_file_pagesetup", "-", "m_file_exit"}));
+        QCOMPARE(shape, QStringList({"m_file_changepassword", "m_file_search", "-",
+                                     "m_File_ExportCurrentStudent", "m_file_exportcurrentclass",
+                                     "m_file_pdfclass", "m_file_exporttable", "m_file_printclass",
+                                     "m_file_slips", "-", "m_file_printersetup", "m_file_pagesetup",
+                                     "-", "m_file_exit"}));
         QCOMPARE(child<QToolButton>(w, "btnUndo")->toolTip(), QStringLiteral("撤消上一次操作"));
         QVERIFY(!child<QAction>(w, "BtnSubScript")->isVisible());
         QCOMPARE(child<QWidget>(w, "panel_tip")->property("text").toString(),
@@ -681,6 +682,55 @@ private slots:
         QCOMPARE(UserOptions.pyfont.size, 16);
     }
 
+    // Chinese sizes: listed before the points, chosen or typed (a name through the input
+    // method), and shown by name whenever the text's size has one.
+    void chineseFontSizes()
+    {
+        Tmainform *w = makeWithStudent(QStringLiteral("五号字的评语"), false);
+        auto *size = child<QComboBox>(w, "FontSizeComboBox");
+        const auto sizeAt = [w](int position) {
+            QTextCursor probe(w->RTFPY->document());
+            probe.setPosition(position);
+            return probe.charFormat().fontPointSize();
+        };
+        const auto caretTo = [w](int position) {
+            QTextCursor cursor = w->RTFPY->textCursor();
+            cursor.setPosition(position);
+            w->RTFPY->setTextCursor(cursor);
+        };
+        QTest::keyClick(size, Qt::Key_F4);
+        QTRY_VERIFY(size->view()->isVisible());
+        size->hidePopup();
+        QCOMPARE(size->itemText(0), QStringLiteral("初号"));
+        QCOMPARE(size->itemText(9), QStringLiteral("小四"));
+        QCOMPARE(size->itemText(15), QStringLiteral("八号"));
+        QCOMPARE(size->itemText(16), QStringLiteral("8"));
+
+        w->RTFPY->selectAll();
+        size->setCurrentIndex(size->findText(QStringLiteral("五号")));
+        QCOMPARE(sizeAt(2), 10.5);
+        caretTo(3);
+        QCOMPARE(size->currentText(), QStringLiteral("五号"));
+
+        // A name committed by the input method, a size in points with a half.
+        w->RTFPY->selectAll();
+        size->lineEdit()->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("小二"));
+        QCoreApplication::sendEvent(size->lineEdit(), &commit);
+        QCOMPARE(sizeAt(2), 18.0);
+        w->RTFPY->selectAll();
+        size->setEditText(QStringLiteral("13.5"));
+        QCOMPARE(sizeAt(2), 13.5);
+        caretTo(1);
+        QCOMPARE(size->currentText(), QStringLiteral("13.5"));
+        // Points that match a name show the name.
+        w->RTFPY->selectAll();
+        size->setEditText(QStringLiteral("12"));
+        caretTo(2);
+        QCOMPARE(size->currentText(), QStringLiteral("小四"));
+    }
+
     // Only digits get into the size box, pasted ones included; its list is filled for the
     // chosen font however it opens.
     void fontSizeBoxDigitsAndList()
@@ -698,7 +748,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("x4"));
         QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(size->currentText(), QStringLiteral("12"));
-        QTest::keyClicks(edit, QStringLiteral("+-."));
+        QTest::keyClicks(edit, QStringLiteral("+-x"));
         QCOMPARE(size->currentText(), QStringLiteral("12"));
 
         const struct

@@ -1,5 +1,6 @@
 #include "librarywidgets.h"
 #include "mainform.h"
+#include "outputfolder.h"
 #include "sentencefile.h"
 #include "sentencemaintenanceform.h"
 #include "stringhelpers.h"
@@ -88,17 +89,25 @@ private:
         return fx->store->home.file(name);
     }
 
+    QString dialogDir; // where the last file dialog opened
+
     void importFile(const QString &path)
     {
         DialogService::setOpenFileHandler(
-            [path](QWidget *, const QString &, const QString &, const QString &) { return path; });
+            [this, path](QWidget *, const QString &, const QString &dir, const QString &) {
+                dialogDir = dir;
+                return path;
+            });
         window->BitBtn_input->click();
     }
 
     void exportTo(const QString &path)
     {
         DialogService::setSaveFileHandler(
-            [path](QWidget *, const QString &, const QString &, const QString &) { return path; });
+            [this, path](QWidget *, const QString &, const QString &dir, const QString &) {
+                dialogDir = dir;
+                return path;
+            });
         window->BitBtn_output->click();
     }
 
@@ -544,8 +553,11 @@ private slots:
         const QStringList original = test::Labels(window->tvPY);
         const QString path = fx->store->home.file(QStringLiteral("round.txt"));
         exportTo(path);
+        // The first dialog opens on the outputs' folder, the next where the file went.
+        QCOMPARE(dialogDir, OutputFolder::DocumentsDir() + QStringLiteral("/Tavorin"));
         window->cbFL->setCurrentIndex(3);
         importFile(path);
+        QCOMPARE(dialogDir, fx->store->home.path());
         save();
         // Leading blanks are indentation in the file, so they do not survive the trip.
         QStringList expected = original;

@@ -163,11 +163,10 @@ private slots:
         QCOMPARE(rows->topLevelItem(0)->text(3), QStringLiteral("无法读取"));
         // The first backup that can be restored is offered.
         QCOMPARE(list.chosenPath(), good);
+        // The damaged row cannot be made current.
         rows->setCurrentItem(rows->topLevelItem(0));
-        QVERIFY(list.chosenPath().isEmpty());
-        QVERIFY(!list.btnRestore->isEnabled());
-        list.btnRestore->click();
-        QCOMPARE(list.choice(), TRestoreListDialog::Cancelled);
+        QCOMPARE(list.chosenPath(), good);
+        QVERIFY(!(rows->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
     }
 
     void otherFilesAreLookedForWhereTheLastBackupWent()

@@ -464,6 +464,31 @@ private slots:
         QVERIFY(!named<TRichEdit>(form.get(), "RTFPY")->textCursor().charFormat().fontItalic());
     }
 
+    // A comment begun here is stored in the default comment font, as the main window does.
+    void newCommentTakesTheDefaultCommentFont()
+    {
+        UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
+        UserOptions.pyfont.size = 14;
+        UserOptions.pyfont.color = 0xFF0000; // blue
+        open();
+        QCOMPARE(named<QComboBox>(form.get(), "FontSizeComboBox")->currentText(),
+                 QStringLiteral("四号"));
+        pick(QStringLiteral("王五")); // no comment yet
+        auto *editor = named<TRichEdit>(form.get(), "RTFPY");
+        editor->insertPlainText(QStringLiteral("新写的评语"));
+        named<QPushButton>(form.get(), "btnSave")->click();
+        UserOptions = Tuseroptions();
+
+        QTextDocument stored;
+        QVERIFY(ReadRtf(store->remark(1, 2), &stored));
+        QTextCursor cursor(&stored);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        const QFont font = cursor.charFormat().font().resolve(stored.defaultFont());
+        QCOMPARE(font.family(), QStringLiteral("WenQuanYi Micro Hei"));
+        QCOMPARE(font.pointSize(), 14);
+        QCOMPARE(cursor.charFormat().foreground().color(), QColor(Qt::blue));
+    }
+
     void selectionFontFromTheDialogLeavesAnUnchangedCommentUnchanged()
     {
         DialogService::setFontHandler([](QFont *font, QWidget *) {
@@ -502,7 +527,8 @@ private slots:
             sizes << box.itemText(i);
         }
         QCOMPARE(sizes.join(QLatin1Char(' ')),
-                 QStringLiteral("8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72"));
+                 QStringLiteral("初号 小初 一号 小一 二号 小二 三号 小三 四号 小四 五号 小五 六号 "
+                                "小六 七号 八号 8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72"));
         // What the teacher typed stays.
         QCOMPARE(box.currentText(), QStringLiteral("13"));
     }

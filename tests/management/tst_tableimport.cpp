@@ -1,5 +1,6 @@
 // A class list from a spreadsheet: where the students are in the sheet, what becomes of each
 // row, and the preview dialog that adds them to the class.
+#include "autobackup.h"
 #include "classlistimportdialog.h"
 #include "classlistplan.h"
 #include "commentimportdialog.h"
@@ -405,9 +406,13 @@ private slots:
         if (answer == int(MessageBox::Result::Cancel)) {
             QVERIFY(dialog.isVisible());
             QCOMPARE(store.count(QStringLiteral("select * from remark")), 1);
+            QVERIFY(AutoBackup::list().isEmpty());
             return;
         }
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        // The comments as they were before the import are kept.
+        QCOMPARE(AutoBackup::list().size(), 1);
+        QCOMPARE(AutoBackup::list().first().counts.value_or(StoreCounts()).comments, 1);
         const bool yes = answer == int(MessageBox::Result::Yes);
         QCOMPARE(
             boxes.last().text,

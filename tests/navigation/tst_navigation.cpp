@@ -630,18 +630,32 @@ private slots:
     {
         store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
         store->addStudent(1, 1, QStringLiteral("某"));
-        store->addRemark(1, 1,
-                         QByteArray("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 SimSun;}}\\f0 "
-                                    "\\b \\'c0\\'cf\\'ca\\'b5\\b0 \\par second line\\par}"));
+        const QByteArray rich("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 SimSun;}}\\f0 "
+                              "\\b \\'c0\\'cf\\'ca\\'b5\\b0 \\par second line\\par}");
+        store->addRemark(1, 1, rich);
         UserOptions.PureTextOnly = true;
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
         QVERIFY(window->RTFPY->plainTextMode());
         QVERIFY(!window->RTFPY->modified());
+
+        // Its formatting is given up only when the teacher says so.
+        boxes->clear();
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->last().text.contains(QStringLiteral("以纯文本保存")));
+        QCOMPARE(boxes->last().buttons, MessageBox::Buttons::YesNo);
+        QCOMPARE(boxes->last().defaultButton, MessageBox::Result::No);
+        QCOMPARE(store->remark(1, 1), rich);
+        boxes->answer(MessageBox::Result::Yes);
         window->BitBtn_save->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         QCOMPARE(store->remark(1, 1), ToGbk(QStringLiteral("老实\r\nsecond line\r\n")));
+        // Plain now: saved again without a question.
+        boxes->clear();
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->texts(), QStringList{kSaved});
 
         // Back in rich-text mode the plain comment shows as it is.
         UserOptions.PureTextOnly = false;
@@ -770,7 +784,7 @@ private slots:
             QCOMPARE(f.family(), family);
             QVERIFY(!f.bold());
         }
-        QCOMPARE(size->currentText(), QStringLiteral("16"));
+        QCOMPARE(size->currentText(), QStringLiteral("三号")); // 16 points have a name
 
         // In rich-text mode the same commands format the selection again.
         UserOptions.PureTextOnly = false;

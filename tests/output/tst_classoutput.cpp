@@ -4,6 +4,7 @@
 #include "dialogservice.h"
 #include "mainform.h"
 #include "opener.h"
+#include "outputfolder.h"
 #include "printerplatform.h"
 #include "richedit.h"
 #include "rtfwriter.h"
@@ -16,6 +17,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -144,6 +147,7 @@ private:
     ClassPrintLayout choice;
     ClassPrintLayout shownChoice;
     bool acceptDialog = true;
+    QString school; // typed into the dialog when not empty
 
     void openWindow(int sortMode)
     {
@@ -160,6 +164,7 @@ private slots:
         opened.clear();
         dialogs = 0;
         acceptDialog = true;
+        school.clear();
         choice = ClassPrintLayout();
         pdfPath = store->home.file(QStringLiteral("out/班级.pdf"));
         QDir().mkpath(store->home.file(QStringLiteral("out")));
@@ -177,6 +182,9 @@ private slots:
             (choice.onePerPage ? dialog->rbOnePerPage : dialog->rbContinuous)->click();
             dialog->cbKeepEmpty->setChecked(choice.keepEmpty);
             dialog->cbSignature->setChecked(choice.signature);
+            dialog->cbTitle->setChecked(choice.title);
+            if (!school.isEmpty())
+                dialog->edSchool->setText(school);
             (acceptDialog ? dialog->btnOK : dialog->btnCancel)->click();
             return dialog->result();
         });
@@ -229,15 +237,19 @@ private slots:
         openWindow(sortMode);
         window->m_file_pdfclass->trigger();
         QCOMPARE(boxes->texts(), QStringList());
-        QCOMPARE(opened, QStringList({QStringLiteral("proposed:") +
-                                          AppFile(kClass + QStringLiteral(" 全班评语.pdf")),
+        // Proposed in the outputs' folder of the documents folder, never the data directory.
+        QCOMPARE(opened, QStringList({QStringLiteral("proposed:") + OutputFolder::DocumentsDir() +
+                                          QStringLiteral("/Tavorin/") + kClass +
+                                          QStringLiteral(" 全班评语.pdf"),
                                       pdfPath}));
+        // The next save dialog opens where this one was saved.
+        QCOMPARE(OutputFolder::LastDir(), QFileInfo(pdfPath).absolutePath());
 
         const QStringList pages = PdfPages(pdfPath);
         QVERIFY(pages.size() > 1);
         for (int page = 0; page < pages.size(); ++page)
             QVERIFY2(pages.at(page).contains(
-                         QStringLiteral("第%1页共%2页").arg(page + 1).arg(pages.size())),
+                         QStringLiteral("第%1页，共%2页").arg(page + 1).arg(pages.size())),
                      qPrintable(pages.at(page).right(40)));
 
         const auto headings = Headings(pages);
@@ -282,6 +294,31 @@ private slots:
         const QString all = pages.join(QString());
         QCOMPARE(all.count(QStringLiteral("班主任：王老师")), names.size());
         QCOMPARE(all.count(QStringLiteral("2025年1月9日")), names.size());
+    }
+
+    void titleLineWithTheSchoolName()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is missing: run scripts/setup.sh");
+        QCOMPARE(ClassCommentDocument::SchoolName(), QString()); // empty by default
+        choice.title = true;
+        school = QStringLiteral(" 实验小学 ");
+        openWindow(0);
+        window->m_file_pdfclass->trigger();
+        const QStringList pages = PdfPages(pdfPath);
+        const QString title = QStringLiteral("实验小学2024学年上学期期末评语");
+        const auto headings = Headings(pages);
+        QCOMPARE(headings.size(), Names(false, false).size());
+        for (const auto &h : headings)
+            QCOMPARE(pages.at(h.second).count(title), 1);
+        QCOMPARE(ClassCommentDocument::SchoolName(), QStringLiteral("实验小学"));
+
+        // Kept for the next time; without a school name the title stands alone.
+        TClassPrintDialog dialog(QStringLiteral("x"));
+        QVERIFY(dialog.cbTitle->isChecked());
+        QCOMPARE(dialog.edSchool->text(), QStringLiteral("实验小学"));
+        QCOMPARE(ClassCommentDocument::TitleText(QString(), 2025, 2),
+                 QStringLiteral("2025学年下学期 期末评语"));
     }
 
     void layoutIsRememberedAndCancelStops()

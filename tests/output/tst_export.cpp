@@ -3,6 +3,7 @@
 #include "language.h"
 #include "mainform.h"
 #include "opener.h"
+#include "outputfolder.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
@@ -94,8 +95,10 @@ private:
         window = test::ShowMainWindow();
         test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
     }
-    QString classFile() const { return AppFile(kClass + QStringLiteral(" 全班评语.doc")); }
-    QString studentFile() const { return AppFile(kClass + QStringLiteral(" 张三.doc")); }
+    // Exports go to the Tavorin folder of the documents folder, never the data directory.
+    static QString outputs() { return OutputFolder::DocumentsDir() + QStringLiteral("/Tavorin"); }
+    QString classFile() const { return outputs() + "/" + kClass + QStringLiteral(" 全班评语.doc"); }
+    QString studentFile() const { return outputs() + "/" + kClass + QStringLiteral(" 张三.doc"); }
     QByteArray read(const QString &path) const
     {
         QFile f(path);
@@ -244,8 +247,9 @@ private slots:
             QCOMPARE(Paragraphs(doc), QStringList({"改过的评语", "第二行"}));
         }
         // Nothing else lies about: the file was written under a temporary name and renamed.
-        QCOMPARE(QDir(AppDir()).entryList({"*.doc*"}, QDir::Files),
+        QCOMPARE(QDir(outputs()).entryList({"*.doc*"}, QDir::Files),
                  QStringList{QFileInfo(studentFile()).fileName()});
+        QCOMPARE(QDir(AppDir()).entryList({"*.doc*"}, QDir::Files), QStringList());
     }
 
     void namesThatCannotStandInAFileName()
@@ -258,8 +262,50 @@ private slots:
         StudentInfo = info;
         window->m_File_ExportCurrentStudent->trigger();
         QCOMPARE(boxes->texts(), QStringList());
-        QCOMPARE(opened, QStringList{AppFile(QStringLiteral("3_4班 __.doc"))});
+        QCOMPARE(opened, QStringList{outputs() + QStringLiteral("/3_4班 __.doc")});
         QVERIFY(QFile::exists(opened.value(0)));
+    }
+
+    void writtenButNotOpenedSaysWhere_data()
+    {
+        QTest::addColumn<bool>("wholeClass");
+        QTest::addColumn<bool>("fileManager");
+        QTest::newRow("student, file manager") << false << true;
+        QTest::newRow("class, file manager") << true << true;
+        QTest::newRow("student, none") << false << false;
+    }
+    void writtenButNotOpenedSaysWhere()
+    {
+        QFETCH(bool, wholeClass);
+        QFETCH(bool, fileManager);
+        openWindow(false);
+        Opener::setBackend([this](Opener::Kind kind, const QString &path) {
+            opened.append(path);
+            return kind == Opener::Kind::Folder; // nothing opens a .doc file here
+        });
+        Opener::setFolderProbe([fileManager] { return fileManager; });
+        boxes->answer(MessageBox::Result::Extra);
+        (wholeClass ? window->m_file_exportcurrentclass : window->m_File_ExportCurrentStudent)
+            ->trigger();
+        Opener::setFolderProbe(nullptr);
+
+        const QString file = wholeClass ? classFile() : studentFile();
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(boxes->count(), 1);
+        const MessageBox::Request shown = boxes->last();
+        // Saved, where, and by which command: never a failure for a file that was written.
+        QVERIFY2(shown.text.startsWith(wholeClass ? QStringLiteral("导出全班学生评语：")
+                                                  : QStringLiteral("导出当前学生评语：")),
+                 qPrintable(shown.text));
+        QVERIFY(shown.text.endsWith(QStringLiteral("已保存到：") + file));
+        QVERIFY(!shown.text.contains(QStringLiteral("失败")));
+        QCOMPARE(shown.icon, MessageBox::Icon::Information);
+        QCOMPARE(shown.extraButton, fileManager ? QStringLiteral("打开所在文件夹(&F)") : QString());
+        // The teacher's "open folder" shows the folder the file is in.
+        if (fileManager)
+            QCOMPARE(opened, QStringList({file, outputs()}));
+        else
+            QCOMPARE(opened, QStringList{file});
     }
 
     void writeFailureIsReported()
@@ -269,6 +315,12 @@ private slots:
         window->m_File_ExportCurrentStudent->trigger();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("导出当前学生评语到Word失败\n\r")));
+        // The class command names itself.
+        QVERIFY(QDir().mkpath(classFile()));
+        window->m_file_exportcurrentclass->trigger();
+        QVERIFY(boxes->last().text.startsWith(QStringLiteral("导出全班学生评语到Word失败\n\r")));
+        boxes->clear();
+        window->m_File_ExportCurrentStudent->trigger();
         QVERIFY(boxes->last().text.size() >
                 QStringLiteral("导出当前学生评语到Word失败\n\r").size());
         QCOMPARE(boxes->last().caption, QStringLiteral("错误"));

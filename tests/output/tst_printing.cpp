@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("张三上课认真。\n第二行"));
 
         // The record's thirteen slots in order, the margins as stored.
-        QCOMPARE(got.value("slots"), QByteArray("0 -1 100 0 100 2500 1 1 1 0 11 0 0"));
+        QCOMPARE(got.value("slots"), QByteArray("0 -1 100 0 100 2500 2000 2000 2000 0 11 0 0"));
         QCOMPARE(got.value("owner"), QByteArray("1"));
         QCOMPARE(got.value("pdf"), QByteArray());
         QCOMPARE(QFile::decodeName(got.value("landlg")), ResourceFile(QStringLiteral("lan.dlg")));
@@ -226,6 +226,43 @@ private slots:
         QCOMPARE(stored.TopMargin, 2000);
         QCOMPARE(stored.RightMargin, 1500);
         QCOMPARE(stored.BottomMargin, 1000);
+    }
+
+    void pageSetupWithoutPrinterKeepsThePage()
+    {
+        openWindow(false, QString());
+        {
+            UserStoreKey key(kPrinterKey);
+            key.writeInteger("PaperSize", 11); // A5
+            key.writeInteger("Orientation", 2);
+            key.writeInteger("LeftMargin", 1); // the old factory value
+        }
+        QPageLayout shown;
+        DialogService::setPageSetupHandler([&](QPrinter *page, QWidget *) {
+            shown = page->pageLayout();
+            QPageLayout chosen(QPageSize(QPageSize::B5), QPageLayout::Portrait,
+                               QMarginsF(30, 25, 12.5, 18), QPageLayout::Millimeter);
+            page->setPageLayout(chosen);
+            return true;
+        });
+        window->m_file_pagesetup->trigger();
+        // The dialog opened on the stored page, the old edge margin read as 20 mm.
+        QCOMPARE(shown.pageSize().id(), QPageSize::A5);
+        QCOMPARE(shown.orientation(), QPageLayout::Landscape);
+        QCOMPARE(shown.margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 20));
+
+        // Without a printer every choice is kept: it comes back as a restart would read it.
+        TPrinterSettings stored;
+        ReadPrinterSettings(SettingsKey, stored);
+        QCOMPARE(stored.LeftMargin, 3000);
+        QCOMPARE(stored.TopMargin, 2500);
+        QCOMPARE(stored.RightMargin, 1250);
+        QCOMPARE(stored.BottomMargin, 1800);
+        QCOMPARE(stored.Orientation, 1);
+        // A paper without a code travels as its size in tenths of a millimetre.
+        QCOMPARE(stored.PaperWidth, 1760);
+        QCOMPARE(stored.PaperHeight, 2500);
+        QCOMPARE(PageLayoutFor(stored).pageSize().id(), QPageSize::B5);
     }
 
     void printerSetupWithoutPrinter()

@@ -6,11 +6,14 @@
 #include "profilefile.h"
 #include "scriptedmessagebox.h"
 #include "settings.h"
+#include "settingswriter.h"
 #include "stringhelpers.h"
 #include "testdirs.h"
 #include "userstore.h"
 
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 using namespace tav;
 
@@ -28,6 +31,7 @@ private slots:
     void styleSetWithoutCodeKeepsStoredStyle();
     void saveWritesAllAndRereads();
     void saveOnlyFlagWhenSwitchedOff();
+    void changesAreWrittenWhenIdle();
     void themeStore();
     void themeNames();
     void engineVersionNumbers_data();
@@ -216,6 +220,76 @@ void TestSettings::saveOnlyFlagWhenSwitchedOff()
     QCOMPARE(UserOptions.pyfont.size, 9);
     QCOMPARE(UserOptions.SaveSettingsWhenExit, 0);
     QCOMPARE(MyTheme.ThemeName, QStringLiteral("OfficeXP"));
+}
+
+namespace {
+// Lets the event loop fall idle, as it does after every command.
+void RunIdle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+void TestSettings::changesAreWrittenWhenIdle()
+{
+    const QByteArray original = "[UserOptions]\nPureTextOnly=1\n[originalpyfont]\nsize=20\n";
+    m_home->write("config.dat", original);
+    LoadSettings();
+    const SettingsWriter writer;
+    RunIdle();
+    QCOMPARE(m_home->read("config.dat"), original); // nothing changed, nothing written
+
+    // What a crash would lose: read back as the next start reads it.
+    UserOptions.PureTextOnly = false;
+    UserOptions.pyfont.bold = true;
+    UserOptions.pyfont.size = 16;
+    UserOptions.pyfont.color = 0x0000FF;
+    UserOptions.DefaultStudentSortMode = 1;
+    UserOptions.ReopenLastClass = 0;
+    UserOptions.LastClassId = 7;
+    UserOptions.LastStudentId = 12;
+    MyTheme.DefDocColor = 0xCCFFCC;
+    MyTheme.ThemeName = QStringLiteral("Stripes");
+    RunIdle();
+    const Tuseroptions changed = UserOptions;
+    const TMyTheme changedTheme = MyTheme;
+    UserOptions = Tuseroptions();
+    MyTheme = TMyTheme();
+    LoadSettings();
+    QCOMPARE(UserOptions, changed);
+    QCOMPARE(MyTheme, changedTheme);
+    QCOMPARE(ProfileFile(m_home->file("config.dat")).readString("originalpyfont", "size"), "20");
+
+    // Dragging the comment panel alone writes nothing.
+    const QByteArray before = m_home->read("config.dat");
+    UserOptions.RTFPYwidth = 500;
+    RunIdle();
+    QCOMPARE(m_home->read("config.dat"), before);
+
+    // Switched off: the switch is written at once, the rest waits for the exit.
+    UserOptions.SaveSettingsWhenExit = 0;
+    UserOptions.pyfont.size = 30;
+    MyTheme.DefDocColor = 0xFFFFFF;
+    RunIdle();
+    LoadSettings();
+    QCOMPARE(UserOptions.SaveSettingsWhenExit, 0);
+    QCOMPARE(UserOptions.pyfont.size, 16);
+    QCOMPARE(MyTheme.DefDocColor, 0xCCFFCCu);
+
+    // Switched on again: everything changed meanwhile follows.
+    UserOptions.SaveSettingsWhenExit = 1;
+    UserOptions.pyfont.size = 30;
+    UserOptions.RTFPYwidth = 500; // the panel's width rides along with a change
+    MyTheme.DefDocColor = 0xFFFFFF;
+    RunIdle();
+    UserOptions = Tuseroptions();
+    LoadSettings();
+    QCOMPARE(UserOptions.SaveSettingsWhenExit, 1);
+    QCOMPARE(UserOptions.pyfont.size, 30);
+    QCOMPARE(UserOptions.RTFPYwidth, 500);
+    QCOMPARE(MyTheme.DefDocColor, 0xFFFFFFu);
 }
 
 void TestSettings::themeStore()

@@ -1,6 +1,7 @@
 #include "appdir.h"
 #include "datamodule.h"
 #include "enginecheck.h"
+#include "qttranslations.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
 #include "settings.h"
@@ -74,6 +75,8 @@ private slots:
     void badCommentFileIsReportedAndLeftAlone_data();
     void badCommentFileIsReportedAndLeftAlone();
     void missingEngineEndsBeforeAnyWindow();
+    void qtDialogsSpeakChinese_data();
+    void qtDialogsSpeakChinese();
 };
 
 void TestStartup::noPasswordGoesStraightToWindow()
@@ -177,6 +180,38 @@ void TestStartup::missingEngineEndsBeforeAnyWindow()
     QVERIFY(!created);
     QCOMPARE(boxes.count(), 2);
     SetEngineVersionProbe(nullptr);
+}
+
+void TestStartup::qtDialogsSpeakChinese_data()
+{
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("cancel");
+    // Whatever the desktop's language, the dialogs speak the interface's Chinese.
+    QTest::newRow("English desktop") << "en_US"
+                                     << "zh_CN" << QStringLiteral("取消");
+    QTest::newRow("C locale") << "C"
+                              << "zh_CN" << QStringLiteral("取消");
+    QTest::newRow("simplified") << "zh_CN"
+                                << "zh_CN" << QStringLiteral("取消");
+    QTest::newRow("traditional") << "zh_TW"
+                                 << "zh_TW" << QStringLiteral("取消");
+}
+
+void TestStartup::qtDialogsSpeakChinese()
+{
+    QFETCH(QString, system);
+    QFETCH(QString, catalogue);
+    QFETCH(QString, cancel);
+    QCOMPARE(InstallQtTranslations(QLocale(system)), catalogue);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    QCOMPARE(QLocale().language(), QLocale::Chinese);
+    // Pages are measured in millimetres in the page setup dialog.
+    QCOMPARE(QLocale().measurementSystem(), QLocale::MetricSystem);
+
+    // Without Qt's catalogues nothing is installed and nothing breaks.
+    QTemporaryDir empty;
+    QCOMPARE(InstallQtTranslations(QLocale(system), empty.path()), QString());
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,6 +1,7 @@
 #include "testdirs.h"
 
 #include "appdir.h"
+#include "outputfolder.h"
 #include "userstore.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@ TestHome::TestHome()
 {
     SetAppDir(m_dir.path());
     UserStoreKey::setStorePath(m_dir.filePath(QStringLiteral("userstore/userstore.ini")));
+    // Exports land in the test's own documents folder, never the user's.
+    OutputFolder::SetDocumentsDir(m_dir.filePath(QStringLiteral("documents")));
 }
 
 TestHome::~TestHome()
@@ -19,6 +22,8 @@ TestHome::~TestHome()
     // let go of the store, or the next writes would reach the user's real settings.
     if (UserStoreKey::storePath() == m_dir.filePath(QStringLiteral("userstore/userstore.ini")))
         UserStoreKey::setStorePath(QString());
+    if (OutputFolder::DocumentsDir() == m_dir.filePath(QStringLiteral("documents")))
+        OutputFolder::SetDocumentsDir(QString());
 }
 
 void TestHome::write(const QString &name, const QByteArray &bytes) const

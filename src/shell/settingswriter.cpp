@@ -1,0 +1,54 @@
+#include "settingswriter.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+
+namespace tav {
+
+SettingsWriter::SettingsWriter(QObject *parent)
+    : QObject(parent), m_written(UserOptions), m_writtenTheme(MyTheme)
+{
+    // Idle is when every handler has finished: a command's changes are complete by then.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &SettingsWriter::idle);
+}
+
+void SettingsWriter::idle()
+{
+    // A dialog still open may yet be cancelled; its command applies the values after it.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) &&
+        QApplication::activeModalWidget())
+        return;
+    writeIfChanged();
+}
+
+bool SettingsWriter::writeIfChanged()
+{
+    Tuseroptions now = UserOptions;
+    now.RTFPYwidth = m_written.RTFPYwidth;
+    const bool optionsChanged = !(now == m_written);
+    const bool themeChanged = !(MyTheme == m_writtenTheme);
+    if (!optionsChanged && !themeChanged)
+        return false;
+
+    if (UserOptions.SaveSettingsWhenExit == 0) {
+        if (m_written.SaveSettingsWhenExit == 0)
+            return false;
+        // Switched off: the file says so at once, the rest waits for the exit.
+        SaveConfigFile();
+        m_written.SaveSettingsWhenExit = 0;
+        return true;
+    }
+    // A failed write is not retried at every idle moment; the exit writes again.
+    if (optionsChanged) {
+        SaveConfigFile();
+        m_written = UserOptions;
+    }
+    if (themeChanged) {
+        WriteTheme(MyTheme, SettingsKey);
+        m_writtenTheme = MyTheme;
+    }
+    return true;
+}
+
+} // namespace tav
