@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +18,13 @@ public:
         // False when the file could not be read or a line was indented too deep: the
         // sentences before that point are still here.
         bool complete = true;
+        // Lines (counted from 1) of a UTF-8 file that are not valid UTF-8: left out.
+        QList<int> badLines;
     };
 
-    // Reads the bytes of a file. GBK (as GB18030) unless the bytes are plainly UTF-8: a
-    // byte-order mark, or valid UTF-8 throughout with at least one multi-byte character.
+    // Reads the bytes of a file. GBK (as GB18030) unless the bytes are UTF-8: a byte-order
+    // mark, or more lines with multi-byte characters valid as UTF-8 than not. The lines of a
+    // UTF-8 file that are not valid UTF-8 are left out and listed in badLines.
     static Content Parse(QByteArray bytes);
     static Content Read(const QString &path);
 

@@ -77,8 +77,10 @@ void Tmainform::btnExportCurrentClassClick()
         CommentExport::AssembleClass(query, RTFTemp);
         query.close();
         const QString path = CommentExport::ClassFileName(AppDir(), StudentInfo.ClassName);
-        CommentExport::WriteFile(path,
-                                 CommentExport::ClassBytes(RTFTemp, UserOptions.PureTextOnly));
+        QString conversionFailure;
+        CommentExport::WriteFile(
+            path, CommentExport::ClassBytes(RTFTemp, UserOptions.PureTextOnly, &conversionFailure));
+        ReportConversionFailure(conversionFailure);
         OpenExport(path);
     } catch (const std::exception &e) {
         query.close();

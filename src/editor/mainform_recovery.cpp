@@ -1,14 +1,16 @@
 // Drafts of the comment being written, so that a crash or a power cut loses nothing, and what
 // the window says about the store once it is up.
+#include "classupgrade.h"
 #include "connectionstring.h"
 #include "datamodule.h"
-#include "recoverystore.h"
-#include "recoverywriter.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "storeaccess.h"
 #include "storeindexes.h"
+#include "transaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,12 +44,12 @@ QString Whose(const QVector<TRecoveryCopy> &drafts)
 void Tmainform::ConnectRecovery()
 {
     m_recovery = new RecoveryWriter([] { return &dm().Conn; },
-                               [this]() -> std::optional<QByteArray> {
-                                   if (!RTFPY->modified() || !IsStudentSelected())
-                                       return std::nullopt;
-                                   return CommentBytes();
-                               },
-                               this);
+                                    [this]() -> std::optional<QByteArray> {
+                                        if (!RTFPY->modified() || !IsStudentSelected())
+                                            return std::nullopt;
+                                        return CommentBytes();
+                                    },
+                                    this);
     connect(RTFPY->document(), &QTextDocument::contentsChanged, this, [this] {
         if (RTFPY->modified() && IsStudentSelected() && !RTFPY->isReadOnly())
             m_recovery->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
@@ -89,6 +91,15 @@ void Tmainform::StoreChecksAfterStart()
         QApplication::restoreOverrideCursor();
         // Slower without them, nothing else.
     }
+    try {
+        if (HasUpgradeScratchTables(data.Query)) {
+            Transaction transaction(data.Conn);
+            DropUpgradeScratchTables(data.Query);
+            transaction.commit();
+        }
+    } catch (const DbError &) {
+        // Tried again at the next start.
+    }
     OfferRecoveryAfterStart();
 }
 
@@ -128,7 +139,8 @@ void Tmainform::OfferRecoveryAfterStart()
         return;
     }
     for (int i = 1; i < found.drafts.size(); ++i)
-        m_recoveryToOffer.insert(qMakePair(found.drafts.at(i).ClassId, found.drafts.at(i).StudentId));
+        m_recoveryToOffer.insert(
+            qMakePair(found.drafts.at(i).ClassId, found.drafts.at(i).StudentId));
     OpenRecoveryStudent(found.drafts.first());
 }
 
@@ -149,8 +161,8 @@ void Tmainform::OpenRecoveryStudent(const TRecoveryCopy &draft)
     selection.Teacher = query.fieldByName(QStringLiteral("teacher")).asString();
     selection.StudentId = draft.StudentId;
     selection.StudentName = draft.StudentName;
-    StudentInfo = selection;
-    ShowCurrentStudent();
+    if (!MoveToStudent(selection))
+        return;
     UpdateNavigationCommands();
     UpdateEditToolbarKeepingModified(true);
     PutRecoveryInEditor(draft);

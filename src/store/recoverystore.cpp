@@ -1,6 +1,7 @@
 #include "recoverystore.h"
 
 #include "connection.h"
+#include "transaction.h"
 
 namespace tav {
 
@@ -11,19 +12,9 @@ namespace {
 // Runs the work in a transaction of its own, rolled back when it fails.
 template <typename Work> void InTransaction(Connection &connection, Work work)
 {
-    connection.beginTrans();
-    try {
-        work();
-        connection.commitTrans();
-    } catch (...) {
-        try {
-            if (connection.inTransaction())
-                connection.rollbackTrans();
-        } catch (const DbError &) {
-            // The engine already gave the transaction up.
-        }
-        throw;
-    }
+    Transaction transaction(connection);
+    work();
+    transaction.commit();
 }
 
 } // namespace
@@ -48,7 +39,7 @@ bool RecoveryStore::HasTable()
 }
 
 void RecoveryStore::Write(qint32 classId, qint32 studentId, const QByteArray &content,
-                       const QDateTime &written)
+                          const QDateTime &written)
 {
     InTransaction(m_connection, [&] {
         // A file of an earlier version gets the table with its first draft.
@@ -109,7 +100,8 @@ std::optional<TRecoveryCopy> RecoveryStore::Read(qint32 classId, qint32 studentI
     return drafts.first();
 }
 
-QVector<TRecoveryCopy> RecoveryStore::Select(const QString &where, const QVariantList &values, int *dropped)
+QVector<TRecoveryCopy> RecoveryStore::Select(const QString &where, const QVariantList &values,
+                                             int *dropped)
 {
     Query query(&m_connection);
     query.setSql(
