@@ -74,8 +74,8 @@ bool CommentComposer::HasSentences(int category, int tone) const
 }
 
 TFirstDraft CommentComposer::Compose(const QString &studentName, const ToneChoices &tones,
-                                       const SentenceUsage &usage, const QString &present,
-                                       const QHash<QString, int> &offered)
+                                     const SentenceUsage &usage, const QString &present,
+                                     const QHash<QString, int> &offered)
 {
     TFirstDraft draft;
     draft.NameLine = studentName + QStringLiteral("同学：");

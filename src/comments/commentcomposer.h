@@ -65,8 +65,8 @@ public:
     // offered: sentences offered to this student before, each counting as one more use, so
     // that asking again gives another draft.
     TFirstDraft Compose(const QString &studentName, const ToneChoices &tones,
-                          const SentenceUsage &usage, const QString &present = {},
-                          const QHash<QString, int> &offered = {});
+                        const SentenceUsage &usage, const QString &present = {},
+                        const QHash<QString, int> &offered = {});
 
 private:
     // Per category and tone, the library's sentences in library order.

@@ -1,8 +1,8 @@
 // "起草评语": a first draft of the current student's comment, inserted like any other text.
-#include "firstdraftdialog.h"
-#include "firstdraftsources.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "firstdraftdialog.h"
+#include "firstdraftsources.h"
 #include "mainform.h"
 #include "messagebox.h"
 

@@ -43,8 +43,8 @@ typedef struct brivel_stream
 typedef int (*rtfprint_fn)(uintptr_t owner, uintptr_t stream, uint32_t slot0, uint32_t slot1,
                            uint32_t slot2, uint32_t slot3, uint32_t slot4, uint32_t slot5,
                            uint32_t slot6, uint32_t slot7, uint32_t slot8, uint32_t slot9,
-                           uint32_t slot10, uint32_t slot11, uint32_t slot12,
-                           uintptr_t outputPdf, uintptr_t lanIni, uintptr_t lanDlg);
+                           uint32_t slot10, uint32_t slot11, uint32_t slot12, uintptr_t outputPdf,
+                           uintptr_t lanIni, uintptr_t lanDlg);
 
 #define BRIVEL_PRINTED 0
 #define BRIVEL_CANCELLED 1

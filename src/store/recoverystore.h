@@ -49,7 +49,7 @@ public:
     struct Found
     {
         QVector<TRecoveryCopy> drafts; // by class, then student number
-        int dropped = 0;        // damaged rows and rows of students that are gone, now deleted
+        int dropped = 0; // damaged rows and rows of students that are gone, now deleted
     };
     // Every usable draft; what cannot be offered back is deleted.
     Found Collect();

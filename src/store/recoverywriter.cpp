@@ -8,7 +8,7 @@
 namespace tav {
 
 RecoveryWriter::RecoveryWriter(std::function<Connection *()> connection, ContentSource content,
-                         QObject *parent)
+                               QObject *parent)
     : QObject(parent), m_connection(std::move(connection)), m_content(std::move(content))
 {
     m_timer.setSingleShot(true);

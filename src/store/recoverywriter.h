@@ -30,7 +30,7 @@ public:
     using ContentSource = std::function<std::optional<QByteArray>()>;
 
     RecoveryWriter(std::function<Connection *()> connection, ContentSource content,
-                QObject *parent = nullptr);
+                   QObject *parent = nullptr);
     ~RecoveryWriter() override;
 
     void setDelay(int ms) { m_timer.setInterval(ms); }

@@ -1,6 +1,6 @@
 // "起草评语" driven through the main window and its dialog, on the tests' own store.
-#include "firstdraftdialog.h"
 #include "dialogservice.h"
+#include "firstdraftdialog.h"
 #include "fixture.h"
 #include "mainform.h"
 #include "outputwindow.h"

@@ -3,10 +3,10 @@
 // its draft is written. Either way it then waits to be killed.
 #include "appdir.h"
 #include "datamodule.h"
-#include "recoverywriter.h"
 #include "instancelock.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "storefixture.h"
 
