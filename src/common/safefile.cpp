@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -18,7 +19,8 @@ namespace {
 std::mutex faultMutex;
 std::optional<SafeFile::Fault> fault;
 
-// How many of the bytes may be written before the injected fault strikes; -1 when none.
+// How many of the bytes may be written before an injected fault strikes (all of them when
+// none is set).
 qint64 RoomForWrite(qint64 size, int *error)
 {
     std::lock_guard<std::mutex> lock(faultMutex);
