@@ -190,7 +190,7 @@ private slots:
         // Missing, empty, or another program's library without the entry: each is said the
         // same way, with the library's path, and nothing is printed.
         StudentInfo.StudentId = 5;
-        for (const QString &kind : {"missing", "empty", "foreign"}) {
+        for (const char *kind : {"missing", "empty", "foreign"}) {
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("libbrivel.so"));
             if (kind == QLatin1String("empty")) {
@@ -203,7 +203,7 @@ private slots:
             boxes->clear();
             window->BitBtn_print->trigger();
             QCOMPARE(boxes->count(), 1);
-            QVERIFY2(boxes->last().text.contains(path), qPrintable(kind));
+            QVERIFY2(boxes->last().text.contains(path), kind);
             QVERIFY(boxes->last().text.contains(QStringLiteral("无法使用程序库")));
             QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
             QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
