@@ -1,5 +1,6 @@
 #include "appdir.h"
 #include "application.h"
+#include "autobackup.h"
 #include "commandline.h"
 #include "datamodule.h"
 #include "firststartcopy.h"
@@ -52,5 +53,6 @@ int main(int argc, char **argv)
     parts.createMainWindow = []() -> QWidget * { return new tav::Tmainform(); };
     parts.readUserPassword = [] { return tav::ReadUserPassword(); };
     parts.runLogon = [] { return tav::RunLogonDialog(); };
+    parts.afterMainWindow = [] { tav::AutoBackup::atExit(); };
     return tav::RunStartup(parts);
 }

@@ -3,7 +3,8 @@
 set -eu
 PACKAGES="build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6printsupport6
 qt6-qpa-plugins libgl-dev libsqlcipher-dev sqlcipher libsodium-dev libicu-dev
-fonts-wqy-microhei xvfb xauth imagemagick poppler-utils xdotool ccache"
+libfreexl-dev libzip-dev libxlsxwriter-dev
+fonts-wqy-microhei xvfb xauth imagemagick poppler-utils xdotool ccache clang-format"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

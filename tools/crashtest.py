@@ -4,7 +4,8 @@ SIGKILL at random moments, starts it again, and checks each time that py.dat is 
 every confirmed save is there, and that what was typed up to two seconds before the kill is
 either saved or kept as a draft (which the next start then offers).
 
-Run by hand, not in CI, from the repository root after a build:
+Run by hand, not in CI, from the repository root after a build with its helper programs:
+    scripts/build.sh -DTAVORIN_BUILD_PREVIEWS=ON
     xvfb-run -a -s "-screen 0 1280x800x24" python3 tools/crashtest.py --kills 200
 Needs xdotool. The screen size fixes where the editor and the save button are.
 """

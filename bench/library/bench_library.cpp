@@ -1,9 +1,9 @@
 // The sentence window's two heavy paths: importing a long sentence file into the shown list,
 // and saving a large category in one transaction.
-#include "../../tests/navigation/fixture.h"
 #include "messagebox.h"
 #include "sentencefile.h"
 #include "sentencemaintenanceform.h"
+#include "windowstore.h"
 
 #include <QApplication>
 #include <QTreeWidget>

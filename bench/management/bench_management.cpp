@@ -1,7 +1,7 @@
 // The class and student windows on a class of sixty with a page of comment each: upgrading it
 // with its comments, and opening the student information window on it.
-#include "../../tests/management/fixture.h"
 #include "classtree.h"
+#include "dialogstore.h"
 #include "messagebox.h"
 #include "richedit.h"
 #include "rtfwriter.h"
@@ -38,9 +38,9 @@ QByteArray PageOfComment(int student)
     return WriteRtf(&doc);
 }
 
-std::unique_ptr<test::Store> ClassOfSixty()
+std::unique_ptr<test::DialogStore> ClassOfSixty()
 {
-    auto store = std::make_unique<test::Store>();
+    auto store = std::make_unique<test::DialogStore>();
     store->addClass(1, QStringLiteral("三(2)班"), 2005, 2, QStringLiteral("王老师"));
     for (int id = 1; id <= 60; ++id) {
         store->addStudent(1, id, QStringLiteral("学生%1").arg(id));

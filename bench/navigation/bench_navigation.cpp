@@ -1,9 +1,9 @@
 // The main window's hot paths on a store made here: showing a student with a long comment and
 // ten earlier ones, stepping to the next student, and loading a large sentence library.
-#include "../../tests/navigation/fixture.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "rtfwriter.h"
+#include "windowstore.h"
 
 #include <QApplication>
 #include <QTextDocument>

@@ -1,7 +1,6 @@
 // The comments leaving the program: one find step over a large category, the whole-class
 // export, the print library writing a PDF, with its load and unload on their own, and a
 // whole class written as one PDF.
-#include "../../tests/navigation/fixture.h"
 #include "brivel.h"
 #include "classcommentdocument.h"
 #include "classpdfwriter.h"
@@ -10,6 +9,7 @@
 #include "printersettings.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
+#include "windowstore.h"
 
 #include <QApplication>
 #include <QLibrary>

@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "appdir.h"
+#include "autobackup.h"
 #include "datamodule.h"
 #include "dberror.h"
 #include "formfont.h"
@@ -76,10 +77,15 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectOutput();
     ConnectRecovery();
     CreateOverviewCommands();
+    CreateTableCommands();
     FormCreate();
 }
 
-Tmainform::~Tmainform() = default;
+Tmainform::~Tmainform()
+{
+    // What the automatic backups say has no window to go to any more.
+    AutoBackup::setReporter(nullptr);
+}
 
 void Tmainform::CreateRegions()
 {
@@ -281,6 +287,7 @@ void Tmainform::FormShow()
     UpdateEditToolbar(false);
     if (!dm().Conn.connectionString().isEmpty())
         ReopenLastSelection();
+    ShowNoteFromLastRun();
     FitFontBox();
     UpdatingControls = true;
     if (FontComboBox->count() > 1)

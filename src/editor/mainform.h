@@ -200,6 +200,15 @@ public:
     void m_file_printclassClick();
     void m_file_pdfclassClick();
 
+    // Tables in and out: a class list from a spreadsheet, the class's comments as one.
+    void CreateTableCommands();
+    void m_bjgl_importstudentsClick();
+    void m_file_exporttableClick();
+    void m_bjgl_importcommentsClick();
+    QAction *m_bjgl_importstudents = nullptr;
+    QAction *m_bjgl_importcomments = nullptr;
+    QAction *m_file_exporttable = nullptr;
+
     // The class overview; the sentence use in the trees, counted again from the class's
     // stored comments; the comment's length in the status bar.
     void m_select_overviewClick();
@@ -424,6 +433,8 @@ private:
     void ConnectNavigation();
     void ConnectSentencePanels();
     void ConnectMaintenance();
+    void ApplyBackupSettings();
+    void ShowNoteFromLastRun();
     void ConnectAppearance();
     void ConnectOutput();
 

@@ -70,6 +70,7 @@ void Tmainform::mOptionsSettingsClick()
     UpdateEditToolbar(IsStudentSelected());
     RTFPY->setModified(wasModified);
     ApplyHintSettings();
+    ApplyBackupSettings();
 }
 
 void Tmainform::mOptionsThemesPopup()

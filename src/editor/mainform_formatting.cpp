@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
@@ -33,20 +34,6 @@ const QString kPlainTextHint = QStringLiteral("纯文本评语不保存格式");
 // Pastes from this size on go in pieces of kPasteChunk characters.
 const qsizetype kChunkedPasteSize = 256 * 1024;
 const qsizetype kPasteChunk = 32 * 1024;
-
-// Runs a step with the guard set, and clears it again whatever happens.
-class GuardUpdating
-{
-public:
-    explicit GuardUpdating(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~GuardUpdating() { m_flag = m_old; }
-    GuardUpdating(const GuardUpdating &) = delete;
-    GuardUpdating &operator=(const GuardUpdating &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 // The caret paragraph's spacing in lines: its own multiple, or what its rule amounts to.
 double CurrentSpacingInLines(const QTextEdit *editor)
@@ -382,7 +369,7 @@ void Tmainform::FontSizeComboBoxChange()
 
 void Tmainform::FontSizeComboBoxDropDown()
 {
-    GuardUpdating guard(UpdatingControls);
+    const QScopedValueRollback updating(UpdatingControls, true);
     FillFontSizes(FontComboBox->currentIndex() >= 0 ? FontComboBox->currentText() : QString(),
                   FontSizeComboBox);
 }
@@ -513,7 +500,7 @@ void Tmainform::SetToolbarItemsEnabled(QToolBar *bar, bool enable)
 
 void Tmainform::UpdateEditToolbar(bool enable)
 {
-    GuardUpdating guard(UpdatingControls);
+    const QScopedValueRollback updating(UpdatingControls, true);
     if (!IsStudentSelected())
         enable = false;
     SetToolbarItemsEnabled(tbFont, enable);
@@ -576,7 +563,7 @@ void Tmainform::RTFPYSelectionChange()
         return;
     const bool wasModified = RTFPY->modified();
     {
-        GuardUpdating guard(UpdatingControls);
+        const QScopedValueRollback updating(UpdatingControls, true);
         UpdateEditToolbar(true);
     }
     RTFPY->setModified(wasModified);

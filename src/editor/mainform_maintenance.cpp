@@ -1,11 +1,13 @@
 // Looking after py.dat (compaction, backup, restore) and the About box, as the main window opens
 // them; the work itself belongs to the store and the About box.
 #include "aboutform.h"
+#include "autobackup.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "lastselection.h"
 #include "mainform.h"
 #include "maintenance.h"
+#include "restorelistdialog.h"
 #include "settings.h"
 
 #include <QAction>
@@ -22,6 +24,20 @@ void Tmainform::ConnectMaintenance()
     connect(m_xtwh_restore, &QAction::triggered, this, &Tmainform::m_xtwh_restoreClick);
     connect(m_help_about, &QAction::triggered, this, &Tmainform::m_help_aboutClick);
     connect(BtnAbout, &QAction::triggered, this, &Tmainform::m_help_aboutClick);
+    ApplyBackupSettings();
+    AutoBackup::setReporter([this](const QString &text) { ShowHintInStatusBar(text); });
+}
+
+void Tmainform::ApplyBackupSettings()
+{
+    AutoBackup::configure(UserOptions.AutoBackup != 0, UserOptions.AutoBackupFolder);
+}
+
+void Tmainform::ShowNoteFromLastRun()
+{
+    const QString note = AutoBackup::takeNoteFromLastRun();
+    if (!note.isEmpty())
+        ShowHintInStatusBar(note);
 }
 
 void Tmainform::m_xtwh_compactdatabaseClick()
@@ -36,6 +52,8 @@ void Tmainform::m_xtwh_backupClick()
             this, QStringLiteral("评语库备份"), proposal, QStringLiteral("评语库备份文件(*.bkp)"));
         if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
             chosen += QStringLiteral(".bkp");
+        if (!chosen.isEmpty())
+            UserOptions.LastBackupFolder = QFileInfo(chosen).absolutePath();
         return chosen;
     });
 }
@@ -43,8 +61,19 @@ void Tmainform::m_xtwh_backupClick()
 void Tmainform::m_xtwh_restoreClick()
 {
     const bool replaced = DatabaseMaintenance(dm().Conn).Restore([this](const QString &dir) {
+        // The automatic backups first; any other file from where the last backup went.
+        const QVector<BackupEntry> backups = AutoBackup::list();
+        if (!backups.isEmpty()) {
+            TRestoreListDialog list(
+                backups, ParseConnectionString(dm().Conn.connectionString()).password, this);
+            DialogService::exec(&list);
+            if (list.choice() != TRestoreListDialog::OtherFile)
+                return list.chosenPath();
+        }
+        const QString last = UserOptions.LastBackupFolder;
         return DialogService::getOpenFileName(
-            this, QStringLiteral("恢复评语库，请选择评语库文件"), dir,
+            this, QStringLiteral("恢复评语库，请选择评语库文件"),
+            !last.isEmpty() && QFileInfo(last).isDir() ? last : dir,
             QStringLiteral("评语库备份文件(*.bkp);;所有文件(*.*)"));
     });
     if (replaced)

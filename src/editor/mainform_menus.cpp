@@ -297,7 +297,7 @@ void Tmainform::CreateMenus()
 void Tmainform::CreateToolbars()
 {
     auto *row = new QWidget(TBDock);
-    row->setObjectName(QStringLiteral("TBDockRow1"));
+    row->setObjectName(QStringLiteral("TBDockTopRow"));
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(2, 0, 2, 0);
     rowLayout->setSpacing(3);

@@ -258,7 +258,10 @@ void Tmainform::UpdateNavigationCommands()
                     m_bjgl_deletestudent,
                     m_bjgl_addstudent,
                     m_file_printclass,
-                    m_file_pdfclass},
+                    m_file_pdfclass,
+                    m_file_exporttable,
+                    m_bjgl_importstudents,
+                    m_bjgl_importcomments},
                    false);
     }
 
@@ -274,9 +277,9 @@ void Tmainform::UpdateNavigationCommands()
 
     if (!classSelected)
         return;
-    SetEnabled(
-        {btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass, m_file_pdfclass},
-        true);
+    SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass,
+                m_file_pdfclass, m_file_exporttable, m_bjgl_importstudents, m_bjgl_importcomments},
+               true);
 
     Query &query = dm().Query;
     query.setSql(QStringLiteral("select * from student where classid=?"));

@@ -8,6 +8,7 @@
 #include "librarywidgets.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "richedit.h"
 #include "settings.h"
 #include "stringhelpers.h"
 #include "transaction.h"
@@ -122,9 +123,10 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
     leftLayout->addWidget(cbPYType);
     leftLayout->addWidget(tvPY, 1);
 
-    RTFPY = new QTextEdit(this);
+    // The shared editor: the same undo limit and the same paste as the other comment editors.
+    RTFPY = new TRichEdit(this);
     RTFPY->setObjectName(QStringLiteral("RTFPY"));
-    RTFPY->setContextMenuPolicy(Qt::CustomContextMenu);
+    RTFPY->setFrameShape(QFrame::StyledPanel);
     RTFPY->setTabChangesFocus(true);
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
@@ -136,9 +138,11 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
 
     pmPY = new QMenu(this);
     pmPY->setObjectName(QStringLiteral("pmPY"));
-    N1 = AddPopupItem(pmPY, "N1", QStringLiteral("更改为”优生“(&A)"), 0);
-    N2 = AddPopupItem(pmPY, "N2", QStringLiteral("更改为“中等生”(&M)"), 1);
-    N3 = AddPopupItem(pmPY, "N3", QStringLiteral("更改为“后进生”(L)"), 2);
+    pmToTopStudent = AddPopupItem(pmPY, "pmToTopStudent", QStringLiteral("更改为”优生“(&A)"), 0);
+    pmToAverageStudent =
+        AddPopupItem(pmPY, "pmToAverageStudent", QStringLiteral("更改为“中等生”(&M)"), 1);
+    pmToLaggingStudent =
+        AddPopupItem(pmPY, "pmToLaggingStudent", QStringLiteral("更改为“后进生”(L)"), 2);
 
     TBToolbar1 = new QWidget(this);
     TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
@@ -181,9 +185,13 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
                 tvPYChange(current);
             });
     InstallListPopup(tvPY, pmPY);
-    connect(RTFPY, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    connect(RTFPY, &TRichEdit::rightButtonPressed, this, [this](const QPoint &globalPos) {
         pmRTFPopup();
-        pmRTF->popup(RTFPY->viewport()->mapToGlobal(pos));
+        pmRTF->popup(globalPos);
+    });
+    connect(RTFPY, &TRichEdit::undoRedoChanged, this, [this] {
+        if (tvPY->currentItem() && !m_updatingToolbar)
+            RefreshEditToolbar();
     });
     connect(RTFPY, &QTextEdit::textChanged, this, &TForm_xtwh_pylszwh::RTFPYChange);
     for (auto signal : {&QTextEdit::selectionChanged, &QTextEdit::cursorPositionChanged}) {
@@ -192,9 +200,11 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
                 RefreshEditToolbar();
         });
     }
-    connect(N1, &QAction::triggered, this, &TForm_xtwh_pylszwh::N1Click);
-    connect(N2, &QAction::triggered, this, &TForm_xtwh_pylszwh::N2Click);
-    connect(N3, &QAction::triggered, this, &TForm_xtwh_pylszwh::N3Click);
+    connect(pmToTopStudent, &QAction::triggered, this, &TForm_xtwh_pylszwh::pmToTopStudentClick);
+    connect(pmToAverageStudent, &QAction::triggered, this,
+            &TForm_xtwh_pylszwh::pmToAverageStudentClick);
+    connect(pmToLaggingStudent, &QAction::triggered, this,
+            &TForm_xtwh_pylszwh::pmToLaggingStudentClick);
     connect(BitBtn_add, &QPushButton::clicked, this, &TForm_xtwh_pylszwh::BitBtn_addClick);
     connect(BitBtn_delete, &QPushButton::clicked, this, &TForm_xtwh_pylszwh::BitBtn_deleteClick);
     connect(BitBtn_refresh, &QPushButton::clicked, this, &TForm_xtwh_pylszwh::BitBtn_refreshClick);
@@ -681,8 +691,8 @@ void TForm_xtwh_pylszwh::RefreshEditToolbar()
     BtnRightAlign->setChecked(alignment & Qt::AlignRight);
     BtnCenterAlign->setChecked(alignment & Qt::AlignHCenter);
     BtnLeftAlign->setChecked(!(alignment & (Qt::AlignRight | Qt::AlignHCenter)));
-    btnUndo->setEnabled(RTFPY->document()->isUndoAvailable());
-    BtnRedo->setEnabled(RTFPY->document()->isRedoAvailable());
+    btnUndo->setEnabled(RTFPY->canUndoStep());
+    BtnRedo->setEnabled(RTFPY->canRedoStep());
     m_updatingToolbar = wasUpdating;
 }
 
@@ -723,12 +733,12 @@ void TForm_xtwh_pylszwh::BtnPasteClick()
 
 void TForm_xtwh_pylszwh::btnUndoClick()
 {
-    RTFPY->undo();
+    RTFPY->undoStep();
 }
 
 void TForm_xtwh_pylszwh::BtnRedoClick()
 {
-    RTFPY->redo();
+    RTFPY->redoStep();
 }
 
 void TForm_xtwh_pylszwh::BtnfontboldClick()
@@ -801,8 +811,8 @@ void TForm_xtwh_pylszwh::pmRTFPopup()
     pmCut->setEnabled(selected);
     pmCopy->setEnabled(selected);
     pmPaste->setEnabled(RTFPY->canPaste());
-    pmUndo->setEnabled(RTFPY->document()->isUndoAvailable());
-    pmRedo->setEnabled(RTFPY->document()->isRedoAvailable());
+    pmUndo->setEnabled(RTFPY->canUndoStep());
+    pmRedo->setEnabled(RTFPY->canRedoStep());
 }
 
 void TForm_xtwh_pylszwh::BitBtn_cancelClick()

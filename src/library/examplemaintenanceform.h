@@ -9,13 +9,14 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTextCharFormat;
-class QTextEdit;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tav {
+
+class TRichEdit;
 
 // Example comment maintenance: every change is written to the active library at once by the
 // command that makes it.
@@ -41,7 +42,7 @@ public:
     QComboBox *cbPYType = nullptr;
     QSplitter *Splitter1 = nullptr;
     QTreeWidget *tvPY = nullptr;
-    QTextEdit *RTFPY = nullptr;
+    TRichEdit *RTFPY = nullptr;
     QWidget *TBToolbar1 = nullptr;
     QPushButton *BitBtn_add = nullptr;
     QPushButton *BitBtn_delete = nullptr;
@@ -49,9 +50,9 @@ public:
     QPushButton *BitBtn_save = nullptr;
     QPushButton *BitBtn_cancel = nullptr;
     QMenu *pmPY = nullptr;
-    QAction *N1 = nullptr;
-    QAction *N2 = nullptr;
-    QAction *N3 = nullptr;
+    QAction *pmToTopStudent = nullptr;
+    QAction *pmToAverageStudent = nullptr;
+    QAction *pmToLaggingStudent = nullptr;
 
     QAction *BtnCut = nullptr;
     QAction *BtnCopy = nullptr;
@@ -84,9 +85,9 @@ public:
     void BitBtn_refreshClick() { LoadSelectedExample(); }
     bool BitBtn_saveClick();
     void BitBtn_cancelClick();
-    void N1Click() { ChangeLevel(0); }
-    void N2Click() { ChangeLevel(1); }
-    void N3Click() { ChangeLevel(2); }
+    void pmToTopStudentClick() { ChangeLevel(0); }
+    void pmToAverageStudentClick() { ChangeLevel(1); }
+    void pmToLaggingStudentClick() { ChangeLevel(2); }
 
     void BtnCutClick();
     void BtnCopyClick();

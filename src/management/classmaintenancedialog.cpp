@@ -1,5 +1,6 @@
 #include "classmaintenancedialog.h"
 
+#include "autobackup.h"
 #include "classtree.h"
 #include "datamodule.h"
 #include "entermoveson.h"
@@ -216,6 +217,7 @@ void TForm_bjgl_delete_edit::btnDeleteClick()
         return;
     }
 
+    AutoBackup::before(AutoBackup::Occasion::ClassDeletion);
     // One transaction: a failure part-way leaves the class, its students and comments alone.
     Tdm &data = dm();
     try {

@@ -1,5 +1,6 @@
 #include "upgradewizard.h"
 
+#include "autobackup.h"
 #include "classtree.h"
 #include "classupgrade.h"
 #include "datamodule.h"
@@ -379,6 +380,7 @@ void TPagesDlg::BitBtn_upgradeClick()
         return;
     }
 
+    AutoBackup::before(AutoBackup::Occasion::ClassUpgrade);
     Tdm &data = dm();
     try {
         m_newClassId =

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPageSetupDialog>
@@ -20,6 +21,7 @@ struct Handlers
     DialogService::ColorHandler color;
     DialogService::FileHandler openFile;
     DialogService::FileHandler saveFile;
+    DialogService::FileHandler directory;
     DialogService::PrinterHandler print;
     DialogService::PrinterHandler pageSetup;
 };
@@ -88,12 +90,40 @@ QString DialogService::getOpenFileName(QWidget *parent, const QString &caption, 
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
+QString DialogService::getOpenFileNameOrWord(QWidget *parent, const QString &caption,
+                                             const QString &dir, const QString &filter,
+                                             const QString &word)
+{
+    const QString start = word.isEmpty() ? dir : QDir(dir).filePath(word);
+    if (handlers().openFile)
+        return handlers().openFile(parent, caption, start, filter);
+    // Any name is taken, so that the word passes; a name that is no file is the caller's to
+    // report.
+    QFileDialog dialog(parent, caption, start, filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!word.isEmpty())
+        dialog.selectFile(word);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
 QString DialogService::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                        const QString &filter)
 {
     if (handlers().saveFile)
         return handlers().saveFile(parent, caption, dir, filter);
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString DialogService::getExistingDirectory(QWidget *parent, const QString &caption,
+                                            const QString &dir)
+{
+    if (handlers().directory)
+        return handlers().directory(parent, caption, dir, QString());
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
 bool DialogService::print(QPrinter *printer, QWidget *parent)
@@ -131,6 +161,10 @@ void DialogService::setOpenFileHandler(FileHandler handler)
 void DialogService::setSaveFileHandler(FileHandler handler)
 {
     handlers().saveFile = std::move(handler);
+}
+void DialogService::setDirectoryHandler(FileHandler handler)
+{
+    handlers().directory = std::move(handler);
 }
 void DialogService::setPrintHandler(PrinterHandler handler)
 {

@@ -32,8 +32,16 @@ public:
     static QColor getColor(const QColor &initial, QWidget *parent);
     static QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                                    const QString &filter);
+    // An open dialog that also takes word as the name when it is typed, or accepted as the
+    // preset when word is given; the word comes back as dir joined with it.
+    static QString getOpenFileNameOrWord(QWidget *parent, const QString &caption,
+                                         const QString &dir, const QString &filter,
+                                         const QString &word);
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
                                    const QString &filter);
+    // A folder; empty when cancelled. The handler gets an empty filter.
+    static QString getExistingDirectory(QWidget *parent, const QString &caption,
+                                        const QString &dir);
     static bool print(QPrinter *printer, QWidget *parent);
     static bool pageSetup(QPrinter *printer, QWidget *parent);
 
@@ -42,6 +50,7 @@ public:
     static void setColorHandler(ColorHandler handler);
     static void setOpenFileHandler(FileHandler handler);
     static void setSaveFileHandler(FileHandler handler);
+    static void setDirectoryHandler(FileHandler handler);
     static void setPrintHandler(PrinterHandler handler);
     static void setPageSetupHandler(PrinterHandler handler);
     // Back to the real dialogs.

@@ -72,7 +72,7 @@ QPixmap bandPicture()
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(QRect(18, 0, 400, 40), Qt::AlignLeft | Qt::AlignBottom,
-                     QStringLiteral("Tavorin 7.0"));
+                     QStringLiteral("Tavorin " TAVORIN_VERSION));
     font.setPointSize(10);
     font.setBold(false);
     painter.setFont(font);

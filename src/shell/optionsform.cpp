@@ -8,9 +8,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -154,6 +156,33 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
         other->layout()->addWidget(w);
     static_cast<QVBoxLayout *>(other->layout())->addStretch(1);
 
+    QWidget *backup = page(PageControl1, QStringLiteral("备份"));
+    CheckBox_autobackup = checkBox("CheckBox_autobackup", QStringLiteral("自动备份(&A)"), backup);
+    auto *backupHint =
+        new QLabel(QStringLiteral("退出前（保存过评语时）以及恢复、删除班级、班级升级和压缩之前，"
+                                  "评语库自动备份到数据目录的“自动备份”文件夹。保留最近 10 份，"
+                                  "以及最近 12 个月中每月最新的一份。"),
+                   backup);
+    backupHint->setWordWrap(true);
+    auto *folderLabel = new QLabel(QStringLiteral("同时备份到(&B)："), backup);
+    Edit_backupfolder = new QLineEdit(backup);
+    Edit_backupfolder->setObjectName(QStringLiteral("Edit_backupfolder"));
+    Edit_backupfolder->setPlaceholderText(QStringLiteral("例如U盘或同步文件夹"));
+    Edit_backupfolder->setClearButtonEnabled(true);
+    folderLabel->setBuddy(Edit_backupfolder);
+    SpeedButton_backupfolder = new QPushButton(QStringLiteral("浏览(&W)..."), backup);
+    SpeedButton_backupfolder->setObjectName(QStringLiteral("SpeedButton_backupfolder"));
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(Edit_backupfolder, 1);
+    folderRow->addWidget(SpeedButton_backupfolder);
+    auto *backupLayout = static_cast<QVBoxLayout *>(backup->layout());
+    backupLayout->addWidget(CheckBox_autobackup);
+    backupLayout->addWidget(backupHint);
+    backupLayout->addSpacing(6);
+    backupLayout->addWidget(folderLabel);
+    backupLayout->addLayout(folderRow);
+    backupLayout->addStretch(1);
+
     btnOK = new QPushButton(QStringLiteral("确定(&O)"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
@@ -172,6 +201,8 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
     connect(SpeedButton_teacher, &QPushButton::clicked, this,
             &TfrmOptions::SpeedButton_teacherClick);
     connect(SpeedButton_date, &QPushButton::clicked, this, &TfrmOptions::SpeedButton_dateClick);
+    connect(SpeedButton_backupfolder, &QPushButton::clicked, this,
+            &TfrmOptions::SpeedButton_backupfolderClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmOptions::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmOptions::btnCancelClick);
 
@@ -198,6 +229,8 @@ void TfrmOptions::FormCreate()
     cbPreviewBeforePrint->setChecked(!PrinterSettings.PrintDirectly);
     m_teacherFont = o.Teacherfont;
     m_dateFont = o.Datefont;
+    CheckBox_autobackup->setChecked(o.AutoBackup != 0);
+    Edit_backupfolder->setText(QDir::toNativeSeparators(o.AutoBackupFolder));
 }
 
 void TfrmOptions::showEvent(QShowEvent *event)
@@ -216,6 +249,14 @@ void TfrmOptions::SpeedButton_dateClick()
     ChooseFontSetting(m_dateFont, this);
 }
 
+void TfrmOptions::SpeedButton_backupfolderClick()
+{
+    const QString chosen = DialogService::getExistingDirectory(
+        this, QStringLiteral("选择备份文件夹"), Edit_backupfolder->text().trimmed());
+    if (!chosen.isEmpty())
+        Edit_backupfolder->setText(QDir::toNativeSeparators(chosen));
+}
+
 void TfrmOptions::btnOKClick()
 {
     Tuseroptions &o = UserOptions;
@@ -232,6 +273,10 @@ void TfrmOptions::btnOKClick()
     PrinterSettings.PrintDirectly = !cbPreviewBeforePrint->isChecked();
     o.Teacherfont = m_teacherFont;
     o.Datefont = m_dateFont;
+    o.AutoBackup = CheckBox_autobackup->isChecked() ? 1 : 0;
+    const QString folder = Edit_backupfolder->text().trimmed();
+    o.AutoBackupFolder =
+        folder.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(folder));
     accept();
 }
 

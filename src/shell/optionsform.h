@@ -7,6 +7,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -41,6 +42,7 @@ public:
 
     void SpeedButton_teacherClick();
     void SpeedButton_dateClick();
+    void SpeedButton_backupfolderClick();
     void btnOKClick();
     void btnCancelClick();
 
@@ -58,6 +60,9 @@ public:
     QCheckBox *CheckBox_hint_button = nullptr;
     QCheckBox *CheckBox_hint_py = nullptr;
     TRadioGroup *RadioGroup_wordselectmode = nullptr;
+    QCheckBox *CheckBox_autobackup = nullptr;
+    QLineEdit *Edit_backupfolder = nullptr;
+    QPushButton *SpeedButton_backupfolder = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 

@@ -57,7 +57,7 @@ bool ConfigFileWritable(const ProfileFile &file, QString *error)
 
 void LoadSettings()
 {
-    GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
+    GeneralVar.ProductCaption = QStringLiteral("Tavorin " TAVORIN_VERSION);
     GeneralVar.StartupComplete = false;
 
     ReadTheme(MyTheme, SettingsKey);
@@ -101,6 +101,9 @@ void LoadSettings()
     o.ReopenLastClass = int(readInt(file, "ReopenLastClass", 1));
     o.LastClassId = qint32(readInt(file, "LastClassId", 0));
     o.LastStudentId = qint32(readInt(file, "LastStudentId", 0));
+    o.AutoBackup = readInt(file, "AutoBackup", 1) != 0 ? 1 : 0;
+    o.AutoBackupFolder = file.readString(kOptions, QStringLiteral("AutoBackupFolder"));
+    o.LastBackupFolder = file.readString(kOptions, QStringLiteral("LastBackupFolder"));
 
     o.DatabasePassword = databasePassword(file);
 }
@@ -143,6 +146,9 @@ bool SaveSettings(QString *error)
     file.writeInteger(kOptions, QStringLiteral("ReopenLastClass"), o.ReopenLastClass);
     file.writeInteger(kOptions, QStringLiteral("LastClassId"), o.LastClassId);
     file.writeInteger(kOptions, QStringLiteral("LastStudentId"), o.LastStudentId);
+    file.writeInteger(kOptions, QStringLiteral("AutoBackup"), o.AutoBackup);
+    file.writeString(kOptions, QStringLiteral("AutoBackupFolder"), o.AutoBackupFolder);
+    file.writeString(kOptions, QStringLiteral("LastBackupFolder"), o.LastBackupFolder);
     return file.save(error);
 }
 

@@ -36,6 +36,11 @@ struct Tuseroptions
     int ReopenLastClass = 1;
     qint32 LastClassId = 0;
     qint32 LastStudentId = 0;
+    // Automatic backups of py.dat, and a second folder each one is also copied to.
+    int AutoBackup = 1;
+    QString AutoBackupFolder;
+    // Where the last backup the teacher made went; the restore looks there first.
+    QString LastBackupFolder;
     // The key of the database files; read from config.dat, never written back or shown.
     QString DatabasePassword = QStringLiteral("kestrapin");
 };

@@ -53,6 +53,12 @@ int RunStartup(const StartupParts &parts)
         });
     }
     const int code = QApplication::exec();
+    if (parts.afterMainWindow) {
+        mainWindow.reset();
+        // The window leaves the screen now, not when the process ends.
+        QCoreApplication::processEvents();
+        parts.afterMainWindow();
+    }
     return code;
 }
 

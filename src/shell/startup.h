@@ -19,6 +19,9 @@ struct StartupParts
     // The stored logon password; nothing when it could not be read (the logon is asked then).
     std::function<std::optional<QString>()> readUserPassword;
     std::function<bool()> runLogon; // true when the logon succeeded
+    // Runs once the event loop has ended and the main window is gone: the last work of a
+    // normal exit, which the teacher no longer waits for.
+    std::function<void()> afterMainWindow;
 };
 
 // Runs the sequence from the settings load to the end of the event loop; returns the exit code.

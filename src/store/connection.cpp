@@ -342,9 +342,15 @@ void Connection::openWith(int flags)
 void Connection::close()
 {
     if (m_db) {
+        m_changesBefore += sqlite3_total_changes(m_db);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+qint64 Connection::totalChanges() const
+{
+    return m_changesBefore + (m_db ? sqlite3_total_changes(m_db) : 0);
 }
 
 void Connection::setConnected(bool on)

@@ -44,6 +44,10 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    // Rows inserted, changed or deleted through this connection since it was made, across
+    // every reopening.
+    qint64 totalChanges() const;
+
     // Creates the file of the connection string and opens it; fails when the file exists.
     void create();
 
@@ -56,6 +60,7 @@ private:
 
     QString m_connectionString;
     sqlite3 *m_db = nullptr;
+    qint64 m_changesBefore = 0;
 };
 
 // The two statement forms this engine spells differently: "select ... into <table> from ..."

@@ -1,6 +1,7 @@
 #include "maintenance.h"
 
 #include "appdir.h"
+#include "autobackup.h"
 #include "clock.h"
 #include "connection.h"
 #include "messagebox.h"
@@ -61,37 +62,6 @@ void RemoveWithJournal(const QString &path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-// A byte copy of a database file taken while the engine holds it under a shared lock: a journal
-// left by a crash is rolled back first, and no writer commits while the bytes are read. A file
-// the engine cannot read is still copied as it stands.
-bool CopyDatabaseFile(const QString &from, const QString &to, const QString &password,
-                      QString *error)
-{
-    Connection reader;
-    try {
-        reader.setConnectionString(BuildConnectionString(from, password));
-        // A read transaction: a read-only file is copied under the same lock.
-        reader.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
-    } catch (const DbError &) {
-        reader.close();
-    }
-    return CopyFileAtomically(from, to, error);
-}
-
-// A journal that a crash left beside a database file belongs to its present content: the
-// engine settles it when it opens the file, or it is dropped, so that it is never replayed into
-// the content that replaces the file.
-void SettleJournal(const QString &path, const QString &password)
-{
-    try {
-        Connection file;
-        file.setConnectionString(BuildConnectionString(path, password));
-        file.open();
-    } catch (const DbError &) {
-    }
-    QFile::remove(path + QStringLiteral("-journal"));
-}
-
 const QString HeldOpenMessage = QStringLiteral("评语库正被另一个程序使用，请先关闭该程序。");
 
 class WaitCursor
@@ -118,6 +88,43 @@ private:
 };
 
 } // namespace
+
+bool CopyDatabaseFile(const QString &from, const QString &to, const QString &password,
+                      QString *error, StoreCounts *counts)
+{
+    // A journal left by a crash is rolled back first. A file the engine cannot read is still
+    // copied as it stands.
+    Connection reader;
+    try {
+        reader.setConnectionString(BuildConnectionString(from, password));
+        // A read transaction: a read-only file is copied under the same lock.
+        reader.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
+        if (counts)
+            *counts = CountStore(reader);
+    } catch (const DbError &) {
+        reader.close();
+    }
+    return CopyFileAtomically(from, to, error);
+}
+
+bool ReplaceCommentFile(const QString &file, const QString &password, const QString &source,
+                        QString *error)
+{
+    if (IsHeldOpenElsewhere(file)) {
+        *error = HeldOpenMessage;
+        return false;
+    }
+    // A journal beside the file belongs to its present content: the engine settles it, or it
+    // is dropped, so that it is never replayed into the content that replaces the file.
+    try {
+        Connection current;
+        current.setConnectionString(BuildConnectionString(file, password));
+        current.open();
+    } catch (const DbError &) {
+    }
+    QFile::remove(file + QStringLiteral("-journal"));
+    return CopyFileAtomically(source, file, error);
+}
 
 bool CopyFileAtomically(const QString &from, const QString &to, QString *error)
 {
@@ -248,6 +255,7 @@ void DatabaseMaintenance::Compact()
                          MessageBox::Result::Cancel) != MessageBox::Result::Ok) {
         return;
     }
+    AutoBackup::before(AutoBackup::Occasion::Compaction);
     m_connection.close();
     if (CompactDatabaseFile(m_file, m_password))
         MessageBox::info(QStringLiteral("评语库压缩成功！"));
@@ -277,23 +285,59 @@ bool DatabaseMaintenance::Restore(const FileChooser &chooseSource)
     bool replaced = false;
     if (!IsCommentFile(source, m_password)) {
         MessageBox::error(QStringLiteral("该文件不是一个有效的评语库备份！"));
-    } else if (MessageBox::show(QStringLiteral("确信要恢复评语库吗？"), QStringLiteral("确认"),
+    } else if (MessageBox::show(RestoreQuestion(source, m_file, m_password), QStringLiteral("确认"),
                                 MessageBox::Icon::Question, MessageBox::Buttons::OkCancel,
-                                MessageBox::Result::Cancel) == MessageBox::Result::Ok) {
+                                MessageBox::Result::Cancel) == MessageBox::Result::Ok &&
+               KeepCurrentFile(source)) {
         QString error;
-        if (IsHeldOpenElsewhere(m_file)) {
-            error = HeldOpenMessage;
-        } else {
-            SettleJournal(m_file, m_password);
-            replaced = CopyFileAtomically(source, m_file, &error);
-        }
-        if (replaced)
+        replaced = ReplaceCommentFile(m_file, m_password, source, &error);
+        if (replaced) {
+            AutoBackup::fileReplaced();
             MessageBox::info(QStringLiteral("评语库恢复成功！"));
-        else
+        } else {
             MessageBox::error(QStringLiteral("评语库恢复失败！") + QStringLiteral("\r\n") + error);
+        }
     }
     Reconnect(QStringLiteral("无法打开评语库，请重新尝试恢复评语库！"));
     return replaced;
+}
+
+bool DatabaseMaintenance::KeepCurrentFile(const QString &source)
+{
+    const AutoBackup::Outcome copy = AutoBackup::beforeRestore(source);
+    if (copy.status != AutoBackup::Outcome::Status::Failed)
+        return true;
+    // Without the copy the restore could not be undone: the teacher decides, Cancel first.
+    return MessageBox::show(
+               QStringLiteral("无法先保存当前的评语库：") + copy.error +
+                   QStringLiteral("\r\n\r\n") + QStringLiteral("不保存当前的评语库，仍然恢复吗？"),
+               QStringLiteral("确认"), MessageBox::Icon::Warning, MessageBox::Buttons::OkCancel,
+               MessageBox::Result::Cancel) == MessageBox::Result::Ok;
+}
+
+QString DatabaseMaintenance::RestoreQuestion(const QString &source, const QString &current,
+                                             const QString &password)
+{
+    auto line = [](const QString &label, const QDateTime &when, const StoreCounts &counts) {
+        return QStringLiteral("%1（%2）：%3 个班级，%4 名学生，%5 份评语")
+            .arg(label, when.toString(QStringLiteral("yyyy-MM-dd hh:mm")))
+            .arg(counts.classes)
+            .arg(counts.students)
+            .arg(counts.comments);
+    };
+    QString text = QStringLiteral("确信要恢复评语库吗？");
+    const std::optional<StoreCounts> from = ReadStoreCounts(source, password);
+    const std::optional<StoreCounts> now = ReadStoreCounts(current, password);
+    if (from && now) {
+        text += QStringLiteral("\r\n\r\n") + QStringLiteral("当前的评语库将被备份替换：") +
+                QStringLiteral("\r\n") +
+                line(QStringLiteral("备份"), AutoBackup::TimeOfBackup(source), *from) +
+                QStringLiteral("\r\n") +
+                line(QStringLiteral("当前"), QFileInfo(current).lastModified(), *now);
+    }
+    text += QStringLiteral("\r\n\r\n") +
+            QStringLiteral("恢复前，当前的评语库会先保存为一份自动备份，需要时可以再恢复它。");
+    return text;
 }
 
 } // namespace tav

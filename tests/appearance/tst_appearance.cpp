@@ -1,6 +1,7 @@
 // The options dialog, the colour, font and theme commands of the menu "设置" and the About box,
 // driven through the windows and their controls.
 #include "aboutform.h"
+#include "autobackup.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "mytheme.h"
@@ -318,6 +319,35 @@ private slots:
         UserStoreKey store(SettingsKey + PrinterStoreKey);
         QCOMPARE(store.valueType(QStringLiteral("AutoDetect")), UserStoreKey::Type::Integer);
         QCOMPARE(store.integerValue(QStringLiteral("AutoDetect")), 0);
+    }
+
+    void backupOptionsReachTheAutomaticBackups()
+    {
+        Tmainform *w = make();
+        const QString stick = home->file(QStringLiteral("U盘"));
+        DialogService::setDirectoryHandler([stick](QWidget *, const QString &, const QString &,
+                                                   const QString &) { return stick; });
+        bool shownOn = false;
+        scriptOptions([&shownOn](TfrmOptions *d) {
+            shownOn = d->CheckBox_autobackup->isChecked();
+            d->CheckBox_autobackup->setChecked(false);
+            d->SpeedButton_backupfolder->click();
+        });
+        w->mOptionsSettings->trigger();
+        QVERIFY(shownOn);
+        QCOMPARE(UserOptions.AutoBackup, 0);
+        QCOMPARE(UserOptions.AutoBackupFolder, stick);
+        QVERIFY(!AutoBackup::enabled());
+        QCOMPARE(AutoBackup::extraFolder(), stick);
+
+        // An emptied folder is no folder.
+        scriptOptions([](TfrmOptions *d) {
+            d->CheckBox_autobackup->setChecked(true);
+            d->Edit_backupfolder->setText(QStringLiteral("  "));
+        });
+        w->mOptionsSettings->trigger();
+        QVERIFY(AutoBackup::enabled());
+        QVERIFY(AutoBackup::extraFolder().isEmpty());
     }
 
     void plainTextOptionSwitchesTheOpenEditor()

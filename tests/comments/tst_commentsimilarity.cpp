@@ -4,6 +4,8 @@
 
 using namespace tav;
 
+using Passages = QList<QPair<int, int>>;
+
 namespace {
 
 // Four sentences of a library, as the trees insert them.
@@ -28,6 +30,8 @@ private slots:
     void sameSentencesForDifferentStudents();
     void leftOutTextIsNotShared();
     void sharedPassagesStandInTheText();
+    void shareOfTinyPairs_data();
+    void shareOfTinyPairs();
 };
 
 void TestCommentSimilarity::sameSentencesForDifferentStudents()
@@ -94,6 +98,41 @@ void TestCommentSimilarity::sharedPassagesStandInTheText()
     const auto back = similarity.SharedPassages(1, 0);
     QCOMPARE(back.size(), 1);
     QCOMPARE(second.mid(back.at(0).first, back.at(0).second), QStringLiteral("上课认真听讲"));
+}
+
+// Pairs small enough to count by hand, so that another run length or another formula gives
+// another figure: the share is shared runs of four over all distinct runs of the two.
+void TestCommentSimilarity::shareOfTinyPairs_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<Passages>("passages"); // in the first
+
+    // Runs 甲乙丙丁, 乙丙丁戊 against 乙丙丁戊, 丙丁戊己, 丁戊己庚: one of four.
+    QTest::newRow("one run of four in common")
+        << QStringLiteral("甲乙丙丁戊") << QStringLiteral("乙丙丁戊己庚") << 0.25
+        << Passages{{1, 4}};
+    // Two runs of three in common, none of four: nothing shared, nothing marked.
+    QTest::newRow("only runs of three in common")
+        << QStringLiteral("甲乙丙子丁戊己丑") << QStringLiteral("甲乙丙寅丁戊己卯") << 0.0
+        << Passages{};
+    QTest::newRow("the same five characters")
+        << QStringLiteral("甲乙丙丁戊") << QStringLiteral("甲乙丙丁戊") << 1.0 << Passages{{0, 5}};
+}
+
+void TestCommentSimilarity::shareOfTinyPairs()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(double, share);
+    QFETCH(Passages, passages);
+    const CommentSimilarity similarity(
+        {{QStringLiteral("张三"), first}, {QStringLiteral("李四"), second}},
+        CommentSimilarity::StockPhrases(QString()));
+    QCOMPARE(similarity.Share(0, 1), share);
+    QCOMPARE(similarity.Share(1, 0), share);
+    QCOMPARE(similarity.SharedPassages(0, 1), passages);
 }
 
 QTEST_GUILESS_MAIN(TestCommentSimilarity)

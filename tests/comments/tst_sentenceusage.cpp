@@ -43,6 +43,12 @@ void TestSentenceUsage::counts_data()
         << QList<TCommentText>{{QStringLiteral("甲"),
                                 QStringLiteral("上课认真\r\n听讲，积极举手发言。")}}
         << s << 1 << QStringList{QStringLiteral("甲")};
+    // The library's own sentence broken by a blank and over a line still finds the comment
+    // that holds it unbroken.
+    QTest::newRow("blanks inside the library sentence")
+        << QList<TCommentText>{{QStringLiteral("甲"), QStringLiteral("上课认真，积极发言。")},
+                               {QStringLiteral("乙"), QStringLiteral("上课认真。")}}
+        << QStringLiteral("上课认真， 积极\r\n发言。") << 1 << QStringList{QStringLiteral("甲")};
     QTest::newRow("one character")
         << three << QStringLiteral("你") << 1 << QStringList{QStringLiteral("张三")};
     QTest::newRow("blank sentence") << three << QStringLiteral("  ") << 0 << QStringList{};

@@ -1,5 +1,6 @@
 #!/bin/bash
 # Screenshots of the main window under Xvfb, one per theme and working mode:
+#   scripts/build.sh -DTAVORIN_BUILD_PREVIEWS=ON
 #   xvfb-run -a -s "-screen 0 1280x800x24" tests/editor/screenshots.sh BUILD_DIR OUT_DIR
 set -eu
 build=${1:-build}

@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(shape,
                  QStringList({"m_file_changepassword", "m_file_search", "-",
                               "m_File_ExportCurrentStudent", "m_file_exportcurrentclass",
-                              "m_file_pdfclass", "m_file_printclass", "-",
+                              "m_file_pdfclass", "m_file_exporttable", "m_file_printclass", "-",
                               "m_file_printersetup", "m_file_pagesetup", "-", "m_file_exit"}));
         QCOMPARE(child<QToolButton>(w, "btnUndo")->toolTip(), QStringLiteral("撤消上一次操作"));
         QVERIFY(!child<QAction>(w, "BtnSubScript")->isVisible());

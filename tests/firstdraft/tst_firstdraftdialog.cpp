@@ -1,11 +1,11 @@
 // "起草评语" driven through the main window and its dialog, on the tests' own store.
 #include "dialogservice.h"
 #include "firstdraftdialog.h"
-#include "fixture.h"
 #include "mainform.h"
-#include "outputwindow.h"
 #include "scriptedmessagebox.h"
+#include "shownwindow.h"
 #include "stringhelpers.h"
+#include "windowstore.h"
 
 #include <QAbstractButton>
 #include <QAction>

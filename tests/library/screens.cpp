@@ -1,10 +1,10 @@
 // Shows both maintenance windows on a small library and writes <dir>/<name>.png, for looking
 // at the layout and the Chinese text under a real X server.
-#include "../navigation/fixture.h"
 #include "examplemaintenanceform.h"
 #include "mytheme.h"
 #include "scriptedmessagebox.h"
 #include "sentencemaintenanceform.h"
+#include "windowstore.h"
 
 #include <QApplication>
 #include <QDir>

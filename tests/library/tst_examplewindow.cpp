@@ -2,6 +2,7 @@
 #include "examplemaintenanceform.h"
 #include "librarywidgets.h"
 #include "mainform.h"
+#include "richedit.h"
 #include "windowfixture.h"
 
 #include <QComboBox>
@@ -203,6 +204,29 @@ private slots:
     }
 
     // Deleted behind the window's back: the save says so instead of reporting success.
+    // The example editor is the shared one: its undo goes back as far as the comment editor's,
+    // and no further.
+    void undoStopsAtTheEditorsLimit()
+    {
+        open();
+        select(1);
+        for (int i = 0; i < TRichEdit::UndoLimit + 10; ++i) {
+            // Each its own step: neighbouring inserts in one format would merge into one.
+            QTextCharFormat format;
+            format.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
+            window->RTFPY->moveCursor(QTextCursor::End);
+            window->RTFPY->textCursor().insertText(QStringLiteral("字"), format);
+        }
+        int undone = 0;
+        while (window->btnUndo->isEnabled() && undone < 1000) {
+            window->btnUndo->trigger();
+            ++undone;
+        }
+        QCOMPARE(undone, TRichEdit::UndoLimit);
+        QVERIFY(window->RTFPY->toPlainText().contains(QStringLiteral("字")));
+        QVERIFY(window->BtnRedo->isEnabled());
+    }
+
     void saveOfAnExampleThatIsGone()
     {
         open();
@@ -267,7 +291,8 @@ private slots:
         QCOMPARE(test::Labels(window->tvPY), Shown.mid(2));
         if (refused)
             fx->refuse(QStringLiteral("update"), QStringLiteral("remark_example"));
-        QAction *items[] = {window->N1, window->N2, window->N3};
+        QAction *items[] = {window->pmToTopStudent, window->pmToAverageStudent,
+                            window->pmToLaggingStudent};
         items[level]->trigger();
         const int expected = refused ? 1 : level;
         QCOMPARE(storedLevel(7), expected);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../navigation/fixture.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "librarywidgets.h"
 #include "scriptedmessagebox.h"
+#include "windowstore.h"
 
 #include <QStringList>
 #include <QTreeWidget>

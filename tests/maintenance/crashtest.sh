@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 driver=${DRIVER:-build/tests/maintenance_crashdriver}
 kills=${1:-40}
 commands=${2:-compact backup restore}
-[ -x "$driver" ] || { echo "build first: $driver is missing" >&2; exit 2; }
+[ -x "$driver" ] || { echo "build first (scripts/build.sh -DTAVORIN_BUILD_PREVIEWS=ON): $driver is missing" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -1,6 +1,7 @@
 // Compaction, backup and restore of py.dat, run on the data module's connection as the main
 // window runs them.
 #include "appdir.h"
+#include "autobackup.h"
 #include "clock.h"
 #include "connection.h"
 #include "datamodule.h"
@@ -102,6 +103,7 @@ class TestMaintenance : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { AutoBackup::resetSession(); }
     void cleanup() { Clock::reset(); }
 
     void compactionShrinksAndKeepsEveryComment()
@@ -123,6 +125,8 @@ private slots:
                                 .arg(QFileInfo(store.pyDat()).size())));
         QVERIFY(dm().Conn.connected());
         store.verifyEveryComment();
+        // The file as it was before is among the automatic backups too.
+        QCOMPARE(bytesOf(AutoBackup::list().value(0).path), before);
         // Nothing of the work is left beside the file.
         QCOMPARE(QDir(store.home.path()).entryList({QStringLiteral("*.tmp*"), "*.part"}),
                  QStringList());
@@ -287,16 +291,33 @@ private slots:
         store.addClass(7, QStringLiteral("新班"), 2025, 2, QString());
         boxes.clear();
 
+        dm().Conn.close();
+        const QByteArray replaced = bytesOf(store.pyDat());
+        const auto when = [](const QString &path) {
+            return QFileInfo(path).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+        };
+        // What will be replaced, by what: dates and counts of both files.
+        const QString question =
+            QStringLiteral("确信要恢复评语库吗？\r\n\r\n当前的评语库将被备份替换：\r\n"
+                           "备份（%1）：3 个班级，120 名学生，120 份评语\r\n"
+                           "当前（%2）：4 个班级，120 名学生，80 份评语\r\n\r\n"
+                           "恢复前，当前的评语库会先保存为一份自动备份，需要时可以再恢复它。")
+                .arg(when(backup), when(store.pyDat()));
+
         boxes.answer(Result::Ok);
         QVERIFY(DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
-        QCOMPARE(boxes.texts(), QStringList({QStringLiteral("确信要恢复评语库吗？"),
-                                             QStringLiteral("评语库恢复成功！")}));
+        QCOMPARE(boxes.texts(), QStringList({question, QStringLiteral("评语库恢复成功！")}));
         QCOMPARE(boxes.shown().first().defaultButton, Result::Cancel);
         QCOMPARE(boxes.shown().first().caption, QStringLiteral("确认"));
         QCOMPARE(bytesOf(store.pyDat()), bytesOf(backup));
         QVERIFY(dm().Conn.connected());
         store.verifyEveryComment();
         QCOMPARE(store.count(QStringLiteral("select * from class where classid=7")), 0);
+
+        // The replaced file is kept beside the automatic backups, under the restore's time.
+        const QVector<BackupEntry> kept = AutoBackup::list();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(bytesOf(kept.first().path), replaced);
     }
 
     void restoreCancelledAtTheQuestion()
@@ -310,8 +331,11 @@ private slots:
         boxes.clear();
         boxes.answer(Result::Cancel);
         QVERIFY(!DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
-        QCOMPARE(boxes.texts(), QStringList(QStringLiteral("确信要恢复评语库吗？")));
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.last().text.startsWith(QStringLiteral("确信要恢复评语库吗？\r\n")));
         QCOMPARE(bytesOf(store.pyDat()), before);
+        // Nothing replaced, nothing kept.
+        QVERIFY(AutoBackup::list().isEmpty());
         QVERIFY(dm().Conn.connected());
         QCOMPARE(store.count(QStringLiteral("select * from class where classid=7")), 1);
 
@@ -321,11 +345,39 @@ private slots:
         QCOMPARE(boxes.count(), 0);
     }
 
+    void restoreAsksWhenTheCurrentFileCannotBeKept()
+    {
+        Store store;
+        const QString backup = store.backUp();
+        store.addClass(7, QStringLiteral("新班"), 2025, 2, QString());
+        // A file where the folder of the automatic backups should be.
+        store.home.write(AutoBackup::FolderName, "in the way");
+        dm().Conn.close();
+        const QByteArray before = bytesOf(store.pyDat());
+        ScriptedMessageBox boxes;
+        boxes.answer(Result::Ok);
+        boxes.answer(Result::Cancel);
+        QVERIFY(!DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
+        QCOMPARE(boxes.count(), 2);
+        QVERIFY(boxes.last().text.startsWith(QStringLiteral("无法先保存当前的评语库：")));
+        QCOMPARE(boxes.last().defaultButton, Result::Cancel);
+        QCOMPARE(bytesOf(store.pyDat()), before);
+
+        // The teacher goes on without the copy.
+        boxes.clear();
+        boxes.answer(Result::Ok);
+        boxes.answer(Result::Ok);
+        QVERIFY(DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
+        QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
+        QCOMPARE(bytesOf(store.pyDat()), bytesOf(backup));
+    }
+
     void restoreRefusesWhatIsNoBackup_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"truncated backup", "random bytes", "text file", "library file",
-                                 "comment file under another key", "empty file"})
+        for (const char *kind :
+             {"truncated backup", "backup with a damaged page", "random bytes", "text file",
+              "library file", "comment file under another key", "empty file"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
     void restoreRefusesWhatIsNoBackup()
@@ -336,6 +388,13 @@ private slots:
         if (kind == QLatin1String("truncated backup")) {
             const QByteArray whole = bytesOf(store.pyDat());
             writeFile(file, whole.left(whole.size() / 2));
+        } else if (kind == QLatin1String("backup with a damaged page")) {
+            // Every table is there and opens; one byte of a page in the middle is not.
+            QByteArray bytes = bytesOf(store.backUp());
+            const qsizetype pages = bytes.size() / 4096;
+            QVERIFY(pages >= 3);
+            bytes[(pages / 2) * 4096 + 100] ^= 0x5a;
+            writeFile(file, bytes);
         } else if (kind == QLatin1String("random bytes")) {
             QByteArray noise(64 * 1024, Qt::Uninitialized);
             QRandomGenerator gen(13);

@@ -1,10 +1,12 @@
 // The main window's backup and restore commands: the dialogs they open and what the window shows
 // after a restore.
+#include "autobackup.h"
 #include "clock.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "maintenance.h"
+#include "restorelistdialog.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
 #include "settings.h"
@@ -14,8 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QTreeWidget>
 
 using namespace tav;
 using tav::test::ScriptedMessageBox;
@@ -74,10 +78,132 @@ private:
     }
 
 private slots:
+    void init() { AutoBackup::resetSession(); }
     void cleanup()
     {
         DialogService::reset();
         Clock::reset();
+    }
+
+    void aRestoreFromTheListCanBeUndone()
+    {
+        Store store;
+        QDateTime now(QDate(2026, 1, 9), QTime(20, 0));
+        Clock::setNow([&now] { return now; });
+        const QString first = AutoBackup::before(AutoBackup::Occasion::ClassDeletion).path;
+        store.exec(QStringLiteral("update remark set remark=? where classid=1 and id=1"),
+                   {QByteArray("{\\rtf1 tonight}")});
+        now = now.addSecs(3600);
+        auto w = make();
+
+        // Each time the newest backup of the list is chosen; the rows as the teacher sees them.
+        QList<QStringList> rows;
+        DialogService::setExecHandler([&rows](QDialog *d) {
+            auto *list = qobject_cast<TRestoreListDialog *>(d);
+            if (!list)
+                return int(QDialog::Rejected);
+            rows.clear();
+            for (int i = 0; i < list->lvBackups->topLevelItemCount(); ++i) {
+                QStringList row;
+                for (int c = 0; c < list->lvBackups->columnCount(); ++c)
+                    row << list->lvBackups->topLevelItem(i)->text(c);
+                rows << row;
+            }
+            list->lvBackups->setCurrentItem(list->lvBackups->topLevelItem(0));
+            list->btnRestore->click();
+            return list->result();
+        });
+        QString fileDialog;
+        DialogService::setOpenFileHandler(
+            [&](QWidget *, const QString &t, const QString &, const QString &) {
+                fileDialog = t;
+                return QString();
+            });
+        ScriptedMessageBox boxes;
+        boxes.answer(MessageBox::Result::Ok);
+        w->m_xtwh_restore->trigger();
+        QVERIFY(fileDialog.isEmpty());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().mid(0, 2),
+                 (QStringList{QStringLiteral("2026-01-09"), QStringLiteral("20:00:00")}));
+        QCOMPARE(rows.first().mid(3),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1")}));
+        QVERIFY(boxes.shown().first().text.contains(
+            QStringLiteral("备份（2026-01-09 20:00）：1 个班级，2 名学生，1 份评语")));
+        QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
+        QCOMPARE(store.remark(1, 1), QByteArray("{\\rtf1 old}"));
+
+        // The evening's comment is in the copy taken before the restore, now the newest.
+        const QVector<BackupEntry> kept = AutoBackup::list();
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.last().path, first);
+        now = now.addSecs(10);
+        boxes.clear();
+        boxes.answer(MessageBox::Result::Ok);
+        w->m_xtwh_restore->trigger();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first().at(1), QStringLiteral("21:00:00"));
+        QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
+        QCOMPARE(store.remark(1, 1), QByteArray("{\\rtf1 tonight}"));
+        // Undoing is a restore too: what it replaced is kept as well, within the minute.
+        QCOMPARE(AutoBackup::list().size(), 3);
+    }
+
+    void aDamagedBackupIsListedButCannotBeChosen()
+    {
+        Store store;
+        Clock::setNow([] { return QDateTime(QDate(2026, 1, 9), QTime(20, 0)); });
+        const QString good = AutoBackup::before(AutoBackup::Occasion::ClassDeletion).path;
+        const QString damaged =
+            QDir(AutoBackup::folder())
+                .filePath(BackupFolder::NameFor(QDateTime(QDate(2026, 1, 10), QTime(7, 0))));
+        store.home.write(QDir(store.home.path()).relativeFilePath(damaged), "cut off");
+        TRestoreListDialog list(AutoBackup::list(), Store::key());
+        QTreeWidget *rows = list.lvBackups;
+        QCOMPARE(rows->topLevelItemCount(), 2);
+        QCOMPARE(rows->topLevelItem(0)->text(3), QStringLiteral("无法读取"));
+        // The first backup that can be restored is offered.
+        QCOMPARE(list.chosenPath(), good);
+        rows->setCurrentItem(rows->topLevelItem(0));
+        QVERIFY(list.chosenPath().isEmpty());
+        QVERIFY(!list.btnRestore->isEnabled());
+        list.btnRestore->click();
+        QCOMPARE(list.choice(), TRestoreListDialog::Cancelled);
+    }
+
+    void otherFilesAreLookedForWhereTheLastBackupWent()
+    {
+        Store store;
+        const QString stick = store.home.file(QStringLiteral("U盘"));
+        QVERIFY(QDir().mkpath(stick));
+        DialogService::setSaveFileHandler(
+            [&](QWidget *, const QString &, const QString &, const QString &) {
+                return stick + QStringLiteral("/期末");
+            });
+        ScriptedMessageBox boxes;
+        auto w = make();
+        w->m_xtwh_backup->trigger();
+        AutoBackup::before(AutoBackup::Occasion::Compaction);
+
+        bool listed = false;
+        DialogService::setExecHandler([&listed](QDialog *d) {
+            auto *list = qobject_cast<TRestoreListDialog *>(d);
+            listed = list != nullptr;
+            if (list)
+                list->btnOther->click();
+            return d->result();
+        });
+        QString folder;
+        DialogService::setOpenFileHandler(
+            [&](QWidget *, const QString &, const QString &dir, const QString &) {
+                folder = dir;
+                return QString();
+            });
+        boxes.clear();
+        w->m_xtwh_restore->trigger();
+        QVERIFY(listed);
+        QCOMPARE(folder, stick);
+        QCOMPARE(boxes.count(), 0);
     }
 
     void backupProposesADatedNameAndAddsTheExtension()

@@ -2,9 +2,11 @@
 // layout and the Chinese text under a real X server.
 #include "addclassdialog.h"
 #include "addstudentdialog.h"
+#include "classlistimportdialog.h"
 #include "classmaintenancedialog.h"
 #include "classpicker.h"
-#include "fixture.h"
+#include "commentimportdialog.h"
+#include "dialogstore.h"
 #include "mytheme.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
@@ -47,7 +49,7 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(editor);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     test::ScriptedMessageBox box;
-    test::Store store;
+    test::DialogStore store;
     MyTheme.InterfaceColor = 0xFFF5F5;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王丽华"));
     store.addClass(2, QStringLiteral("三年级(4)班"), 2014, 2, QStringLiteral("李建国"));
@@ -124,6 +126,20 @@ int main(int argc, char **argv)
         wizard.findChild<QSpinBox *>(QStringLiteral("edit_year_new"))->setValue(2016);
         wizard.findChild<QPushButton *>(QStringLiteral("BitBtn_next"))->click();
         ok &= save(&wizard, dir, QStringLiteral("upgrade_refused"));
+    }
+    {
+        // Class 1 already has 张三 and 李四's numbers: some rows of the list are skipped.
+        TClassListImportDialog form(ReadTableFile(QStringLiteral(TABLE_FIXTURES "/classlist.xlsx")),
+                                    QStringLiteral("/home/teacher/文档/三年级（2）班名单.xlsx"),
+                                    dm().Query, 1);
+        ok &= save(&form, dir, QStringLiteral("import_classlist"));
+    }
+    {
+        TableSheet sheet = ParseTableText(QStringLiteral(
+            "学号\t姓名\t期末评语\n1\t张三\t张三：\n2\t李四\t该生上课认真听讲，作业书写工整。\n"
+            "3\t王五\t热爱劳动，乐于助人。\n9\t赵六\t积极参加课外活动。\n"));
+        TCommentImportDialog form({sheet}, QStringLiteral("剪贴板"), dm().Query, 1, false, QFont());
+        ok &= save(&form, dir, QStringLiteral("import_comments"));
     }
     return ok ? 0 : 1;
 }

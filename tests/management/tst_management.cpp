@@ -1,10 +1,11 @@
 #include "addclassdialog.h"
 #include "addstudentdialog.h"
+#include "autobackup.h"
 #include "classmaintenancedialog.h"
 #include "classpicker.h"
 #include "classtree.h"
 #include "clock.h"
-#include "fixture.h"
+#include "dialogstore.h"
 #include "formhelpers.h"
 #include "scriptedmessagebox.h"
 #include "selection.h"
@@ -23,7 +24,7 @@
 
 using namespace tav;
 using test::ScriptedMessageBox;
-using test::Store;
+using Store = test::DialogStore;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
 
@@ -539,6 +540,7 @@ void TestManagement::deleteCurrentClassRefusedAfterQuestion()
     QCOMPARE(box.count(), 2);
     QCOMPARE(box.shown().at(0).caption, QStringLiteral("询问"));
     QCOMPARE(box.last().text, QStringLiteral("对不起，您正在使用该班级，无法删除！"));
+    QVERIFY(AutoBackup::list().isEmpty());
     QCOMPARE(box.last().caption, QStringLiteral("提示信息"));
     QCOMPARE(box.last().icon, Icon::Information);
     QCOMPARE(store.count(QStringLiteral("select * from class")), 1);
@@ -575,6 +577,11 @@ void TestManagement::deleteClassRemovesStudentsAndComments()
     QCOMPARE(store.count(QStringLiteral("select * from remark where classid=2")), 0);
     QCOMPARE(store.count(QStringLiteral("select * from student")), 4);
     QCOMPARE(store.count(QStringLiteral("select * from remark")), 2);
+    // The deleted class is still in the automatic backup taken just before.
+    const QVector<BackupEntry> backups = AutoBackup::list();
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(ReadStoreCounts(backups.first().path, Store::key()).value_or(StoreCounts()).classes,
+             3);
 
     QCOMPARE(labels(tree), (QStringList{QStringLiteral("2016年度 上学期 甲班"),
                                         QStringLiteral("2014年度 上学期 丙班")}));

@@ -1,6 +1,6 @@
 // The student information window, driven by its controls on stores made here.
 #include "dialogservice.h"
-#include "fixture.h"
+#include "dialogstore.h"
 #include "formfont.h"
 #include "richedit.h"
 #include "rtfreader.h"
@@ -27,7 +27,7 @@
 using namespace tav;
 using test::named;
 using test::ScriptedMessageBox;
-using test::Store;
+using Store = test::DialogStore;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
 

@@ -1,7 +1,8 @@
 // The class upgrade wizard, driven by its controls on stores made here.
+#include "autobackup.h"
 #include "classtree.h"
 #include "clock.h"
-#include "fixture.h"
+#include "dialogstore.h"
 #include "scriptedmessagebox.h"
 #include "upgradewizard.h"
 
@@ -19,7 +20,7 @@
 using namespace tav;
 using test::named;
 using test::ScriptedMessageBox;
-using test::Store;
+using Store = test::DialogStore;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
 
@@ -146,10 +147,14 @@ private slots:
         progress.clear();
         store->addClass(1, QStringLiteral("三(2)班"), 2005, 2, QStringLiteral("王老师"));
         store->addClass(4, QStringLiteral("空班"), 2004, 1, QStringLiteral("李老师"));
+        // One commit for the class: a commit waits for the disk, sixty students take a hundred
+        // and twenty of them one by one.
+        dm().Conn.beginTrans();
         for (int id = 1; id <= 60; ++id) {
             store->addStudent(1, id, QStringLiteral("学生%1").arg(id));
             store->addRemark(1, id, comment(id));
         }
+        dm().Conn.commitTrans();
     }
 
     void cleanup()
@@ -334,6 +339,11 @@ private slots:
                                              "classname='空班' and classyear=2005")),
                  1);
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=5")), 0);
+        // The store as it was before the upgrade is kept.
+        const QVector<BackupEntry> backups = AutoBackup::list();
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(
+            ReadStoreCounts(backups.first().path, Store::key()).value_or(StoreCounts()).classes, 2);
     }
 
     void incompleteTargetIsRefusedAfterTheConfirmation()
@@ -370,6 +380,7 @@ private slots:
         QVERIFY(named<QProgressBar>(wizard.get(), "Gauge1")->isHidden());
         QVERIFY(wizard->isVisible());
         QCOMPARE(dump(), before);
+        QVERIFY(AutoBackup::list().isEmpty());
     }
 
     void aLeftoverScratchTableIsNoObstacle()

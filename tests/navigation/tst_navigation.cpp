@@ -7,7 +7,6 @@
 #include "classoverviewdialog.h"
 #include "classpicker.h"
 #include "dialogservice.h"
-#include "fixture.h"
 #include "mainform.h"
 #include "rtfreader.h"
 #include "scriptedmessagebox.h"
@@ -16,6 +15,7 @@
 #include "studentinfodialog.h"
 #include "studentpicker.h"
 #include "upgradewizard.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -928,11 +928,16 @@ private slots:
     void loadAfterABigPasteShowsItsOwnProgress()
     {
         fourStudents();
-        QApplication::clipboard()->setText(QString(300 * 1024, QLatin1Char('x')));
+        // Longer than a piece on its first line, so that a piece also ends within a line; short
+        // lines after it, as one line of the whole size takes the editor many seconds to lay out.
+        QString big = QString(40 * 1024, QLatin1Char('x')) + QLatin1Char('\n');
+        while (big.size() < 300 * 1024)
+            big += QString(63, QLatin1Char('y')) + QLatin1Char('\n');
+        QApplication::clipboard()->setText(big);
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         window->BtnPaste->trigger();
-        QCOMPARE(text().size(), 300 * 1024);
+        QCOMPARE(text().size(), big.size());
         int maximum = 0;
         QTimer::singleShot(0, window.get(), [&] { maximum = window->ProgressBar->maximum(); });
         window->LoadSentencePanels();

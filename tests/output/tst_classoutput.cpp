@@ -2,17 +2,17 @@
 #include "classprintdialog.h"
 #include "clock.h"
 #include "dialogservice.h"
-#include "fixture.h"
 #include "mainform.h"
 #include "opener.h"
-#include "outputwindow.h"
 #include "printerplatform.h"
 #include "richedit.h"
 #include "rtfwriter.h"
 #include "safefile.h"
 #include "scriptedmessagebox.h"
+#include "shownwindow.h"
 #include "stringhelpers.h"
 #include "userstore.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,15 +1,15 @@
 // Exporting the current student's comment and the whole class, read back from the files.
 #include "appdir.h"
-#include "fixture.h"
 #include "language.h"
 #include "mainform.h"
 #include "opener.h"
-#include "outputwindow.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "safefile.h"
 #include "scriptedmessagebox.h"
+#include "shownwindow.h"
 #include "stringhelpers.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,16 +3,16 @@
 #include "appdir.h"
 #include "brivel.h"
 #include "dialogservice.h"
-#include "fixture.h"
 #include "mainform.h"
 #include "mytheme.h"
-#include "outputwindow.h"
 #include "pagelayout.h"
 #include "profilefile.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
+#include "shownwindow.h"
 #include "userstore.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QFile>

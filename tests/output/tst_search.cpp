@@ -1,9 +1,9 @@
 // The find dialog over the sentence trees and the example viewers, driven by control name.
 #include "finddialog.h"
-#include "fixture.h"
 #include "mainform.h"
-#include "outputwindow.h"
 #include "scriptedmessagebox.h"
+#include "shownwindow.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QCheckBox>

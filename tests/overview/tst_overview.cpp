@@ -2,12 +2,12 @@
 #include "classoverviewdialog.h"
 #include "classpicker.h"
 #include "dialogservice.h"
-#include "fixture.h"
 #include "mainform.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
 #include "sentenceusedelegate.h"
 #include "stringhelpers.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -607,17 +607,19 @@ void TestRtf::writerKeepsGbkForOldReaders()
     QTextDocument doc;
     QTextCharFormat f;
     f.setFontFamilies(QStringList{QString::fromUtf8("宋体")});
-    QTextCursor(&doc).insertText(QString::fromUtf8("中文评语 ok 𠀀"), f);
+    // "ï" has no GBK code: GB18030 gives it four bytes, of which no old reader can use half.
+    QTextCursor(&doc).insertText(QString::fromUtf8("中文评语 ok 𠀀 naïve"), f);
     const QByteArray rtf = WriteRtf(&doc);
     QVERIFY(rtf.contains("\\ansicpg936"));
     QVERIFY(rtf.contains("\\fcharset134 \\'cb\\'ce\\'cc\\'e5;"));
     QVERIFY(rtf.contains("\\u20013\\'d6\\'d0"));
     QVERIFY(rtf.contains("\\u-10176??\\u-9216??"));
+    QVERIFY(rtf.contains("na\\u239??ve"));
 
     // A reader that does not know \u sees only the GBK bytes after each one.
     QString stripped = QString::fromLatin1(rtf);
     stripped.remove(QRegularExpression(QStringLiteral("\\\\uc?-?[0-9]+")));
-    QCOMPARE(RtfToPlainText(stripped.toLatin1()), QString::fromUtf8("中文评语 ok ????"));
+    QCOMPARE(RtfToPlainText(stripped.toLatin1()), QString::fromUtf8("中文评语 ok ???? na??ve"));
 }
 
 void TestRtf::insertRtfJoinsCursorParagraph()

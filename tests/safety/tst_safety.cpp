@@ -1,7 +1,6 @@
 // Nothing the teacher writes is lost: drafts that survive a killed process, a failed save that
 // keeps the teacher in place, edits that stay flagged, one program per data directory, a
 // read-only store said at once, and the indexes of a large store.
-#include "../navigation/fixture.h"
 #include "classpicker.h"
 #include "dialogservice.h"
 #include "instancelock.h"
@@ -14,6 +13,7 @@
 #include "storeindexes.h"
 #include "stringhelpers.h"
 #include "studentpicker.h"
+#include "windowstore.h"
 
 #include <QAction>
 #include <QApplication>

@@ -65,6 +65,8 @@ void TestSettings::defaultsWithoutFile()
     // The language file comes with the program, not from the data directory.
     QCOMPARE(UserOptions.LanguageDlgPath, ResourceDir() + "/lan.dlg");
     QCOMPARE(UserOptions.DatabasePassword, QStringLiteral("kestrapin"));
+    QCOMPARE(UserOptions.AutoBackup, 1);
+    QVERIFY(UserOptions.AutoBackupFolder.isEmpty());
     QCOMPARE(MyTheme.InterfaceColor, 0xFFF5F5u);
     QCOMPARE(MyTheme.ExampleColor, 0xFFFFFFu);
 }
@@ -170,6 +172,9 @@ void TestSettings::saveWritesAllAndRereads()
     UserOptions.wordselectmode = 1;
     UserOptions.Teacherfont.name = QStringLiteral("宋体");
     UserOptions.Teacherfont.size = 15;
+    UserOptions.AutoBackup = 0;
+    UserOptions.AutoBackupFolder = QStringLiteral("/media/王老师/U盘/备份");
+    UserOptions.LastBackupFolder = QStringLiteral("/home/王老师/期末");
     MyTheme.ThemeName = QStringLiteral("Stripes");
     SaveSettings();
 
@@ -186,6 +191,9 @@ void TestSettings::saveWritesAllAndRereads()
     QCOMPARE(UserOptions.wordselectmode, 1);
     QCOMPARE(UserOptions.Teacherfont.name, QStringLiteral("宋体"));
     QCOMPARE(UserOptions.Teacherfont.size, 15);
+    QCOMPARE(UserOptions.AutoBackup, 0);
+    QCOMPARE(UserOptions.AutoBackupFolder, QStringLiteral("/media/王老师/U盘/备份"));
+    QCOMPARE(UserOptions.LastBackupFolder, QStringLiteral("/home/王老师/期末"));
     QCOMPARE(UserOptions.DatabasePassword, QStringLiteral("other key"));
     QCOMPARE(MyTheme.ThemeName, QStringLiteral("Stripes"));
 

@@ -11,6 +11,7 @@
 #include "userpassword.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,9 @@ struct Run
     bool windowShown = false;
     bool logonAsked = false;
     int exitCode = -1;
+    // The exit's last work ran, and the window was gone by then.
+    bool lastWorkRan = false;
+    bool windowGoneFirst = false;
 };
 
 Run runStartup(bool logonPasses = true)
@@ -35,8 +39,10 @@ Run runStartup(bool logonPasses = true)
         SetDm(std::make_unique<Tdm>());
         dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
     };
-    parts.createMainWindow = [&run]() -> QWidget * {
+    QPointer<QWidget> created;
+    parts.createMainWindow = [&run, &created]() -> QWidget * {
         auto *window = new QWidget;
+        created = window;
         QTimer::singleShot(0, window, [&run, window] {
             run.windowShown = window->isVisible();
             QApplication::quit();
@@ -47,6 +53,10 @@ Run runStartup(bool logonPasses = true)
     parts.runLogon = [&run, logonPasses] {
         run.logonAsked = true;
         return logonPasses;
+    };
+    parts.afterMainWindow = [&run, &created] {
+        run.lastWorkRan = true;
+        run.windowGoneFirst = created.isNull();
     };
     run.exitCode = RunStartup(parts);
     SetDm(nullptr);
@@ -78,6 +88,8 @@ void TestStartup::noPasswordGoesStraightToWindow()
     QVERIFY(!run.logonAsked);
     QCOMPARE(boxes.count(), 0);
     QVERIFY(GeneralVar.StartupComplete);
+    QVERIFY(run.lastWorkRan);
+    QVERIFY(run.windowGoneFirst);
     // Hints show at once, also under a theme.
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
     QWidget themed;
@@ -111,6 +123,7 @@ void TestStartup::failedLogonEndsWithoutWindow()
     const Run run = runStartup(false);
     QVERIFY(run.logonAsked);
     QVERIFY(!run.windowShown);
+    QVERIFY(!run.lastWorkRan);
 }
 
 // A store held by another program at start cannot give its password: the logon is asked all

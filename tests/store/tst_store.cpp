@@ -3,6 +3,8 @@
 #include "datamodule.h"
 #include "librarysource.h"
 #include "records.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
 #include "testdirs.h"
@@ -98,6 +100,7 @@ private slots:
     void saveRemarkInsertsOnceThenUpdates();
     void transactionCommitsOrRollsBack();
     void transactionWaitsForAnotherWriter();
+    void recoveryCopyGoesWithASaveDuringItsWrite();
     void deleteStudentRecords();
     void maxIds();
     void studentNumberUniqueInClass();
@@ -565,8 +568,9 @@ void TestStore::navigationAfterOnlyStudentDeleted()
 void TestStore::saveRemarkInsertsOnceThenUpdates()
 {
     Store s;
+    // Student 7 of class 3: an id swapped with the other lands somewhere else.
     QBuffer empty;
-    LoadRemark(s.dm.Query, empty, 1, 1);
+    LoadRemark(s.dm.Query, empty, 7, 3);
     QCOMPARE(empty.size(), 0);
 
     const QByteArray first = "{\\rtf1 \\'d5\\'c5 first}\r\n";
@@ -574,10 +578,10 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     in.open(QIODevice::ReadOnly);
     {
         Transaction transaction(s.dm.Conn);
-        SaveRemark(s.dm.Query, in, 1, 1);
+        SaveRemark(s.dm.Query, in, 7, 3);
         transaction.commit();
     }
-    QCOMPARE(s.count("select * from remark where id=? and classid=?", {1, 1}), 1);
+    QCOMPARE(s.count("select * from remark where id=? and classid=?", {7, 3}), 1);
 
     QByteArray second(2048, 'x');
     second[0] = '\0'; // every byte travels
@@ -586,7 +590,7 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     in2.seek(100); // the whole stream counts, wherever it stands
     {
         Transaction transaction(s.dm.Conn);
-        SaveRemark(s.dm.Query, in2, 1, 1);
+        SaveRemark(s.dm.Query, in2, 7, 3);
         transaction.commit();
     }
     QCOMPARE(s.count("select * from remark"), 1);
@@ -597,10 +601,12 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     QBuffer out;
     out.open(QIODevice::ReadWrite);
     out.write("old content that must go");
-    LoadRemark(other.Query, out, 1, 1);
+    LoadRemark(other.Query, out, 7, 3);
     QCOMPARE(out.pos(), 0);
     QCOMPARE(out.data(), second);
-    LoadRemark(other.Query, out, 2, 1); // another student: empty
+    LoadRemark(other.Query, out, 3, 7); // the ids the other way round: nobody's comment
+    QCOMPARE(out.size(), 0);
+    LoadRemark(other.Query, out, 2, 3); // another student: empty
     QCOMPARE(out.size(), 0);
 }
 
@@ -682,6 +688,34 @@ void TestStore::transactionWaitsForAnotherWriter()
     QCOMPARE(failure, QString());
     QVERIFY(done.tryAcquire());
     QCOMPARE(s.count("select * from remark"), 2);
+}
+
+// A save's own transaction takes the recovery row with it; a write still on its way to the
+// file then lands after the save, and must go again, or the next start offers a stale copy.
+void TestStore::recoveryCopyGoesWithASaveDuringItsWrite()
+{
+    Store s;
+    RecoveryStore(s.dm.Conn).EnsureTable();
+    RecoveryWriter writer([&s] { return &s.dm.Conn; },
+                          [] { return std::optional<QByteArray>(QByteArray("unsaved")); });
+    const QString rows = QStringLiteral("select * from draft where classid=? and id=?");
+
+    // Without a save the write lands and stays.
+    writer.Changed(3, 8);
+    writer.WriteNow();
+    writer.Settle();
+    QCOMPARE(s.count(rows, {3, 8}), 1);
+    QVERIFY(writer.hasRow());
+
+    // Change, write now, save before the write is known to be done, settle: no row.
+    writer.Changed(3, 7);
+    writer.WriteNow();
+    writer.Saved();
+    writer.Settle();
+    QCOMPARE(s.count(rows, {3, 7}), 0);
+    QVERIFY(!writer.hasRow());
+    QVERIFY(!writer.pending());
+    QCOMPARE(s.count(rows, {3, 8}), 1); // the other student's copy was never given up
 }
 
 void TestStore::deleteStudentRecords()

@@ -8,9 +8,9 @@
 namespace tav::test {
 
 // The test's own py.dat, reached through the program-wide data module as the dialogs do.
-struct Store : StoreFixture
+struct DialogStore : StoreFixture
 {
-    Store() { open(); }
+    DialogStore() { open(); }
 };
 
 // A control of a window, found by its name.
