@@ -362,7 +362,8 @@ private slots:
         change(dialog, QStringLiteral("Secret1"), QString(), QString());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
         QCOMPARE(storedPassword(), QString());
-        QCOMPARE(ReadUserPassword(), QString()); // the start-up skips the logon
+        QCOMPARE(ReadUserPassword(),
+                 std::optional<QString>(QString())); // the start-up skips the logon
     }
 
     // Without a browser the links say so and show the address; with one they stay quiet.
