@@ -53,9 +53,68 @@ QList<TCommentText> WrittenComments(const QList<TStudentComment> &students)
     return written;
 }
 
+TEarlierComments LoadEarlierComments(Query &query, qint32 classId, bool byName)
+{
+    // Earlier: a smaller school year, or the same year's first term before its second.
+    const QString earlier =
+        QStringLiteral(" and (c.classyear<k.classyear or (c.classyear=k.classyear and "
+                       "c.term<k.term)) order by c.classyear, c.term");
+    query.setSql(
+        byName ? QStringLiteral("select s.id as sid, r.remark from student s, class k, student o, "
+                                "remark r, class c where s.classid=? and k.classid=s.classid and "
+                                "o.name=s.name and o.classid<>s.classid and r.id=o.id and "
+                                "r.classid=o.classid and c.classid=r.classid") +
+                     earlier
+               : QStringLiteral("select s.id as sid, r.remark from student s, class k, remark r, "
+                                "class c where s.classid=? and k.classid=s.classid and "
+                                "r.id=s.id and r.classid<>s.classid and c.classid=r.classid") +
+                     earlier);
+    query.bind(classId);
+    query.open();
+    TEarlierComments found;
+    for (query.first(); !query.eof(); query.next()) {
+        const QByteArray remark = query.fieldByName(QStringLiteral("remark")).asBytes();
+        if (remark.isEmpty())
+            continue;
+        found[query.fieldByName(QStringLiteral("sid")).asInteger()].append(RtfToPlainText(remark));
+    }
+    query.close();
+    return found;
+}
+
+namespace {
+
+// A stored comment keeps CR LF; the viewers count one character per line break, and the
+// passages are shown there.
+QString OneCharacterLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QList<TStudentComment> WithViewerLineBreaks(QList<TStudentComment> students)
+{
+    for (TStudentComment &student : students)
+        student.Text = OneCharacterLineBreaks(student.Text);
+    return students;
+}
+
+QString Letters(const QString &text)
+{
+    QString kept;
+    for (const QChar c : text) {
+        if (!c.isSpace() && !c.isPunct() && !c.isSymbol())
+            kept.append(c);
+    }
+    return kept;
+}
+
+} // namespace
+
 ClassOverview::ClassOverview(QList<TStudentComment> students, const QString &teacher,
-                             double threshold)
-    : m_students(std::move(students)),
+                             double threshold, const TEarlierComments &earlier)
+    : m_students(WithViewerLineBreaks(std::move(students))),
       m_similarity(WrittenComments(m_students), CommentSimilarity::StockPhrases(teacher))
 {
     for (const TStudentComment &student : std::as_const(m_students)) {
@@ -76,8 +135,31 @@ ClassOverview::ClassOverview(QList<TStudentComment> students, const QString &tea
             continue;
         Row &row = m_rows[r];
         const int closest = m_similarity.Closest(comment, &row.Share);
-        row.Closest = closest < 0 ? -1 : m_rowOfComment.at(closest);
-        row.Similar = closest >= 0 && row.Share >= threshold;
+        if (closest < 0 || row.Share < kLeastShownShare) {
+            row.Closest = -1;
+        } else {
+            row.Closest = m_rowOfComment.at(closest);
+            row.Similar = row.Share >= threshold;
+        }
+
+        const QStringList before = earlier.value(row.StudentId);
+        if (before.isEmpty())
+            continue;
+        // The student's own comments, measured as classmates' are.
+        const TStudentComment &mine = m_students.at(r);
+        QList<TCommentText> own{{mine.Name, mine.Text}};
+        for (const QString &text : before)
+            own.append({mine.Name, text});
+        const CommentSimilarity measure(own, CommentSimilarity::StockPhrases(teacher));
+        const QString letters = Letters(mine.Text);
+        for (int e = 1; e < own.size(); ++e) {
+            row.EarlierShare = qMax(row.EarlierShare, measure.Share(0, e));
+            if (!letters.isEmpty() && Letters(own.at(e).Text) == letters)
+                row.SameAsEarlier = true;
+        }
+        row.LikeEarlier = row.SameAsEarlier || row.EarlierShare >= threshold;
+        if (row.LikeEarlier)
+            ++m_likeEarlier;
     }
     m_pairs = int(m_similarity.PairsAtLeast(threshold).size());
 }
@@ -88,11 +170,14 @@ QString ClassOverview::Summary() const
     for (const Row &row : m_rows)
         total += row.Length;
     const int average = m_written ? int(std::lround(double(total) / m_written)) : 0;
-    return QStringLiteral("已写 %1/%2 人，平均 %3 字，%4 对评语相似")
-        .arg(m_written)
-        .arg(m_rows.size())
-        .arg(average)
-        .arg(m_pairs);
+    QString summary = QStringLiteral("已写 %1/%2 人，平均 %3 字，%4 对评语相似")
+                          .arg(m_written)
+                          .arg(m_rows.size())
+                          .arg(average)
+                          .arg(m_pairs);
+    if (m_likeEarlier > 0)
+        summary += QStringLiteral("，%1 份与以前的评语相似").arg(m_likeEarlier);
+    return summary;
 }
 
 QList<QPair<int, int>> ClassOverview::SharedPassages(int row, int other) const

@@ -121,8 +121,10 @@ SentenceFile::Content SentenceFile::Parse(QByteArray bytes)
     int previousLevel = 0;
     bool first = true;
     qsizetype pos = 0;
+    int lineNumber = 0;
     const qsizetype size = text.size();
     while (pos < size) {
+        ++lineNumber;
         qsizetype end = pos;
         while (end < size && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
             ++end;
@@ -146,6 +148,8 @@ SentenceFile::Content SentenceFile::Parse(QByteArray bytes)
         const int level = first ? 0 : depth;
         if (level > previousLevel + 1) {
             content.complete = false;
+            content.errorLine = lineNumber;
+            content.errorText = kept.toString();
             break;
         }
         first = false;
@@ -163,12 +167,16 @@ SentenceFile::Content SentenceFile::Read(const QString &path)
     if (!file.open(QIODevice::ReadOnly)) {
         Content failed;
         failed.complete = false;
+        failed.errorText = file.errorString();
         return failed;
     }
     const QByteArray bytes = file.readAll();
     Content content = Parse(bytes);
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
         content.complete = false;
+        content.errorLine = 0;
+        content.errorText = file.errorString();
+    }
     return content;
 }
 

@@ -20,6 +20,10 @@ public:
         bool complete = true;
         // Lines (counted from 1) of a UTF-8 file that are not valid UTF-8: left out.
         QList<int> badLines;
+        // Where an incomplete reading stopped: the line (from 1) and its text, trimmed; 0 and
+        // the system's reason instead when the file itself could not be read.
+        int errorLine = 0;
+        QString errorText;
     };
 
     // Reads the bytes of a file. GBK (as GB18030) unless the bytes are UTF-8: a byte-order

@@ -78,6 +78,7 @@ Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
     ConnectRecovery();
     CreateOverviewCommands();
     CreateTableCommands();
+    CreateKeyboardCommands();
     FormCreate();
 }
 

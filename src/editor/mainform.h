@@ -191,6 +191,8 @@ public:
     void m_file_searchClick();
     void FindDialogShow();
     void FindDialogFind();
+    void FindDialogInsert();
+    void FindDialogClosed();
     void btnExportCurrentStudentClick();
     void btnExportCurrentClassClick();
     void m_file_printersetupClick();
@@ -287,6 +289,9 @@ public:
     QAction *m_select_first = nullptr;
     QAction *m_select_last = nullptr;
     QAction *m_select_mode = nullptr;
+    QMenu *m_select_category = nullptr;
+    QList<QAction *> m_categoryActions;
+    QAction *m_select_editor = nullptr;
     QAction *m_select_compose = nullptr;
     QAction *BtnCompose = nullptr;
     QMenu *m_select_Pyk = nullptr;
@@ -510,6 +515,15 @@ private:
     void OpenRecoveryStudent(const TRecoveryCopy &draft);
     void PutRecoveryInEditor(const TRecoveryCopy &draft);
     void InsertSentence(QTreeWidget *tree, int mode);
+    // Puts a tree's sentence in at the caret and says so in the status bar.
+    void InsertTreeSentence(QTreeWidget *tree, QTreeWidgetItem *node);
+    // Keyboard writing: a category's tree by its number, and Enter or Space in a tree.
+    void CreateKeyboardCommands();
+    void ShowCategory(int index);
+    void InsertFromKeyboard(QTreeWidget *tree);
+    // The first steps shown in the empty editor while no student is current.
+    QString FirstStepsText() const;
+    void UpdateFirstSteps();
     void SwitchLibrary(int pykType);
     // The check mark on the library item of PykType.
     void ShowLibraryCheck();

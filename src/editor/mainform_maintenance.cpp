@@ -48,10 +48,9 @@ void Tmainform::m_xtwh_compactdatabaseClick()
 void Tmainform::m_xtwh_backupClick()
 {
     DatabaseMaintenance(dm().Conn).Backup([this](const QString &proposal) {
-        QString chosen = DialogService::getSaveFileName(
-            this, QStringLiteral("评语库备份"), proposal, QStringLiteral("评语库备份文件(*.bkp)"));
-        if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
-            chosen += QStringLiteral(".bkp");
+        const QString chosen = DialogService::getSaveFileName(
+            this, QStringLiteral("评语库备份"), proposal, QStringLiteral("评语库备份文件(*.bkp)"),
+            QStringLiteral(".bkp"));
         if (!chosen.isEmpty())
             UserOptions.LastBackupFolder = QFileInfo(chosen).absolutePath();
         return chosen;

@@ -28,6 +28,19 @@ void Tmainform::m_bjgl_addClick()
 {
     TForm_bjgl_tjbj dialog(this);
     DialogService::exec(&dialog);
+    // The first class of a new store, or one added while none was chosen, is the one to fill.
+    if (dialog.AddedClassId() > 0 && !IsClassSelected(StudentInfo)) {
+        TStudentInfo added;
+        added.ClassId = dialog.AddedClassId();
+        added.ClassName = dialog.AddedClass().ClassName;
+        added.ClassYear = dialog.AddedClass().ClassYear;
+        added.Term = dialog.AddedClass().Term;
+        added.Teacher = dialog.AddedClass().Teacher;
+        added.StudentId = -1;
+        StudentInfo = added;
+        EnterCurrentClass();
+        return;
+    }
     UpdateNavigationCommands();
 }
 

@@ -190,7 +190,7 @@ void Tmainform::CreateMenus()
     m_bjgl_xsgl =
         MakeAction(QStringLiteral("m_bjgl_xsgl"), QStringLiteral("学生信息管理"), {}, "xsgl");
     m_bjgl_add =
-        MakeAction(QStringLiteral("m_bjgl_add"), QStringLiteral("添加班级"), {}, "addclass");
+        MakeAction(QStringLiteral("m_bjgl_add"), QStringLiteral("添加班级(&N)"), {}, "addclass");
     m_bjgl_delete = MakeAction(QStringLiteral("m_bjgl_delete"), QStringLiteral("班级信息维护"));
     m_bjgl_upgrade =
         MakeAction(QStringLiteral("m_bjgl_upgrade"), QStringLiteral("班级升级向导"), {}, "upgrade");
@@ -305,7 +305,7 @@ void Tmainform::CreateToolbars()
 
     Toolbar1 = makeToolBar(QStringLiteral("Toolbar1"), row);
     ToolButton_Changepassword = MakeAction(QStringLiteral("ToolButton_Changepassword"),
-                                           QStringLiteral("修改密码"), {}, "password");
+                                           QStringLiteral("更改密码"), {}, "password");
     ToolButton_PageSetup = MakeAction(QStringLiteral("ToolButton_PageSetup"),
                                       QStringLiteral("页面设置"), {}, "pagesetup");
     btnPrint = MakeAction(QStringLiteral("btnPrint"), QStringLiteral("打印"),

@@ -234,6 +234,7 @@ void Tmainform::StepStudent(StepKind kind)
 
 void Tmainform::UpdateNavigationCommands()
 {
+    UpdateFirstSteps();
     const bool classSelected = IsClassSelected(StudentInfo);
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
     SetEnabled({m_select_overview, ToolButton_overview}, classSelected);
@@ -331,6 +332,7 @@ void Tmainform::EnterNoStudentState()
     RTFPY->setModified(false);
     // The earlier comments belong to a student who is no longer current (or no longer exists).
     RTFOldPY->clear();
+    UpdateFirstSteps();
 }
 
 } // namespace tav

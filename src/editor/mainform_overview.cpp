@@ -56,10 +56,13 @@ void Tmainform::m_select_overviewClick()
     if (!IsClassSelected(StudentInfo))
         return;
     QList<TStudentComment> students;
+    TEarlierComments earlier;
     {
         Query query(&dm().Conn);
         students =
             LoadClassComments(query, StudentInfo.ClassId, UserOptions.DefaultStudentSortMode);
+        earlier = LoadEarlierComments(query, StudentInfo.ClassId,
+                                      UserOptions.thewaytoidentifystudent != 0);
     }
     const TClassInfo info{StudentInfo.ClassId, StudentInfo.ClassName, StudentInfo.ClassYear,
                           StudentInfo.Term, StudentInfo.Teacher};
@@ -73,7 +76,7 @@ void Tmainform::m_select_overviewClick()
             next.StudentName = name;
             return ShowChosenStudent(next);
         },
-        this);
+        this, std::move(earlier));
     DialogService::exec(&dialog);
     // The target length may have changed in the window.
     m_lengthTarget = TOverviewSettings::Load();

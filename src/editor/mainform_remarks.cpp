@@ -254,8 +254,12 @@ bool Tmainform::SaveComment()
     RTFPY->setModified(false);
     RTFPY->setFocus();
     RecountSentenceUse();
-    MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
-                     MessageBox::Icon::Information);
+    if (UserOptions.ShowSaveMessages != 0) {
+        MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+                         MessageBox::Icon::Information);
+    } else {
+        ShowHintInStatusBar(QStringLiteral("保存成功！（%1）").arg(StudentInfo.StudentName));
+    }
     return true;
 }
 

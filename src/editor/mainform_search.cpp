@@ -5,6 +5,7 @@
 #include "messagebox.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -16,6 +17,8 @@ void Tmainform::m_file_searchClick()
         FindDialog = new TFindDialog(this);
         connect(FindDialog, &TFindDialog::shown, this, &Tmainform::FindDialogShow);
         connect(FindDialog, &TFindDialog::findNext, this, &Tmainform::FindDialogFind);
+        connect(FindDialog, &TFindDialog::insertFound, this, &Tmainform::FindDialogInsert);
+        connect(FindDialog, &TFindDialog::closed, this, &Tmainform::FindDialogClosed);
     }
     if (FindDialog->isVisible()) {
         FindDialog->activateWindow();
@@ -28,6 +31,25 @@ void Tmainform::m_file_searchClick()
 void Tmainform::FindDialogShow()
 {
     FindDialog->Tag = 0;
+    FindDialog->btnInsert->setEnabled(false);
+    FindDialog->btnInsert->setVisible(pcWord->isVisibleTo(Panel_word_example));
+}
+
+void Tmainform::FindDialogInsert()
+{
+    auto *tree = qobject_cast<QTreeWidget *>(pcWord->currentWidget());
+    if (!tree || !pcWord->isVisibleTo(Panel_word_example))
+        return;
+    InsertFromKeyboard(tree);
+}
+
+void Tmainform::FindDialogClosed()
+{
+    // Back to the sentence found, where Enter puts it in; or to the comment.
+    if (pcWord->isVisibleTo(Panel_word_example) && pcWord->currentWidget())
+        pcWord->currentWidget()->setFocus();
+    else
+        RTFPY->setFocus();
 }
 
 void Tmainform::FindDialogFind()
@@ -42,10 +64,14 @@ void Tmainform::FindDialogFind()
             return;
         outcome = LibrarySearch::InViewer(viewer, text, down);
     } else {
-        auto *tree = qobject_cast<QTreeWidget *>(pcWord->currentWidget());
-        if (!tree)
-            return;
-        outcome = LibrarySearch::InTree(tree, text, down, FindDialog->Tag);
+        int category = pcWord->currentIndex();
+        outcome = LibrarySearch::InTrees(m_trees, &category, text, down, FindDialog->Tag);
+        if (outcome == LibrarySearch::Outcome::Found && category != pcWord->currentIndex()) {
+            // pcWordChange would give the tree the focus; the find dialog keeps it.
+            const QSignalBlocker quiet(pcWord);
+            pcWord->setCurrentIndex(category);
+        }
+        FindDialog->btnInsert->setEnabled(outcome == LibrarySearch::Outcome::Found);
     }
     if (outcome != LibrarySearch::Outcome::Missed)
         return;

@@ -260,6 +260,11 @@ void Tmainform::InsertSentence(QTreeWidget *tree, int mode)
     QTreeWidgetItem *node = tree->currentItem();
     if (!node || !node->isSelected())
         return;
+    InsertTreeSentence(tree, node);
+}
+
+void Tmainform::InsertTreeSentence(QTreeWidget *tree, QTreeWidgetItem *node)
+{
     try {
         QTextCursor cursor = RTFPY->textCursor();
         cursor.insertText(node->text(0));
@@ -269,7 +274,10 @@ void Tmainform::InsertSentence(QTreeWidget *tree, int mode)
         if (tree != tvHope)
             text += QString::fromLocal8Bit(e.what());
         MessageBox::show(text, QStringLiteral("错误"), MessageBox::Icon::Error);
+        return;
     }
+    // Whoever inserts without looking at the editor still learns what went in.
+    ShowHintInStatusBar(QStringLiteral("已添加：") + node->text(0));
 }
 
 void Tmainform::BitBtn_addselectedClick()

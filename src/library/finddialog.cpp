@@ -48,6 +48,12 @@ TFindDialog::TFindDialog(QWidget *parent) : QDialog(parent)
     btnFindNext->setEnabled(false);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnInsert = new QPushButton(QStringLiteral("添加到评语(&I)"), this);
+    btnInsert->setObjectName(QStringLiteral("btnInsert"));
+    btnInsert->setAutoDefault(false);
+    btnInsert->setEnabled(false);
+    btnInsert->setToolTip(
+        QStringLiteral("把找到的例句添加到评语中；关闭本窗口后在例句上按回车也可"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);
@@ -57,12 +63,20 @@ TFindDialog::TFindDialog(QWidget *parent) : QDialog(parent)
     grid->addWidget(cbMatchCase, 2, 0);
     grid->addWidget(direction, 2, 1);
     grid->addWidget(btnCancel, 1, 2);
+    grid->addWidget(btnInsert, 2, 2);
     grid->setRowStretch(3, 1);
 
     connect(FindText, &QLineEdit::textChanged, this,
             [this](const QString &text) { btnFindNext->setEnabled(!text.isEmpty()); });
     connect(btnFindNext, &QPushButton::clicked, this, &TFindDialog::findNext);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(btnInsert, &QPushButton::clicked, this, &TFindDialog::insertFound);
+}
+
+void TFindDialog::done(int result)
+{
+    QDialog::done(result);
+    emit closed();
 }
 
 QString TFindDialog::findText() const

@@ -19,6 +19,8 @@ public:
 
     QString findText() const;
     bool searchDown() const;
+    // Cancel, Esc and the close box all end here.
+    void done(int result) override;
 
     // Where the sentence-tree search stands since the dialog was last shown: 0 before the
     // first search, else the index the last search started at plus two.
@@ -31,10 +33,14 @@ public:
     QCheckBox *cbWholeWord = nullptr;
     QPushButton *btnFindNext = nullptr;
     QPushButton *btnCancel = nullptr;
+    // Puts the sentence just found into the comment; shown over the sentence trees only.
+    QPushButton *btnInsert = nullptr;
 
 signals:
     void shown();
     void findNext();
+    void insertFound();
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;

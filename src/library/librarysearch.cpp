@@ -37,6 +37,34 @@ Outcome InTree(QTreeWidget *tree, const QString &text, bool down, int &tag)
     return Outcome::Missed;
 }
 
+Outcome InTrees(const QList<QTreeWidget *> &trees, int *current, const QString &text, bool down,
+                int &tag)
+{
+    if (*current < 0 || *current >= trees.size())
+        return Outcome::Nothing;
+    Outcome outcome = InTree(trees.at(*current), text, down, tag);
+    if (outcome == Outcome::Found)
+        return outcome;
+    const int step = down ? 1 : -1;
+    for (int t = *current + step; t >= 0 && t < trees.size(); t += step) {
+        QTreeWidget *tree = trees.at(t);
+        const int count = tree->topLevelItemCount();
+        for (int index = down ? 0 : count - 1; index >= 0 && index < count; index += step) {
+            QTreeWidgetItem *node = tree->topLevelItem(index);
+            if (node->text(0).contains(text, Qt::CaseSensitive)) {
+                tree->setCurrentItem(node);
+                tree->scrollToItem(node);
+                *current = t;
+                tag = index + 2;
+                return Outcome::Found;
+            }
+        }
+        if (count > 0)
+            outcome = Outcome::Missed;
+    }
+    return outcome;
+}
+
 Outcome InViewer(QTextEdit *viewer, const QString &text, bool down)
 {
     return FindTextInEditor(viewer, text, down) ? Outcome::Found : Outcome::Missed;

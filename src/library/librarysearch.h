@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QTextEdit;
@@ -22,6 +23,12 @@ enum class Outcome
 // tag is the find dialog's: 0 makes this the first search since the dialog was shown, which
 // examines the selected node itself; later searches start next to it.
 Outcome InTree(QTreeWidget *tree, const QString &text, bool down, int &tag);
+
+// As InTree on trees[*current]; past its last (or first) match the search goes on through the
+// following (or preceding) trees in turn, each from its first (or last) sentence, and stops at
+// the end of the list. On a find, *current is the tree that holds it.
+Outcome InTrees(const QList<QTreeWidget *> &trees, int *current, const QString &text, bool down,
+                int &tag);
 
 // Searches a viewer from its selection, ignoring case; the match is selected and focused.
 Outcome InViewer(QTextEdit *viewer, const QString &text, bool down);

@@ -9,6 +9,7 @@
 #include "mytheme.h"
 #include "safefile.h"
 #include "sentencefile.h"
+#include "settings.h"
 #include "transaction.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -136,7 +138,7 @@ TForm_xtwh_pykwh::TForm_xtwh_pykwh(QWidget *parent) : QDialog(parent)
     BitBtn_add = NewCommandButton(TBDock2, "BitBtn_add", QStringLiteral("添加(&A)"));
     BitBtn_delete = NewCommandButton(TBDock2, "BitBtn_delete", QStringLiteral("删除(&D)"));
     BitBtn_clear = NewCommandButton(TBDock2, "BitBtn_clear", QStringLiteral("全部清除(&C)"));
-    BitBtn_undo = NewCommandButton(TBDock2, "BitBtn_undo", QStringLiteral("撤消所有修改(&S)"));
+    BitBtn_undo = NewCommandButton(TBDock2, "BitBtn_undo", QStringLiteral("撤消所有修改(&U)"));
     BitBtn_save = NewCommandButton(TBDock2, "BitBtn_save", QStringLiteral("保存(&S)"));
     BitBtn_input = NewCommandButton(TBDock2, "BitBtn_input", QStringLiteral("导入(&I)"));
     BitBtn_output = NewCommandButton(TBDock2, "BitBtn_output", QStringLiteral("导出(&O)"));
@@ -155,6 +157,11 @@ TForm_xtwh_pykwh::TForm_xtwh_pykwh(QWidget *parent) : QDialog(parent)
     middle->setContentsMargins(10, 0, 10, 0);
     middle->addWidget(tvPY, 1);
     middle->addWidget(Edit_py);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setStyleSheet(QStringLiteral("color: #006000;"));
+    middle->addWidget(lblStatus);
     layout->addLayout(middle, 1);
     layout->addWidget(TBDock2);
 
@@ -186,6 +193,10 @@ TForm_xtwh_pykwh::TForm_xtwh_pykwh(QWidget *parent) : QDialog(parent)
     connect(BitBtn_output, &QPushButton::clicked, this, &TForm_xtwh_pykwh::BitBtn_outputClick);
     connect(BitBtn_cancel, &QPushButton::clicked, this, &TForm_xtwh_pykwh::BitBtn_cancelClick);
     connect(Timer1, &QTimer::timeout, this, &TForm_xtwh_pykwh::Timer1Timer);
+    // The key every editor saves with; it asks first, as the button does.
+    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, this, &TForm_xtwh_pykwh::BitBtn_saveClick);
+    BitBtn_save->setToolTip(QStringLiteral("保存（快捷键为:Ctrl+S）"));
 
     FormCreate();
 }
@@ -253,6 +264,7 @@ void TForm_xtwh_pykwh::LoadCategory(int category)
         const QSignalBlocker quiet(tvPY);
         tvPY->clear();
     }
+    lblStatus->clear();
     m_modified = false;
     DisabledWhile disabled(this);
 
@@ -352,7 +364,7 @@ void TForm_xtwh_pykwh::BitBtn_addClick()
     Edit_py->clear();
     Edit_py->setFocus();
     EditEchoEnabled = true;
-    // Unlike the original wording, an added sentence is a change worth asking about.
+    // An added sentence is a change worth asking about when the window closes.
     m_modified = true;
 }
 
@@ -394,9 +406,10 @@ void TForm_xtwh_pykwh::BitBtn_clearClick()
 
 void TForm_xtwh_pykwh::BitBtn_undoClick()
 {
-    const auto answer =
-        MessageBox::show(QStringLiteral("确信要撤消所有修改吗？"), QStringLiteral("确认"),
-                         MessageBox::Icon::Question, MessageBox::Buttons::OkCancel);
+    // Reverting throws work away: Enter alone must not do it.
+    const auto answer = MessageBox::show(QStringLiteral("确信要撤消所有修改吗？"),
+                                         QStringLiteral("确认"), MessageBox::Icon::Question,
+                                         MessageBox::Buttons::OkCancel, MessageBox::Result::Cancel);
     if (answer == MessageBox::Result::Ok)
         LoadCategory(CurrentCategory);
 }
@@ -474,8 +487,13 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
         return false;
     }
     m_modified = false;
-    MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
-                     MessageBox::Icon::Information);
+    if (UserOptions.ShowSaveMessages != 0) {
+        MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+                         MessageBox::Icon::Information);
+    } else {
+        lblStatus->setText(
+            QStringLiteral("保存成功！（%1，%2 条）").arg(cbFL->itemText(category)).arg(count));
+    }
     // The edit box shows the sentence as stored, apostrophes replaced.
     if (QTreeWidgetItem *node = tvPY->currentItem())
         ShowInEditBox(node);
@@ -484,12 +502,11 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
 
 void TForm_xtwh_pykwh::BitBtn_outputClick()
 {
-    QString path = DialogService::getSaveFileName(this, QStringLiteral("导出评语"), QString(),
-                                                  QStringLiteral("文本文件(*.TXT) (*.txt *.TXT)"));
+    const QString path = DialogService::getSaveFileName(
+        this, QStringLiteral("导出评语"), QString(),
+        QStringLiteral("文本文件(*.TXT) (*.txt *.TXT)"), QStringLiteral(".TXT"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".TXT");
     QString error;
     if (SentenceFile::Write(path, Sentences(), &error)) {
         MessageBox::show(QStringLiteral("数据导出成功！"), QStringLiteral("系统信息"),
@@ -509,6 +526,22 @@ void TForm_xtwh_pykwh::BitBtn_inputClick()
         ImportFile(path);
 }
 
+namespace {
+
+// Where the reading stopped, so the teacher can mend that line: its number and how it begins.
+QString ImportErrorPlace(const SentenceFile::Content &content)
+{
+    if (content.errorLine <= 0)
+        return content.errorText.isEmpty() ? QString() : QStringLiteral("\n") + content.errorText;
+    const int shown = 20;
+    QString begins = content.errorText.left(shown);
+    if (content.errorText.size() > shown)
+        begins += QStringLiteral("……");
+    return QStringLiteral("\n第 %1 行：%2").arg(content.errorLine).arg(begins);
+}
+
+} // namespace
+
 void TForm_xtwh_pykwh::ImportFile(const QString &path)
 {
     const SentenceFile::Content content = SentenceFile::Read(path);
@@ -521,13 +554,15 @@ void TForm_xtwh_pykwh::ImportFile(const QString &path)
                                  .arg(numbers.join(QStringLiteral("、"))) +
                              (content.complete ? QString()
                                                : QStringLiteral("\n另外，数据导入时有错误发生，"
-                                                                "可能有部分数据没有导入！")),
+                                                                "可能有部分数据没有导入！") +
+                                                     ImportErrorPlace(content)),
                          QStringLiteral("警告"), MessageBox::Icon::Warning);
     } else if (content.complete) {
         MessageBox::show(QStringLiteral("数据导入成功！"), QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {
-        MessageBox::show(QStringLiteral("数据导入是有错误发生，可能有部分数据没有导入！"),
+        MessageBox::show(QStringLiteral("数据导入是有错误发生，可能有部分数据没有导入！") +
+                             ImportErrorPlace(content),
                          QStringLiteral("警告"), MessageBox::Icon::Warning);
     }
 

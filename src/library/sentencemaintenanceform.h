@@ -35,6 +35,8 @@ public:
     QWidget *TBDock1 = nullptr;
     QWidget *TBDock2 = nullptr;
     QLabel *Label2 = nullptr;
+    // Says a category was saved when the save messages are switched off.
+    QLabel *lblStatus = nullptr;
     QLabel *Label3 = nullptr;
     QComboBox *cbFL = nullptr;
     QTreeWidget *tvPY = nullptr;

@@ -112,6 +112,7 @@ void TForm_bjgl_tjbj::BitBtn_okClick()
         return;
     }
     m_addedClassId = classId;
+    m_added = {classId, name, year, quint8(term), teacher};
     MessageBox::show(QStringLiteral("创建新班级成功！"), QStringLiteral("系统信息"),
                      MessageBox::Icon::Information);
     accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "managementform.h"
+#include "records.h"
 
 class QComboBox;
 class QLineEdit;
@@ -19,6 +20,8 @@ public:
 
     // The id of the class added, 0 while none was.
     qint32 AddedClassId() const { return m_addedClassId; }
+    // The class as it was stored, once one was added.
+    const TClassInfo &AddedClass() const { return m_added; }
 
     QLineEdit *edtClassName = nullptr;
     QSpinBox *edtYear = nullptr;
@@ -34,6 +37,7 @@ private:
     void FormCreate();
 
     qint32 m_addedClassId = 0;
+    TClassInfo m_added;
 };
 
 } // namespace tav

@@ -6,11 +6,13 @@
 #include "formhelpers.h"
 #include "messagebox.h"
 #include "selection.h"
+#include "settings.h"
 #include "transaction.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -65,11 +67,16 @@ TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStu
     form->addRow(QStringLiteral("学    期："), cbTerm);
     form->addRow(QStringLiteral("学生名字："), edtName);
     form->addRow(QStringLiteral("学    号："), edtID);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setStyleSheet(QStringLiteral("color: #006000;"));
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(btnOK, QDialogButtonBox::AcceptRole);
     buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(lblStatus);
     layout->addSpacing(8);
     layout->addWidget(buttons);
     setMinimumWidth(360);
@@ -136,8 +143,12 @@ void TForm_bjgl_addstudent::btnOKClick()
         return;
     }
     ++m_added;
-    MessageBox::show(QStringLiteral("添加学生成功！"), QStringLiteral("系统信息"),
-                     MessageBox::Icon::Information);
+    if (UserOptions.ShowSaveMessages != 0) {
+        MessageBox::show(QStringLiteral("添加学生成功！"), QStringLiteral("系统信息"),
+                         MessageBox::Icon::Information);
+    } else {
+        lblStatus->setText(QStringLiteral("添加学生成功！（%1，学号 %2）").arg(name).arg(number));
+    }
     m_selection.StudentId = number;
     m_selection.StudentName = name;
     callHook(m_hooks.ShowCurrentStudent);

@@ -5,6 +5,7 @@
 #include "records.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -32,6 +33,8 @@ public:
     QLineEdit *edtID = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
+    // Says what was added when the save messages are switched off.
+    QLabel *lblStatus = nullptr;
 
     void btnOKClick();
     void btnCancelClick();

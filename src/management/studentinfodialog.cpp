@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
@@ -135,12 +137,16 @@ void TForm_bjgl_xsgl::createControls()
     buttons->addWidget(btnClose);
 
     auto *panes = new QHBoxLayout;
-    panes->addWidget(gbStudent, 1);
-    panes->addWidget(gbRemark, 3);
+    panes->addWidget(gbStudent, 2);
+    panes->addWidget(gbRemark, 5);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(panes, 1);
     layout->addLayout(buttons);
-    resize(820, 500);
+    // Tall enough for most of a class of forty in the list, where the screen has the room.
+    int height = 680;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        height = qMin(height, screen->availableGeometry().height() - 60);
+    resize(880, qMax(500, height));
 
     auto *enter = new EnterMovesOn(this);
     enter->watch(edtName);

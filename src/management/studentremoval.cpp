@@ -27,9 +27,13 @@ TRemoveStudentResult RemoveCurrentStudent(const TMainWindowHooks &hooks, TStuden
     if (!IsStudentSelected(selection)) {
         return TRemoveStudentResult::NoStudent;
     }
-    const auto answer = MessageBox::show(QStringLiteral("确实要从班级中删除该学生吗？"),
-                                         QStringLiteral("确认"), MessageBox::Icon::Question,
-                                         MessageBox::Buttons::OkCancel, MessageBox::Result::Cancel);
+    // Named, so that a wrong student chosen a moment ago is seen before the comment goes.
+    const auto answer =
+        MessageBox::show(QStringLiteral("确实要从班级中删除学生“%1”（学号 %2）吗？其评语也将删除。")
+                             .arg(selection.StudentName)
+                             .arg(selection.StudentId),
+                         QStringLiteral("确认"), MessageBox::Icon::Question,
+                         MessageBox::Buttons::OkCancel, MessageBox::Result::Cancel);
     if (answer != MessageBox::Result::Ok) {
         return TRemoveStudentResult::Cancelled;
     }

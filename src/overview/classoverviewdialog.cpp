@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -77,9 +78,10 @@ void ShowMarked(QTextEdit *viewer, const QString &text, const QList<QPair<int, i
 
 TClassOverviewDialog::TClassOverviewDialog(QList<TStudentComment> students, const QString &teacher,
                                            const QString &classLabel, GoToStudent goToStudent,
-                                           QWidget *parent)
-    : QDialog(parent), m_students(std::move(students)), m_teacher(teacher),
-      m_goToStudent(std::move(goToStudent)), m_settings(TOverviewSettings::Load())
+                                           QWidget *parent, TEarlierComments earlier)
+    : QDialog(parent), m_students(std::move(students)), m_earlier(std::move(earlier)),
+      m_teacher(teacher), m_goToStudent(std::move(goToStudent)),
+      m_settings(TOverviewSettings::Load())
 {
     setObjectName(QStringLiteral("TClassOverviewDialog"));
     setWindowTitle(QStringLiteral("班级概览 - ") + classLabel);
@@ -94,17 +96,22 @@ TClassOverviewDialog::TClassOverviewDialog(QList<TStudentComment> students, cons
     lvOverview->setSelectionMode(QAbstractItemView::SingleSelection);
     lvOverview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvOverview->verticalHeader()->hide();
+    // Rows as high as a line of text needs, so a class of forty fits on a laptop's screen.
+    lvOverview->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lvOverview->verticalHeader()->setDefaultSectionSize(lvOverview->fontMetrics().height() + 6);
+    lvOverview->setWordWrap(false);
     lvOverview->horizontalHeader()->setStretchLastSection(true);
     // The class's own order first; a click on a header sorts by that column, a second one
-    // turns the order round.
+    // turns the order round. The indicator's room is kept from the start (no section shows
+    // it yet), so the first sort does not widen the headers.
     lvOverview->horizontalHeader()->setSectionsClickable(true);
-    lvOverview->horizontalHeader()->setSortIndicatorShown(false);
+    lvOverview->horizontalHeader()->setSortIndicatorShown(true);
+    lvOverview->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(lvOverview->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_sortOrder = (column == m_sortColumn && m_sortOrder == Qt::AscendingOrder)
                           ? Qt::DescendingOrder
                           : Qt::AscendingOrder;
         m_sortColumn = column;
-        lvOverview->horizontalHeader()->setSortIndicatorShown(true);
         lvOverview->horizontalHeader()->setSortIndicator(column, m_sortOrder);
         lvOverview->sortItems(column, m_sortOrder);
     });
@@ -150,8 +157,9 @@ TClassOverviewDialog::TClassOverviewDialog(QList<TStudentComment> students, cons
     m_splitter = new QSplitter(Qt::Vertical);
     m_splitter->addWidget(lvOverview);
     m_splitter->addWidget(compare);
-    m_splitter->setStretchFactor(0, 3);
-    m_splitter->setStretchFactor(1, 2);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setChildrenCollapsible(false);
 
     btnGoTo = new QPushButton(QStringLiteral("转到该学生(&G)"));
     btnGoTo->setObjectName(QStringLiteral("btnGoTo"));
@@ -183,9 +191,42 @@ TClassOverviewDialog::TClassOverviewDialog(QList<TStudentComment> students, cons
         connect(spin, &QSpinBox::valueChanged, this, &TClassOverviewDialog::SettingsChanged);
 
     Rebuild();
+    FitColumns();
+    FitToScreen();
     if (lvOverview->rowCount() > 0)
         lvOverview->selectRow(0);
     lvOverview->setFocus();
+}
+
+void TClassOverviewDialog::FitColumns()
+{
+    lvOverview->resizeColumnsToContents();
+    // The status may grow to the longest word it can take.
+    const QFontMetrics metrics = lvOverview->fontMetrics();
+    const int status = metrics.horizontalAdvance(QStringLiteral("与以前的评语相同")) + 16;
+    lvOverview->setColumnWidth(ColStatus, qMax(lvOverview->columnWidth(ColStatus), status));
+    lvOverview->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The spare width goes to the names of the closest comments, not to the percentages.
+    lvOverview->horizontalHeader()->setStretchLastSection(false);
+    lvOverview->horizontalHeader()->setSectionResizeMode(ColClosest, QHeaderView::Stretch);
+}
+
+void TClassOverviewDialog::FitToScreen()
+{
+    // Tall enough for every row where the screen allows, with the comparison below at a
+    // height that shows a comment of a few lines.
+    const int compareHeight = RTFCompareLeft->fontMetrics().lineSpacing() * 7 + 40;
+    RTFCompareLeft->setMinimumHeight(compareHeight / 2);
+    RTFCompareRight->setMinimumHeight(compareHeight / 2);
+    const int rowHeight = lvOverview->verticalHeader()->defaultSectionSize();
+    const int tableHeight = lvOverview->horizontalHeader()->sizeHint().height() +
+                            rowHeight * qMax(10, lvOverview->rowCount()) + 4;
+    const int chrome = 140; // settings row, buttons, margins and the window's frame
+    int height = tableHeight + compareHeight + chrome;
+    if (const QScreen *screen = this->screen())
+        height = qMin(height, screen->availableGeometry().height() - 40);
+    resize(900, qMax(480, height));
+    m_splitter->setSizes({qMax(120, height - chrome - compareHeight), compareHeight});
 }
 
 TClassOverviewDialog::~TClassOverviewDialog() = default;
@@ -193,7 +234,7 @@ TClassOverviewDialog::~TClassOverviewDialog() = default;
 void TClassOverviewDialog::Rebuild()
 {
     m_overview = std::make_unique<ClassOverview>(m_students, m_teacher,
-                                                 m_settings.SimilarityPercent / 100.0);
+                                                 m_settings.SimilarityPercent / 100.0, m_earlier);
     FillTable();
     lblSummary->setText(m_overview->Summary());
 }
@@ -209,9 +250,11 @@ void TClassOverviewDialog::FillTable()
         auto *number = new SortItem(QString::number(row.StudentId), row.StudentId);
         number->setData(kRowRole, r);
         auto *name = new QTableWidgetItem(row.Name);
-        auto *status =
-            new QTableWidgetItem(row.Written ? QStringLiteral("已写") : QStringLiteral("未写"));
-        if (!row.Written)
+        auto *status = new QTableWidgetItem(!row.Written ? QStringLiteral("未写")
+                                            : row.SameAsEarlier ? QStringLiteral("与以前的评语相同")
+                                            : row.LikeEarlier ? QStringLiteral("与以前的评语相似")
+                                                              : QStringLiteral("已写"));
+        if (!row.Written || row.LikeEarlier)
             status->setForeground(kOffTarget);
         auto *length = new SortItem(QString::number(row.Length), row.Length);
         if (row.Written && m_settings.OutsideTarget(row.Length)) {
@@ -232,12 +275,16 @@ void TClassOverviewDialog::FillTable()
             }
             if (c == ColNumber || c == ColLength || c == ColShare)
                 items[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == ColStatus && row.LikeEarlier) {
+                items[c]->setToolTip(
+                    QStringLiteral("与该生以前学期的评语相同 %1%，请确认不是去年的评语")
+                        .arg(std::lround(row.EarlierShare * 100)));
+            }
             lvOverview->setItem(r, c, items[c]);
         }
     }
     if (m_sortColumn >= 0)
         lvOverview->sortItems(m_sortColumn, m_sortOrder);
-    lvOverview->resizeColumnsToContents();
     for (int t = 0; t < lvOverview->rowCount(); ++t) {
         if (OverviewRow(t) == selected) {
             lvOverview->selectRow(t);

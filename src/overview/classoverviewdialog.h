@@ -27,9 +27,10 @@ public:
     // (cancelled the save prompt), and the overview stays open then.
     using GoToStudent = std::function<bool(qint32 studentId, const QString &name)>;
 
+    // earlier: the students' comments of earlier terms, to mark a comment carried over.
     TClassOverviewDialog(QList<TStudentComment> students, const QString &teacher,
                          const QString &classLabel, GoToStudent goToStudent,
-                         QWidget *parent = nullptr);
+                         QWidget *parent = nullptr, TEarlierComments earlier = {});
     ~TClassOverviewDialog() override;
 
     enum Column
@@ -69,7 +70,12 @@ private:
     // The row of the overview behind a table row, whatever the sort.
     int OverviewRow(int tableRow) const;
 
+    // Widths fitted once, to the header and the whole class: sorting never moves them.
+    void FitColumns();
+    void FitToScreen();
+
     QList<TStudentComment> m_students;
+    TEarlierComments m_earlier;
     QString m_teacher;
     GoToStudent m_goToStudent;
     TOverviewSettings m_settings;

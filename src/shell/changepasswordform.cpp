@@ -20,7 +20,7 @@ namespace tav {
 TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_changepassword"));
-    setWindowTitle(QStringLiteral("修改口令:"));
+    setWindowTitle(QStringLiteral("更改密码"));
     // On the dialog, before its edits exist: a sheet on each edit is read before the main
     // window's theme sheet reaches it, and the edit keeps the style's own mask character.
     setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));

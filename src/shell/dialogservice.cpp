@@ -1,9 +1,12 @@
 #include "dialogservice.h"
 
+#include "messagebox.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -124,6 +127,27 @@ QString DialogService::getExistingDirectory(QWidget *parent, const QString &capt
     if (handlers().directory)
         return handlers().directory(parent, caption, dir, QString());
     return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+QString DialogService::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                       const QString &filter, const QString &suffix)
+{
+    QString start = dir;
+    for (;;) {
+        QString chosen = getSaveFileName(parent, caption, start, filter);
+        if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+            return chosen;
+        chosen += suffix;
+        if (!QFileInfo::exists(chosen))
+            return chosen;
+        const MessageBox::Result answer = MessageBox::show(
+            QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(chosen)),
+            QStringLiteral("确认"), MessageBox::Icon::Warning, MessageBox::Buttons::YesNo,
+            MessageBox::Result::No);
+        if (answer == MessageBox::Result::Yes)
+            return chosen;
+        start = chosen;
+    }
 }
 
 bool DialogService::print(QPrinter *printer, QWidget *parent)

@@ -42,6 +42,13 @@ public:
     // A folder; empty when cancelled. The handler gets an empty filter.
     static QString getExistingDirectory(QWidget *parent, const QString &caption,
                                         const QString &dir);
+
+    // The save dialog for a file that must end in suffix (".bkp"): a name typed without it gets
+    // it, and when that makes it the name of an existing file the teacher is asked before it
+    // is replaced (the dialog's own question only saw the name as typed). No goes back to the
+    // dialog.
+    static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter, const QString &suffix);
     static bool print(QPrinter *printer, QWidget *parent);
     static bool pageSetup(QPrinter *printer, QWidget *parent);
 

@@ -12,13 +12,22 @@ class THelpWindow : public QDialog
     Q_OBJECT
 public:
     explicit THelpWindow(QWidget *owner);
-    void load(const QString &path);
+    // anchor: the id of the section to show, or empty for the top.
+    void load(const QString &path, const QString &anchor = {});
     QTextBrowser *browser() const { return m_browser; }
 
+    enum class Focus
+    {
+        Take,  // the help window becomes the active one
+        Leave, // the owner keeps the keyboard (a password being typed)
+    };
+
     // Opens (or raises) the one help window of an owner.
-    static THelpWindow *showHelp(const QString &path, QWidget *owner);
+    static THelpWindow *showHelp(const QString &path, QWidget *owner, const QString &anchor = {},
+                                 Focus focus = Focus::Take);
     // The program's own help; a missing help file is reported and nothing opens.
-    static THelpWindow *showProgramHelp(QWidget *owner);
+    static THelpWindow *showProgramHelp(QWidget *owner, const QString &anchor = {},
+                                        Focus focus = Focus::Take);
 
 private:
     QTextBrowser *m_browser = nullptr;

@@ -43,8 +43,6 @@ int PasswordAttempts = 1;
 
 const QString ProductHomePage = QStringLiteral("https://tavorin.example.org/");
 const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/support/");
-const QString ProductLogonHelpPage =
-    QStringLiteral("https://tavorin.example.org/support/logon.html");
 
 QString HelpFilePath()
 {
@@ -257,8 +255,10 @@ void TForm_logon::BitBtn_okClick()
 
 void TForm_logon::lblQuestionClick()
 {
-    OpenWebLink(ProductLogonHelpPage);
-    THelpWindow::showProgramHelp(this);
+    // The help that ships with the program answers this without a browser; the password box
+    // keeps the keyboard, so what is typed next does not land in the help.
+    THelpWindow::showProgramHelp(this, QStringLiteral("password"), THelpWindow::Focus::Leave);
+    Edit_password->setFocus();
 }
 
 void TForm_logon::lblHomePageClick()

@@ -13,11 +13,9 @@ extern bool LogonSucceeded;
 // Raised after each wrong password; the third wrong one ends the program.
 extern int PasswordAttempts;
 
-// Addresses of the product's pages: the home page, the support forum, and the help on logging
-// on that the logon dialog offers.
+// Addresses of the product's pages: the home page and the support forum.
 extern const QString ProductHomePage;
 extern const QString ProductSupportPage;
-extern const QString ProductLogonHelpPage;
 
 // Path of the program's HTML help.
 QString HelpFilePath();

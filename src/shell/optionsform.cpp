@@ -109,8 +109,12 @@ TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
         checkBox("CheckBox_examplemode", QStringLiteral("启动时进入评语例子选取模式(&X)"), system);
     CheckBox_displaytoolbarcaptions =
         checkBox("CheckBox_displaytoolbarcaptions", QStringLiteral("显示按钮文字"), system);
-    for (QWidget *w :
-         {CheckBox_savesettingswhenexit, CheckBox_examplemode, CheckBox_displaytoolbarcaptions})
+    CheckBox_showsavemessages =
+        checkBox("CheckBox_showsavemessages", QStringLiteral("保存后显示提示(&M)"), system);
+    CheckBox_showsavemessages->setToolTip(
+        QStringLiteral("不选时，保存成功只在状态栏中说明，不再弹出需要按回车的提示框"));
+    for (QWidget *w : {CheckBox_savesettingswhenexit, CheckBox_examplemode,
+                       CheckBox_displaytoolbarcaptions, CheckBox_showsavemessages})
         system->layout()->addWidget(w);
     static_cast<QVBoxLayout *>(system->layout())->addStretch(1);
 
@@ -217,6 +221,7 @@ void TfrmOptions::FormCreate()
     CheckBox_savesettingswhenexit->setChecked(o.SaveSettingsWhenExit != 0);
     CheckBox_examplemode->setChecked(o.examplemode != 0);
     CheckBox_displaytoolbarcaptions->setChecked(o.displaytoolbarcaptions != 0);
+    CheckBox_showsavemessages->setChecked(o.ShowSaveMessages != 0);
     // The two hint settings count as on only when they are exactly 1, as the main window reads
     // them.
     CheckBox_hint_button->setChecked(o.Showbuttonhint == 1);
@@ -263,6 +268,7 @@ void TfrmOptions::btnOKClick()
     o.SaveSettingsWhenExit = CheckBox_savesettingswhenexit->isChecked() ? 1 : 0;
     o.examplemode = CheckBox_examplemode->isChecked() ? 1 : 0;
     o.displaytoolbarcaptions = CheckBox_displaytoolbarcaptions->isChecked() ? 1 : 0;
+    o.ShowSaveMessages = CheckBox_showsavemessages->isChecked() ? 1 : 0;
     o.Showbuttonhint = CheckBox_hint_button->isChecked() ? 1 : 0;
     o.showpyhint = CheckBox_hint_py->isChecked() ? 1 : 0;
     o.DefaultStudentSortMode = quint8(RadioGroup_defaultstudentsortmode->itemIndex());

@@ -50,6 +50,7 @@ public:
     QCheckBox *CheckBox_savesettingswhenexit = nullptr;
     QCheckBox *CheckBox_examplemode = nullptr;
     QCheckBox *CheckBox_displaytoolbarcaptions = nullptr;
+    QCheckBox *CheckBox_showsavemessages = nullptr;
     TRadioGroup *RadioGroup_defaultstudentsortmode = nullptr;
     TRadioGroup *RadioGroup_thewaytoidentifystudent = nullptr;
     QCheckBox *cbPureTextOnly = nullptr;

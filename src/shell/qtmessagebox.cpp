@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace tav {
@@ -24,6 +25,26 @@ QMessageBox::StandardButton toQt(MessageBox::Result r)
 }
 
 } // namespace
+
+int MessageBoxWidthForCaption(const QString &caption, const QFontMetrics &titleFont)
+{
+    // The title bar also holds the window's icon and its buttons; a short message alone would
+    // leave the caption cut to its first character.
+    const int titleBarExtras = 150;
+    return titleFont.horizontalAdvance(caption) + titleBarExtras;
+}
+
+void KeepCaptionWhole(QMessageBox *box)
+{
+    // QMessageBox sizes itself from its text; a spanning spacer is the width it has to respect.
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid)
+        return;
+    const QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    const int width = MessageBoxWidthForCaption(box->windowTitle(), QFontMetrics(title));
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QString MessageBoxDisplayText(const QString &text)
 {
@@ -86,6 +107,7 @@ MessageBox::Result ShowQtMessageBox(const MessageBox::Request &request)
             b->setText(QString::fromUtf8(t.text));
     if (box.button(toQt(request.defaultButton)))
         box.setDefaultButton(toQt(request.defaultButton));
+    KeepCaptionWhole(&box);
     switch (box.exec()) {
     case QMessageBox::Ok:
         return MessageBox::Result::Ok;

@@ -90,6 +90,7 @@ void LoadSettings()
     o.Showbuttonhint = int(readInt(file, "Showbuttonhint", 1));
     o.showpyhint = int(readInt(file, "showpyhint", 1));
     o.wordselectmode = readInt(file, "wordselectmode", 0) >= 1 ? 1 : 0;
+    o.ShowSaveMessages = readInt(file, "ShowSaveMessages", 1) != 0 ? 1 : 0;
 
     o.pyfont = ReadFontSetting(file, QStringLiteral("pyfont"));
     o.examplefont = ReadFontSetting(file, QStringLiteral("examplefont"));
@@ -137,6 +138,7 @@ bool SaveSettings(QString *error)
     file.writeInteger(kOptions, QStringLiteral("Showbuttonhint"), o.Showbuttonhint);
     file.writeInteger(kOptions, QStringLiteral("showpyhint"), o.showpyhint);
     file.writeInteger(kOptions, QStringLiteral("wordselectmode"), o.wordselectmode);
+    file.writeInteger(kOptions, QStringLiteral("ShowSaveMessages"), o.ShowSaveMessages);
     WriteFontSetting(file, QStringLiteral("pyfont"), o.pyfont);
     WriteFontSetting(file, QStringLiteral("examplefont"), o.examplefont);
     WriteFontSetting(file, QStringLiteral("wordfont"), o.wordfont);

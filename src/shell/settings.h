@@ -31,6 +31,8 @@ struct Tuseroptions
     int Showbuttonhint = 1;
     int showpyhint = 1;
     int wordselectmode = 0;
+    // Zero: a successful save says so in a status line instead of a message box to dismiss.
+    int ShowSaveMessages = 1;
     quint8 PykType = 1;
     // Non-zero: the start reopens the class and student current at the last exit.
     int ReopenLastClass = 1;

@@ -189,6 +189,10 @@ private slots:
             << "examplemode" << 0 << "CheckBox_examplemode" << 0 << 0;
         QTest::newRow("captions 3")
             << "displaytoolbarcaptions" << 3 << "CheckBox_displaytoolbarcaptions" << 1 << 1;
+        QTest::newRow("save messages 0")
+            << "ShowSaveMessages" << 0 << "CheckBox_showsavemessages" << 0 << 0;
+        QTest::newRow("save messages 1")
+            << "ShowSaveMessages" << 1 << "CheckBox_showsavemessages" << 1 << 1;
         // Radio groups: any non-zero value is the second item.
         QTest::newRow("word selection 5")
             << "wordselectmode" << 5 << "RadioGroup_wordselectmode" << 1 << 1;
@@ -215,6 +219,7 @@ private slots:
             {"examplemode", &Tuseroptions::examplemode},
             {"displaytoolbarcaptions", &Tuseroptions::displaytoolbarcaptions},
             {"wordselectmode", &Tuseroptions::wordselectmode},
+            {"ShowSaveMessages", &Tuseroptions::ShowSaveMessages},
             {"thewaytoidentifystudent", &Tuseroptions::thewaytoidentifystudent},
         };
         // The sort mode is the one byte-sized value.

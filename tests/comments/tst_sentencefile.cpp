@@ -99,6 +99,32 @@ private slots:
         QVERIFY(content.complete);
     }
 
+    // Where a reading stops is told by the line's number in the file (empty lines, comments
+    // and every kind of line end counted) and its text.
+    void stopNamesTheLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("second line") << QByteArray("a\r\n\t\tb c \r\nd") << 2 << "b c";
+        QTest::newRow("after empty lines and a comment")
+            << QByteArray("a\n\n*c\n\n\t\td\n") << 5 << "d";
+        QTest::newRow("CR LF, lone CR and LF each one line")
+            << QByteArray("a\r\n\rb\n\t\tc") << 4 << "c";
+        QTest::newRow("complete") << QByteArray("a\n\tb\n") << 0 << "";
+    }
+
+    void stopNamesTheLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        const SentenceFile::Content content = SentenceFile::Parse(bytes);
+        QCOMPARE(content.complete, line == 0);
+        QCOMPARE(content.errorLine, line);
+        QCOMPARE(content.errorText, text);
+    }
+
     // Bytes that are valid in no encoding still give one sentence a line, never a stop.
     void invalidBytesAreRead()
     {
@@ -167,6 +193,8 @@ private slots:
             SentenceFile::Read(dir.filePath(QStringLiteral("missing.txt")));
         QVERIFY(!missing.complete);
         QVERIFY(missing.sentences.isEmpty());
+        QCOMPARE(missing.errorLine, 0);
+        QVERIFY(!missing.errorText.isEmpty()); // the system's reason
     }
 
     void apostrophes_data()

@@ -915,7 +915,6 @@ private slots:
         child<QAction>(w, "m_help_homepage")->trigger();
         child<QAction>(w, "mHelpSupport")->trigger();
         QCOMPARE(opened, QStringList({ProductHomePage, ProductSupportPage}));
-        QVERIFY(ProductSupportPage != ProductLogonHelpPage);
         QVERIFY(ProductSupportPage != ProductHomePage);
         QCOMPARE(boxes->count(), 0);
     }

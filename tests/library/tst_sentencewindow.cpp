@@ -360,10 +360,13 @@ private slots:
         QVERIFY(window->Modified());
         QCOMPARE(stored(0).size(), 3); // nothing is written before a save
 
+        // Reverting asks with Cancel as the default: Enter alone keeps the work.
+        window->BitBtn_undo->click();
+        QCOMPARE(fx->boxes.last().text, QStringLiteral("确信要撤消所有修改吗？"));
+        QCOMPARE(fx->boxes.last().defaultButton, Result::Cancel);
+        QCOMPARE(window->tvPY->topLevelItemCount(), 0);
         fx->boxes.answer(Result::Ok);
         window->BitBtn_undo->click();
-        QCOMPARE(fx->boxes.shown().at(fx->boxes.count() - 1).text,
-                 QStringLiteral("确信要撤消所有修改吗？"));
         QCOMPARE(test::Labels(window->tvPY), Shown);
         QVERIFY(!window->Modified());
 
@@ -372,6 +375,42 @@ private slots:
         save();
         QVERIFY(stored(0).isEmpty());
         QCOMPARE(stored(1).size(), 1);
+    }
+
+    // Each button has its own letter: Alt+S saves and Ctrl+S too, Alt+U undoes all; with the
+    // save messages off the window's own line says what was saved.
+    void keysOfTheButtons()
+    {
+        open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(window->BitBtn_undo->text(), QStringLiteral("撤消所有修改(&U)"));
+        QCOMPARE(window->BitBtn_save->text(), QStringLiteral("保存(&S)"));
+        type(QStringLiteral("改"));
+        fx->boxes.answer(Result::Ok);
+        // A button's letter presses it as a click would, a moment later.
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(fx->boxes.texts(),
+                     QStringList({QStringLiteral("确信要保存吗？"), QStringLiteral("保存成功！")}));
+        QCOMPARE(stored(0).first(), QStringLiteral("甲句改"));
+
+        UserOptions.ShowSaveMessages = 0;
+        type(QStringLiteral("又"));
+        fx->boxes.answer(Result::Ok);
+        QTest::keyClick(window->Edit_py, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(fx->boxes.count(), 3); // the question only
+        QCOMPARE(stored(0).first(), QStringLiteral("甲句改又"));
+        QCOMPARE(window->lblStatus->text(),
+                 QStringLiteral("保存成功！（%1，3 条）").arg(window->cbFL->itemText(0)));
+
+        type(QStringLiteral("再"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(fx->boxes.last().text, QStringLiteral("确信要撤消所有修改吗？"));
+        QCOMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改又再"));
+        fx->boxes.answer(Result::Ok);
+        QTest::keyClick(window->windowHandle(), Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改又"));
+        QVERIFY(window->lblStatus->text().isEmpty());
     }
 
     void closing_data()
@@ -430,6 +469,27 @@ private slots:
         // No extension given: the file gets one.
         exportTo(fx->store->home.file(QStringLiteral("plain")));
         QVERIFY(QFile::exists(fx->store->home.file(QStringLiteral("plain.TXT"))));
+        // That name is now taken: the teacher is asked before it is replaced; No goes back to
+        // the dialog, where another name is typed.
+        fx->store->home.write(QStringLiteral("plain.TXT"), "keep");
+        QStringList names{QStringLiteral("plain"), QStringLiteral("other")};
+        DialogService::setSaveFileHandler(
+            [&](QWidget *, const QString &, const QString &, const QString &) {
+                return fx->store->home.file(names.takeFirst());
+            });
+        fx->boxes.answer(Result::No);
+        window->BitBtn_output->click();
+        QVERIFY(names.isEmpty());
+        const MessageBox::Request asked = fx->boxes.shown().at(fx->boxes.count() - 2);
+        QVERIFY(asked.text.contains(QStringLiteral("plain.TXT")));
+        QCOMPARE(asked.defaultButton, Result::No);
+        QCOMPARE(fx->store->home.read(QStringLiteral("plain.TXT")), QByteArray("keep"));
+        QVERIFY(QFile::exists(fx->store->home.file(QStringLiteral("other.TXT"))));
+        names = QStringList{QStringLiteral("plain")};
+        fx->boxes.answer(Result::Yes);
+        window->BitBtn_output->click();
+        QCOMPARE(fx->boxes.last().text, QStringLiteral("数据导出成功！"));
+        QVERIFY(fx->store->home.read(QStringLiteral("plain.TXT")).startsWith(ToGbk(Shown.at(0))));
 
         fx->boxes.answer(Result::Ok);
         window->BitBtn_clear->click();
@@ -460,9 +520,12 @@ private slots:
         QCOMPARE(stored(0).size(), 6);
 
         // Too deep a second line: the first is kept and the teacher is warned.
-        importFile(writeFile(QStringLiteral("deep.txt"), QByteArrayLiteral("one\r\n\t\ttwo\r\n")));
+        importFile(
+            writeFile(QStringLiteral("deep.txt"),
+                      QByteArrayLiteral("one\r\n\t\ttwo and a line long enough to cut\r\n")));
         QCOMPARE(fx->boxes.last().text,
-                 QStringLiteral("数据导入是有错误发生，可能有部分数据没有导入！"));
+                 QStringLiteral("数据导入是有错误发生，可能有部分数据没有导入！\n"
+                                "第 2 行：two and a line long ……"));
         QCOMPARE(fx->boxes.last().icon, Icon::Warning);
         QCOMPARE(test::Labels(window->tvPY).last(), QStringLiteral("one"));
         QCOMPARE(window->tvPY->topLevelItemCount(), 7);

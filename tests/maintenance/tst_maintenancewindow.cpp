@@ -228,6 +228,22 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList(QStringLiteral("评语库备份成功！")));
         const QString written = store.home.file(QStringLiteral("期末.bkp"));
         QCOMPARE(bytesOf(written), bytesOf(store.home.file(CommentFileName)));
+
+        // The same name again: the extension makes it an existing file, so the teacher is
+        // asked; No keeps it and nothing is written.
+        store.home.write(QStringLiteral("期末.bkp"), "older backup");
+        boxes.clear();
+        boxes.answer(MessageBox::Result::No);
+        int dialogs = 0;
+        DialogService::setSaveFileHandler(
+            [&](QWidget *, const QString &, const QString &, const QString &) {
+                return ++dialogs == 1 ? store.home.file(QStringLiteral("期末")) : QString();
+            });
+        w->m_xtwh_backup->trigger();
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.last().text.startsWith(QStringLiteral("文件“")));
+        QCOMPARE(store.home.read(QStringLiteral("期末.bkp")), QByteArray("older backup"));
     }
 
     void restoreKeepsOnlyAClassTheFileHolds_data()

@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -764,6 +766,17 @@ void TestManagement::addStudentDuplicateThenCorrected()
     QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
     QCOMPARE(number->text(), QStringLiteral("8"));
     QCOMPARE(store.count(QStringLiteral("select * from student where classid=1")), 2);
+
+    // With the save messages off the dialog's own line says it, and no box waits for Enter.
+    UserOptions.ShowSaveMessages = 0;
+    auto restore = qScopeGuard([] { UserOptions.ShowSaveMessages = 1; });
+    const int boxes = box.count();
+    child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("王五"));
+    child<QPushButton>(&form, "btnOK")->click();
+    QCOMPARE(box.count(), boxes);
+    QCOMPARE(child<QLabel>(&form, "lblStatus")->text(),
+             QStringLiteral("添加学生成功！（王五，学号 8）"));
+    QCOMPARE(StudentInfo.StudentId, 8);
 }
 
 void TestManagement::addStudentBadNumber_data()
@@ -903,7 +916,8 @@ void TestManagement::removeInNameOrder()
 
     box.answer(Result::Ok);
     QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
-    QCOMPARE(box.last().text, QStringLiteral("确实要从班级中删除该学生吗？"));
+    QCOMPARE(box.last().text,
+             QStringLiteral("确实要从班级中删除学生“王五”（学号 3）吗？其评语也将删除。"));
     QCOMPARE(box.last().caption, QStringLiteral("确认"));
     QCOMPARE(box.last().icon, Icon::Question);
     QCOMPARE(box.last().buttons, MessageBox::Buttons::OkCancel);

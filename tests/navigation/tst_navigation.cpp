@@ -1445,6 +1445,103 @@ private slots:
         QCOMPARE(text(), QStringLiteral("1、   \n后进生评语。"));
     }
 
+    // Writing without the mouse: a category by its number, Down and Enter (or Space) put the
+    // sentence in whatever the click setting says, the tree keeps the keys, the status bar
+    // names what went in; Ctrl+0 and F12 go back to the comment, Ctrl+S saves.
+    void keyboardWritesAComment()
+    {
+        int id = 100;
+        for (const char *text : {"上课专心听讲。", "上课积极发言。"}) {
+            Query query(&dm().ADOConn);
+            query.setSql(QStringLiteral("insert into remark_library(pyid,lx,remark,fl) "
+                                        "values(?,0,?,1)"));
+            query.bind(++id).bind(QString::fromUtf8(text));
+            query.execute();
+        }
+        fourStudents();
+        UserOptions.wordselectmode = 1; // double-click mode: the keys insert all the same
+        open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        QCOMPARE(StudentInfo.StudentId, 2);
+
+        auto key = [](int k, Qt::KeyboardModifiers mods = {}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods);
+        };
+        key(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(window->pcWord->currentWidget(), window->tvClass);
+        QCOMPARE(QApplication::focusWidget(), window->tvClass);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        const QString first = window->tvClass->currentItem()->text(0);
+        QCOMPARE(text(), first);
+        QCOMPARE(window->PanelInfo->text(), QStringLiteral("已添加：") + first);
+        QCOMPARE(QApplication::focusWidget(), window->tvClass);
+        QCOMPARE(window->tvClass->indexOfTopLevelItem(window->tvClass->currentItem()), 1);
+        key(Qt::Key_Up);
+        key(Qt::Key_Space);
+        const QString second = window->tvClass->currentItem()->text(0);
+        QVERIFY(second != first);
+        QCOMPARE(text(), first + second);
+
+        // The ninth category, from the examples: the key brings the sentences back.
+        key(Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(window->pcExample->isVisible());
+        QVERIFY(!window->pcWord->isVisible());
+        key(Qt::Key_9, Qt::ControlModifier);
+        QVERIFY(window->pcWord->isVisible());
+        QCOMPARE(QApplication::focusWidget(), window->tvHope);
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(text(), first + second + QStringLiteral("希望你更加努力。"));
+
+        key(Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), window->RTFPY);
+        key(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), window->tvGeneral);
+        key(Qt::Key_F12);
+        QCOMPARE(QApplication::focusWidget(), window->RTFPY);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(boxes->texts(), QStringList{kSaved});
+        QCOMPARE(FromGbk(store->remark(1, 2)), text() + QStringLiteral("\r\n"));
+
+        // The menu shows the keys: nine categories and the way back.
+        QCOMPARE(window->m_select_mode->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        auto *categories = window->findChild<QMenu *>(QStringLiteral("m_select_category"));
+        QVERIFY(categories);
+        QCOMPARE(categories->actions().size(), 9);
+        QCOMPARE(categories->actions().at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_2));
+        QCOMPARE(categories->actions().at(1)->text(), QStringLiteral("上课(&2)"));
+    }
+
+    // Keys in a tree with nobody to write for insert nothing and say why.
+    void keyboardWithoutAStudent()
+    {
+        open();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), window->tvGeneral);
+        QTest::keyClick(window->tvGeneral, Qt::Key_Return);
+        QVERIFY(text().isEmpty());
+        QCOMPARE(window->PanelInfo->text(), QStringLiteral("请先选择一名学生"));
+    }
+
+    // With the save messages switched off, a save says so in the status bar: no box to dismiss.
+    void saveWithoutTheMessageBox()
+    {
+        fourStudents();
+        UserOptions.ShowSaveMessages = 0;
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
+        type(QStringLiteral("abc"));
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(window->PanelInfo->text(), QStringLiteral("保存成功！（李四）"));
+        QCOMPARE(store->remark(1, 2), QByteArray("abc\r\n"));
+        QVERIFY(!window->RTFPY->modified());
+    }
+
     void tabChangeFocusesTheTreeOnlyAfterStartup()
     {
         open();
@@ -1469,6 +1566,9 @@ private slots:
     void fromAnEmptyStoreToFortyComments()
     {
         open();
+        // The empty editor says what to do first.
+        QVERIFY(window->RTFPY->placeholderText().contains(QStringLiteral("“添加班级(N)”")));
+        QVERIFY(window->RTFPY->placeholderText().contains(QStringLiteral("导入学生名单")));
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
             dialog->edtClassName->setText(QStringLiteral("四(1)班"));
@@ -1480,11 +1580,13 @@ private slots:
         });
         window->m_bjgl_add->trigger();
         QCOMPARE(boxes->last().text, QStringLiteral("创建新班级成功！"));
-        QVERIFY(!IsClassSelected(StudentInfo)); // a new class is not chosen by itself
-
-        chooseClass(QStringLiteral("2025年度 下学期 四(1)班"));
+        // With no class current, the new one is the class to fill.
+        QCOMPARE(StudentInfo.ClassId, 1);
+        QCOMPARE(StudentInfo.ClassName, QStringLiteral("四(1)班"));
+        QCOMPARE(StudentInfo.Teacher, QStringLiteral("林老师"));
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
         QVERIFY(window->Btnadd->isEnabled());
+        QVERIFY(window->RTFPY->placeholderText().startsWith(QStringLiteral("本班还没有学生")));
 
         const QString surnames = QStringLiteral("赵钱孙李周吴郑王冯陈");
         const QString given = QStringLiteral("明红");
@@ -1506,6 +1608,7 @@ private slots:
         window->Btnadd->trigger();
         QCOMPARE(store->value(QStringLiteral("select count(*) from student")).toInt(), 40);
         QCOMPARE(StudentInfo.StudentId, 40);
+        QVERIFY(window->RTFPY->placeholderText().isEmpty());
         QVERIFY(!window->RTFPY->isReadOnly());
         QVERIFY(window->BitBtn_save->isEnabled());
         QCOMPARE(navState().at(0), QLatin1Char('1'));
@@ -1526,6 +1629,19 @@ private slots:
         // Plain-text mode, the default: the comment is stored as its text.
         QVERIFY(FromGbk(store->remark(1, 6))
                     .startsWith(QStringLiteral("吴明1同学：\r\n") + sentence->text(0)));
+
+        // A class added while one is current leaves the work where it is.
+        const qint32 current = StudentInfo.StudentId;
+        script([](QDialog *d) {
+            auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
+            dialog->edtClassName->setText(QStringLiteral("四(2)班"));
+            dialog->edtTeacher->setText(QStringLiteral("林老师"));
+            dialog->BitBtn_okClick();
+            return dialog->result();
+        });
+        window->m_bjgl_add->trigger();
+        QCOMPARE(StudentInfo.ClassId, 1);
+        QCOMPARE(StudentInfo.StudentId, current);
     }
 
     void classMaintenanceRenameReachesTheCaption()

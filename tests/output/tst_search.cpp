@@ -6,6 +6,7 @@
 #include "windowstore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +148,59 @@ private slots:
         findNext(dialog);
         QCOMPARE(selectedIndex(window->tvClass), 0);
         QVERIFY(dialog->isVisible());
+    }
+
+    // Past the last match of a category the search goes on in the next ones, turning the page;
+    // the sentence found goes into the comment by the dialog's button, or by Enter once the
+    // dialog is closed.
+    void searchGoesOnIntoTheNextCategories()
+    {
+        store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王老师"));
+        store->addStudent(1, 1, QStringLiteral("张三"));
+        TStudentInfo info;
+        info.StudentId = 1;
+        info.StudentName = QStringLiteral("张三");
+        info.ClassId = 1;
+        info.ClassName = QStringLiteral("三(2)班");
+        info.ClassYear = 2024;
+        info.Term = 1;
+        window->SetSelection(info);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        QTreeWidget *tree = window->tvGeneral;
+        tree->setCurrentItem(tree->topLevelItem(0));
+        TFindDialog *dialog = openFind(QStringLiteral("习惯"));
+        QVERIFY(!dialog->btnInsert->isEnabled());
+        findNext(dialog);
+        QCOMPARE(window->pcWord->currentWidget(), window->tvClass);
+        QCOMPARE(selectedIndex(window->tvClass), 0);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(boxes->count(), 0);
+        QVERIFY(dialog->btnInsert->isEnabled());
+        dialog->btnInsert->click();
+        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("Good 习惯要保持。"));
+
+        // Upward from there: back into the first category, from its last sentence.
+        dialog->rbUp->setChecked(true);
+        dialog->FindText->setText(QStringLiteral("孩子"));
+        findNext(dialog);
+        QCOMPARE(window->pcWord->currentWidget(), tree);
+        QCOMPARE(selectedIndex(tree), 2);
+        findNext(dialog);
+        QCOMPARE(selectedIndex(tree), 0);
+        findNext(dialog);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(boxes->last().text, QStringLiteral("找不到“孩子\""));
+
+        // Closed, the dialog leaves the keys on the sentence found.
+        dialog = openFind(QStringLiteral("诚实"));
+        findNext(dialog);
+        QCOMPARE(selectedIndex(tree), 1);
+        dialog->btnCancel->click();
+        QCOMPARE(QApplication::focusWidget(), tree);
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("Good 习惯要保持。你为人诚实。"));
     }
 
     void emptyTabDoesNothing()

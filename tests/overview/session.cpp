@@ -65,6 +65,9 @@ void FillClass()
     exec(QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
                         "values(1,?,2025,1,?)"),
          {QStringLiteral("四(2)班"), QStringLiteral("林老师")});
+    exec(QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
+                        "values(2,?,2024,2,?)"),
+         {QStringLiteral("三(2)班"), QStringLiteral("林老师")});
     QStringList previous;
     for (int i = 0; i < kNames.size(); ++i) {
         exec(QStringLiteral("insert into student(id,name,classid) values(?,?,1)"),
@@ -87,6 +90,13 @@ void FillClass()
         const QString text = kNames.at(i) + QStringLiteral("同学：\r\n") + picks.join(QString());
         exec(QStringLiteral("insert into remark(id,classid,remark) values(?,1,?)"),
              {i + 1, ToGbk(text)});
+        // Students 4 and 12 still carry last term's comment, as an upgrade's copy leaves it.
+        if (i == 3 || i == 11) {
+            exec(QStringLiteral("insert into student(id,name,classid) values(?,?,2)"),
+                 {i + 1, kNames.at(i)});
+            exec(QStringLiteral("insert into remark(id,classid,remark) values(?,2,?)"),
+                 {i + 1, ToGbk(text)});
+        }
     }
 }
 
@@ -121,9 +131,10 @@ int main(int argc, char **argv)
     QTest::qWait(300);
     DialogService::setExecHandler([](QDialog *d) {
         if (auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d)) {
-            picker->tvClass->setCurrentItem(picker->tvClass->topLevelItem(0));
-            if (picker->tvClass->topLevelItem(0)->childCount() > 0)
-                picker->tvClass->setCurrentItem(picker->tvClass->topLevelItem(0)->child(0));
+            const auto nodes = picker->tvClass->findItems(QStringLiteral("2025年度 上学期 四(2)班"),
+                                                          Qt::MatchExactly | Qt::MatchRecursive);
+            if (!nodes.isEmpty())
+                picker->tvClass->setCurrentItem(nodes.first());
             picker->btnOK->click();
             return int(QDialog::Accepted);
         }

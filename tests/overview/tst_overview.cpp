@@ -165,6 +165,9 @@ private slots:
     void goingToAStudentHonoursTheSavePrompt();
     void sentenceUseFollowsSavesAndClasses();
     void liveLengthAndTarget();
+    void sharedPassagesAfterLineBreaks();
+    void noClosestBelowAFewPercent();
+    void commentsLikeAnEarlierTerm();
 };
 
 void TestOverview::rowsInBothOrders_data()
@@ -220,11 +223,18 @@ void TestOverview::rowsInBothOrders()
         QStringList sorted = lengths;
         std::sort(sorted.begin(), sorted.end(),
                   [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        QList<int> widths;
+        for (int c = 0; c < TClassOverviewDialog::ColumnCount; ++c)
+            widths.append(header->sectionSize(c));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, length);
         QCOMPARE(Column(d->lvOverview, TClassOverviewDialog::ColLength), sorted);
         std::reverse(sorted.begin(), sorted.end());
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, length);
         QCOMPARE(Column(d->lvOverview, TClassOverviewDialog::ColLength), sorted);
+        // Sorting, or a new threshold, leaves the columns as they are.
+        d->seThreshold->setValue(d->seThreshold->value() + 1);
+        for (int c = 0; c < TClassOverviewDialog::ColumnCount; ++c)
+            QCOMPARE(header->sectionSize(c), widths.at(c));
     });
     QVERIFY(seen);
 }
@@ -362,6 +372,108 @@ void TestOverview::liveLengthAndTarget()
     QTest::keyClicks(window->RTFPY, "de");
     QCOMPARE(window->PanelLength->text(), QStringLiteral("字数：5"));
     QVERIFY(!window->PanelLength->property("outsideTarget").toBool());
+}
+
+// Stored comments carry CR LF; the marks fall on the shared sentence itself, not one
+// character further per line break.
+void TestOverview::sharedPassagesAfterLineBreaks()
+{
+    store->addRemark(
+        1, 1,
+        ToGbk(QStringLiteral("张三同学：\r\n一、\r\n二、\r\n三、\r\n") + kSentence + kHomework));
+    store->addRemark(1, 2, ToGbk(QStringLiteral("李四同学：\r\n\r\n") + kSentence + kHomework));
+    UserOptions.DefaultStudentSortMode = 1;
+    open();
+    chooseClass(kClassA);
+    overview([&](TClassOverviewDialog *d) {
+        d->lvOverview->selectRow(RowOf(d->lvOverview, QStringLiteral("张三")));
+        for (QTextEdit *viewer : {d->RTFCompareLeft, d->RTFCompareRight}) {
+            const QString shown = viewer->toPlainText();
+            const int start = int(shown.indexOf(kSentence));
+            QVERIFY(start > 0);
+            QVERIFY(!Marked(viewer, start - 2));
+            QVERIFY(Marked(viewer, start));
+            // The last character before the full stop of the second sentence, and not past it.
+            const int end = int(shown.indexOf(kHomework)) + int(kHomework.size()) - 2;
+            QVERIFY(Marked(viewer, end));
+            QVERIFY(!Marked(viewer, end + 1));
+        }
+    });
+}
+
+// Two comments that share one run of four characters in a hundred have nothing in common a
+// reader would see: no closest comment, no share.
+void TestOverview::noClosestBelowAFewPercent()
+{
+    QString a;
+    QString b;
+    for (int i = 0; i < 60; ++i) {
+        a.append(QChar(0x5000 + i));
+        b.append(QChar(0x5200 + i));
+    }
+    store->addRemark(1, 1, ToGbk(a + kHomework.left(4)));
+    store->addRemark(1, 2, ToGbk(b + kHomework.left(4)));
+    store->addRemark(1, 3, ToGbk(kSentence + kHomework));
+    UserOptions.DefaultStudentSortMode = 1;
+    open();
+    chooseClass(kClassA);
+    overview([&](TClassOverviewDialog *d) {
+        QTableWidget *table = d->lvOverview;
+        const int zhang = RowOf(table, QStringLiteral("张三"));
+        QCOMPARE(table->item(zhang, TClassOverviewDialog::ColClosest)->text(), QString());
+        QCOMPARE(table->item(zhang, TClassOverviewDialog::ColShare)->text(), QString());
+        table->selectRow(zhang);
+        QCOMPARE(d->lblCompareRight->text(), QStringLiteral("没有相似的评语"));
+        // The measure did find the one run in common.
+        QVERIFY(d->Overview().Rows().at(0).Share > 0);
+        QCOMPARE(d->Overview().Rows().at(0).Closest, -1);
+    });
+}
+
+// A comment carried over from the student's own earlier term (an upgrade's copy) is marked,
+// word for word or above the threshold, and counted; later terms and other students' earlier
+// comments are not. The student is found as the earlier-comments pane finds them.
+void TestOverview::commentsLikeAnEarlierTerm()
+{
+    const QString carried = QStringLiteral("张三同学：\r\n") + kGeneral + kSentence + kHomework;
+    store->addClass(3, QStringLiteral("三(1)班"), 2023, 2, QStringLiteral("王芳"));
+    store->addClass(4, QStringLiteral("三(3)班"), 2024, 2, QStringLiteral("王芳"));
+    store->addStudent(3, 1, QStringLiteral("张三"));
+    store->addStudent(3, 2, QStringLiteral("李四"));
+    store->addStudent(3, 9, QStringLiteral("王五"));
+    store->addStudent(4, 2, QStringLiteral("李四"));
+    store->addRemark(3, 1, ToGbk(carried));
+    store->addRemark(1, 1,
+                     Rtf(QString(carried).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    // 李四: the same comment only in a later term.
+    const QString later = kHope + kHomework + kSentence;
+    store->addRemark(4, 2, ToGbk(later));
+    store->addRemark(1, 2, ToGbk(later));
+    store->addRemark(3, 2, ToGbk(QStringLiteral("李四同学：本学期担任劳动委员，从不叫苦叫累。")));
+    // 王五: last term's comment with a line added, under another number.
+    const QString before = kGeneral + kSentence + kHomework + kHope;
+    store->addRemark(3, 9, ToGbk(before));
+    store->addRemark(1, 3, ToGbk(before + QStringLiteral("王五爱画画。")));
+    UserOptions.DefaultStudentSortMode = 1;
+
+    auto statuses = [&](const QString &summaryEnd) {
+        QStringList shown;
+        overview([&](TClassOverviewDialog *d) {
+            shown = Column(d->lvOverview, TClassOverviewDialog::ColStatus);
+            QVERIFY2(d->lblSummary->text().endsWith(summaryEnd), qPrintable(d->lblSummary->text()));
+        });
+        return shown;
+    };
+    open();
+    chooseClass(kClassA);
+    QCOMPARE(statuses(QStringLiteral("相似，1 份与以前的评语相似")),
+             QStringList({"与以前的评语相同", "已写", "已写"}));
+    window.reset();
+    UserOptions.thewaytoidentifystudent = 1;
+    open();
+    chooseClass(kClassA);
+    QCOMPARE(statuses(QStringLiteral("相似，2 份与以前的评语相似")),
+             QStringList({"与以前的评语相同", "已写", "与以前的评语相似"}));
 }
 
 QTEST_MAIN(TestOverview)

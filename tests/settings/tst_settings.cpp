@@ -94,6 +94,10 @@ void TestSettings::normalisation_data()
                                     << "5" << 1;
     QTest::newRow("PureTextOnly 0") << "PureTextOnly"
                                     << "0" << 0;
+    QTest::newRow("ShowSaveMessages 3") << "ShowSaveMessages"
+                                        << "3" << 1;
+    QTest::newRow("ShowSaveMessages 0") << "ShowSaveMessages"
+                                        << "0" << 0;
 }
 
 void TestSettings::normalisation()
@@ -107,6 +111,7 @@ void TestSettings::normalisation()
     const int actual = key == "PykType"                  ? o.PykType
                        : key == "wordselectmode"         ? o.wordselectmode
                        : key == "DefaultStudentSortMode" ? o.DefaultStudentSortMode
+                       : key == "ShowSaveMessages"       ? o.ShowSaveMessages
                                                          : int(o.PureTextOnly);
     QCOMPARE(actual, expected);
 }
@@ -170,6 +175,7 @@ void TestSettings::saveWritesAllAndRereads()
     UserOptions.PykType = 3;
     UserOptions.RTFPYwidth = 412;
     UserOptions.wordselectmode = 1;
+    UserOptions.ShowSaveMessages = 0;
     UserOptions.Teacherfont.name = QStringLiteral("宋体");
     UserOptions.Teacherfont.size = 15;
     UserOptions.AutoBackup = 0;
@@ -189,6 +195,7 @@ void TestSettings::saveWritesAllAndRereads()
     QCOMPARE(UserOptions.PykType, quint8(3));
     QCOMPARE(UserOptions.RTFPYwidth, 412);
     QCOMPARE(UserOptions.wordselectmode, 1);
+    QCOMPARE(UserOptions.ShowSaveMessages, 0);
     QCOMPARE(UserOptions.Teacherfont.name, QStringLiteral("宋体"));
     QCOMPARE(UserOptions.Teacherfont.size, 15);
     QCOMPARE(UserOptions.AutoBackup, 0);

@@ -16,12 +16,15 @@
 #include "testdirs.h"
 #include "userpassword.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -85,6 +88,27 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(MessageBoxDisplayText(text), shown);
+    }
+
+    // A short message in a real box: the box is wide enough for its caption beside the title
+    // bar's icon and buttons, not just for "保存成功！".
+    void shortMessageKeepsItsCaptionWhole()
+    {
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const auto answer =
+            ShowQtMessageBox({QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+                              MessageBox::Icon::Information});
+        QCOMPARE(answer, MessageBox::Result::Ok);
+        const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+        QVERIFY2(width >= title.horizontalAdvance(QStringLiteral("系统信息")) + 150,
+                 qPrintable(QString::number(width)));
     }
 
     void init()
@@ -302,7 +326,7 @@ private slots:
     void changeSucceedsAndStoresNoPlainText()
     {
         TForm_changepassword dialog;
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("修改口令:"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("更改密码"));
         change(dialog, QStringLiteral("Secret1"), QStringLiteral("新密码abc"),
                QStringLiteral("新密码abc"));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
@@ -387,15 +411,14 @@ private slots:
         QCOMPARE(boxes->count(), 1);
     }
 
-    // "无法登录？" opens the help page and the program's own help window; a missing help file
-    // is reported instead of nothing happening.
+    // "无法登录？" opens the program's own help at the forgotten-password section, without a
+    // browser, and the password box keeps the keyboard; a missing help file is reported
+    // instead of nothing happening.
     void logonHelpInTheHelpWindow()
     {
         QStringList opened;
-        Opener::setBackend([&](Opener::Kind kind, const QString &target) {
-            opened << (kind == Opener::Kind::Url ? QStringLiteral("url ")
-                                                 : QStringLiteral("file ")) +
-                          target;
+        Opener::setBackend([&](Opener::Kind, const QString &target) {
+            opened << target;
             return true;
         });
         const QString resourceDir = ResourceDir();
@@ -404,22 +427,32 @@ private slots:
         {
             TForm_logon dialog;
             dialog.lblQuestionClick();
-            QCOMPARE(opened, QStringList{QStringLiteral("url ") + ProductLogonHelpPage});
             QCOMPARE(boxes->texts(),
                      QStringList{QStringLiteral("找不到帮助文件：") + HelpFilePath()});
             QVERIFY(!dialog.findChild<THelpWindow *>());
         }
         QDir(home->path()).mkpath(QStringLiteral("help"));
-        home->write(QStringLiteral("help/index.html"),
-                    QByteArray("<html><head><title>帮助</title></head><body>登录</body></html>"));
+        QByteArray page("<html><head><title>帮助</title></head><body><p>开头</p>");
+        for (int i = 0; i < 200; ++i)
+            page += "<p>其他内容</p>";
+        page += "<h2 id=\"password\">忘记登录密码</h2><p>登录</p></body></html>";
+        home->write(QStringLiteral("help/index.html"), page);
         TForm_logon dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.lblQuestionClick();
         auto *help = dialog.findChild<THelpWindow *>();
         QVERIFY(help);
         QVERIFY(help->isVisible());
-        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("登录")));
+        QCOMPARE(help->browser()->source().fragment(), QStringLiteral("password"));
+        QVERIFY(help->browser()->verticalScrollBar()->value() > 0);
+        QCOMPARE(opened, QStringList());
         QCOMPARE(boxes->count(), 1);
-        QCOMPARE(opened.size(), 2);
+        // What is typed next goes into the password, not into the help.
+        QCOMPARE(QApplication::focusWidget(), dialog.Edit_password);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QCOMPARE(dialog.Edit_password->text(), QStringLiteral("abc"));
     }
 
     void changeWithoutUserOrTable()
