@@ -26,6 +26,9 @@ public:
     void discard();
 
     QString path() const { return m_path; }
+    // The new file is named after the target with this added (a name pattern): what a crash
+    // left behind can be found and removed.
+    static inline const QString LeftoverSuffixPattern = QStringLiteral(".????????????.tmp");
     QString errorString() const { return m_error; }
 
     // Lets tests meet a full disk without one: from now on every file of this helper takes
