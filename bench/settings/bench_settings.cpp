@@ -1,5 +1,6 @@
 // Loading the settings file, the theme and the language texts, as start-up does.
 #include "appdir.h"
+#include "profilefile.h"
 #include "settings.h"
 #include "userstore.h"
 
@@ -45,6 +46,26 @@ void BM_SaveSettings(benchmark::State &state)
 BENCHMARK(BM_SaveSettings)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// A settings file grown to many sections, each with a few keys: reading it is one pass.
+void BM_ParseManySections(benchmark::State &state)
+{
+    QByteArray bytes;
+    for (int i = 0; i < state.range(0); ++i)
+        bytes += "[Section" + QByteArray::number(i) + "]\r\nkey=1\r\nother=text\r\n";
+    for (auto _ : state) {
+        tav::ProfileFile file;
+        file.fromBytes(bytes);
+        benchmark::DoNotOptimize(
+            file.readString(QStringLiteral("section7"), QStringLiteral("KEY")));
+    }
+}
+BENCHMARK(BM_ParseManySections)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 } // namespace

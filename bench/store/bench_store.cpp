@@ -2,6 +2,7 @@
 #include "datamodule.h"
 #include "records.h"
 #include "schema.h"
+#include "transaction.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -69,9 +70,9 @@ void SaveRemark2K(benchmark::State &state)
     int student = 0;
     for (auto _ : state) {
         comment[0] = char('a' + student % 26);
-        BeginFreshTransaction(dm.Conn);
+        Transaction transaction(dm.Conn);
         SaveRemark(dm.Query, stream, student % 60 + 1, 1);
-        dm.Conn.commitTrans();
+        transaction.commit();
         ++student;
     }
 }

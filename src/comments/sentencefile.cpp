@@ -1,9 +1,11 @@
 #include "sentencefile.h"
 
+#include "safefile.h"
 #include "stringhelpers.h"
 
+#include <QByteArrayView>
 #include <QFile>
-#include <QSaveFile>
+#include <QList>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -13,22 +15,77 @@ namespace {
 
 const QByteArray Utf8Mark("\xEF\xBB\xBF");
 
-QString Decode(const QByteArray &bytes)
+bool ValidUtf8(QByteArrayView bytes)
 {
-    if (bytes.startsWith(Utf8Mark)) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        return utf8.decode(QByteArrayView(bytes).sliced(Utf8Mark.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString ignored = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+struct Decoded
+{
+    QString text;
+    QList<int> badLines;
+};
+
+// The file's lines, each with its line break.
+QList<QByteArrayView> SplitKeepingBreaks(QByteArrayView bytes)
+{
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        lines.append(bytes.sliced(start, i + 1 - start));
+        start = i + 1;
     }
-    const bool multiByte =
-        std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) != 0; });
-    if (multiByte) {
-        // Linux editors write UTF-8; GBK text is almost never valid UTF-8 as a whole.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
+    if (start < bytes.size())
+        lines.append(bytes.sliced(start));
+    return lines;
+}
+
+// One encoding for the whole file: UTF-8 with a byte-order mark, or when more of its lines
+// with other than ASCII are valid UTF-8 than not (GBK text is almost never valid UTF-8);
+// GBK otherwise. The lines of a UTF-8 file that are not valid UTF-8 are left out and named,
+// rather than turning the whole file into GBK nonsense.
+Decoded Decode(const QByteArray &bytes)
+{
+    const bool marked = bytes.startsWith(Utf8Mark);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(marked ? Utf8Mark.size() : 0);
+    const QList<QByteArrayView> lines = SplitKeepingBreaks(body);
+    QList<bool> valid;
+    valid.reserve(lines.size());
+    int good = 0;
+    int bad = 0;
+    for (const QByteArrayView line : lines) {
+        const bool multiByte =
+            std::any_of(line.cbegin(), line.cend(), [](char c) { return (c & 0x80) != 0; });
+        const bool ok = !multiByte || ValidUtf8(line);
+        valid.append(ok);
+        if (multiByte)
+            ++(ok ? good : bad);
     }
-    return FromGbk(bytes);
+    Decoded decoded;
+    if (!marked && (good == 0 || bad > good)) {
+        decoded.text = FromGbk(bytes);
+        return decoded;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (valid[i]) {
+            decoded.text += utf8.decode(lines[i]);
+            continue;
+        }
+        decoded.badLines.append(int(i) + 1);
+        // The line break stays, so that the lines after it keep their place and depth.
+        QByteArrayView brk = lines[i];
+        while (!brk.isEmpty() && brk.front() != '\r' && brk.front() != '\n')
+            brk = brk.sliced(1);
+        decoded.text += QString::fromLatin1(brk);
+    }
+    return decoded;
 }
 
 bool IsIndent(QChar c)
@@ -56,9 +113,11 @@ SentenceFile::Content SentenceFile::Parse(QByteArray bytes)
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
-    const QString text = Decode(bytes);
+    Decoded decoded = Decode(bytes);
+    const QString text = std::move(decoded.text);
 
     Content content;
+    content.badLines = decoded.badLines;
     int previousLevel = 0;
     bool first = true;
     qsizetype pos = 0;
@@ -133,13 +192,7 @@ QByteArray SentenceFile::Format(const QStringList &sentences)
 
 bool SentenceFile::Write(const QString &path, const QStringList &sentences, QString *error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = Format(sentences);
-    const bool ok =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    return WriteFileSafely(path, Format(sentences), error);
 }
 
 QString SentenceFile::ReplaceApostrophes(const QString &sentence)

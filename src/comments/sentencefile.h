@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,14 +18,17 @@ public:
         // False when the file could not be read or a line was indented too deep: the
         // sentences before that point are still here.
         bool complete = true;
+        // Lines (counted from 1) of a UTF-8 file that are not valid UTF-8: left out.
+        QList<int> badLines;
         // Where an incomplete reading stopped: the line (from 1) and its text, trimmed; 0 and
         // the system's reason instead when the file itself could not be read.
         int errorLine = 0;
         QString errorText;
     };
 
-    // Reads the bytes of a file. GBK (as GB18030) unless the bytes are plainly UTF-8: a
-    // byte-order mark, or valid UTF-8 throughout with at least one multi-byte character.
+    // Reads the bytes of a file. GBK (as GB18030) unless the bytes are UTF-8: a byte-order
+    // mark, or more lines with multi-byte characters valid as UTF-8 than not. The lines of a
+    // UTF-8 file that are not valid UTF-8 are left out and listed in badLines.
     static Content Parse(QByteArray bytes);
     static Content Read(const QString &path);
 

@@ -21,7 +21,7 @@ QString lowerAscii(const QString &text)
 }
 } // namespace
 
-void LoadLanguageSection(const QString &filePath, const QString &section)
+bool LoadLanguageSection(const QString &filePath, const QString &section)
 {
     g_table.clear();
     const ProfileFile file(filePath);
@@ -39,6 +39,7 @@ void LoadLanguageSection(const QString &filePath, const QString &section)
     g_captions.DlgWarning = LanguageText(QStringLiteral("DlgWarning"));
     g_captions.DlgError = LanguageText(QStringLiteral("DlgError"));
     g_captions.DlgAbout = LanguageText(QStringLiteral("DlgAbout"));
+    return file.loadState() != ProfileFile::LoadState::TooLarge;
 }
 
 QString LanguageText(const QString &key, const QString &defaultText)
@@ -55,6 +56,24 @@ QString LanguageText(const QString &key, const QString &defaultText)
 const TDialogCaptions &DialogCaptions()
 {
     return g_captions;
+}
+
+QString ErrorCaption()
+{
+    return g_captions.DlgError.isEmpty() ? QStringLiteral("错误") : g_captions.DlgError;
+}
+
+QString LibraryFailureText(const QString &libraryPath)
+{
+    QString text = LanguageText(QStringLiteral("ErrorLoadingDll"));
+    if (text.trimmed().isEmpty())
+        text = QStringLiteral("无法使用程序库：\n%s\n\n请重新安装本软件。");
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        text.replace(at, 2, libraryPath);
+    else
+        text += QLatin1Char('\n') + libraryPath;
+    return text;
 }
 
 const QVector<TLanguageStr> &LanguageTable()

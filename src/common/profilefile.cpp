@@ -1,9 +1,9 @@
 #include "profilefile.h"
 
+#include "safefile.h"
 #include "stringhelpers.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace tav {
 
@@ -16,17 +16,39 @@ bool ProfileFile::load(const QString &path)
 {
     m_path = path;
     m_sections.clear();
+    m_sectionIndex.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.exists()) {
+        m_loadState = LoadState::Missing;
         return false;
     }
-    fromBytes(file.readAll());
+    if (file.size() > MaxFileSize) {
+        m_loadState = LoadState::TooLarge;
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadState = LoadState::Unreadable;
+        return false;
+    }
+    // A file that grew after the size was looked at is still refused.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize) {
+        m_loadState = LoadState::TooLarge;
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        m_loadState = LoadState::Unreadable;
+        return false;
+    }
+    fromBytes(bytes);
+    m_loadState = LoadState::Loaded;
     return true;
 }
 
 void ProfileFile::fromBytes(const QByteArray &bytes)
 {
     m_sections.clear();
+    m_sectionIndex.clear();
     const QString text = FromGbk(bytes);
     int current = -1;
     qsizetype start = 0;
@@ -49,11 +71,8 @@ void ProfileFile::fromBytes(const QByteArray &bytes)
         if (line.startsWith(QLatin1Char('['))) {
             const qsizetype close = line.indexOf(QLatin1Char(']'));
             const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            current = findSection(name);
-            if (current < 0) {
-                m_sections.append({name, {}});
-                current = int(m_sections.size()) - 1;
-            }
+            ensureSection(name);
+            current = m_sectionIndex.value(name.toCaseFolded());
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -66,7 +85,13 @@ void ProfileFile::fromBytes(const QByteArray &bytes)
             value.endsWith(QLatin1Char('"'))) {
             value = value.mid(1, value.size() - 2);
         }
-        m_sections[current].entries.append({line.left(eq).trimmed(), value});
+        Section &section = m_sections[current];
+        const QString key = line.left(eq).trimmed();
+        // The first of repeated keys is the one read, as before; later ones stay in the file.
+        const QString folded = key.toCaseFolded();
+        if (!section.index.contains(folded))
+            section.index.insert(folded, int(section.entries.size()));
+        section.entries.append({key, value});
     }
 }
 
@@ -82,41 +107,43 @@ QByteArray ProfileFile::toBytes() const
     return ToGbk(text);
 }
 
-bool ProfileFile::save() const
+bool ProfileFile::save(QString *error) const
 {
-    return saveAs(m_path);
+    return saveAs(m_path, error);
 }
 
-bool ProfileFile::saveAs(const QString &path) const
+bool ProfileFile::saveAs(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    return WriteFileSafely(path, toBytes(), error);
+}
+
+int ProfileFile::Section::find(const QString &key) const
+{
+    return index.value(key.toCaseFolded(), -1);
+}
+
+void ProfileFile::Section::reindex()
+{
+    index.clear();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString folded = entries[i].key.toCaseFolded();
+        if (!index.contains(folded))
+            index.insert(folded, i);
     }
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 int ProfileFile::findSection(const QString &name) const
 {
-    for (int i = 0; i < m_sections.size(); ++i) {
-        if (m_sections[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
-    }
-    return -1;
+    return m_sectionIndex.value(name.toCaseFolded(), -1);
 }
 
 ProfileFile::Section &ProfileFile::ensureSection(const QString &name)
 {
     int index = findSection(name);
     if (index < 0) {
-        m_sections.append({name, {}});
+        m_sections.append({name, {}, {}});
         index = int(m_sections.size()) - 1;
+        m_sectionIndex.insert(name.toCaseFolded(), index);
     }
     return m_sections[index];
 }
@@ -145,15 +172,7 @@ QStringList ProfileFile::keys(const QString &section) const
 bool ProfileFile::hasKey(const QString &section, const QString &key) const
 {
     const int index = findSection(section);
-    if (index < 0) {
-        return false;
-    }
-    for (const Entry &entry : m_sections[index].entries) {
-        if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return index >= 0 && m_sections[index].find(key) >= 0;
 }
 
 QString ProfileFile::readString(const QString &section, const QString &key,
@@ -163,12 +182,9 @@ QString ProfileFile::readString(const QString &section, const QString &key,
     if (index < 0) {
         return defaultValue;
     }
-    for (const Entry &entry : m_sections[index].entries) {
-        if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-            return entry.value;
-        }
-    }
-    return defaultValue;
+    const Section &found = m_sections[index];
+    const int entry = found.find(key);
+    return entry < 0 ? defaultValue : found.entries[entry].value;
 }
 
 bool ProfileFile::parseInteger(const QString &input, qint64 *value)
@@ -215,12 +231,12 @@ void ProfileFile::writeString(const QString &section, const QString &key, const 
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     Section &target = ensureSection(section);
-    for (Entry &entry : target.entries) {
-        if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-            entry.value = clean;
-            return;
-        }
+    const int entry = target.find(key);
+    if (entry >= 0) {
+        target.entries[entry].value = clean;
+        return;
     }
+    target.index.insert(key.toCaseFolded(), int(target.entries.size()));
     target.entries.append({key, clean});
 }
 
@@ -235,13 +251,13 @@ void ProfileFile::deleteKey(const QString &section, const QString &key)
     if (index < 0) {
         return;
     }
-    auto &entries = m_sections[index].entries;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries[i].key.compare(key, Qt::CaseInsensitive) == 0) {
-            entries.remove(i);
-            return;
-        }
+    Section &target = m_sections[index];
+    const int entry = target.find(key);
+    if (entry < 0) {
+        return;
     }
+    target.entries.remove(entry);
+    target.reindex();
 }
 
 } // namespace tav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,10 +15,22 @@ public:
     ProfileFile() = default;
     explicit ProfileFile(const QString &path);
 
-    bool load(const QString &path); // false when missing or unreadable; the file is then empty
-    // Writes atomically: a crash never leaves a half-written file.
-    bool save() const;
-    bool saveAs(const QString &path) const;
+    // Files above this size are refused unread: no settings or language file comes near it.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+    enum class LoadState
+    {
+        Loaded,
+        Missing,
+        Unreadable,
+        TooLarge
+    };
+
+    // False when missing, unreadable or too large; the file is then empty.
+    bool load(const QString &path);
+    LoadState loadState() const { return m_loadState; }
+    // Writes the whole file or leaves the old one (SafeFile); *error gets the system's reason.
+    bool save(QString *error = nullptr) const;
+    bool saveAs(const QString &path, QString *error = nullptr) const;
     QString path() const { return m_path; }
 
     QStringList sections() const;
@@ -46,12 +59,17 @@ private:
     {
         QString name;
         QVector<Entry> entries;
+        QHash<QString, int> index; // case-folded key -> its entry
+        int find(const QString &key) const;
+        void reindex();
     };
     int findSection(const QString &name) const;
     Section &ensureSection(const QString &name);
 
     QString m_path;
+    LoadState m_loadState = LoadState::Missing;
     QVector<Section> m_sections;
+    QHash<QString, int> m_sectionIndex; // case-folded name -> its section
 };
 
 } // namespace tav

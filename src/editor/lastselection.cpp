@@ -15,8 +15,13 @@ bool TLastSelection::Find(Query &query, TStudentInfo &selection)
 {
     if (UserOptions.ReopenLastClass == 0 || UserOptions.LastClassId <= 0)
         return false;
+    return Read(query, UserOptions.LastClassId, UserOptions.LastStudentId, selection);
+}
+
+bool TLastSelection::Read(Query &query, qint32 classId, qint32 studentId, TStudentInfo &selection)
+{
     query.setSql(QStringLiteral("select * from class where classid=?"));
-    query.bind(UserOptions.LastClassId);
+    query.bind(classId);
     query.open();
     if (query.recordCount() == 0)
         return false;
@@ -25,20 +30,20 @@ bool TLastSelection::Find(Query &query, TStudentInfo &selection)
     if (term != 1 && term != 2)
         return false; // a class no picker would offer
     TStudentInfo found;
-    found.ClassId = UserOptions.LastClassId;
+    found.ClassId = classId;
     found.ClassName = query.fieldByName(QStringLiteral("classname")).asString();
     found.ClassYear = query.fieldByName(QStringLiteral("classyear")).asInteger();
     found.Term = quint8(term);
     found.Teacher = query.fieldByName(QStringLiteral("teacher")).asString();
     found.StudentId = -1;
 
-    if (UserOptions.LastStudentId > 0) {
+    if (studentId > 0) {
         query.setSql(QStringLiteral("select * from student where id=? and classid=?"));
-        query.bind(UserOptions.LastStudentId).bind(found.ClassId);
+        query.bind(studentId).bind(found.ClassId);
         query.open();
         if (query.recordCount() > 0) {
             query.first();
-            found.StudentId = UserOptions.LastStudentId;
+            found.StudentId = studentId;
             found.StudentName = query.fieldByName(QStringLiteral("name")).asString();
         }
     }

@@ -16,6 +16,8 @@ public:
     // The remembered class with its student, as they are stored now. False when reopening is
     // off or the class is gone; a student who is gone leaves the student at none (-1).
     static bool Find(Query &query, TStudentInfo &selection);
+    // The same for any class and student: as they are stored now (after a restore, say).
+    static bool Read(Query &query, qint32 classId, qint32 studentId, TStudentInfo &selection);
 };
 
 } // namespace tav

@@ -10,6 +10,7 @@
 #include "messagebox.h"
 #include "mytheme.h"
 #include "recoverywriter.h"
+#include "safefile.h"
 #include "settings.h"
 #include "themestyles.h"
 #include "wincolor.h"
@@ -356,7 +357,11 @@ void Tmainform::FormClose()
 {
     UserOptions.RTFPYwidth = Panel_py->width();
     TLastSelection::Remember(StudentInfo);
-    SaveSettings();
+    QString error;
+    if (!SaveSettings(&error))
+        MessageBox::show(QStringLiteral("程序设置没有保存。\n") +
+                             FileNotWrittenText(ConfigFilePath(), error),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
 }
 
 void Tmainform::RememberPanelWidth()

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -138,6 +139,8 @@ public:
     void m_help_aboutClick();
     // No class chosen, as at start: the caption, the tip and the commands say so.
     void EnterNoClassState();
+    // After py.dat was replaced: the current class and student as the new file holds them.
+    void ReloadAfterRestore();
 
     // The menu "设置": options, themes, colours and default fonts.
     void mOptionsSettingsClick();
@@ -494,15 +497,34 @@ private:
         Last
     };
     void StepStudent(StepKind kind);
-    void EnterCurrentClass();
+    // Makes the class of next current, with its student or else its first one; false when the
+    // student could not be read (nothing changed then).
+    bool EnterClass(TStudentInfo next);
     // The class and student of the last exit, when the setting asks for them.
     void ReopenLastSelection();
-    template <typename Picker> bool SaveThenPick();
-    void FillEarlierComments();
+    template <typename Picker> std::optional<TStudentInfo> SaveThenPick();
+    // What the window shows for a student, read before anything on screen changes.
+    struct TStudentView
+    {
+        QByteArray comment;
+        QString earlier;
+        QString conversionFailure;
+    };
+    // Throws when a read fails; nothing has changed then.
+    TStudentView ReadStudentView(const TStudentInfo &selection);
+    void ReadEarlierComments(const TStudentInfo &selection, TStudentView *view);
+    void ShowStudentView(const TStudentView &view);
+    void ShowEarlierComments(const QString &text);
+    // Makes next the current student once everything it shows was read; when a read fails the
+    // teacher is told and the previous student stays, with the editor as it was.
+    bool MoveToStudent(const TStudentInfo &next);
+    // The conversion library failed: said once a run, then in the status bar.
+    void ReportConversionFailure(const QString &failure);
+    bool m_conversionFailureShown = false;
     // The editor's content in the form a save writes.
     QByteArray CommentBytes() const;
     // A stored comment or a draft into the editor, caret at the start, default font for typing.
-    void LoadCommentIntoEditor(const QByteArray &bytes);
+    void LoadCommentIntoEditor(const QByteArray &bytes, QString *conversionFailure = nullptr);
     void ConnectRecovery();
     void OfferRecoveryAfterStart();
     void ScheduleRecoveryOffer();
@@ -540,8 +562,9 @@ private:
     void FollowClassInSentenceUse();
     void ShowSentenceUse();
     void UpdateCommentLength();
-    // After a student was chosen into StudentInfo: show it and bring the commands in line.
-    void ShowChosenStudent();
+    // Makes a chosen student current and brings the commands in line; false when it could not
+    // be read (the teacher was told, nothing changed).
+    bool ShowChosenStudent(const TStudentInfo &next);
     qint32 m_usageClassId = 0;
     std::shared_ptr<const SentenceUsage> m_sentenceUse;
     TOverviewSettings m_lengthTarget;

@@ -4,6 +4,7 @@
 #include "autobackup.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "lastselection.h"
 #include "mainform.h"
 #include "maintenance.h"
 #include "restorelistdialog.h"
@@ -14,24 +15,6 @@
 #include <QLabel>
 
 namespace tav {
-
-namespace {
-
-bool ClassExists(qint32 classId)
-{
-    try {
-        Query &query = dm().Query;
-        query.setSql(QStringLiteral("select * from class where classid=?"));
-        query.bind(classId);
-        query.open();
-        return query.recordCount() > 0;
-    } catch (const DbError &) {
-        // A file that cannot be read holds no class to show.
-        return false;
-    }
-}
-
-} // namespace
 
 void Tmainform::ConnectMaintenance()
 {
@@ -92,9 +75,27 @@ void Tmainform::m_xtwh_restoreClick()
             !last.isEmpty() && QFileInfo(last).isDir() ? last : dir,
             QStringLiteral("评语库备份文件(*.bkp);;所有文件(*.*)"));
     });
-    // The window keeps its class unless the restored file does not hold it.
-    if (replaced && IsClassSelected(StudentInfo) && !ClassExists(StudentInfo.ClassId))
+    if (replaced)
+        ReloadAfterRestore();
+}
+
+void Tmainform::ReloadAfterRestore()
+{
+    if (!IsClassSelected(StudentInfo))
+        return;
+    // What the window shows came from the file that is gone: the class and student are read
+    // again from the restored one, so that a save never writes the old text over it.
+    TStudentInfo restored;
+    bool found = false;
+    try {
+        found =
+            TLastSelection::Read(dm().Query, StudentInfo.ClassId, StudentInfo.StudentId, restored);
+    } catch (const DbError &) {
+        // A file that cannot be read holds no class to show.
+    }
+    if (!found || !EnterClass(restored))
         EnterNoClassState();
+    RecountSentenceUse();
 }
 
 void Tmainform::EnterNoClassState()

@@ -37,8 +37,7 @@ void Tmainform::m_bjgl_addClick()
         added.Term = dialog.AddedClass().Term;
         added.Teacher = dialog.AddedClass().Teacher;
         added.StudentId = -1;
-        StudentInfo = added;
-        EnterCurrentClass();
+        EnterClass(added);
         return;
     }
     UpdateNavigationCommands();

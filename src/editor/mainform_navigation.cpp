@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QToolBar>
+#include <optional>
 
 namespace tav {
 
@@ -94,24 +95,24 @@ void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
     RTFPY->setModified(wasModified);
 }
 
-// Offers to save the comment, then lets the picker choose; false when nothing was chosen.
-template <typename Picker> bool Tmainform::SaveThenPick()
+// Offers to save the comment, then lets the picker choose on a copy of the selection; nothing
+// when nothing was chosen. The window's own selection changes only once the choice has loaded.
+template <typename Picker> std::optional<TStudentInfo> Tmainform::SaveThenPick()
 {
     if (!AskToSaveComment())
-        return false;
-    Picker picker(StudentInfo, this);
+        return std::nullopt;
+    TStudentInfo chosen = StudentInfo;
+    Picker picker(chosen, this);
     DialogService::exec(&picker);
-    // A cancelled picker moved nothing: edits answered No to stay unsaved and still ask.
-    if (picker.Chosen)
-        RTFPY->setModified(false);
-    return picker.Chosen;
+    if (!picker.Chosen)
+        return std::nullopt;
+    return chosen;
 }
 
 void Tmainform::m_select_classClick()
 {
-    if (!SaveThenPick<TForm_xz_xzdqbj>())
-        return;
-    EnterCurrentClass();
+    if (const auto chosen = SaveThenPick<TForm_xz_xzdqbj>())
+        EnterClass(*chosen);
 }
 
 void Tmainform::ReopenLastSelection()
@@ -119,35 +120,35 @@ void Tmainform::ReopenLastSelection()
     TStudentInfo last;
     if (!TLastSelection::Find(dm().Query, last))
         return;
-    StudentInfo = last;
-    EnterCurrentClass();
+    EnterClass(last);
 }
 
 // The class of the selection becomes the working class: its current student, or else its
 // first one in the configured order, is shown.
-void Tmainform::EnterCurrentClass()
+bool Tmainform::EnterClass(TStudentInfo next)
 {
-    if (!IsStudentSelected()) {
+    if (!::tav::IsStudentSelected(next)) {
         Query &query = dm().Query;
         query.setSql(SortByName()
                          ? QStringLiteral("select * from student where classid=? order by name,id")
                          : QStringLiteral("select * from student where classid=? order by id"));
-        query.bind(StudentInfo.ClassId);
+        query.bind(next.ClassId);
         query.open();
         if (query.recordCount() > 0) {
             query.first();
-            StudentInfo.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
-            StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+            next.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
+            next.StudentName = query.fieldByName(QStringLiteral("name")).asString();
         } else {
-            StudentInfo.StudentId = -1;
+            next.StudentId = -1;
         }
     }
 
-    if (IsStudentSelected()) {
-        ShowCurrentStudent();
-        ShowSelectionCaption(StudentInfo);
+    if (::tav::IsStudentSelected(next)) {
+        if (!MoveToStudent(next))
+            return false;
         RTFPY->setReadOnly(false);
     } else {
+        StudentInfo = next;
         EnterNoStudentState();
         SetEnabled({m_bjgl_xsgl, Btnxsgl}, true);
     }
@@ -155,32 +156,35 @@ void Tmainform::EnterCurrentClass()
     UpdateNavigationCommands();
     if (IsStudentSelected())
         UpdateEditToolbarKeepingModified(true);
+    return true;
 }
 
 void Tmainform::m_select_studentClick()
 {
-    if (!SaveThenPick<TForm_xz_student>())
+    auto chosen = SaveThenPick<TForm_xz_student>();
+    if (!chosen)
         return;
 
     Query &query = dm().Query;
     query.setSql(QStringLiteral("select * from student where id=? and classid=?"));
-    query.bind(StudentInfo.StudentId).bind(StudentInfo.ClassId);
+    query.bind(chosen->StudentId).bind(chosen->ClassId);
     query.open();
     // A student removed meanwhile keeps the name the picker showed.
     if (query.recordCount() > 0) {
         query.first();
-        StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+        chosen->StudentName = query.fieldByName(QStringLiteral("name")).asString();
     }
-    ShowChosenStudent();
+    ShowChosenStudent(*chosen);
 }
 
-void Tmainform::ShowChosenStudent()
+bool Tmainform::ShowChosenStudent(const TStudentInfo &next)
 {
-    ShowSelectionCaption(StudentInfo);
-    ShowCurrentStudent();
+    if (!MoveToStudent(next))
+        return false;
     UpdateNavigationCommands();
     UpdateEditToolbarKeepingModified(IsStudentSelected());
     RTFPY->setModified(false);
+    return true;
 }
 
 void Tmainform::m_select_firstClick()
@@ -222,12 +226,10 @@ void Tmainform::StepStudent(StepKind kind)
         query.last();
     else
         query.first();
-    StudentInfo.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
-    StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
-    ShowCurrentStudent();
-    RTFPY->setModified(false);
-    UpdateNavigationCommands();
-    UpdateEditToolbarKeepingModified(IsStudentSelected());
+    TStudentInfo next = StudentInfo;
+    next.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
+    next.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+    ShowChosenStudent(next);
 }
 
 void Tmainform::UpdateNavigationCommands()

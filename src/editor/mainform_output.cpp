@@ -80,8 +80,10 @@ void Tmainform::btnExportCurrentClassClick()
         CommentExport::AssembleClass(query, RTFTemp);
         query.close();
         path = CommentExport::ClassFileName(OutputFolder::DefaultDir(), StudentInfo.ClassName);
-        CommentExport::WriteFile(path,
-                                 CommentExport::ClassBytes(RTFTemp, UserOptions.PureTextOnly));
+        QString conversionFailure;
+        CommentExport::WriteFile(
+            path, CommentExport::ClassBytes(RTFTemp, UserOptions.PureTextOnly, &conversionFailure));
+        ReportConversionFailure(conversionFailure);
     } catch (const std::exception &e) {
         query.close();
         ShowExportError(kExportClass, e);

@@ -71,10 +71,10 @@ void Tmainform::m_select_overviewClick()
         [this](qint32 id, const QString &name) {
             if (!AskToSaveComment())
                 return false;
-            StudentInfo.StudentId = id;
-            StudentInfo.StudentName = name;
-            ShowChosenStudent();
-            return true;
+            TStudentInfo next = StudentInfo;
+            next.StudentId = id;
+            next.StudentName = name;
+            return ShowChosenStudent(next);
         },
         this, std::move(earlier));
     DialogService::exec(&dialog);

@@ -1,5 +1,6 @@
 // Drafts of the comment being written, so that a crash or a power cut loses nothing, and what
 // the window says about the store once it is up.
+#include "classupgrade.h"
 #include "connectionstring.h"
 #include "datamodule.h"
 #include "mainform.h"
@@ -9,6 +10,7 @@
 #include "settings.h"
 #include "storeaccess.h"
 #include "storeindexes.h"
+#include "transaction.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +91,15 @@ void Tmainform::StoreChecksAfterStart()
         QApplication::restoreOverrideCursor();
         // Slower without them, nothing else.
     }
+    try {
+        if (HasUpgradeScratchTables(data.Query)) {
+            Transaction transaction(data.Conn);
+            DropUpgradeScratchTables(data.Query);
+            transaction.commit();
+        }
+    } catch (const DbError &) {
+        // Tried again at the next start.
+    }
     OfferRecoveryAfterStart();
 }
 
@@ -150,8 +161,8 @@ void Tmainform::OpenRecoveryStudent(const TRecoveryCopy &draft)
     selection.Teacher = query.fieldByName(QStringLiteral("teacher")).asString();
     selection.StudentId = draft.StudentId;
     selection.StudentName = draft.StudentName;
-    StudentInfo = selection;
-    ShowCurrentStudent();
+    if (!MoveToStudent(selection))
+        return;
     UpdateNavigationCommands();
     UpdateEditToolbarKeepingModified(true);
     PutRecoveryInEditor(draft);

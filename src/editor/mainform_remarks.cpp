@@ -2,6 +2,7 @@
 // the earlier comments of the same student in other classes.
 #include "conversion.h"
 #include "datamodule.h"
+#include "language.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "recoverystore.h"
@@ -10,6 +11,7 @@
 #include "rtfwriter.h"
 #include "settings.h"
 #include "stringhelpers.h"
+#include "transaction.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -41,41 +43,87 @@ QString ErrorText(const std::exception &e)
 
 } // namespace
 
-void Tmainform::ShowCurrentStudent()
+Tmainform::TStudentView Tmainform::ReadStudentView(const TStudentInfo &selection)
+{
+    TStudentView view;
+    QBuffer stored;
+    stored.open(QIODevice::ReadWrite);
+    LoadRemark(dm().Query, stored, selection.StudentId, selection.ClassId);
+    view.comment = stored.data();
+    ReadEarlierComments(selection, &view);
+    return view;
+}
+
+void Tmainform::ShowStudentView(const TStudentView &view)
 {
     // Whatever was unsaved is given up now, and its draft with it.
     m_recovery->Drop();
-    // The comment and every earlier one go through the conversion library.
-    const ConversionLibraryHold hold;
-
-    QBuffer stored;
-    stored.open(QIODevice::ReadWrite);
-    LoadRemark(dm().Query, stored, StudentInfo.StudentId, StudentInfo.ClassId);
-    LoadCommentIntoEditor(stored.data());
-
-    FillEarlierComments();
+    QString failure = view.conversionFailure;
+    LoadCommentIntoEditor(view.comment, &failure);
+    ShowEarlierComments(view.earlier);
     RTFPY->setModified(false);
     ShowSelectionCaption(StudentInfo);
     if (RTFPY->plainTextMode())
         ShowHintInStatusBar(QStringLiteral(
             "纯文本评语不保存格式：粗体、斜体、下划线和颜色不可用，字体和字号用于整篇评语"));
+    ReportConversionFailure(failure);
     ScheduleRecoveryOffer();
 }
 
-void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes)
+void Tmainform::ShowCurrentStudent()
+{
+    // The comment and every earlier one go through the conversion library.
+    const ConversionLibraryHold hold;
+    ShowStudentView(ReadStudentView(StudentInfo));
+}
+
+bool Tmainform::MoveToStudent(const TStudentInfo &next)
+{
+    const ConversionLibraryHold hold;
+    TStudentView view;
+    try {
+        view = ReadStudentView(next);
+    } catch (const std::exception &e) {
+        // Nothing moved: the selection and the editor still belong together, so a save
+        // still writes the text shown to the student it was read from.
+        MessageBox::show(QStringLiteral("读取学生评语失败，仍停留在当前学生。\n\r错误信息：\n\r") +
+                             ErrorText(e),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        return false;
+    }
+    StudentInfo = next;
+    ShowStudentView(view);
+    return true;
+}
+
+void Tmainform::ReportConversionFailure(const QString &failure)
+{
+    if (failure.isEmpty())
+        return;
+    ShowHintInStatusBar(
+        QStringLiteral("文本转换库不可用：评语由本程序自带的读取方法显示，内容完整，可照常保存。"));
+    // Once a run: every comment after it is read the same way.
+    if (m_conversionFailureShown)
+        return;
+    m_conversionFailureShown = true;
+    MessageBox::show(failure + QStringLiteral("\n\n评语由本程序自带的读取方法显示，内容完整，"
+                                              "可照常修改和保存。"),
+                     ErrorCaption(), MessageBox::Icon::Error);
+}
+
+void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes, QString *conversionFailure)
 {
     m_shownRich = bytes.startsWith("{\\rtf");
     if (UserOptions.PureTextOnly) {
         RTFPY->setPlainTextMode(true);
         // The loaded text takes the caret's attributes; a plain comment has none of its own.
         RTFPY->setCurrentCharFormat(QTextCharFormat());
-        QBuffer source;
-        source.setData(bytes);
-        source.open(QIODevice::ReadOnly);
-        QBuffer text;
-        text.open(QIODevice::ReadWrite);
-        ConvertRtfStreamToText(source, text);
-        RTFPY->setPlainText(EditorLines(FromGbk(text.data())));
+        // Never an empty editor for a comment that is there: what a save would write over.
+        QString failure;
+        const QByteArray text = ConvertRtfBytesToText(bytes, &failure);
+        if (conversionFailure && !failure.isEmpty())
+            *conversionFailure = failure;
+        RTFPY->setPlainText(EditorLines(FromGbk(text)));
     } else {
         RTFPY->setPlainTextMode(false);
         if (bytes.isEmpty())
@@ -104,21 +152,20 @@ void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes)
     }
 }
 
-void Tmainform::FillEarlierComments()
+void Tmainform::ReadEarlierComments(const TStudentInfo &selection, TStudentView *view)
 {
-    RTFOldPY->clear();
     Query &query = dm().Query;
     if (UserOptions.thewaytoidentifystudent == 0) {
         query.setSql(QStringLiteral(
             "select * from remark,class where class.classid=remark.classid and id=? and "
             "remark.classid<>? order by classyear,term"));
-        query.bind(StudentInfo.StudentId).bind(StudentInfo.ClassId);
+        query.bind(selection.StudentId).bind(selection.ClassId);
     } else {
         query.setSql(QStringLiteral(
             "select * from remark,student,class where remark.classid=student.classid and "
             "remark.id=student.id and class.classid=remark.classid and name=? and "
             "remark.classid<>?"));
-        query.bind(StudentInfo.StudentName).bind(StudentInfo.ClassId);
+        query.bind(selection.StudentName).bind(selection.ClassId);
     }
     query.open();
 
@@ -137,12 +184,21 @@ void Tmainform::FillEarlierComments()
         }
         try {
             const QByteArray remark = query.fieldByName(QStringLiteral("remark")).asBytes();
-            lines.append(EditorLines(ConvertRtfToText(FromGbk(remark))));
+            QString failure;
+            lines.append(EditorLines(ConvertRtfToText(FromGbk(remark), &failure)));
+            if (!failure.isEmpty())
+                view->conversionFailure = failure;
         } catch (const std::exception &) {
             // This comment is left out; the others still show.
         }
     }
-    RTFOldPY->setPlainText(lines.join(QLatin1Char('\n')));
+    view->earlier = lines.join(QLatin1Char('\n'));
+}
+
+void Tmainform::ShowEarlierComments(const QString &text)
+{
+    RTFOldPY->clear();
+    RTFOldPY->setPlainText(text);
     QTextCharFormat format;
     format.setFont(UserOptions.examplefont.toQFont());
     format.setForeground(UserOptions.examplefont.qcolor());
@@ -185,7 +241,7 @@ bool Tmainform::SaveComment()
 
     Tdm &data = dm();
     try {
-        BeginFreshTransaction(data.Conn);
+        Transaction transaction(data.Conn);
         // Another tool may have removed the student; a comment without its student would be
         // lost, so the save fails and the text stays in the editor.
         data.Query.setSql(QStringLiteral("select id from student where id=? and classid=?"));
@@ -197,13 +253,8 @@ bool Tmainform::SaveComment()
         // The draft goes with the same commit: never a saved comment and its draft apart.
         if (RecoveryStore(data.Conn).HasTable())
             RecoveryStore::RemoveWithin(data.Query, StudentInfo.ClassId, StudentInfo.StudentId);
-        data.Conn.commitTrans();
+        transaction.commit();
     } catch (const std::exception &e) {
-        try {
-            RollbackIfOpen(data.Conn);
-        } catch (const std::exception &) {
-            // The engine gave up the transaction itself; nothing was written.
-        }
         MessageBox::show(QStringLiteral("保存失败！\n\r错误信息：\n\r") + ErrorText(e),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
         return false;

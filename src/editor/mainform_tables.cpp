@@ -75,7 +75,7 @@ void Tmainform::m_bjgl_importstudentsClick()
     if (IsStudentSelected())
         UpdateNavigationCommands();
     else
-        EnterCurrentClass();
+        EnterClass(StudentInfo);
 }
 
 void Tmainform::m_bjgl_importcommentsClick()

@@ -11,6 +11,7 @@
 #include "richedit.h"
 #include "settings.h"
 #include "stringhelpers.h"
+#include "transaction.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -74,18 +75,13 @@ QString EditorText(QString stored)
 void WriteExample(const QString &sql, const QVariantList &values, bool needsRow = false)
 {
     Tdm &data = dm();
-    try {
-        BeginFreshTransaction(data.ADOConn);
-        data.ADOQuery.setSql(sql);
-        for (const QVariant &value : values)
-            data.ADOQuery.bind(value);
-        if (data.ADOQuery.execute() == 0 && needsRow)
-            throw DbError(QStringLiteral("评语库中找不到数据！"));
-        data.ADOConn.commitTrans();
-    } catch (const DbError &) {
-        RollbackIfOpen(data.ADOConn);
-        throw;
-    }
+    Transaction transaction(data.ADOConn);
+    data.ADOQuery.setSql(sql);
+    for (const QVariant &value : values)
+        data.ADOQuery.bind(value);
+    if (data.ADOQuery.execute() == 0 && needsRow)
+        throw DbError(QStringLiteral("评语库中找不到数据！"));
+    transaction.commit();
 }
 
 void SetBarEnabled(QToolBar *bar, bool enable)

@@ -8,8 +8,10 @@
 #include "messagebox.h"
 #include "mytheme.h"
 #include "outputfolder.h"
+#include "safefile.h"
 #include "sentencefile.h"
 #include "settings.h"
+#include "transaction.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -467,7 +469,7 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
 
     Tdm &data = dm();
     try {
-        BeginFreshTransaction(data.ADOConn);
+        Transaction transaction(data.ADOConn);
         Query &query = data.ADOQuery;
         query.setSql(QStringLiteral("delete from remark_library where fl=?"));
         query.bind(category);
@@ -480,9 +482,8 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
             query.bind(category);
             query.execute();
         }
-        data.ADOConn.commitTrans();
+        transaction.commit();
     } catch (const DbError &e) {
-        RollbackIfOpen(data.ADOConn);
         MessageBox::show(QStringLiteral("保存失败！:(\n\r\n\r") + e.message(),
                          QStringLiteral("系统信息"), MessageBox::Icon::Error);
         return false;
@@ -520,13 +521,14 @@ void TForm_xtwh_pykwh::BitBtn_outputClick()
         QStringLiteral("文本文件(*.TXT) (*.txt *.TXT)"), QStringLiteral(".TXT"));
     if (path.isEmpty())
         return;
-    if (SentenceFile::Write(path, Sentences())) {
+    QString error;
+    if (SentenceFile::Write(path, Sentences(), &error)) {
         OutputFolder::Remember(path);
         MessageBox::show(QStringLiteral("数据导出成功！"), QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {
-        MessageBox::show(QStringLiteral("数据导出失败！"), QStringLiteral("错误"),
-                         MessageBox::Icon::Error);
+        MessageBox::show(QStringLiteral("数据导出失败！\n") + FileNotWrittenText(path, error),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
     }
 }
 
@@ -558,7 +560,19 @@ QString ImportErrorPlace(const SentenceFile::Content &content)
 void TForm_xtwh_pykwh::ImportFile(const QString &path)
 {
     const SentenceFile::Content content = SentenceFile::Read(path);
-    if (content.complete) {
+    if (!content.badLines.isEmpty()) {
+        QStringList numbers;
+        for (const int line : content.badLines)
+            numbers << QString::number(line);
+        MessageBox::show(QStringLiteral("文件中第 %1 行不是有效的 UTF-8 文字，这些行没有导入；"
+                                        "其余的句子已导入。")
+                                 .arg(numbers.join(QStringLiteral("、"))) +
+                             (content.complete ? QString()
+                                               : QStringLiteral("\n另外，数据导入时有错误发生，"
+                                                                "可能有部分数据没有导入！") +
+                                                     ImportErrorPlace(content)),
+                         QStringLiteral("警告"), MessageBox::Icon::Warning);
+    } else if (content.complete) {
         MessageBox::show(QStringLiteral("数据导入成功！"), QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {

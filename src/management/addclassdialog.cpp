@@ -6,6 +6,7 @@
 #include "formhelpers.h"
 #include "messagebox.h"
 #include "records.h"
+#include "transaction.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -99,14 +100,13 @@ void TForm_bjgl_tjbj::BitBtn_okClick()
             return;
         }
         classId = largest + 1;
-        BeginFreshTransaction(data.Conn);
+        Transaction transaction(data.Conn);
         data.Query.setSql(QStringLiteral("insert into class(classid,classname,classyear,term,"
                                          "teacher) values(?,?,?,?,?)"));
         data.Query.bind(classId).bind(name).bind(year).bind(term).bind(teacher);
         data.Query.execute();
-        data.Conn.commitTrans();
+        transaction.commit();
     } catch (const DbError &) {
-        RollbackIfOpen(data.Conn);
         MessageBox::show(QStringLiteral("系统错误，无法创建新班级错误！"),
                          QStringLiteral("系统信息"), MessageBox::Icon::Error);
         return;

@@ -7,6 +7,7 @@
 #include "messagebox.h"
 #include "selection.h"
 #include "settings.h"
+#include "transaction.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -130,13 +131,12 @@ void TForm_bjgl_addstudent::btnOKClick()
 
     Tdm &data = dm();
     try {
-        BeginFreshTransaction(data.Conn);
+        Transaction transaction(data.Conn);
         data.Query.setSql(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"));
         data.Query.bind(number).bind(name).bind(m_selection.ClassId);
         data.Query.execute();
-        data.Conn.commitTrans();
+        transaction.commit();
     } catch (const DbError &e) {
-        RollbackIfOpen(data.Conn);
         MessageBox::show(QStringLiteral("添加学生失败！请检查学号是否重复！") + e.message(),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
         callHook(m_hooks.ClearModified);

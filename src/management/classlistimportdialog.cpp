@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "datamodule.h"
 #include "messagebox.h"
+#include "transaction.h"
 
 #include <QComboBox>
 #include <exception>
@@ -100,11 +101,10 @@ void TClassListImportDialog::import()
 {
     int added = 0;
     try {
-        BeginFreshTransaction(*m_query.connection());
+        Transaction transaction(*m_query.connection());
         added = ClassListPlan::Insert(m_query, m_classId, m_plan);
-        m_query.connection()->commitTrans();
+        transaction.commit();
     } catch (const std::exception &e) {
-        RollbackIfOpen(*m_query.connection());
         MessageBox::error(QStringLiteral("导入学生名单失败！") + QString::fromUtf8(e.what()));
         return;
     }

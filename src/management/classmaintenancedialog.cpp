@@ -8,6 +8,7 @@
 #include "formhelpers.h"
 #include "messagebox.h"
 #include "selection.h"
+#include "transaction.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -160,7 +161,7 @@ void TForm_bjgl_delete_edit::btnSaveClick()
 
     Tdm &data = dm();
     try {
-        BeginFreshTransaction(data.Conn);
+        Transaction transaction(data.Conn);
         data.Query.setSql(QStringLiteral(
             "update class set classname=?,classyear=?,term=? ,teacher=?  where classid=?"));
         data.Query.bind(info.ClassName)
@@ -169,9 +170,8 @@ void TForm_bjgl_delete_edit::btnSaveClick()
             .bind(info.Teacher)
             .bind(info.ClassId);
         data.Query.execute();
-        data.Conn.commitTrans();
+        transaction.commit();
     } catch (const DbError &e) {
-        RollbackIfOpen(data.Conn);
         MessageBox::show(QStringLiteral("保存失败！") + e.message(), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
         return;
@@ -221,7 +221,7 @@ void TForm_bjgl_delete_edit::btnDeleteClick()
     // One transaction: a failure part-way leaves the class, its students and comments alone.
     Tdm &data = dm();
     try {
-        BeginFreshTransaction(data.Conn);
+        Transaction transaction(data.Conn);
         for (const char *sql :
              {"delete from remark where classid=?", "delete from student where classid=?",
               "delete from class where classid=?"}) {
@@ -229,9 +229,8 @@ void TForm_bjgl_delete_edit::btnDeleteClick()
             data.Query.bind(classId);
             data.Query.execute();
         }
-        data.Conn.commitTrans();
+        transaction.commit();
     } catch (const DbError &) {
-        RollbackIfOpen(data.Conn);
         MessageBox::show(QStringLiteral("删除失败！"), QStringLiteral("信息"),
                          MessageBox::Icon::Error);
         afterTreeChange();

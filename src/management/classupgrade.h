@@ -18,4 +18,9 @@ qint32 UpgradeClass(Connection &connection, Query &query, qint32 sourceClassId,
                     const TClassInfo &target, bool copyRemarks,
                     const std::function<void(int)> &progress);
 
+// The scratch tables of an upgrade, as an earlier version left them in the file with copies of
+// a class's names and comments: whether there are any, and removing them.
+bool HasUpgradeScratchTables(Query &query);
+void DropUpgradeScratchTables(Query &query);
+
 } // namespace tav

@@ -4,6 +4,7 @@
 #include "connection.h"
 #include "datamodule.h"
 #include "messagebox.h"
+#include "transaction.h"
 
 #include <QComboBox>
 #include <exception>
@@ -150,11 +151,10 @@ void TCommentImportDialog::import()
     AutoBackup::before(AutoBackup::Occasion::Import);
     int stored = 0;
     try {
-        BeginFreshTransaction(*m_query.connection());
+        Transaction transaction(*m_query.connection());
         stored = CommentTablePlan::Store(m_query, m_classId, m_plan, replace, m_plainText, m_font);
-        m_query.connection()->commitTrans();
+        transaction.commit();
     } catch (const std::exception &e) {
-        RollbackIfOpen(*m_query.connection());
         MessageBox::error(QStringLiteral("导入评语失败！") + QString::fromUtf8(e.what()));
         return;
     }

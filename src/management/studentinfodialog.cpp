@@ -14,6 +14,7 @@
 #include "settings.h"
 #include "stringhelpers.h"
 #include "textcolormenu.h"
+#include "transaction.h"
 #include "wincolor.h"
 
 #include <QAction>
@@ -513,7 +514,7 @@ bool TForm_bjgl_xsgl::saveShownStudent()
     stream.write(WriteRtf(RTFPY->document()));
     stream.seek(0);
     try {
-        BeginFreshTransaction(data.Conn);
+        Transaction transaction(data.Conn);
         data.Query.setSql(
             QStringLiteral("update student set name=?,id=? where id=? and classid=?"));
         data.Query.bind(name).bind(newId).bind(oldId).bind(classId);
@@ -526,9 +527,8 @@ bool TForm_bjgl_xsgl::saveShownStudent()
             data.Query.execute();
         }
         SaveRemark(data.Query, stream, newId, classId);
-        data.Conn.commitTrans();
+        transaction.commit();
     } catch (const DbError &e) {
-        RollbackIfOpen(data.Conn);
         MessageBox::show(QStringLiteral("保存失败！ 错误信息：") + e.message(),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
         return false;

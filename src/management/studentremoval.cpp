@@ -4,6 +4,7 @@
 #include "messagebox.h"
 #include "selection.h"
 #include "settings.h"
+#include "transaction.h"
 
 namespace tav {
 
@@ -39,11 +40,10 @@ TRemoveStudentResult RemoveCurrentStudent(const TMainWindowHooks &hooks, TStuden
 
     Tdm &data = dm();
     try {
-        BeginFreshTransaction(data.Conn);
+        Transaction transaction(data.Conn);
         DeleteStudentRecords(data.Query, selection.ClassId, selection.StudentId);
-        data.Conn.commitTrans();
+        transaction.commit();
     } catch (const DbError &e) {
-        RollbackIfOpen(data.Conn);
         MessageBox::show(QStringLiteral("删除失败！") + e.message(), QStringLiteral("信息"),
                          MessageBox::Icon::Error);
         return TRemoveStudentResult::Failed;

@@ -2,11 +2,13 @@
 
 #include "classcommentdocument.h"
 #include "commentexport.h"
+#include "filenames.h"
 #include "pagelayout.h"
+#include "safefile.h"
 #include "stringhelpers.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <stdexcept>
 
@@ -14,8 +16,8 @@ namespace tav {
 
 QString ClassPdfWriter::ProposedFileName(const QString &dir, const QString &className)
 {
-    return IncludeTrailingSeparator(dir) + CommentExport::FileNamePart(className) +
-           QStringLiteral(" 全班评语.pdf");
+    return IncludeTrailingSeparator(dir) + FitFileName({CommentExport::FileNamePart(className)},
+                                                       QString(), QStringLiteral(" 全班评语.pdf"));
 }
 
 ClassPdfWriter::ClassPdfWriter(const TPrinterSettings &settings) : m_settings(settings) {}
@@ -36,21 +38,23 @@ int ClassPdfWriter::write(QTextDocument *document, bool keepTogether, const QStr
     if (keepTogether)
         ClassCommentDocument::KeepStudentsTogether(document, page, options);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
+    // The whole file is made in memory first: the writer finishes it when its painter ends.
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        // The writer finishes the file when its painter ends, before the rename.
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&content);
         pdf.setResolution(1200);
         pdf.setCreator(QStringLiteral("Tavorin"));
         pdf.setTitle(document->metaInformation(QTextDocument::DocumentTitle));
         pdf.setPageLayout(page);
         pages = PaintDocumentPages(*document, pdf, options);
     }
-    if (pages <= 0 || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    if (pages <= 0)
+        throw std::runtime_error("no page was written");
+    QString error;
+    if (!WriteFileSafely(path, content.data(), &error))
+        throw std::runtime_error(FileNotWrittenText(path, error).toStdString());
     return pages;
 }
 

@@ -1,6 +1,7 @@
 #include "classtableexport.h"
 
 #include "commentexport.h"
+#include "filenames.h"
 #include "stringhelpers.h"
 
 #include <QFileInfo>
@@ -9,8 +10,8 @@ namespace tav::ClassTableExport {
 
 QString ProposedFileName(const QString &dir, const QString &className)
 {
-    return IncludeTrailingSeparator(dir) + CommentExport::FileNamePart(className) +
-           QStringLiteral(" 全班评语.xlsx");
+    return IncludeTrailingSeparator(dir) + FitFileName({CommentExport::FileNamePart(className)},
+                                                       QString(), QStringLiteral(" 全班评语.xlsx"));
 }
 
 QList<TableColumn> Columns()

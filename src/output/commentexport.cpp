@@ -2,14 +2,15 @@
 
 #include "connection.h"
 #include "conversion.h"
+#include "filenames.h"
 #include "richedit.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
+#include "safefile.h"
 #include "stringhelpers.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,36 +20,27 @@ namespace tav::CommentExport {
 
 QString FileNamePart(const QString &name)
 {
-    QString part = name;
-    part.replace(QLatin1Char('/'), QLatin1Char('_'));
-    part.replace(QChar(0), QLatin1Char('_'));
-    if (!part.isEmpty() && part.count(QLatin1Char('.')) == part.size()) {
-        part.fill(QLatin1Char('_'));
-    }
-    return part;
+    return FileNameSafe(name);
 }
 
 QString StudentFileName(const QString &dir, const QString &className, const QString &studentName)
 {
-    return IncludeTrailingSeparator(dir) + FileNamePart(className) + QLatin1Char(' ') +
-           FileNamePart(studentName) + QStringLiteral(".doc");
+    return IncludeTrailingSeparator(dir) +
+           FitFileName({FileNamePart(className), FileNamePart(studentName)}, QStringLiteral(" "),
+                       QStringLiteral(".doc"));
 }
 
 QString ClassFileName(const QString &dir, const QString &className)
 {
-    return IncludeTrailingSeparator(dir) + FileNamePart(className) + QStringLiteral(" 全班评语") +
-           QStringLiteral(".doc");
+    return IncludeTrailingSeparator(dir) +
+           FitFileName({FileNamePart(className)}, QString(), QStringLiteral(" 全班评语.doc"));
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        throw std::runtime_error(file.errorString().toStdString());
-    }
+    QString error;
+    if (!WriteFileSafely(path, bytes, &error))
+        throw std::runtime_error(FileNotWrittenText(path, error).toStdString());
 }
 
 QByteArray EditorBytes(const TRichEdit *editor)
@@ -116,19 +108,13 @@ void AssembleClass(Query &query, QTextEdit *document)
     }
 }
 
-QByteArray ClassBytes(const QTextEdit *document, bool plainText)
+QByteArray ClassBytes(const QTextEdit *document, bool plainText, QString *conversionFailure)
 {
     const QByteArray rtf = WriteRtf(document->document());
     if (!plainText) {
         return rtf;
     }
-    QBuffer input;
-    input.setData(rtf);
-    input.open(QIODevice::ReadOnly);
-    QBuffer output;
-    output.open(QIODevice::ReadWrite);
-    ConvertRtfStreamToText(input, output);
-    return output.data();
+    return ConvertRtfBytesToText(rtf, conversionFailure);
 }
 
 } // namespace tav::CommentExport

@@ -15,8 +15,8 @@ class TRichEdit;
 // the data directory; errors arrive as std::runtime_error with the system's message.
 namespace CommentExport {
 
-// A name as it may stand in a file name: '/' and NUL become '_', and a name of dots only is
-// replaced by as many '_'. Everything else stays as the teacher wrote it.
+// A name as it may stand in a file name (FileNameSafe); the names of the files below are
+// shortened to fit the file system (FitFileName), the class's and the student's alike.
 QString FileNamePart(const QString &name);
 QString StudentFileName(const QString &dir, const QString &className, const QString &studentName);
 QString ClassFileName(const QString &dir, const QString &className);
@@ -39,9 +39,11 @@ QString PlainCommentText(const QByteArray &remark);
 // no names) followed by the stored comment with its own formatting.
 void AssembleClass(Query &query, QTextEdit *document);
 
-// The assembled class as file content: RTF, or through the conversion library in plain-text
-// mode (empty when the library cannot be loaded).
-QByteArray ClassBytes(const QTextEdit *document, bool plainText);
+// The assembled class as file content: RTF, or its plain text in plain-text mode (through the
+// conversion library, or the program's own reader when the library fails, which
+// *conversionFailure then reports).
+QByteArray ClassBytes(const QTextEdit *document, bool plainText,
+                      QString *conversionFailure = nullptr);
 
 } // namespace CommentExport
 

@@ -3,6 +3,7 @@
 #include "appdir.h"
 #include "brivel.h"
 #include "dialogservice.h"
+#include "language.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "outputfolder.h"
@@ -93,8 +94,11 @@ Outcome PrintWithStoredSettings(
     WritePrinterSettings(SettingsKey, PrinterSettings);
 
     const Outcome outcome = print(PrinterSettings, pdfPath);
-    if (outcome == Outcome::NoLibrary)
-        MessageBox::show(QStringLiteral("ErrorLoadingDll"), QString(), MessageBox::Icon::Error);
+    // A library of another program, or one without its entry, is reported like a missing one:
+    // nothing printed must never pass without a word.
+    if (outcome == Outcome::NoLibrary || outcome == Outcome::NoEntry)
+        MessageBox::show(LibraryFailureText(LibraryPath()), ErrorCaption(),
+                         MessageBox::Icon::Error);
     return outcome;
 }
 

@@ -28,6 +28,8 @@ TOverviewSettings TOverviewSettings::Load()
 void TOverviewSettings::Save() const
 {
     ProfileFile file(ConfigFilePath());
+    if (!ConfigFileWritable(file))
+        return;
     file.writeInteger(kSection, QStringLiteral("SimilarityPercent"), SimilarityPercent);
     file.writeInteger(kSection, QStringLiteral("LengthMin"), LengthMin);
     file.writeInteger(kSection, QStringLiteral("LengthMax"), LengthMax);

@@ -2,7 +2,7 @@
 
 #include "appdir.h"
 #include "language.h"
-#include "messagebox.h"
+#include "rtftotext.h"
 #include "stringhelpers.h"
 
 #include <QBuffer>
@@ -53,18 +53,17 @@ QString ConversionLibraryPath()
     return PluginDir() + QStringLiteral("/libcarnop.so");
 }
 
-void ConvertRtfStreamToText(QIODevice &input, QIODevice &output)
+bool ConvertRtfStreamToText(QIODevice &input, QIODevice &output, QString *failure)
 {
     const QString path = ConversionLibraryPath();
+    auto fail = [&] {
+        if (failure)
+            *failure = LibraryFailureText(path);
+        return false;
+    };
     QLibrary library(path);
-    if (!library.load()) {
-        QString text = LanguageText(QStringLiteral("ErrorLoadingDll"));
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
-        if (at >= 0)
-            text.replace(at, 2, path);
-        MessageBox::show(text, DialogCaptions().DlgError, MessageBox::Icon::Error);
-        return;
-    }
+    if (!library.load())
+        return fail();
     const auto unload = qScopeGuard([&library] { library.unload(); });
 
     if (!input.isOpen())
@@ -73,19 +72,36 @@ void ConvertRtfStreamToText(QIODevice &input, QIODevice &output)
         input.seek(0);
     const QByteArrayList lines = splitLines(input.readAll());
 
+    // A library of another program, or one without the entry, converts nothing: saying so
+    // keeps an empty text from passing for the comment.
     const auto convert = reinterpret_cast<ConvertFunction>(library.resolve("convrtftotext"));
     if (!convert)
-        return;
+        return fail();
 
     const QByteArray rtf = joinLines(lines);
     const char *result = convert(rtf.constData());
-    const QByteArray text = result ? QByteArray(result) : QByteArray();
+    if (!result)
+        return fail();
+    const QByteArray text(result);
 
     if (output.isOpen())
         output.close();
     output.open(QIODevice::ReadWrite | QIODevice::Truncate);
     output.write(joinLines(splitLines(text)));
     output.seek(0);
+    return true;
+}
+
+QByteArray ConvertRtfBytesToText(const QByteArray &stored, QString *failure)
+{
+    QBuffer input;
+    input.setData(stored);
+    input.open(QIODevice::ReadOnly);
+    QBuffer output;
+    output.open(QIODevice::ReadWrite);
+    if (ConvertRtfStreamToText(input, output, failure))
+        return output.data();
+    return joinLines(splitLines(RtfToPlainTextBytes(stored)));
 }
 
 ConversionLibraryHold::ConversionLibraryHold() : m_library(ConversionLibraryPath())
@@ -100,13 +116,11 @@ ConversionLibraryHold::~ConversionLibraryHold()
         m_library.unload();
 }
 
-QString ConvertRtfToText(const QString &rtf)
+QString ConvertRtfToText(const QString &rtf, QString *failure)
 {
     QBuffer input;
     TextToStream(rtf, input);
-    QBuffer output;
-    ConvertRtfStreamToText(input, output);
-    return StreamToText(output);
+    return FromGbk(ConvertRtfBytesToText(input.data(), failure));
 }
 
 } // namespace tav

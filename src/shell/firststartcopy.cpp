@@ -2,6 +2,7 @@
 
 #include "datamodule.h"
 #include "dberror.h"
+#include "safefile.h"
 #include "schema.h"
 #include "settings.h"
 
@@ -65,11 +66,10 @@ bool FirstStartCopy::copyFactoryFile(const QString &name)
     if (!QFileInfo::exists(source)) {
         return fail(QStringLiteral("找不到随程序安装的文件“%1”，请重新安装本程序。").arg(source));
     }
-    // QFile::copy writes a temporary file and renames it: never a half-copied library.
-    QFile file(source);
-    if (!file.copy(target)) {
-        return fail(QStringLiteral("无法把“%1”复制到数据目录“%2”：%3")
-                        .arg(name, m_dataDir, file.errorString()));
+    // Whole or not at all: never a half-copied library or an empty settings file.
+    QString error;
+    if (!CopyFileSafely(source, target, &error)) {
+        return fail(QStringLiteral("无法把“%1”复制到数据目录“%2”：%3").arg(name, m_dataDir, error));
     }
     // The installed file is read-only for the teacher; the copy is the teacher's own.
     QFile::setPermissions(target, kPrivateFile);

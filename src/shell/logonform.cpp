@@ -1,12 +1,14 @@
 #include "logonform.h"
 
 #include "appdir.h"
+#include "clock.h"
 #include "datamodule.h"
 #include "dberror.h"
 #include "dialogservice.h"
 #include "entermoveson.h"
 #include "formfont.h"
 #include "helpwindow.h"
+#include "logonthrottle.h"
 #include "messagebox.h"
 #include "okexitbuttons.h"
 #include "userpassword.h"
@@ -23,6 +25,18 @@
 #include <QVBoxLayout>
 
 namespace tav {
+
+namespace {
+
+QString WaitText(qint64 seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral(" %1 秒").arg(seconds);
+    const qint64 minutes = (seconds + 59) / 60;
+    return QStringLiteral(" %1 分钟").arg(minutes);
+}
+
+} // namespace
 
 bool LogonSucceeded = false;
 int PasswordAttempts = 1;
@@ -172,7 +186,30 @@ void TForm_logon::BitBtn_okClick()
             return;
         }
     }
-    const QString stored = ReadUserPassword();
+    // A password that cannot be read (the file locked by another program, say) lets nobody
+    // in, and the try does not count against the teacher.
+    const TUserPasswordRead read = ReadStoredUserPassword(dm().Query);
+    LogonThrottle throttle(conn);
+    LogonThrottle::State tries;
+    bool readable = read.readable;
+    QString error = read.error;
+    if (readable) {
+        try {
+            tries = throttle.Read();
+        } catch (const DbError &e) {
+            readable = false;
+            error = e.message();
+        }
+    }
+    if (!readable) {
+        MessageBox::show(QStringLiteral("无法读取登录密码，请稍后再试。\n\r系统错误提示：") + error,
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        return;
+    }
+    if (!read.userFound)
+        MessageBox::show(QStringLiteral("系统用户未定义！"), QStringLiteral("错误"),
+                         MessageBox::Icon::Error);
+    const QString stored = read.password;
     // A value not written by this program (typed into the file, say) matches no password:
     // refusing every one without a word would leave the teacher guessing.
     if (!IsUserPasswordHash(stored)) {
@@ -181,10 +218,27 @@ void TForm_logon::BitBtn_okClick()
                          QStringLiteral("错误"), MessageBox::Icon::Error);
         return;
     }
+    const qint64 wait = LogonThrottle::WaitSeconds(tries, Clock::now());
+    if (wait > 0) {
+        MessageBox::show(QStringLiteral("密码输错的次数太多，请在%1后再试。").arg(WaitText(wait)),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        Edit_password->setFocus();
+        return;
+    }
     if (CheckUserPassword(Edit_password->text(), stored)) {
+        try {
+            throttle.Reset();
+        } catch (const DbError &) {
+            // A read-only file keeps its count; the right password passes all the same.
+        }
         LogonSucceeded = true;
         accept();
         return;
+    }
+    try {
+        throttle.RecordFailure(Clock::now());
+    } catch (const DbError &) {
+        // A file that cannot be written still has the limit of this run.
     }
     if (PasswordAttempts >= 3) {
         MessageBox::show(QStringLiteral("3次密码输入错误，系统将退出！"), QStringLiteral("错误"),

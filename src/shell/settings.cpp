@@ -2,8 +2,11 @@
 
 #include "appdir.h"
 #include "language.h"
+#include "messagebox.h"
 #include "mytheme.h"
 #include "profilefile.h"
+
+#include <QDir>
 
 namespace tav {
 
@@ -32,6 +35,26 @@ QString ConfigFilePath()
     return AppFile(QStringLiteral("config.dat"));
 }
 
+bool ConfigFileWritable(const ProfileFile &file, QString *error)
+{
+    // Written back from what was read, a file that could not be read would lose every key
+    // this program does not own, the database key among them.
+    switch (file.loadState()) {
+    case ProfileFile::LoadState::Loaded:
+    case ProfileFile::LoadState::Missing:
+        return true;
+    case ProfileFile::LoadState::TooLarge:
+        if (error)
+            *error = QStringLiteral("文件太大，不是本程序的设置文件");
+        return false;
+    case ProfileFile::LoadState::Unreadable:
+        if (error)
+            *error = QStringLiteral("文件无法读取");
+        return false;
+    }
+    return false;
+}
+
 void LoadSettings()
 {
     GeneralVar.ProductCaption = QStringLiteral("Tavorin " TAVORIN_VERSION);
@@ -43,9 +66,19 @@ void LoadSettings()
     // The language files are installed with the program, not kept with the data.
     o.LanguageIniPath = ResourceFile(QStringLiteral("lan.ini"));
     o.LanguageDlgPath = ResourceFile(QStringLiteral("lan.dlg"));
-    LoadLanguageSection(o.LanguageDlgPath, QStringLiteral("language"));
+    QStringList refused;
+    if (!LoadLanguageSection(o.LanguageDlgPath, QStringLiteral("language")))
+        refused << o.LanguageDlgPath;
 
     const ProfileFile file(ConfigFilePath());
+    if (file.loadState() == ProfileFile::LoadState::TooLarge)
+        refused << ConfigFilePath();
+    for (const QString &path : std::as_const(refused))
+        MessageBox::show(QStringLiteral("文件“%1”超过 %2 MB，不是本程序的设置文件，没有读取。\n"
+                                        "程序使用出厂设置，退出时也不会改写这个文件。")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(ProfileFile::MaxFileSize / (1024 * 1024)),
+                         QStringLiteral("错误"), MessageBox::Icon::Error);
     const quint8 pyk = quint8(readInt(file, "PykType", 1) & 0xFF);
     o.PykType = (pyk >= 1 && pyk <= 3) ? pyk : 1;
     o.SaveSettingsWhenExit = int(readInt(file, "SaveSettingsWhenExit", 1));
@@ -82,20 +115,22 @@ QString ReadDatabasePassword(const QString &configPath)
     return databasePassword(ProfileFile(configPath));
 }
 
-void SaveSettings()
+bool SaveSettings(QString *error)
 {
     WriteTheme(MyTheme, SettingsKey);
-    SaveConfigFile();
+    return SaveConfigFile(error);
 }
 
-bool SaveConfigFile()
+bool SaveConfigFile(QString *error)
 {
     const Tuseroptions &o = UserOptions;
     // Keys this program does not own (the factory fonts, the database key) stay as they are.
     ProfileFile file(ConfigFilePath());
+    if (!ConfigFileWritable(file, error))
+        return false;
     if (o.SaveSettingsWhenExit == 0) {
         file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), 0);
-        return file.save();
+        return file.save(error);
     }
     file.writeInteger(kOptions, QStringLiteral("PykType"), o.PykType);
     file.writeInteger(kOptions, QStringLiteral("SaveSettingsWhenExit"), o.SaveSettingsWhenExit);
@@ -122,7 +157,7 @@ bool SaveConfigFile()
     file.writeInteger(kOptions, QStringLiteral("AutoBackup"), o.AutoBackup);
     file.writeString(kOptions, QStringLiteral("AutoBackupFolder"), o.AutoBackupFolder);
     file.writeString(kOptions, QStringLiteral("LastBackupFolder"), o.LastBackupFolder);
-    return file.save();
+    return file.save(error);
 }
 
 void RestoreFactoryFonts()

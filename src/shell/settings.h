@@ -53,16 +53,22 @@ struct Tuseroptions
 extern TGeneralVar GeneralVar;
 extern Tuseroptions UserOptions;
 
+class ProfileFile;
+
 // The settings file in the data directory.
 QString ConfigFilePath();
+// False, with the reason in *error, when the settings file was there but could not be read:
+// writing it back would lose what it holds.
+bool ConfigFileWritable(const ProfileFile &file, QString *error = nullptr);
 
 void LoadSettings();
 // The key of the data files named in a settings file, or the default key.
 QString ReadDatabasePassword(const QString &configPath);
-void SaveSettings();
+// False when config.dat could not be written (it then keeps its old content); *error holds
+// the system's reason.
+bool SaveSettings(QString *error = nullptr);
 // The config.dat half of SaveSettings: every key, or only "SaveSettingsWhenExit" when it is 0.
-// False when the file could not be written.
-bool SaveConfigFile();
+bool SaveConfigFile(QString *error = nullptr);
 
 // Reads the factory fonts into pyfont, examplefont and wordfont.
 void RestoreFactoryFonts();

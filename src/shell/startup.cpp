@@ -35,8 +35,10 @@ int RunStartup(const StartupParts &parts)
     std::unique_ptr<QWidget> mainWindow(parts.createMainWindow ? parts.createMainWindow()
                                                                : nullptr);
     bool terminate = false;
-    const QString password = parts.readUserPassword ? parts.readUserPassword() : QString();
-    if (!password.isEmpty()) {
+    const std::optional<QString> password =
+        parts.readUserPassword ? parts.readUserPassword() : std::optional<QString>(QString());
+    // A password that could not be read is asked for all the same: the logon fails closed.
+    if (!password || !password->isEmpty()) {
         const bool passed = parts.runLogon && parts.runLogon();
         terminate = !passed;
     }

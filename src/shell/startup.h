@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -15,7 +16,8 @@ struct StartupParts
     std::function<bool()> claimDataDirectory;
     std::function<void()> createDataModule;
     std::function<QWidget *()> createMainWindow;
-    std::function<QString()> readUserPassword;
+    // The stored logon password; nothing when it could not be read (the logon is asked then).
+    std::function<std::optional<QString>()> readUserPassword;
     std::function<bool()> runLogon; // true when the logon succeeded
     // Runs once the event loop has ended and the main window is gone: the last work of a
     // normal exit, which the teacher no longer waits for.

@@ -6,6 +6,7 @@
 #include "datamodule.h"
 #include "maintenance.h"
 #include "profilefile.h"
+#include "safefile.h"
 #include "userstore.h"
 
 #include <QDir>
@@ -263,8 +264,10 @@ void BackupFolder::prune(const QDateTime &now, const QString &keep) const
     }
     if (forgot)
         record.save();
+    // What a copy cut off by a kill left: the copy's own temporary file, or an older version's.
+    const QString name = NamePrefix + QStringLiteral("*") + NameSuffix;
     const QFileInfoList parts = QDir(m_dir).entryInfoList(
-        {NamePrefix + QStringLiteral("*") + NameSuffix + PartSuffix}, QDir::Files);
+        {name + PartSuffix, name + SafeFile::LeftoverSuffixPattern}, QDir::Files);
     for (const QFileInfo &part : parts)
         QFile::remove(part.absoluteFilePath());
 }

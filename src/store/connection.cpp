@@ -40,10 +40,15 @@ QString engineMessage(sqlite3 *db, int rc)
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
+bool isBusy(int rc)
+{
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+
 void check(sqlite3 *db, int rc)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        throw DbError(engineMessage(db, rc));
+        throw DbError(engineMessage(db, rc), isBusy(rc));
     }
 }
 
@@ -54,7 +59,7 @@ void exec(sqlite3 *db, const char *sql)
     if (rc != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : engineMessage(db, rc);
         sqlite3_free(err);
-        throw DbError(message);
+        throw DbError(message, isBusy(rc));
     }
 }
 
@@ -189,7 +194,7 @@ public:
         if (rc == SQLITE_DONE) {
             return false;
         }
-        throw DbError(engineMessage(m_db, rc));
+        throw DbError(engineMessage(m_db, rc), isBusy(rc));
     }
 
     sqlite3_stmt *get() const { return m_stmt; }
@@ -360,7 +365,9 @@ void Connection::setConnected(bool on)
 void Connection::beginTrans()
 {
     open();
-    exec(m_db, "BEGIN;");
+    // The write lock at once: a transaction that reads before it writes would otherwise fail
+    // at its first write while another connection writes, without waiting at all.
+    exec(m_db, "BEGIN IMMEDIATE;");
 }
 
 void Connection::commitTrans()

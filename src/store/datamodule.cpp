@@ -53,44 +53,50 @@ void SetDm(std::unique_ptr<Tdm> module)
     instance() = std::move(module);
 }
 
-QString ReadUserPassword(tav::Query &query)
+TUserPasswordRead ReadStoredUserPassword(tav::Query &query)
 {
+    TUserPasswordRead read;
     try {
         query.setSql(QStringLiteral("select *  from users where userid=0"));
         query.open();
+        read.readable = true;
         if (query.recordCount() > 0) {
-            return query.fieldByName(QStringLiteral("userpassword")).asString();
+            read.userFound = true;
+            read.password = query.fieldByName(QStringLiteral("userpassword")).asString();
         }
     } catch (const DbError &e) {
+        read.readable = false;
+        read.busy = e.busy();
+        read.error = e.message();
+    }
+    return read;
+}
+
+std::optional<QString> ReadUserPassword(tav::Query &query)
+{
+    const TUserPasswordRead read = ReadStoredUserPassword(query);
+    // Held by another program for the moment: the logon asks, and says so when it is tried.
+    if (!read.readable && read.busy)
+        return std::nullopt;
+    if (!read.readable) {
         MessageBox::show(
-            e.message() + QStringLiteral("\r\n") +
+            read.error + QStringLiteral("\r\n") +
                 QStringLiteral("评语库版本不正确！您可能需要下载升级程序对评语库进行升级！") +
                 QStringLiteral("\n\r\n\r") + QStringLiteral("请到作者主页下载升级程序。") +
                 QStringLiteral("\n\r") + QStringLiteral("请点击登录窗口的“访问作者主页”。"),
             QStringLiteral("错误"), MessageBox::Icon::Error);
+        // A file that is no store (missing, damaged, another key) has nothing to guard.
         return QString();
     }
-    MessageBox::show(QStringLiteral("系统用户未定义！"), QStringLiteral("错误"),
-                     MessageBox::Icon::Error);
-    return QString();
+    if (!read.userFound)
+        MessageBox::show(QStringLiteral("系统用户未定义！"), QStringLiteral("错误"),
+                         MessageBox::Icon::Error);
+    return read.password;
 }
 
-QString ReadUserPassword()
+std::optional<QString> ReadUserPassword()
 {
     return ReadUserPassword(dm().Query);
-}
-
-void RollbackIfOpen(Connection &connection)
-{
-    if (connection.inTransaction()) {
-        connection.rollbackTrans();
-    }
-}
-
-void BeginFreshTransaction(Connection &connection)
-{
-    RollbackIfOpen(connection);
-    connection.beginTrans();
 }
 
 } // namespace tav

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace tav {
 
@@ -35,12 +36,22 @@ public:
 Tdm &dm();
 void SetDm(std::unique_ptr<Tdm> module);
 
-// The stored logon password of user 0 (a hash, or empty when no logon is asked). On failure
-// shows the message and returns an empty text.
-QString ReadUserPassword(tav::Query &query);
-QString ReadUserPassword();
+// What reading the logon password of user 0 found; nothing is shown.
+struct TUserPasswordRead
+{
+    bool readable = false;  // false: the store could not be read (locked, damaged, too old)
+    bool busy = false;      // not readable because another program holds it for the moment
+    bool userFound = false; // false: the file has no user 0
+    QString password;       // the stored hash; empty when no logon is asked
+    QString error;          // the engine's message when the store could not be read
+};
+TUserPasswordRead ReadStoredUserPassword(tav::Query &query);
 
-void RollbackIfOpen(Connection &connection);
-void BeginFreshTransaction(Connection &connection);
+// The stored logon password of user 0 (a hash, or empty when no logon is asked; empty as well,
+// after a message, when there is no user 0 or the file is no readable store, which holds
+// nothing to guard). Nothing when the store is there but held by another program for the
+// moment: a password that cannot be read then must never pass for an empty one.
+std::optional<QString> ReadUserPassword(tav::Query &query);
+std::optional<QString> ReadUserPassword();
 
 } // namespace tav

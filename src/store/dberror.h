@@ -10,14 +10,17 @@ namespace tav {
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+    explicit DbError(const QString &message, bool busy = false)
+        : std::runtime_error(message.toStdString()), m_message(message), m_busy(busy)
     {
     }
     QString message() const { return m_message; }
+    // Another connection holds the file for the moment (locked): trying later may succeed.
+    bool busy() const { return m_busy; }
 
 private:
     QString m_message;
+    bool m_busy = false;
 };
 
 } // namespace tav

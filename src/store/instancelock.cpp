@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tav {
@@ -24,10 +25,17 @@ InstanceLock::State InstanceLock::tryLock()
         return State::Held;
     // Close-on-exec: a program this one starts (a browser, a viewer) must not keep the lock
     // alive after this one ends.
-    const int fd =
-        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link: the note written below would truncate whatever it points at.
+    const int fd = ::open(QFile::encodeName(m_path).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0)
-        return State::Unavailable;
+        return errno == ELOOP ? State::NotAFile : State::Unavailable;
+    // Nor into a file known under another name as well, nor anything but a plain file.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        ::close(fd);
+        return State::NotAFile;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);

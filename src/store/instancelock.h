@@ -14,7 +14,8 @@ public:
     {
         Held,          // this process holds the directory
         HeldElsewhere, // another process does
-        Unavailable    // no lock can be taken there (a read-only directory): nothing to guard
+        Unavailable,   // no lock can be taken there (a read-only directory): nothing to guard
+        NotAFile       // the lock file is a link or no plain file: it is never opened
     };
 
     static const QString FileName;

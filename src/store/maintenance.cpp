@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "connection.h"
 #include "messagebox.h"
+#include "safefile.h"
 
 #include <QCursor>
 #include <QDir>
@@ -96,8 +97,8 @@ bool CopyDatabaseFile(const QString &from, const QString &to, const QString &pas
     Connection reader;
     try {
         reader.setConnectionString(BuildConnectionString(from, password));
-        reader.beginTrans();
-        reader.executeScript(QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+        // A read transaction: a read-only file is copied under the same lock.
+        reader.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
         if (counts)
             *counts = CountStore(reader);
     } catch (const DbError &) {
@@ -127,39 +128,7 @@ bool ReplaceCommentFile(const QString &file, const QString &password, const QStr
 
 bool CopyFileAtomically(const QString &from, const QString &to, QString *error)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        *error = source.errorString();
-        return false;
-    }
-    // A fixed name: what a crash leaves behind is overwritten by the next attempt.
-    const QString temp = to + QStringLiteral(".part");
-    QFile target(temp);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        *error = target.errorString();
-        return false;
-    }
-    bool ok = true;
-    QByteArray chunk;
-    while (ok && !(chunk = source.read(1 << 20)).isEmpty())
-        ok = target.write(chunk) == chunk.size();
-    if (ok && source.error() != QFileDevice::NoError) {
-        *error = source.errorString();
-        ok = false;
-    } else if (!ok || !target.flush()) {
-        *error = target.errorString();
-        ok = false;
-    }
-    if (ok && ::fsync(target.handle()) != 0) {
-        *error = SystemError();
-        ok = false;
-    }
-    target.close();
-    if (ok)
-        ok = RenameOver(temp, to, error);
-    if (!ok)
-        QFile::remove(temp);
-    return ok;
+    return CopyFileSafely(from, to, error);
 }
 
 bool IsHeldOpenElsewhere(const QString &path)

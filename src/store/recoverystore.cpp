@@ -1,6 +1,7 @@
 #include "recoverystore.h"
 
 #include "connection.h"
+#include "transaction.h"
 
 namespace tav {
 
@@ -11,19 +12,9 @@ namespace {
 // Runs the work in a transaction of its own, rolled back when it fails.
 template <typename Work> void InTransaction(Connection &connection, Work work)
 {
-    connection.beginTrans();
-    try {
-        work();
-        connection.commitTrans();
-    } catch (...) {
-        try {
-            if (connection.inTransaction())
-                connection.rollbackTrans();
-        } catch (const DbError &) {
-            // The engine already gave the transaction up.
-        }
-        throw;
-    }
+    Transaction transaction(connection);
+    work();
+    transaction.commit();
 }
 
 } // namespace

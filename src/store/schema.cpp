@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "recoverystore.h"
 #include "storeindexes.h"
+#include "transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,9 +75,9 @@ void buildFile(const QString &path, const QString &password,
                 ComposeConnectionString({ProviderName, temp, false, password}));
             conn.create();
             Query query(&conn);
-            conn.beginTrans();
+            Transaction transaction(conn);
             fill(conn, query);
-            conn.commitTrans();
+            transaction.commit();
             conn.close();
         }
         if (!QFile::rename(temp, path)) {

@@ -1,6 +1,7 @@
 #include "storeindexes.h"
 
 #include "connection.h"
+#include "transaction.h"
 
 namespace tav {
 
@@ -68,15 +69,9 @@ QStringList StoreIndexes::Ensure(Connection &connection)
         connection.executeScript(script);
         return missing;
     }
-    connection.beginTrans();
-    try {
-        connection.executeScript(script);
-        connection.commitTrans();
-    } catch (const DbError &) {
-        if (connection.inTransaction())
-            connection.rollbackTrans();
-        throw;
-    }
+    Transaction transaction(connection);
+    connection.executeScript(script);
+    transaction.commit();
     return missing;
 }
 

@@ -1,9 +1,10 @@
 #include "tablewriter.h"
 
+#include "safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
@@ -64,12 +65,9 @@ QByteArray CsvBytes(const QList<TableColumn> &columns, const QList<QStringList> 
 void WriteCsvTable(const QString &path, const QList<TableColumn> &columns,
                    const QList<QStringList> &rows)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw TableWriteError(file.errorString());
-    file.write(CsvBytes(columns, rows));
-    if (!file.commit())
-        throw TableWriteError(file.errorString());
+    QString error;
+    if (!WriteFileSafely(path, CsvBytes(columns, rows), &error))
+        throw TableWriteError(error);
 }
 
 void WriteXlsxTable(const QString &path, const QString &sheetName,

@@ -69,6 +69,36 @@ private slots:
         QCOMPARE(content.complete, complete);
     }
 
+    // A UTF-8 file with a few broken lines stays UTF-8: the good lines are read as they are
+    // and the broken ones named; a GBK file stays GBK even where a line happens to be valid
+    // UTF-8.
+    void mixedFilesKeepTheirEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("sentences");
+        QTest::addColumn<QList<int>>("badLines");
+        QTest::newRow("one bad byte in UTF-8") << QByteArray("甲句\r\n乙\xFF句\r\n丙句\r\n")
+                                               << QStringList{"甲句", "丙句"} << QList<int>{2};
+        QTest::newRow("marked UTF-8, cut last line") << QByteArray("\xEF\xBB\xBF甲\n\t乙\n\xE4\xB8")
+                                                     << QStringList{"甲", "乙"} << QList<int>{3};
+        QTest::newRow("bad lines keep the depth of those after them")
+            << QByteArray("甲\n\t\xC3(\n\t乙\n丙") << QStringList{"甲", "乙", "丙"}
+            << QList<int>{2};
+        QTest::newRow("GBK with a line that is valid UTF-8")
+            << Gbk("学习认真\r\n园\r\n积极") << QStringList{"学习认真", "园", "积极"}
+            << QList<int>{};
+    }
+    void mixedFilesKeepTheirEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, sentences);
+        QFETCH(QList<int>, badLines);
+        const SentenceFile::Content content = SentenceFile::Parse(bytes);
+        QCOMPARE(content.sentences, sentences);
+        QCOMPARE(content.badLines, badLines);
+        QVERIFY(content.complete);
+    }
+
     // Where a reading stops is told by the line's number in the file (empty lines, comments
     // and every kind of line end counted) and its text.
     void stopNamesTheLine_data()

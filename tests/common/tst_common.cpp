@@ -1,15 +1,20 @@
+#include "filenames.h"
 #include "language.h"
 #include "opener.h"
 #include "outputfolder.h"
 #include "profilefile.h"
+#include "safefile.h"
 #include "stringhelpers.h"
 #include "testdirs.h"
 #include "userstore.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
+#include <cerrno>
 
 using namespace tav;
 
@@ -23,6 +28,12 @@ private slots:
     void profileFileNumbers();
     void profileFileKeepsGbkText();
     void profileFileSurvivesGarbage();
+    void profileFileManySectionsAndRepeatedKeys();
+    void profileFileTooLargeIsRefused();
+    void safeFileKeepsTheOldFileOnFailure_data();
+    void safeFileKeepsTheOldFileOnFailure();
+    void safeFileReplacesAndKeepsPermissions();
+    void fileNamesFitAndStaySafe();
     void languageLookup_data();
     void languageLookup();
     void languageCaptionsAndMissingFile();
@@ -101,6 +112,136 @@ void TestCommon::profileFileSurvivesGarbage()
     QCOMPARE(file.readInteger("ok", "size", 0), 12);
     QCOMPARE(file.readString("broken", "name"), QStringLiteral("x"));
     QCOMPARE(file.readString("missing", "key", "def"), QStringLiteral("def"));
+}
+
+void TestCommon::profileFileManySectionsAndRepeatedKeys()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "[S" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n";
+    bytes += "[s7]\nK=again\nk2=x\nK2=y\n";
+    ProfileFile file;
+    file.fromBytes(bytes);
+    QCOMPARE(file.sections().size(), 20000);
+    QCOMPARE(file.readInteger("s19999", "K", 0), 19999);
+    // A repeated key: the first one counts, and goes first when deleted.
+    QCOMPARE(file.readString("S7", "k"), QStringLiteral("7"));
+    QCOMPARE(file.keys("s7"), QStringList({"k", "K", "k2", "K2"}));
+    file.deleteKey("s7", "K");
+    QCOMPARE(file.readString("s7", "k"), QStringLiteral("again"));
+    QCOMPARE(file.readString("s7", "K2"), QStringLiteral("x"));
+    file.writeString("S7", "NEW", "n");
+    file.writeString("s7", "new", "m");
+    QCOMPARE(file.keys("s7"), QStringList({"K", "k2", "K2", "NEW"}));
+    QCOMPARE(file.readString("s7", "New"), QStringLiteral("m"));
+    QVERIFY(file.hasKey("S19999", "k"));
+    QVERIFY(!file.hasKey("S20000", "k"));
+}
+
+void TestCommon::profileFileTooLargeIsRefused()
+{
+    test::TestHome home;
+    QByteArray bytes = "[UserOptions]\r\nPykType=2\r\n";
+    home.write("ok.dat", bytes + QByteArray(ProfileFile::MaxFileSize - bytes.size(), ';'));
+    ProfileFile ok;
+    QVERIFY(ok.load(home.file("ok.dat")));
+    QCOMPARE(ok.loadState(), ProfileFile::LoadState::Loaded);
+    QCOMPARE(ok.readInteger("UserOptions", "PykType", 0), 2);
+
+    home.write("big.dat", bytes + QByteArray(ProfileFile::MaxFileSize, ';'));
+    ProfileFile big;
+    QVERIFY(!big.load(home.file("big.dat")));
+    QCOMPARE(big.loadState(), ProfileFile::LoadState::TooLarge);
+    QVERIFY(big.sections().isEmpty());
+
+    ProfileFile missing;
+    QVERIFY(!missing.load(home.file("none.dat")));
+    QCOMPARE(missing.loadState(), ProfileFile::LoadState::Missing);
+}
+
+void TestCommon::safeFileKeepsTheOldFileOnFailure_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("disk full at once") << ENOSPC << qint64(0);
+    QTest::newRow("disk full after a few bytes") << ENOSPC << qint64(5);
+    QTest::newRow("the sync fails") << EIO << qint64(-1);
+}
+
+void TestCommon::safeFileKeepsTheOldFileOnFailure()
+{
+    QFETCH(int, error);
+    QFETCH(qint64, room);
+    test::TestHome home;
+    home.write("export.doc", "an earlier good export");
+    SafeFile::setFault(SafeFile::Fault{error, room});
+    const auto clear = qScopeGuard([] { SafeFile::setFault(std::nullopt); });
+    QString reason;
+    // A small file, the kind whose lost flush went unseen.
+    QVERIFY(!WriteFileSafely(home.file("export.doc"), "new content", &reason));
+    QCOMPARE(reason, qt_error_string(error));
+    QCOMPARE(home.read("export.doc"), QByteArray("an earlier good export"));
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList("export.doc"));
+
+    // A new file that could not be written is not left behind empty.
+    QVERIFY(!WriteFileSafely(home.file("new.doc"), "x", &reason));
+    QVERIFY(!QFile::exists(home.file("new.doc")));
+    QVERIFY(FileNotWrittenText(home.file("new.doc"), reason).contains(reason));
+}
+
+void TestCommon::safeFileReplacesAndKeepsPermissions()
+{
+    test::TestHome home;
+    home.write("config.dat", "old");
+    QVERIFY(QFile::setPermissions(home.file("config.dat"), QFile::ReadOwner | QFile::WriteOwner));
+    SafeFile file(home.file("config.dat"));
+    QVERIFY(file.open());
+    QVERIFY(file.write("new "));
+    QVERIFY(file.write(QByteArray(3 << 20, 'x')));
+    QCOMPARE(home.read("config.dat"), QByteArray("old")); // nothing changes before the commit
+    QVERIFY(file.commit());
+    QCOMPARE(home.read("config.dat").left(5), QByteArray("new x"));
+    QCOMPARE(QFile::permissions(home.file("config.dat")),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList("config.dat"));
+
+    // Where no file can be made, the system's reason comes back.
+    QString reason;
+    QVERIFY(!WriteFileSafely(home.file("no/such/dir/x.doc"), "x", &reason));
+    QCOMPARE(reason, qt_error_string(ENOENT));
+}
+
+void TestCommon::fileNamesFitAndStaySafe()
+{
+    QCOMPARE(FileNameSafe(QStringLiteral("a/b\\c\"d*e?f:g<h>i|j\tk")),
+             QStringLiteral("a_b_c_d_e_f_g_h_i_j_k"));
+    QCOMPARE(FileNameSafe(QStringLiteral("..")), QStringLiteral("__"));
+    QCOMPARE(FileNameSafe(QStringLiteral("三(2)班 O'Neil 😀")), QStringLiteral("三(2)班 O'Neil 😀"));
+
+    const QString longClass(200, QChar(0x73ED)); // 600 bytes
+    const QString fitted = FitFileName({longClass, QStringLiteral("张三")}, QStringLiteral(" "),
+                                       QStringLiteral(".doc"));
+    QVERIFY(QFile::encodeName(fitted).size() <= MaxFileNameBytes);
+    QVERIFY(QFile::encodeName(fitted).size() > MaxFileNameBytes - 3);
+    QVERIFY(fitted.endsWith(QStringLiteral(" 张三.doc")));
+    QVERIFY(fitted.startsWith(QString(70, QChar(0x73ED))));
+
+    // Both long: each keeps a share. Emoji go whole, never half a pair or a family.
+    const QString family = QStringLiteral("👨‍👩‍👧");
+    QString emoji;
+    for (int i = 0; i < 20; ++i)
+        emoji += family;
+    const QString both =
+        FitFileName({longClass, emoji}, QStringLiteral(" "), QStringLiteral(" 全班评语.pdf"));
+    QVERIFY(QFile::encodeName(both).size() <= MaxFileNameBytes);
+    const QString kept = both.section(QLatin1Char(' '), 1, 1);
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(kept.size() % family.size(), 0);
+    QVERIFY(both.startsWith(QString(30, QChar(0x73ED))));
+
+    // A short name is left alone.
+    QCOMPARE(FitFileName({QStringLiteral("一班")}, QString(), QStringLiteral(".doc")),
+             QStringLiteral("一班.doc"));
 }
 
 void TestCommon::languageLookup_data()

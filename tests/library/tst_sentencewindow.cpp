@@ -1,6 +1,7 @@
 #include "librarywidgets.h"
 #include "mainform.h"
 #include "outputfolder.h"
+#include "safefile.h"
 #include "sentencefile.h"
 #include "sentencemaintenanceform.h"
 #include "stringhelpers.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 
 using namespace tav;
 using test::LibraryFixture;
@@ -464,6 +466,15 @@ private slots:
         QCOMPARE(fx->store->home.read(QStringLiteral("导出.txt")),
                  ToGbk(QStringLiteral("甲句's\r\n乙句\r\n丙句\r\n")));
 
+        // A full disk is no success: the earlier export stays as it was.
+        SafeFile::setFault(SafeFile::Fault{ENOSPC, 4});
+        exportTo(path);
+        SafeFile::setFault(std::nullopt);
+        QVERIFY(fx->boxes.last().text.startsWith(QStringLiteral("数据导出失败！")));
+        QVERIFY(fx->boxes.last().text.contains(qt_error_string(ENOSPC)));
+        QCOMPARE(fx->store->home.read(QStringLiteral("导出.txt")),
+                 ToGbk(QStringLiteral("甲句's\r\n乙句\r\n丙句\r\n")));
+
         // No extension given: the file gets one.
         exportTo(fx->store->home.file(QStringLiteral("plain")));
         QVERIFY(QFile::exists(fx->store->home.file(QStringLiteral("plain.TXT"))));
@@ -496,7 +507,8 @@ private slots:
         QCOMPARE(QFileInfo(path).size(), 0);
 
         exportTo(fx->store->home.file(QStringLiteral("missing/dir.txt")));
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("数据导出失败！"));
+        QVERIFY(fx->boxes.last().text.startsWith(QStringLiteral("数据导出失败！")));
+        QVERIFY(fx->boxes.last().text.contains(qt_error_string(ENOENT)));
         QCOMPARE(fx->boxes.last().caption, QStringLiteral("错误"));
     }
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 using namespace tav;
@@ -264,7 +265,8 @@ private slots:
         store.addClass(2, QStringLiteral("二(1)班"), 2024, 1, QStringLiteral("李老师"));
         store.addStudent(2, 1, QStringLiteral("张三"));
         auto w = make();
-        const TStudentInfo chosen = selection(classId, QStringLiteral("某班"));
+        const TStudentInfo chosen = selection(classId, classId == 1 ? QStringLiteral("一(1)班")
+                                                                    : QStringLiteral("二(1)班"));
         w->SetSelection(chosen);
         w->ShowCurrentStudent();
         w->UpdateNavigationCommands();
@@ -298,6 +300,46 @@ private slots:
                            w->m_bjgl_xsgl, w->BitBtn_save, w->Btnfontbold})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(w->m_select_class->isEnabled());
+    }
+
+    // What the window shows after a restore is what the restored file holds: a save then
+    // writes over the restored comment only what the teacher sees and types.
+    void restoreShowsTheRestoredComment()
+    {
+        Store store;
+        const QString backup = store.home.file(QStringLiteral("备份.bkp"));
+        {
+            ScriptedMessageBox quiet;
+            DatabaseMaintenance(dm().Conn).Backup([&](const QString &) { return backup; });
+        }
+        store.exec(QStringLiteral("update class set teacher=? where classid=1"),
+                   {QStringLiteral("后来的老师")});
+        auto w = make();
+        w->SetSelection(selection(1, QStringLiteral("一(1)班")));
+        w->ShowCurrentStudent();
+        w->UpdateNavigationCommands();
+        w->RTFPY->setPlainText(QStringLiteral("written after the backup"));
+        ScriptedMessageBox boxes;
+        w->BitBtn_save->trigger();
+        QCOMPARE(boxes.last().text, QStringLiteral("保存成功！"));
+        QCOMPARE(StudentInfo.Teacher, QString());
+
+        DialogService::setOpenFileHandler(
+            [&](QWidget *, const QString &, const QString &, const QString &) { return backup; });
+        boxes.answer(MessageBox::Result::Ok);
+        w->m_xtwh_restore->trigger();
+        QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
+        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("old"));
+        QVERIFY(!w->RTFPY->modified());
+        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(StudentInfo.Teacher, QStringLiteral("王老师"));
+
+        QTextCursor cursor = w->RTFPY->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral(" and more"));
+        w->BitBtn_save->trigger();
+        QCOMPARE(boxes.last().text, QStringLiteral("保存成功！"));
+        QCOMPARE(store.remark(1, 1), QByteArray("old and more\r\n"));
     }
 };
 

@@ -307,6 +307,10 @@ private slots:
         }
         QCOMPARE(store->count(QStringLiteral("select * from remark where classid=5")),
                  copy ? 60 : 0);
+        // No copy of the names and comments stays behind in the file.
+        QCOMPARE(store->count(QStringLiteral("select * from sqlite_master where name in "
+                                             "('temp_student','temp_remark')")),
+                 0);
     }
 
     void twiceToTheSameTermMakesTwoClasses()

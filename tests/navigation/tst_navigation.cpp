@@ -4,6 +4,7 @@
 #include "addclassdialog.h"
 #include "addstudentdialog.h"
 #include "classmaintenancedialog.h"
+#include "classoverviewdialog.h"
 #include "classpicker.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -984,22 +986,152 @@ private slots:
         QCOMPARE(window->FontSizeComboBox->currentText(), QStringLiteral("13"));
     }
 
+    // Missing, empty or foreign, the conversion library never turns a stored comment into an
+    // empty one that a save then writes over: the program reads the text itself, says once
+    // what is wrong, and a save keeps what was there.
+    void plainTextModeWithoutTheConversionLibrary_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("another program's library") << "foreign";
+    }
     void plainTextModeWithoutTheConversionLibrary()
     {
-        QTemporaryDir empty;
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("libcarnop.so"));
+        if (kind == QLatin1String("empty")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("foreign")) {
+            QVERIFY(QFile::copy(QStringLiteral(TAVORIN_BIN_DIR "/libbrivel.so"), path));
+        }
         store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
-        store->addStudent(1, 1, QStringLiteral("某"));
-        const QByteArray rtf("{\\rtf1\\ansi stored text\\par}");
+        store->addClass(2, QStringLiteral("二班"), 2023, 2, QStringLiteral("乙"));
+        store->addStudent(1, 1, QStringLiteral("安"));
+        store->addStudent(1, 2, QStringLiteral("白"));
+        store->addStudent(2, 1, QStringLiteral("安"));
+        const QByteArray rtf("{\\rtf1\\ansi stored text\\par second line}");
         store->addRemark(1, 1, rtf);
+        store->addRemark(1, 2, ToGbk(QStringLiteral("纯文本评语\r\n")));
+        store->addRemark(2, 1, QByteArray("{\\rtf1 last year}"));
+        UserOptions.PureTextOnly = true;
         open();
-        SetPluginDir(empty.path());
+        SetPluginDir(dir.path());
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
-        QVERIFY(boxes->count() >= 1);
+        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(text(), QStringLiteral("stored text\nsecond line"));
+        QVERIFY(window->RTFOldPY->toPlainText().contains(QStringLiteral("last year")));
+        QCOMPARE(boxes->count(), 1);
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
-        QVERIFY(text().isEmpty());
+        QVERIFY2(boxes->last().text.contains(path), qPrintable(boxes->last().text));
         QVERIFY(!window->RTFPY->modified());
         QVERIFY(!window->RTFPY->isReadOnly());
         QCOMPARE(store->remark(1, 1), rtf);
+
+        type(QStringLiteral(" more"));
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->last().text, kSaved);
+        QCOMPARE(FromGbk(store->remark(1, 1)),
+                 QStringLiteral("stored text\r\nsecond line more\r\n"));
+
+        // Said once a run: the next student shows without another box.
+        boxes->clear();
+        window->m_select_next->trigger();
+        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(text(), QStringLiteral("纯文本评语"));
+        QCOMPARE(boxes->count(), 0);
+        QVERIFY(window->PanelInfo->text().contains(QStringLiteral("转换库")));
+    }
+
+    // A read that fails while moving to another student (the comment table unreadable for a
+    // moment) leaves the selection and the editor where they were, so that a save writes the
+    // text shown to the student it belongs to and never over the other one.
+    void failedReadDuringNavigationMovesNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *command :
+             {"next", "prior", "first", "last", "student picker", "class picker", "overview"})
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void failedReadDuringNavigationMovesNothing()
+    {
+        QFETCH(QString, command);
+        UserOptions.DefaultStudentSortMode = 1;
+        store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
+        store->addClass(2, QStringLiteral("二班"), 2024, 2, QStringLiteral("乙"));
+        for (int id = 1; id <= 3; ++id) {
+            store->addStudent(1, id, QStringLiteral("学生%1").arg(id));
+            store->addRemark(1, id, ToGbk(QStringLiteral("评语%1").arg(id)));
+        }
+        store->addStudent(2, 7, QStringLiteral("别班学生"));
+        store->addRemark(2, 7, ToGbk(QStringLiteral("别班评语")));
+        open();
+        chooseClass(QStringLiteral("2024年度 上学期 一班"));
+        window->m_select_next->trigger();
+        QCOMPARE(StudentInfo.StudentId, 2);
+        type(QStringLiteral(" edited"));
+        const QString shown = text();
+
+        auto unreadable = [this] {
+            store->exec(QStringLiteral("alter table remark rename to remark_away"));
+        };
+        boxes->answer(Result::No); // the save prompt: leave the edits unsaved
+        if (command == QLatin1String("student picker")) {
+            script([unreadable](QDialog *d) {
+                auto *picker = qobject_cast<TForm_xz_student *>(d);
+                picker->TreeView1->setCurrentItem(picker->TreeView1->topLevelItem(2));
+                unreadable();
+                picker->btnOK->click();
+                return int(QDialog::Accepted);
+            });
+            window->m_select_student->trigger();
+        } else if (command == QLatin1String("class picker")) {
+            script([unreadable](QDialog *d) {
+                auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
+                picker->tvClass->setCurrentItem(
+                    picker->tvClass
+                        ->findItems(QStringLiteral("2024年度 下学期 二班"), Qt::MatchExactly)
+                        .first());
+                unreadable();
+                picker->btnOK->click();
+                return int(QDialog::Accepted);
+            });
+            window->m_select_class->trigger();
+        } else if (command == QLatin1String("overview")) {
+            script([unreadable](QDialog *d) {
+                auto *overview = qobject_cast<TClassOverviewDialog *>(d);
+                unreadable();
+                overview->lvOverview->setCurrentCell(2, 1);
+                overview->btnGoTo->click();
+                return overview->result();
+            });
+            window->m_select_overview->trigger();
+        } else {
+            unreadable();
+            QAction *action = command == QLatin1String("next")    ? window->m_select_next
+                              : command == QLatin1String("prior") ? window->m_select_prior
+                              : command == QLatin1String("first") ? window->m_select_first
+                                                                  : window->m_select_last;
+            action->trigger();
+        }
+        QVERIFY(dialogs->done());
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY2(boxes->last().text.contains(QStringLiteral("remark")),
+                 qPrintable(boxes->last().text));
+        store->exec(QStringLiteral("alter table remark_away rename to remark"));
+
+        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(StudentInfo.ClassId, 1);
+        QCOMPARE(text(), shown);
+        QCOMPARE(tip(), QStringLiteral("学生2〖2〗"));
+        window->BitBtn_save->trigger();
+        QCOMPARE(boxes->last().text, kSaved);
+        QCOMPARE(FromGbk(store->remark(1, 2)), QStringLiteral("评语2 edited\r\n"));
+        for (int id : {1, 3})
+            QCOMPARE(FromGbk(store->remark(1, id)), QStringLiteral("评语%1").arg(id));
+        QCOMPARE(FromGbk(store->remark(2, 7)), QStringLiteral("别班评语"));
     }
 
     void studentNumberZeroIsStoredButNotCurrent()

@@ -8,6 +8,7 @@
 #include "printerplatform.h"
 #include "richedit.h"
 #include "rtfwriter.h"
+#include "safefile.h"
 #include "scriptedmessagebox.h"
 #include "shownwindow.h"
 #include "stringhelpers.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cerrno>
 #include <memory>
 
 using namespace tav;
@@ -319,6 +321,36 @@ private slots:
         QCOMPARE(dialog.edSchool->text(), QStringLiteral("实验小学"));
         QCOMPARE(ClassCommentDocument::TitleText(QString(), 2025, 2),
                  QStringLiteral("2025学年下学期 期末评语"));
+    }
+
+    // A full disk: the earlier PDF stays whole, no success is claimed, and the teacher reads
+    // the system's reason.
+    void fullDiskKeepsTheEarlierPdf()
+    {
+        openWindow(0);
+        window->m_file_pdfclass->trigger();
+        QFile before(pdfPath);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray earlier = before.readAll();
+        before.close();
+        QVERIFY(earlier.startsWith("%PDF"));
+        opened.clear();
+        boxes->clear();
+
+        store->exec(QStringLiteral("update remark set remark=? where id=3"),
+                    {ToGbk(QStringLiteral("换过的评语。"))});
+        SafeFile::setFault(SafeFile::Fault{ENOSPC, 100});
+        window->m_file_pdfclass->trigger();
+        SafeFile::setFault(std::nullopt);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        QCOMPARE(before.readAll(), earlier);
+        QCOMPARE(opened.size(), 1); // the proposed name only: nothing was opened
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY(boxes->last().text.startsWith(QStringLiteral("全班评语导出为PDF失败")));
+        QVERIFY(boxes->last().text.contains(qt_error_string(ENOSPC)));
+        QCOMPARE(QDir(store->home.file(QStringLiteral("out"))).entryList(QDir::Files),
+                 QStringList(QStringLiteral("班级.pdf")));
     }
 
     void layoutIsRememberedAndCancelStops()

@@ -6,6 +6,7 @@
 #include "outputfolder.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
+#include "safefile.h"
 #include "scriptedmessagebox.h"
 #include "shownwindow.h"
 #include "stringhelpers.h"
@@ -19,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cerrno>
 #include <memory>
 
 using namespace tav;
@@ -204,18 +206,66 @@ private slots:
         QVERIFY(opened.isEmpty());
     }
 
-    void plainClassWithoutConversionLibraryIsWrittenEmpty()
+    // Without the conversion library the plain class document is still whole: the program
+    // reads the comments itself and says once what is missing.
+    void plainClassWithoutConversionLibraryIsStillWritten()
     {
         openWindow(true);
+        window->m_file_exportcurrentclass->trigger();
+        const QByteArray throughLibrary = read(classFile());
+        bool crlfOnly = false;
+        QVERIFY(GbkLines(throughLibrary, &crlfOnly).contains(QStringLiteral("李四上课认真。")));
+        QVERIFY(QFile::remove(classFile()));
+
         LoadLanguageSection(QStringLiteral(TAVORIN_BIN_DIR "/lan.dlg"), QStringLiteral("language"));
         QTemporaryDir noPlugins;
         SetPluginDir(noPlugins.path());
         window->m_file_exportcurrentclass->trigger();
+        window->m_file_exportcurrentclass->trigger();
         SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.contains(noPlugins.path() + "/libcarnop.so"));
-        QCOMPARE(read(classFile()), QByteArray());
-        QCOMPARE(opened, QStringList{classFile()});
+        QCOMPARE(read(classFile()), throughLibrary);
+        QCOMPARE(opened, QStringList({classFile(), classFile(), classFile()}));
+    }
+
+    // A full disk: the earlier good file stays, and the teacher reads why in Chinese.
+    void fullDiskKeepsTheEarlierExport_data()
+    {
+        QTest::addColumn<bool>("wholeClass");
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("student, nothing written") << false << qint64(0);
+        QTest::newRow("student, part written") << false << qint64(20);
+        QTest::newRow("class, part written") << true << qint64(20);
+        QTest::newRow("class, the sync fails") << true << qint64(-1);
+    }
+    void fullDiskKeepsTheEarlierExport()
+    {
+        QFETCH(bool, wholeClass);
+        QFETCH(qint64, room);
+        openWindow(false);
+        QAction *command =
+            wholeClass ? window->m_file_exportcurrentclass : window->m_File_ExportCurrentStudent;
+        const QString path = wholeClass ? classFile() : studentFile();
+        command->trigger();
+        const QByteArray earlier = read(path);
+        QVERIFY(earlier.startsWith("{\\rtf"));
+        opened.clear();
+
+        window->RTFPY->setPlainText(QStringLiteral("改过的评语"));
+        store->exec(QStringLiteral("update remark set remark=? where classid=2 and id=1"),
+                    {ToGbk(QStringLiteral("换过的评语"))});
+        SafeFile::setFault(SafeFile::Fault{room < 0 ? EIO : ENOSPC, room});
+        command->trigger();
+        SafeFile::setFault(std::nullopt);
+        QCOMPARE(read(path), earlier);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY2(boxes->last().text.contains(qt_error_string(room < 0 ? EIO : ENOSPC)),
+                 qPrintable(boxes->last().text));
+        QVERIFY(boxes->last().text.contains(QStringLiteral("原有的文件保持不变")));
+        QCOMPARE(QDir(AppDir()).entryList({"*.tmp"}, QDir::Files), QStringList());
     }
 
     void studentAsTheEditorHoldsIt_data()
@@ -306,6 +356,36 @@ private slots:
             QCOMPARE(opened, QStringList({file, outputs()}));
         else
             QCOMPARE(opened, QStringList{file});
+    }
+
+    // Names too long for a file name, or with characters disks and desktops refuse: the file
+    // name is shortened and cleaned, the document keeps the names exactly.
+    void longAndUnusualNamesStillExport()
+    {
+        const QString longClass = QString(200, QChar(0x73ED)) + QStringLiteral(":<终>");
+        const QString student = QStringLiteral("王\"五*?");
+        store->addClass(4, longClass, 2024, 1, QStringLiteral("王老师"));
+        store->addStudent(4, 1, student);
+        store->addRemark(4, 1, RichComment(student, QStringLiteral("热爱劳动")));
+        openWindow(false);
+        test::SelectStudent(*window, 4, longClass, 1, student);
+        window->m_File_ExportCurrentStudent->trigger();
+        window->m_file_exportcurrentclass->trigger();
+        QCOMPARE(boxes->texts(), QStringList());
+        QCOMPARE(opened.size(), 2);
+        for (const QString &path : std::as_const(opened)) {
+            const QString name = QFileInfo(path).fileName();
+            QVERIFY2(QFile::exists(path), qPrintable(name));
+            QVERIFY(QFile::encodeName(name).size() <= 255);
+            QVERIFY(name.startsWith(QString(20, QChar(0x73ED))));
+            for (const QChar c : QStringLiteral("\"*?:<>|"))
+                QVERIFY2(!name.contains(c), qPrintable(name));
+        }
+        QVERIFY(QFileInfo(opened[0]).fileName().endsWith(QStringLiteral(" 王_五__.doc")));
+        QVERIFY(QFileInfo(opened[1]).fileName().endsWith(QStringLiteral(" 全班评语.doc")));
+        QTextDocument doc;
+        QVERIFY(ReadRtf(read(opened[1]), &doc));
+        QVERIFY(doc.toPlainText().contains(student));
     }
 
     void writeFailureIsReported()

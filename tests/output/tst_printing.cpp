@@ -187,14 +187,28 @@ private slots:
         QVERIFY(!QFile::exists(logPath));
         QCOMPARE(boxes->count(), 0);
 
+        // Missing, empty, or another program's library without the entry: each is said the
+        // same way, with the library's path, and nothing is printed.
         StudentInfo.StudentId = 5;
-        QTemporaryDir empty;
-        SetPluginDir(empty.path());
-        window->BitBtn_print->trigger();
-        QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->last().text, QStringLiteral("ErrorLoadingDll"));
-        QCOMPARE(boxes->last().caption, QString());
-        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        for (const char *kind : {"missing", "empty", "foreign"}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("libbrivel.so"));
+            if (kind == QLatin1String("empty")) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            } else if (kind == QLatin1String("foreign")) {
+                QVERIFY(QFile::copy(QStringLiteral(TAVORIN_BIN_DIR "/libcarnop.so"), path));
+            }
+            SetPluginDir(dir.path());
+            boxes->clear();
+            window->BitBtn_print->trigger();
+            QCOMPARE(boxes->count(), 1);
+            QVERIFY2(boxes->last().text.contains(path), kind);
+            QVERIFY(boxes->last().text.contains(QStringLiteral("无法使用程序库")));
+            QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
+            QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+            QVERIFY(!QFile::exists(logPath));
+        }
     }
 
     void pageSetupWritesOnlyOnOk()

@@ -127,7 +127,8 @@ private slots:
     void conversionThroughLibrary();
     void conversionPassesLinesWithFinalBreak();
     void conversionWithoutLibrary();
-    void conversionWithoutEntry();
+    void conversionWithAForeignLibrary_data();
+    void conversionWithAForeignLibrary();
 
 private:
     QList<Shown> m_shown;
@@ -702,36 +703,66 @@ void TestRtf::conversionWithoutLibrary()
     lan.close();
     LoadLanguageSection(lan.fileName(), QStringLiteral("Lang"));
     SetPluginDir(empty.path());
+    const QString path = empty.path() + QStringLiteral("/libcarnop.so");
 
+    // The stream form leaves its output alone and says why; nothing is shown here.
     QBuffer input;
     input.setData("{\\rtf1 x}");
-    QBuffer output;
-    ConvertRtfStreamToText(input, output);
-    QCOMPARE(output.data(), QByteArray());
-    QCOMPARE(m_shown.size(), 1);
-    const QString path = empty.path() + QStringLiteral("/libcarnop.so");
-    QCOMPARE(m_shown[0].text, QString::fromUtf8("无法加载 %1 ！").arg(path));
-    QCOMPARE(m_shown[0].caption, QString::fromUtf8("错误"));
-    QCOMPARE(m_shown[0].icon, MessageBox::Icon::Error);
-
     QBuffer filled;
     filled.setData("unchanged");
-    ConvertRtfStreamToText(input, filled);
+    QString failure;
+    QVERIFY(!ConvertRtfStreamToText(input, filled, &failure));
     QCOMPARE(filled.data(), QByteArray("unchanged"));
-    QCOMPARE(ConvertRtfToText(QStringLiteral("{\\rtf1 y}")), QString());
-    QCOMPARE(m_shown.size(), 3);
+    QCOMPARE(failure, QString::fromUtf8("无法加载 %1 ！").arg(path));
+    QVERIFY(m_shown.isEmpty());
+
+    // The text forms still give the text, read by the program itself.
+    failure.clear();
+    QCOMPARE(ConvertRtfToText(QStringLiteral("{\\rtf1 y\\par z}"), &failure),
+             QStringLiteral("y\r\nz\r\n"));
+    QVERIFY(!failure.isEmpty());
+    QCOMPARE(ConvertRtfBytesToText(gbk(QString::fromUtf8("纯文本评语\n第二行"))),
+             gbk(QString::fromUtf8("纯文本评语\r\n第二行\r\n")));
+    QVERIFY(m_shown.isEmpty());
+
+    // Without a language text the message is still there, in Chinese.
     LoadLanguageSection(lan.fileName(), QStringLiteral("NoSuchSection"));
+    QVERIFY(!ConvertRtfStreamToText(input, filled, &failure));
+    QVERIFY(failure.contains(path));
+    QVERIFY(failure.contains(QStringLiteral("无法使用程序库")));
 }
 
-void TestRtf::conversionWithoutEntry()
+void TestRtf::conversionWithAForeignLibrary_data()
 {
-    SetPluginDir(QStringLiteral(NOENTRY_CARNOP_DIR));
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("another program's library") << "foreign";
+    QTest::newRow("without the entry") << "noentry";
+}
+
+void TestRtf::conversionWithAForeignLibrary()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("libcarnop.so"));
+    if (kind == QLatin1String("empty")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("foreign")) {
+        QVERIFY(QFile::copy(QStringLiteral(TAVORIN_BIN_DIR "/libbrivel.so"), path));
+    } else {
+        QVERIFY(QFile::copy(QStringLiteral(NOENTRY_CARNOP_DIR "/libcarnop.so"), path));
+    }
+    SetPluginDir(dir.path());
     QBuffer input;
     input.setData("{\\rtf1 x}");
     QBuffer output;
     output.setData("unchanged");
-    ConvertRtfStreamToText(input, output);
+    QString failure;
+    QVERIFY(!ConvertRtfStreamToText(input, output, &failure));
     QCOMPARE(output.data(), QByteArray("unchanged"));
+    QVERIFY2(failure.contains(path), qPrintable(failure));
+    QCOMPARE(ConvertRtfToText(QStringLiteral("{\\rtf1 stored}")), QStringLiteral("stored\r\n"));
     QVERIFY(m_shown.isEmpty());
 }
 

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <signal.h>
+#include <unistd.h>
 
 using namespace tav;
 using tav::test::ScriptedMessageBox;
@@ -444,6 +445,24 @@ private slots:
         QCOMPARE(boxes->count(), 0);
     }
 
+    // An earlier version left the upgrade's scratch tables, with copies of a class's names and
+    // comments, in the file: the first start takes them out.
+    void scratchTablesOfAnEarlierVersionGoAtStart()
+    {
+        threeStudents();
+        store->addRemark(1, 1, "a");
+        store->exec(QStringLiteral("create table temp_student as select * from student"));
+        store->exec(QStringLiteral("create table temp_remark as select * from remark"));
+        open();
+        QCoreApplication::processEvents();
+        QCOMPARE(store->count(QStringLiteral("select * from sqlite_master where name in "
+                                             "('temp_student','temp_remark')")),
+                 0);
+        QCOMPARE(store->count(QStringLiteral("select * from student")), 3);
+        QCOMPARE(store->count(QStringLiteral("select * from remark")), 1);
+        QCOMPARE(boxes->count(), 0);
+    }
+
     void indexesOnAFileOfAnEarlierVersion_data()
     {
         QTest::addColumn<QString>("statement");
@@ -542,6 +561,38 @@ private slots:
         // Held now: another claimant in turn is refused.
         Child second({QStringLiteral("lock"), dir});
         QVERIFY(second.says("refused"));
+    }
+
+    // A lock file replaced by a link, or known under a second name, is never opened: the note
+    // of the holder would truncate the file behind it.
+    void lockFileThatIsALinkIsRefused_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("second name") << false;
+    }
+    void lockFileThatIsALinkIsRefused()
+    {
+        QFETCH(bool, symbolic);
+        const QString dir = store->home.path();
+        const QString victim = store->home.file(QStringLiteral("某个文件.txt"));
+        {
+            QFile file(victim);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("must stay");
+        }
+        InstanceLock lock(dir);
+        const QByteArray linkPath = QFile::encodeName(lock.path());
+        QCOMPARE(symbolic ? ::symlink(QFile::encodeName(victim).constData(), linkPath.constData())
+                          : ::link(QFile::encodeName(victim).constData(), linkPath.constData()),
+                 0);
+        QVERIFY(!ClaimDataDirectory(lock));
+        QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->last().text.contains(InstanceLock::FileName));
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("must stay"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "mytheme.h"
 #include "opener.h"
 #include "profilefile.h"
+#include "safefile.h"
 #include "scriptedmessagebox.h"
 #include "settings.h"
 #include "settingswriter.h"
@@ -11,9 +12,12 @@
 #include "testdirs.h"
 #include "userstore.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 
 using namespace tav;
 
@@ -32,6 +36,8 @@ private slots:
     void saveWritesAllAndRereads();
     void saveOnlyFlagWhenSwitchedOff();
     void changesAreWrittenWhenIdle();
+    void saveOnAFullDiskKeepsTheOldFile();
+    void oversizedFilesAreRefused();
     void themeStore();
     void themeNames();
     void engineVersionNumbers_data();
@@ -290,6 +296,44 @@ void TestSettings::changesAreWrittenWhenIdle()
     QCOMPARE(UserOptions.pyfont.size, 30);
     QCOMPARE(UserOptions.RTFPYwidth, 500);
     QCOMPARE(MyTheme.DefDocColor, 0xFFFFFFu);
+}
+
+void TestSettings::saveOnAFullDiskKeepsTheOldFile()
+{
+    // The key of the data files and the factory fonts live in this file as well.
+    const QByteArray before = "[Database]\r\nPassword=other key\r\n[originalpyfont]\r\nsize=20\r\n";
+    m_home->write("config.dat", before);
+    LoadSettings();
+    UserOptions.PykType = 3;
+    for (const qint64 room : {qint64(0), qint64(8), qint64(-1)}) {
+        SafeFile::setFault(SafeFile::Fault{room < 0 ? EIO : ENOSPC, room});
+        QString error;
+        QVERIFY(!SaveSettings(&error));
+        SafeFile::setFault(std::nullopt);
+        QCOMPARE(error, qt_error_string(room < 0 ? EIO : ENOSPC));
+        QCOMPARE(m_home->read("config.dat"), before);
+    }
+    QVERIFY(SaveSettings());
+    QCOMPARE(ProfileFile(m_home->file("config.dat")).readInteger("UserOptions", "PykType", 0), 3);
+}
+
+void TestSettings::oversizedFilesAreRefused()
+{
+    test::ScriptedMessageBox boxes;
+    QByteArray big = "[UserOptions]\r\nPykType=3\r\n[Database]\r\nPassword=other key\r\n";
+    big += QByteArray(ProfileFile::MaxFileSize, ';');
+    m_home->write("config.dat", big);
+    LoadSettings();
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(boxes.last().text.contains(QDir::toNativeSeparators(m_home->file("config.dat"))));
+    QCOMPARE(boxes.last().icon, MessageBox::Icon::Error);
+    // The factory values, and the file is not written over at the end.
+    QCOMPARE(UserOptions.PykType, quint8(1));
+    QCOMPARE(UserOptions.DatabasePassword, Tuseroptions().DatabasePassword);
+    QString error;
+    QVERIFY(!SaveSettings(&error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QFileInfo(m_home->file("config.dat")).size(), big.size());
 }
 
 void TestSettings::themeStore()

@@ -2,10 +2,12 @@
 #include "appdir.h"
 #include "application.h"
 #include "changepasswordform.h"
+#include "clock.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "helpwindow.h"
 #include "logonform.h"
+#include "logonthrottle.h"
 #include "opener.h"
 #include "qtmessagebox.h"
 #include "schema.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 using namespace tav;
@@ -242,6 +245,84 @@ private slots:
         QCOMPARE(PasswordAttempts, 1); // no attempt was used up
     }
 
+    // A store locked by another program cannot give its password: no text passes for it, the
+    // empty one included, and no attempt is used up.
+    void lockedStoreLetsNobodyIn()
+    {
+        Connection other;
+        other.setConnectionString(dm().Conn.connectionString());
+        other.executeScript(QStringLiteral("PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;"));
+        dm().Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
+        TForm_logon dialog;
+        for (const QString &typed :
+             {QString(), QStringLiteral("Secret1"), QStringLiteral("x"), QStringLiteral("y")})
+            attempt(dialog, typed);
+        QCOMPARE(boxes->count(), 4);
+        for (const auto &box : boxes->shown()) {
+            QVERIFY2(box.text.startsWith(QStringLiteral("无法读取登录密码，请稍后再试。")),
+                     qPrintable(box.text));
+            QCOMPARE(box.icon, MessageBox::Icon::Error);
+        }
+        QVERIFY(!LogonSucceeded);
+        QCOMPARE(PasswordAttempts, 1);
+        QVERIFY(dialog.result() != int(QDialog::Accepted));
+
+        other.executeScript(QStringLiteral("ROLLBACK;"));
+        attempt(dialog, QStringLiteral("Secret1"));
+        QVERIFY(LogonSucceeded);
+    }
+
+    // Wrong passwords are counted in the store, so a restart does not clear them: from the
+    // third one on, each try waits longer; the right password clears the count.
+    void wrongPasswordsWaitAcrossRestarts()
+    {
+        QDateTime now(QDate(2026, 1, 9), QTime(8, 0));
+        Clock::setNow([&now] { return now; });
+        const auto resetClock = qScopeGuard([] { Clock::reset(); });
+        const QString wrong = QStringLiteral("密码错误！请重新输入密码！");
+        // One start of the program: the texts shown for the passwords typed; step moves the
+        // clock after each try.
+        auto run = [this](const QStringList &typed, std::function<void(int)> step = {}) {
+            PasswordAttempts = 1;
+            LogonSucceeded = false;
+            boxes->clear();
+            TForm_logon dialog;
+            for (int i = 0; i < typed.size(); ++i) {
+                attempt(dialog, typed[i]);
+                if (step)
+                    step(i);
+            }
+            return boxes->texts();
+        };
+        QCOMPARE(run({"a", "b", "c"}).size(), 3); // the third ends the run
+
+        // The next start: the right password waits 5 s, then a wrong one doubles the wait.
+        const auto waitFor = [](int s) {
+            return QStringLiteral("密码输错的次数太多，请在 %1 秒后再试。").arg(s);
+        };
+        QCOMPARE(run({"Secret1", "d", "Secret1"},
+                     [&now](int i) {
+                         now = now.addSecs(i == 0 ? 5 : i == 1 ? 9 : 0);
+                     }),
+                 (QStringList{waitFor(5), wrong, waitFor(1)}));
+        QVERIFY(!LogonSucceeded);
+        QCOMPARE(PasswordAttempts, 2); // only the real try counted in this run
+
+        // Waited out: the right password passes and clears the count.
+        now = now.addSecs(1);
+        QCOMPARE(run({"Secret1"}), QStringList());
+        QVERIFY(LogonSucceeded);
+        QCOMPARE(run({"e", "Secret1"}), QStringList{wrong});
+        QVERIFY(LogonSucceeded);
+
+        QCOMPARE(LogonThrottle::DelaySeconds(2), 0);
+        QCOMPARE(LogonThrottle::DelaySeconds(3), 5);
+        QCOMPARE(LogonThrottle::DelaySeconds(4), 10);
+        QCOMPARE(LogonThrottle::DelaySeconds(40), 15 * 60);
+        // A clock set back never makes the wait longer than the delay.
+        QCOMPARE(LogonThrottle::WaitSeconds({3, now.addSecs(3600)}, now), 5);
+    }
+
     void changeSucceedsAndStoresNoPlainText()
     {
         TForm_changepassword dialog;
@@ -305,7 +386,8 @@ private slots:
         change(dialog, QStringLiteral("Secret1"), QString(), QString());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
         QCOMPARE(storedPassword(), QString());
-        QCOMPARE(ReadUserPassword(), QString()); // the start-up skips the logon
+        QCOMPARE(ReadUserPassword(),
+                 std::optional<QString>(QString())); // the start-up skips the logon
     }
 
     // Without a browser the links say so and show the address; with one they stay quiet.

@@ -1,4 +1,5 @@
 #include "appdir.h"
+#include "connection.h"
 #include "datamodule.h"
 #include "enginecheck.h"
 #include "qttranslations.h"
@@ -72,6 +73,7 @@ private slots:
     void noPasswordGoesStraightToWindow();
     void setPasswordAsksLogon();
     void failedLogonEndsWithoutWindow();
+    void lockedStoreStillAsksLogon();
     void badCommentFileIsReportedAndLeftAlone_data();
     void badCommentFileIsReportedAndLeftAlone();
     void missingEngineEndsBeforeAnyWindow();
@@ -125,6 +127,28 @@ void TestStartup::failedLogonEndsWithoutWindow()
     QVERIFY(run.logonAsked);
     QVERIFY(!run.windowShown);
     QVERIFY(!run.lastWorkRan);
+}
+
+// A store held by another program at start cannot give its password: the logon is asked all
+// the same, never skipped as if there were none.
+void TestStartup::lockedStoreStillAsksLogon()
+{
+    test::TestHome home;
+    CreateCommentDatabase(home.file("py.dat"), "kestrapin");
+    Connection other;
+    {
+        Tdm module;
+        module.DataModuleCreate(home.path(), 1, "kestrapin");
+        WriteUserPassword(module.Query, "pw");
+        other.setConnectionString(module.Conn.connectionString());
+    }
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE;"));
+    test::ScriptedMessageBox boxes;
+    const Run run = runStartup(false);
+    other.executeScript(QStringLiteral("ROLLBACK;"));
+    QVERIFY(run.logonAsked);
+    QVERIFY(!run.windowShown);
+    QCOMPARE(boxes.count(), 0);
 }
 
 void TestStartup::badCommentFileIsReportedAndLeftAlone_data()

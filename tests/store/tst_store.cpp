@@ -8,12 +8,16 @@
 #include "schema.h"
 #include "scriptedmessagebox.h"
 #include "testdirs.h"
+#include "transaction.h"
 #include "userpassword.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 using namespace tav;
 
@@ -94,7 +98,8 @@ private slots:
     void navigationByNumber();
     void navigationAfterOnlyStudentDeleted();
     void saveRemarkInsertsOnceThenUpdates();
-    void saveRemarkFollowsTransaction();
+    void transactionCommitsOrRollsBack();
+    void transactionWaitsForAnotherWriter();
     void recoveryCopyGoesWithASaveDuringItsWrite();
     void deleteStudentRecords();
     void maxIds();
@@ -311,18 +316,35 @@ void TestStore::readUserPassword()
     test::ScriptedMessageBox boxes;
 
     // A row with no password: empty, nothing shown.
-    QCOMPARE(ReadUserPassword(s.dm.Query), QString());
+    QCOMPARE(ReadUserPassword(s.dm.Query), std::optional<QString>(QString()));
     QCOMPARE(boxes.count(), 0);
 
     // A row with a password: its stored (hashed) form.
     QCOMPARE(WriteUserPassword(s.dm.Query, "Geheim'1"), 1);
-    const QString stored = ReadUserPassword(s.dm.Query);
+    const QString stored = ReadUserPassword(s.dm.Query).value_or(QString());
     QVERIFY(CheckUserPassword("Geheim'1", stored));
     QCOMPARE(boxes.count(), 0);
 
+    // A store that is locked by another writer cannot be read: nothing, not an empty text.
+    {
+        Connection other;
+        other.setConnectionString(s.dm.Conn.connectionString());
+        other.executeScript(QStringLiteral("PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;"));
+        s.dm.Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
+        const TUserPasswordRead read = ReadStoredUserPassword(s.dm.Query);
+        QVERIFY(!read.readable);
+        QVERIFY(read.busy);
+        QVERIFY(read.password.isEmpty());
+        QVERIFY2(read.error.contains("locked"), qPrintable(read.error));
+        QCOMPARE(ReadUserPassword(s.dm.Query), std::nullopt);
+        QCOMPARE(boxes.count(), 0); // the logon says it when it is tried
+        other.executeScript(QStringLiteral("ROLLBACK;"));
+        s.dm.Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=2000;"));
+    }
+
     // No row for user 0.
     s.exec("delete from users");
-    QCOMPARE(ReadUserPassword(s.dm.Query), QString());
+    QCOMPARE(ReadUserPassword(s.dm.Query), std::optional<QString>(QString()));
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text, QString("系统用户未定义！"));
     QCOMPARE(boxes.last().caption, QString("错误"));
@@ -331,7 +353,7 @@ void TestStore::readUserPassword()
     // No users table: the engine's text and the version hint.
     s.exec("drop table users");
     boxes.clear();
-    QCOMPARE(ReadUserPassword(s.dm.Query), QString());
+    QCOMPARE(ReadUserPassword(s.dm.Query), std::optional<QString>(QString()));
     QCOMPARE(boxes.count(), 1);
     QVERIFY2(boxes.last().text.endsWith(VersionHint), qPrintable(boxes.last().text));
     QVERIFY(boxes.last().text.startsWith("no such table: users"));
@@ -378,7 +400,7 @@ void TestStore::brokenCommentFileIsNeverTouched()
     Tdm dm;
     dm.DataModuleCreate(home.path(), 1, Key);
     test::ScriptedMessageBox boxes;
-    QCOMPARE(ReadUserPassword(dm.Query), QString());
+    QCOMPARE(ReadUserPassword(dm.Query), std::optional<QString>(QString()));
     QCOMPARE(boxes.count(), 1);
     QVERIFY2(boxes.last().text.endsWith(VersionHint), qPrintable(boxes.last().text));
     QVERIFY(boxes.last().text.size() > VersionHint.size()); // the engine's own text first
@@ -554,9 +576,11 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     const QByteArray first = "{\\rtf1 \\'d5\\'c5 first}\r\n";
     QBuffer in(const_cast<QByteArray *>(&first));
     in.open(QIODevice::ReadOnly);
-    BeginFreshTransaction(s.dm.Conn);
-    SaveRemark(s.dm.Query, in, 7, 3);
-    s.dm.Conn.commitTrans();
+    {
+        Transaction transaction(s.dm.Conn);
+        SaveRemark(s.dm.Query, in, 7, 3);
+        transaction.commit();
+    }
     QCOMPARE(s.count("select * from remark where id=? and classid=?", {7, 3}), 1);
 
     QByteArray second(2048, 'x');
@@ -564,9 +588,11 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     QBuffer in2(&second);
     in2.open(QIODevice::ReadOnly);
     in2.seek(100); // the whole stream counts, wherever it stands
-    BeginFreshTransaction(s.dm.Conn);
-    SaveRemark(s.dm.Query, in2, 7, 3);
-    s.dm.Conn.commitTrans();
+    {
+        Transaction transaction(s.dm.Conn);
+        SaveRemark(s.dm.Query, in2, 7, 3);
+        transaction.commit();
+    }
     QCOMPARE(s.count("select * from remark"), 1);
 
     // Another connection (a restart) reads the committed comment back.
@@ -584,22 +610,84 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     QCOMPARE(out.size(), 0);
 }
 
-void TestStore::saveRemarkFollowsTransaction()
+void TestStore::transactionCommitsOrRollsBack()
 {
     Store s;
     QByteArray text = "draft";
     QBuffer in(&text);
     in.open(QIODevice::ReadOnly);
-    s.dm.Conn.beginTrans();
-    SaveRemark(s.dm.Query, in, 3, 4);
-    QVERIFY(s.dm.Conn.inTransaction());
-    // A transaction left open is rolled back before the next one begins.
-    BeginFreshTransaction(s.dm.Conn);
-    QVERIFY(s.dm.Conn.inTransaction());
-    RollbackIfOpen(s.dm.Conn);
+    {
+        Transaction transaction(s.dm.Conn);
+        SaveRemark(s.dm.Query, in, 3, 4);
+        QVERIFY(s.dm.Conn.inTransaction());
+        // Another begun inside it is a mistake of the program, not a reason to drop the work.
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, Transaction(s.dm.Conn));
+        QVERIFY(s.dm.Conn.inTransaction());
+        QCOMPARE(s.count("select * from remark"), 1);
+    } // not committed: rolled back
     QVERIFY(!s.dm.Conn.inTransaction());
-    RollbackIfOpen(s.dm.Conn); // nothing open: no error
     QCOMPARE(s.count("select * from remark"), 0);
+
+    {
+        Transaction transaction(s.dm.Conn);
+        SaveRemark(s.dm.Query, in, 3, 4);
+        transaction.commit();
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, transaction.commit());
+    }
+    QVERIFY(!s.dm.Conn.inTransaction());
+    QCOMPARE(s.count("select * from remark"), 1);
+
+    // A statement that fails inside leaves nothing of the work behind.
+    try {
+        Transaction transaction(s.dm.Conn);
+        s.exec("delete from remark");
+        s.exec("insert into no_such_table values(1)");
+        transaction.commit();
+        QFAIL("the statement should have failed");
+    } catch (const DbError &) {
+    }
+    QVERIFY(!s.dm.Conn.inTransaction());
+    QCOMPARE(s.count("select * from remark"), 1);
+}
+
+void TestStore::transactionWaitsForAnotherWriter()
+{
+    // The recovery copies are written on a connection of their own; a save that reads before
+    // it writes must wait for such a write instead of failing at once.
+    Store s;
+    s.addStudent(1, 1, QStringLiteral("甲"));
+    QSemaphore locked;
+    QSemaphore done;
+    std::thread writer([&] {
+        Connection other;
+        other.setConnectionString(s.dm.Conn.connectionString());
+        Transaction transaction(other);
+        Query query(&other);
+        query.setSql(QStringLiteral("insert into remark(id,classid,remark) values(?,?,?)"));
+        query.bind(9).bind(9).bind(QByteArray("other"));
+        query.execute();
+        locked.release();
+        QThread::msleep(400);
+        transaction.commit();
+        done.release();
+    });
+    locked.acquire();
+    QString failure;
+    try {
+        Transaction transaction(s.dm.Conn);
+        QCOMPARE(s.count("select id from student where id=? and classid=?", {1, 1}), 1);
+        QByteArray text = "mine";
+        QBuffer in(&text);
+        in.open(QIODevice::ReadOnly);
+        SaveRemark(s.dm.Query, in, 1, 1);
+        transaction.commit();
+    } catch (const DbError &e) {
+        failure = e.message();
+    }
+    writer.join();
+    QCOMPARE(failure, QString());
+    QVERIFY(done.tryAcquire());
+    QCOMPARE(s.count("select * from remark"), 2);
 }
 
 // A save's own transaction takes the recovery row with it; a write still on its way to the
@@ -638,9 +726,11 @@ void TestStore::deleteStudentRecords()
     for (int cls : {1, 2}) {
         s.exec("insert into remark(id,classid,remark) values(?,?,?)", {1, cls, QByteArray("r")});
     }
-    BeginFreshTransaction(s.dm.Conn);
-    DeleteStudentRecords(s.dm.Query, 1, 1);
-    s.dm.Conn.commitTrans();
+    {
+        Transaction transaction(s.dm.Conn);
+        DeleteStudentRecords(s.dm.Query, 1, 1);
+        transaction.commit();
+    }
     QCOMPARE(s.count("select * from student where classid=?", {1}), 0);
     QCOMPARE(s.count("select * from remark where classid=?", {1}), 0);
     QCOMPARE(s.count("select * from student where classid=?", {2}), 1);
@@ -694,7 +784,7 @@ void TestStore::apostrophesStoredExactly()
 
     WriteUserPassword(s.dm.Query, "it's");
     test::ScriptedMessageBox boxes;
-    QVERIFY(CheckUserPassword("it's", ReadUserPassword(s.dm.Query)));
+    QVERIFY(CheckUserPassword("it's", ReadUserPassword(s.dm.Query).value_or(QString())));
 }
 
 void TestStore::libraryFileAndPykType()
