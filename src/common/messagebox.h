@@ -43,7 +43,7 @@ public:
         Buttons buttons = Buttons::Ok;
         Result defaultButton = Result::Ok;
         // A further button after the standard ones ("打开所在文件夹(&F)"); none when empty.
-        QString extraButton;
+        QString extraButton = {};
     };
 
     // The backend actually shows the box; the GUI installs a QMessageBox one at start-up.
