@@ -4,6 +4,7 @@
 #include "dialogservice.h"
 #include "mainform.h"
 #include "opener.h"
+#include "outputfolder.h"
 #include "printerplatform.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
@@ -361,7 +362,9 @@ private slots:
         QTRY_VERIFY(window->m_file->isVisible());
         QTest::keyClick(window->m_file, Qt::Key_L);
         QTRY_VERIFY(exported);
-        QCOMPARE(proposed, AppFile(kClass + QStringLiteral(" 评语条.pdf")));
+        // Proposed where the other outputs go, never the data directory.
+        QCOMPARE(proposed, OutputFolder::DocumentsDir() + QStringLiteral("/Tavorin/") + kClass +
+                               QStringLiteral(" 评语条.pdf"));
         QCOMPARE(opened, QStringList{pdfPath});
         QCOMPARE(boxes->texts(), QStringList());
 
@@ -450,7 +453,9 @@ private slots:
             dialog->rbAll->click();
             dialog->btnPdf->click();
         });
-        QCOMPARE(proposed, AppFile(kClass + QStringLiteral(" 报告册.pdf")));
+        // Proposed where the other outputs go, never the data directory.
+        QCOMPARE(proposed, OutputFolder::DocumentsDir() + QStringLiteral("/Tavorin/") + kClass +
+                               QStringLiteral(" 报告册.pdf"));
         const QStringList pages = PdfPages(pdfPath);
         const QStringList names = {QStringLiteral("李四"), QStringLiteral("王五"),
                                    QStringLiteral("张三")}; // pinyin order
@@ -497,7 +502,7 @@ private slots:
         for (const QString &name :
              {QStringLiteral("王五"), QStringLiteral("张三"), QStringLiteral("李四")})
             QCOMPARE(pages.at(0).count(name), 1);
-        QVERIFY(pages.at(0).contains(QStringLiteral("第1页共1页")));
+        QVERIFY(pages.at(0).contains(QStringLiteral("第1页，共1页")));
         // The printer's page is left as the other outputs set it.
         QVERIFY(ProgramPrinters().printer().pageLayout().isEquivalentTo(before));
     }
