@@ -320,6 +320,8 @@ private slots:
         w->UpdateNavigationCommands();
         w->RTFPY->setPlainText(QStringLiteral("written after the backup"));
         ScriptedMessageBox boxes;
+        // The restored comment had formats: saving it as plain text is asked first.
+        boxes.answer(MessageBox::Result::Yes);
         w->BitBtn_save->trigger();
         QCOMPARE(boxes.last().text, QStringLiteral("保存成功！"));
         QCOMPARE(StudentInfo.Teacher, QString());

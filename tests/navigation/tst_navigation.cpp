@@ -1031,6 +1031,8 @@ private slots:
         QCOMPARE(store->remark(1, 1), rtf);
 
         type(QStringLiteral(" more"));
+        // The stored comment had formats: saving it as plain text is asked first.
+        boxes->answer(MessageBox::Result::Yes);
         window->BitBtn_save->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         QCOMPARE(FromGbk(store->remark(1, 1)),
