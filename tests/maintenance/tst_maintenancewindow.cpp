@@ -339,6 +339,7 @@ private slots:
         QTextCursor cursor = w->RTFPY->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QStringLiteral(" and more"));
+        boxes.answer(MessageBox::Result::Yes);
         w->BitBtn_save->trigger();
         QCOMPARE(boxes.last().text, QStringLiteral("保存成功！"));
         QCOMPARE(store.remark(1, 1), QByteArray("old and more\r\n"));
