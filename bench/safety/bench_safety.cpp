@@ -5,6 +5,7 @@
 #include "appdir.h"
 #include "classmaintenancedialog.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -112,7 +113,8 @@ void StartToPainted(benchmark::State &state)
         module->DataModuleCreate(home.dir.path(), 1, Key);
         SetDm(std::move(module));
         ReadUserPassword();
-        auto window = std::make_unique<Tmainform>();
+        AppContext context = test::FreshContext();
+        auto window = std::make_unique<Tmainform>(context);
         window->resize(1280, 800);
         window->show();
         QCoreApplication::processEvents(); // the checks after start included
@@ -135,7 +137,8 @@ void ShowCurrentStudent(benchmark::State &state)
     Home home(int(state.range(0)));
     UserOptions = Tuseroptions();
     UserOptions.thewaytoidentifystudent = int(state.range(1));
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     SelectStudent(MeasuredClass, 7);
     for (auto _ : state) {
@@ -159,7 +162,8 @@ void ChooseClassOf60(benchmark::State &state)
 {
     Home home(int(state.range(0)));
     UserOptions = Tuseroptions();
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     DialogService::setExecHandler([](QDialog *d) {
         auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
@@ -260,7 +264,8 @@ void HandDraftOver(benchmark::State &state)
     Home home(6);
     UserOptions = Tuseroptions();
     UserOptions.PureTextOnly = state.range(0) == 0;
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     SelectStudent(MeasuredClass, 7);
     window.ShowCurrentStudent();
@@ -300,7 +305,8 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
     Home home(6);
     UserOptions = Tuseroptions();
     UserOptions.PureTextOnly = state.range(0) == 0;
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     SelectStudent(MeasuredClass, 7);
     window.ShowCurrentStudent();

@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "appcontext.h"
 #include "appdir.h"
 #include "autobackup.h"
 #include "datamodule.h"
@@ -52,7 +53,7 @@ const int kDesignedPanelWidth = 281;
 
 } // namespace
 
-Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
+Tmainform::Tmainform(AppContext &context, QWidget *parent) : QMainWindow(parent), m_context(context)
 {
     InitEditorResources();
     setObjectName(QStringLiteral("mainform"));
@@ -244,9 +245,9 @@ void Tmainform::CreateCommentPanel()
 
 void Tmainform::FormCreate()
 {
-    GeneralVar.StartupComplete = false;
+    m_context.general.StartupComplete = false;
     SetThemeOrDefault(this, MyTheme.ThemeName);
-    setWindowTitle(GeneralVar.ProductCaption);
+    setWindowTitle(m_context.general.ProductCaption);
     ProgressBar->hide();
     // No application display name: Qt would append it to every window caption here.
     ApplyBackgroundsAndFonts();
@@ -431,7 +432,7 @@ void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
     else
         return;
     // One pass over the format: a name holding "%1" or "%2" shows as it is.
-    setWindowTitle(GeneralVar.ProductCaption +
+    setWindowTitle(m_context.general.ProductCaption +
                    format.arg(selection.ClassName, QString::number(selection.ClassYear)));
     panel_tip->setText(selection.StudentName + QStringLiteral("〖") +
                        QString::number(selection.StudentId) + QStringLiteral("〗"));

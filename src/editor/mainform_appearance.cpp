@@ -1,5 +1,6 @@
 // The menu "设置": the options dialog, the theme menu, the colours and default fonts of the
 // panes, and the way back to the factory fonts and colours.
+#include "appcontext.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "messagebox.h"
@@ -56,13 +57,13 @@ void Tmainform::ConnectAppearance()
 
 void Tmainform::mOptionsSettingsClick()
 {
-    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    ReadPrinterSettings(SettingsKey, m_context.printer);
     {
-        TfrmOptions dialog(this);
+        TfrmOptions dialog(m_context.printer, this);
         DialogService::exec(&dialog);
     }
     // Written back and applied after Cancel too, then with the values unchanged.
-    WritePrinterSettings(SettingsKey, PrinterSettings);
+    WritePrinterSettings(SettingsKey, m_context.printer);
     ApplyToolbarCaptions();
     const bool wasModified = RTFPY->modified();
     RTFPY->setPlainTextMode(UserOptions.PureTextOnly);

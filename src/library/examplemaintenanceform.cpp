@@ -31,8 +31,6 @@
 
 namespace tav {
 
-bool TForm_xtwh_pylszwh::LoadOnSelect = true;
-
 namespace {
 
 const QString ListDateFormat = QStringLiteral("yyyy.MM.dd hh.mm.ss");
@@ -425,7 +423,7 @@ void TForm_xtwh_pylszwh::tvPYChange(QTreeWidgetItem *node)
     if (!node)
         return;
     node->setIcon(0, LibraryImage(3));
-    if (LoadOnSelect)
+    if (m_loadOnSelect)
         LoadSelectedExample();
 }
 
@@ -550,7 +548,7 @@ void TForm_xtwh_pylszwh::BitBtn_addClick()
     const int level = filter >= 1 && filter <= 3 ? filter - 1 : 0;
     const QDateTime now = Clock::now();
 
-    LoadOnSelect = false;
+    m_loadOnSelect = false;
     auto *node = new QTreeWidgetItem(
         QStringList(now.toString(ListDateFormat) + QStringLiteral(" 请输入评语内容...")));
     node->setData(0, KindRole, level);
@@ -560,7 +558,7 @@ void TForm_xtwh_pylszwh::BitBtn_addClick()
     tvPY->insertTopLevelItem(top ? tvPY->indexOfTopLevelItem(top) : tvPY->topLevelItemCount(),
                              node);
     tvPY->setCurrentItem(node);
-    LoadOnSelect = true;
+    m_loadOnSelect = true;
 
     try {
         WriteExample(QStringLiteral("insert into remark_example(exampleid,lx,remark,rq) "

@@ -32,9 +32,6 @@ public:
     // A node is selected and its text was edited since it was loaded or saved.
     bool IsExampleModified() const;
 
-    // False only inside an add: selecting the new node must not load it.
-    static bool LoadOnSelect;
-
     QWidget *TBDock1 = nullptr;
     QToolBar *tbRTF = nullptr;
     QToolBar *ToolbarEdit2 = nullptr;
@@ -117,6 +114,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // False only inside an add: selecting the new node must not load it.
+    bool m_loadOnSelect = true;
     void CreateEditToolbars();
     void FormCreate();
     void FormShow();

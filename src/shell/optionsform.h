@@ -13,6 +13,8 @@ class QTabWidget;
 
 namespace tav {
 
+struct TPrinterSettings;
+
 // Runs the font dialog on a font setting; false when the teacher cancelled. The setting keeps
 // its colour, which the dialog does not show.
 bool ChooseFontSetting(TFontSetting &setting, QWidget *parent);
@@ -38,7 +40,7 @@ class TfrmOptions : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmOptions(QWidget *parent = nullptr);
+    explicit TfrmOptions(TPrinterSettings &printer, QWidget *parent = nullptr);
 
     void SpeedButton_teacherClick();
     void SpeedButton_dateClick();
@@ -72,6 +74,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    TPrinterSettings &m_printer;
     void FormCreate();
 
     // What the two font dialogs hold: copies of the settings until OK takes them over.

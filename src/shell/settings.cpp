@@ -10,7 +10,6 @@
 
 namespace tav {
 
-TGeneralVar GeneralVar;
 Tuseroptions UserOptions;
 
 namespace {
@@ -57,9 +56,6 @@ bool ConfigFileWritable(const ProfileFile &file, QString *error)
 
 void LoadSettings()
 {
-    GeneralVar.ProductCaption = QStringLiteral("Tavorin " TAVORIN_VERSION);
-    GeneralVar.StartupComplete = false;
-
     ReadTheme(MyTheme, SettingsKey);
 
     Tuseroptions &o = UserOptions;

@@ -50,7 +50,6 @@ struct Tuseroptions
     bool operator==(const Tuseroptions &) const = default;
 };
 
-extern TGeneralVar GeneralVar;
 extern Tuseroptions UserOptions;
 
 class ProfileFile;

@@ -4,6 +4,7 @@
 //   open|save|print|pagesetup|colour|font
 #include "aboutform.h"
 #include "application.h"
+#include "contextfixture.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "mytheme.h"
@@ -27,12 +28,12 @@ int main(int argc, char **argv)
     InstallQtMessageBox();
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
+    AppContext context = test::FreshContext();
     MyTheme.InterfaceColor = 0xFFF5F5;
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray("options");
 
     if (what == "options") {
-        auto *dialog = new TfrmOptions();
+        auto *dialog = new TfrmOptions(context.printer);
         dialog->PageControl1->setCurrentIndex(argc > 2 ? QByteArray(argv[2]).toInt() : 0);
         dialog->show();
         return app.exec();
@@ -80,7 +81,7 @@ int main(int argc, char **argv)
     UserOptions.examplefont = UserOptions.pyfont;
     UserOptions.wordfont = UserOptions.pyfont;
     UserOptions.examplemode = 0;
-    auto *window = new Tmainform();
+    auto *window = new Tmainform(context);
     window->RTFPY->setPlainText(QStringLiteral("你是一个聪明、活泼的孩子，上课能认真听讲。"));
     window->tvGeneral->addTopLevelItem(
         new QTreeWidgetItem(QStringList(QStringLiteral("该生尊敬老师，团结同学。"))));

@@ -2,6 +2,7 @@
 // driven through the windows and their controls.
 #include "aboutform.h"
 #include "autobackup.h"
+#include "contextfixture.h"
 #include "dialogservice.h"
 #include "formfont.h"
 #include "mainform.h"
@@ -119,12 +120,13 @@ class TestAppearance : public QObject
 private:
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     OnePrinter printer;
 
     Tmainform *make()
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         // The window installs the machine's printers; the tests use their own.
         SetPrinterPlatform(&printer);
         window->setWindowState(Qt::WindowNoState);
@@ -154,13 +156,12 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions = Tuseroptions();
         MyTheme = TMyTheme();
-        PrinterSettings = TPrinterSettings();
         StudentInfo = TStudentInfo();
-        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
         DialogService::reset();
     }
     void cleanup()
@@ -238,7 +239,7 @@ private slots:
         else
             UserOptions.*fields.value(setting) = stored;
 
-        TfrmOptions dialog;
+        TfrmOptions dialog(context.printer);
         QWidget *widget = child<QWidget>(&dialog, control);
         if (auto *box = qobject_cast<QCheckBox *>(widget))
             QCOMPARE(box->isChecked(), shown != 0);
@@ -252,7 +253,7 @@ private slots:
     void optionsShowsTheSecondItemAsDoubleClick()
     {
         UserOptions.wordselectmode = 5;
-        TfrmOptions dialog;
+        TfrmOptions dialog(context.printer);
         QCOMPARE(item(dialog.RadioGroup_wordselectmode, 1)->text(), QStringLiteral("双击"));
         QVERIFY(item(dialog.RadioGroup_wordselectmode, 1)->isChecked());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("选项"));
@@ -316,7 +317,7 @@ private slots:
         UserStoreKey store(SettingsKey + PrinterStoreKey);
         QCOMPARE(store.integerValue(QStringLiteral("PrintDirectly")), preview ? 0 : 1);
         QCOMPARE(store.integerValue(QStringLiteral("AutoDetect")), 1);
-        QCOMPARE(PrinterSettings.PrintDirectly, !preview);
+        QCOMPARE(context.printer.PrintDirectly, !preview);
     }
 
     // What a crash right after the command would keep: the options and a colour as the next
@@ -355,7 +356,7 @@ private slots:
         scriptOptions([](TfrmOptions *d) { d->cbSavePrinterSettings->setChecked(true); },
                       QStringLiteral("btnCancel"));
         w->mOptionsSettings->trigger();
-        QVERIFY(!PrinterSettings.AutoDetect);
+        QVERIFY(!context.printer.AutoDetect);
         UserStoreKey store(SettingsKey + PrinterStoreKey);
         QCOMPARE(store.valueType(QStringLiteral("AutoDetect")), UserStoreKey::Type::Integer);
         QCOMPARE(store.integerValue(QStringLiteral("AutoDetect")), 0);
@@ -434,7 +435,7 @@ private slots:
     void optionsDialogTakesTheInterfaceColour()
     {
         MyTheme.InterfaceColor = 0x3366CC;
-        TfrmOptions dialog;
+        TfrmOptions dialog(context.printer);
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0x3366CC));
     }
@@ -622,7 +623,7 @@ private slots:
         QVERIFY(w->RTFPY->modified());
         // The window keeps its colour until the next start; a dialog opened now has the new one.
         QCOMPARE(w->styleSheet(), sheet);
-        TfrmOptions dialog(w);
+        TfrmOptions dialog(context.printer, w);
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0xFFF5F5));
     }

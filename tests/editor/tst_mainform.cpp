@@ -3,6 +3,7 @@
 #include "application.h"
 #include "changepasswordform.h"
 #include "clock.h"
+#include "contextfixture.h"
 #include "dberror.h"
 #include "dialogservice.h"
 #include "helpwindow.h"
@@ -100,11 +101,12 @@ class TestMainform : public QObject
 private:
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
 
     Tmainform *make(bool show = true)
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         if (show) {
             // A known size, the smallest common laptop screen: maximised, the window would take
             // whatever the screen has.
@@ -130,12 +132,12 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions = Tuseroptions();
         MyTheme = TMyTheme();
         StudentInfo = TStudentInfo();
-        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
         DialogService::reset();
         Clock::reset();
     }
@@ -231,7 +233,7 @@ private slots:
         QVERIFY(factory.open(QIODevice::ReadOnly));
         home->write(QStringLiteral("config.dat"), factory.readAll());
         LoadSettings();
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 740);
         window->show();
@@ -971,7 +973,7 @@ private slots:
 
     void startsMaximised()
     {
-        Tmainform w;
+        Tmainform w(context);
         QVERIFY(w.windowState() & Qt::WindowMaximized);
         // Without a window manager to maximise it, the window still fills the screen.
         QCOMPARE(w.normalGeometry().size(),

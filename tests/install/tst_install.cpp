@@ -315,7 +315,7 @@ private slots:
         QVERIFY(version.waitForFinished(30000));
         QCOMPARE(version.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(version.readAllStandardOutput()).trimmed(),
-                 GeneralVar.ProductCaption);
+                 QStringLiteral("Tavorin 7.0"));
 
         QProcess help;
         help.setProcessEnvironment(env);

@@ -59,7 +59,8 @@ int main(int argc, char **argv)
 
     bool ok = true;
     {
-        TForm_xtwh_pykwh form;
+        SentenceWindowMemory memory;
+        TForm_xtwh_pykwh form(memory);
         form.show();
         form.tvPY->setCurrentItem(form.tvPY->topLevelItem(2));
         ok &= save(&form, dir, QStringLiteral("sentence-window"));

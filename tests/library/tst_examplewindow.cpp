@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "contextfixture.h"
 #include "examplemaintenanceform.h"
 #include "librarywidgets.h"
 #include "mainform.h"
@@ -83,7 +84,6 @@ private slots:
     {
         fx = std::make_unique<LibraryFixture>(Library());
         Clock::setNow([] { return SaveTime; });
-        TForm_xtwh_pylszwh::LoadOnSelect = true;
     }
     void cleanup()
     {
@@ -413,7 +413,8 @@ private slots:
     void mainWindowReloadsAfterChange()
     {
         QFETCH(bool, save);
-        Tmainform main;
+        AppContext context = test::FreshContext();
+        Tmainform main(context);
         main.setWindowState(Qt::WindowNoState);
         main.resize(1000, 700);
         main.show();

@@ -8,6 +8,7 @@
 #include "appdir.h"
 #include "application.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -72,10 +73,11 @@ int main(int argc, char **argv)
     LoadSettings();
     dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
 
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.resize(1366, 800);
     window.show();
-    GeneralVar.StartupComplete = true;
+    context.general.StartupComplete = true;
     QTest::qWait(300);
 
     const QString label = QStringLiteral("2025年度 上学期 四(2)班");

@@ -5,6 +5,7 @@
 #include "application.h"
 #include "classcommentdocument.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -120,10 +121,11 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.resize(1366, 800);
     window.show();
-    GeneralVar.StartupComplete = true;
+    context.general.StartupComplete = true;
     QTest::qWait(300);
     DialogService::setExecHandler([](QDialog *d) {
         if (auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d)) {

@@ -2,6 +2,7 @@
 // clipboard, the comments going out as a table and coming back into another class.
 #include "classlistimportdialog.h"
 #include "commentimportdialog.h"
+#include "contextfixture.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "opener.h"
@@ -54,6 +55,7 @@ class TestClassTable : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     QTemporaryDir dir;
     QStringList opened;
@@ -77,13 +79,14 @@ private:
                     const QString &name = QStringLiteral("张三"))
     {
         UserOptions.DefaultStudentSortMode = quint8(sortMode);
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         test::SelectStudent(*window, classId, kClass, studentId, name);
     }
 
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         opened.clear();
@@ -279,7 +282,7 @@ private slots:
 
     void commandsFollowTheClass()
     {
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         for (QAction *a : {window->m_bjgl_importstudents, window->m_bjgl_importcomments,
                            window->m_file_exporttable})
             QVERIFY(!a->isEnabled());

@@ -1,4 +1,5 @@
 // The find dialog over the sentence trees and the example viewers, driven by control name.
+#include "contextfixture.h"
 #include "finddialog.h"
 #include "mainform.h"
 #include "scriptedmessagebox.h"
@@ -44,6 +45,7 @@ class TestSearch : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
 
     TFindDialog *openFind(const QString &text, bool down = true)
@@ -69,10 +71,11 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>(SearchLibrary());
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions.examplemode = 0; // the sentence trees on the left
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         QCOMPARE(window->tvGeneral->topLevelItemCount(), 3);
         QCOMPARE(window->tvGeneral->topLevelItem(2)->text(0), QStringLiteral("你有时像个孩子。"));
     }

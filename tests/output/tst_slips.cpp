@@ -1,6 +1,7 @@
 // Comment slips and report-booklet pages: templates kept by name, comments shrunk to fit their
 // box, the PDFs and the booklet's test page read back with pdftotext.
 #include "clock.h"
+#include "contextfixture.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "opener.h"
@@ -138,6 +139,7 @@ class TestSlips : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     QStringList opened;
     QString pdfPath;
@@ -147,7 +149,7 @@ private:
 
     void openWindow()
     {
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         test::SelectStudent(*window, 2, kClass, 1, QStringLiteral("王五"));
     }
 
@@ -161,6 +163,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         opened.clear();
@@ -604,7 +607,7 @@ private slots:
     {
         if (!HavePdfTools())
             QSKIP("pdftotext is missing: run scripts/setup.sh");
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         QVERIFY(!window->m_file_slips->isEnabled());
         test::SelectStudent(*window, 2, kClass, 1, QStringLiteral("王五"));
         QVERIFY(window->m_file_slips->isEnabled());

@@ -6,6 +6,7 @@
 #include "application.h"
 #include "classoverviewdialog.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -124,10 +125,11 @@ int main(int argc, char **argv)
             FillClass();
     }
 
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.resize(1366, 800);
     window.show();
-    GeneralVar.StartupComplete = true;
+    context.general.StartupComplete = true;
     QTest::qWait(300);
     DialogService::setExecHandler([](QDialog *d) {
         if (auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d)) {

@@ -2,6 +2,7 @@
 // keeps the teacher in place, edits that stay flagged, one program per data directory, a
 // read-only store said at once, and the indexes of a large store.
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "dialogservice.h"
 #include "instancelock.h"
 #include "mainform.h"
@@ -84,18 +85,19 @@ class TestSafety : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     std::unique_ptr<test::ScriptedDialogs> dialogs;
 
     // Shows the window and lets the checks after start run; drafts follow quickly.
     Tmainform *open(int draftDelay = 50)
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);
         window->RecoveryKeeper()->setDelay(draftDelay);
         window->show();
-        GeneralVar.StartupComplete = true;
+        context.general.StartupComplete = true;
         QCoreApplication::processEvents();
         return window.get();
     }
@@ -159,6 +161,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();
@@ -549,7 +552,8 @@ private slots:
             windowMade = true;
             return nullptr;
         };
-        QCOMPARE(RunStartup(parts), 1);
+        TGeneralVar general;
+        QCOMPARE(RunStartup(parts, general), 1);
         QVERIFY(!windowMade);
 
         // Killed, the first leaves its lock file behind, and the lock goes with it.

@@ -58,8 +58,6 @@ void TestSettings::init()
 void TestSettings::defaultsWithoutFile()
 {
     LoadSettings();
-    QCOMPARE(GeneralVar.ProductCaption, QStringLiteral("Tavorin 7.0"));
-    QVERIFY(!GeneralVar.StartupComplete);
     QCOMPARE(UserOptions.PykType, quint8(1));
     QCOMPARE(UserOptions.RTFPYwidth, 275);
     QVERIFY(UserOptions.PureTextOnly);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "firstdraftdialog.h"
+#include "logonform.h"
+#include "printersettings.h"
+#include "sentencemaintenanceform.h"
+#include "settings.h"
+
+namespace tav {
+
+// The program's state for one run: made once in main (and afresh by each test) and handed to
+// the windows that need it, each receiving only its own piece.
+struct AppContext
+{
+    TGeneralVar general;
+    TPrinterSettings printer;
+    LogonState logon;
+    SentenceWindowMemory sentenceWindow;
+    ComposeMemory firstDraft;
+};
+
+} // namespace tav
