@@ -56,5 +56,5 @@ int main(int argc, char **argv)
     parts.readUserPassword = [] { return tav::ReadUserPassword(); };
     parts.runLogon = [&context] { return tav::RunLogonDialog(context.logon); };
     parts.afterMainWindow = [] { tav::AutoBackup::atExit(); };
-    return tav::RunStartup(parts, context.general);
+    return tav::RunStartup(parts, context.general, context.theme);
 }

@@ -30,7 +30,7 @@ void ImportTenThousandLines(benchmark::State &state)
     SentenceFile::Write(path, sentences);
 
     SentenceWindowMemory memory;
-    TForm_xtwh_pykwh window(memory);
+    TForm_xtwh_pykwh window(memory, TMyTheme());
     window.show();
     for (auto _ : state) {
         state.PauseTiming();
@@ -60,7 +60,7 @@ void SaveCategory(benchmark::State &state)
         lib.sentences.append({0, i % 3, i + 1, Sentence(i)});
     test::Store store(lib);
     SentenceWindowMemory memory;
-    TForm_xtwh_pykwh window(memory);
+    TForm_xtwh_pykwh window(memory, TMyTheme());
     window.show();
     for (auto _ : state) {
         if (!window.SaveCategory(0))

@@ -194,7 +194,7 @@ void DeleteClass(benchmark::State &state)
     StudentInfo = TStudentInfo();
     for (auto _ : state) {
         state.PauseTiming();
-        TForm_bjgl_delete_edit dialog(StudentInfo);
+        TForm_bjgl_delete_edit dialog(TMyTheme(), StudentInfo);
         // The newest class each time: its students and comments go with it.
         dialog.tvClass->setCurrentItem(dialog.tvClass->topLevelItem(0));
         state.ResumeTiming();

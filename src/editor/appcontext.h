@@ -2,6 +2,7 @@
 
 #include "firstdraftdialog.h"
 #include "logonform.h"
+#include "mytheme.h"
 #include "printersettings.h"
 #include "sentencemaintenanceform.h"
 #include "settings.h"
@@ -13,6 +14,7 @@ namespace tav {
 struct AppContext
 {
     TGeneralVar general;
+    TMyTheme theme;
     TPrinterSettings printer;
     LogonState logon;
     SentenceWindowMemory sentenceWindow;

@@ -59,7 +59,7 @@ void Tmainform::mOptionsSettingsClick()
 {
     ReadPrinterSettings(SettingsKey, m_context.printer);
     {
-        TfrmOptions dialog(m_context.printer, this);
+        TfrmOptions dialog(m_context.printer, m_context.theme, this);
         DialogService::exec(&dialog);
     }
     // Written back and applied after Cancel too, then with the values unchanged.
@@ -93,7 +93,7 @@ void Tmainform::mOptionsThemesPopup()
         item->setChecked(name == active);
         MRUThemes->addAction(item);
         connect(item, &QAction::triggered, this, [this, name] {
-            MyTheme.ThemeName = SetThemeOrDefault(this, name);
+            m_context.theme.ThemeName = SetThemeOrDefault(this, name);
             ApplyPaneColors();
         });
     }
@@ -101,25 +101,25 @@ void Tmainform::mOptionsThemesPopup()
 
 void Tmainform::mOptionsThemesBackColorClick()
 {
-    if (ChooseColor(MyTheme.InterfaceColor, this))
+    if (ChooseColor(m_context.theme.InterfaceColor, this))
         ApplyInterfaceColor();
 }
 
 void Tmainform::m_select_background_pyClick()
 {
-    if (ChooseColor(MyTheme.DefDocColor, this))
+    if (ChooseColor(m_context.theme.DefDocColor, this))
         ApplyBackgroundsAndFonts();
 }
 
 void Tmainform::m_select_background_exampleClick()
 {
-    if (ChooseColor(MyTheme.ExampleColor, this))
+    if (ChooseColor(m_context.theme.ExampleColor, this))
         ApplyPaneColors();
 }
 
 void Tmainform::m_select_background_wordClick()
 {
-    if (ChooseColor(MyTheme.WordColor, this))
+    if (ChooseColor(m_context.theme.WordColor, this))
         ApplyBackgroundsAndFonts();
 }
 
@@ -159,10 +159,10 @@ void Tmainform::m_select_defaultsettingsClick()
                          MessageBox::Result::Cancel) != MessageBox::Result::Ok)
         return;
     RestoreFactoryFonts();
-    MyTheme.InterfaceColor = 0xFFF5F5;
-    MyTheme.DefDocColor = 0xFFFFFF;
-    MyTheme.ExampleColor = 0xFFFFFF;
-    MyTheme.WordColor = 0xFFFFFF;
+    m_context.theme.InterfaceColor = 0xFFF5F5;
+    m_context.theme.DefDocColor = 0xFFFFFF;
+    m_context.theme.ExampleColor = 0xFFFFFF;
+    m_context.theme.WordColor = 0xFFFFFF;
     // The window itself keeps its interface colour until the next start or colour change;
     // dialogs opened from now on take the restored one.
     const bool wasModified = RTFPY->modified();

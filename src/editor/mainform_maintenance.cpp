@@ -115,7 +115,7 @@ void Tmainform::EnterNoClassState()
 
 void Tmainform::m_help_aboutClick()
 {
-    RunAboutDialog(this);
+    RunAboutDialog(this, m_context.theme);
 }
 
 } // namespace tav

@@ -91,7 +91,8 @@ void SetBarEnabled(QToolBar *bar, bool enable)
 
 } // namespace
 
-TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
+TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(const TMyTheme &theme, QWidget *parent)
+    : QDialog(parent), m_theme(theme)
 {
     setObjectName(QStringLiteral("Form_xtwh_pylszwh"));
     setWindowTitle(QStringLiteral("评语范例维护"));
@@ -362,7 +363,7 @@ void TForm_xtwh_pylszwh::showEvent(QShowEvent *event)
 void TForm_xtwh_pylszwh::FormShow()
 {
     for (QWidget *w : {static_cast<QWidget *>(this), TBDock1, TBToolbar1})
-        ApplyThemeColorToForm(w, MyTheme);
+        ApplyThemeColorToForm(w, m_theme);
 }
 
 void TForm_xtwh_pylszwh::SetCommandButtons(bool save, bool refresh, bool remove)

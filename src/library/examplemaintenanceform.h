@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mytheme.h"
+
 #include <QDialog>
 
 class QAction;
@@ -24,7 +26,7 @@ class TForm_xtwh_pylszwh : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_xtwh_pylszwh(QWidget *parent = nullptr);
+    explicit TForm_xtwh_pylszwh(const TMyTheme &theme, QWidget *parent = nullptr);
 
     // Set by every successful save and level change; the main window then reloads its
     // example panels.
@@ -114,6 +116,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const TMyTheme m_theme;
     // False only inside an add: selecting the new node must not load it.
     bool m_loadOnSelect = true;
     void CreateEditToolbars();

@@ -87,8 +87,9 @@ QTreeWidgetItem *NewSentenceNode(const QString &text, int tone, int libraryId)
 
 } // namespace
 
-TForm_xtwh_pykwh::TForm_xtwh_pykwh(SentenceWindowMemory &memory, QWidget *parent)
-    : QDialog(parent), m_memory(memory)
+TForm_xtwh_pykwh::TForm_xtwh_pykwh(SentenceWindowMemory &memory, const TMyTheme &theme,
+                                   QWidget *parent)
+    : QDialog(parent), m_memory(memory), m_theme(theme)
 {
     setObjectName(QStringLiteral("Form_xtwh_pykwh"));
     setWindowTitle(QStringLiteral("评语例句维护"));
@@ -220,7 +221,7 @@ void TForm_xtwh_pykwh::showEvent(QShowEvent *event)
 void TForm_xtwh_pykwh::FormShow()
 {
     for (QWidget *w : {static_cast<QWidget *>(this), TBDock1, TBDock2})
-        ApplyThemeColorToForm(w, MyTheme);
+        ApplyThemeColorToForm(w, m_theme);
     Label2->hide();
     Label3->show();
     Timer1->start();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mytheme.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -26,7 +28,8 @@ class TForm_xtwh_pykwh : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_xtwh_pykwh(SentenceWindowMemory &memory, QWidget *parent = nullptr);
+    TForm_xtwh_pykwh(SentenceWindowMemory &memory, const TMyTheme &theme,
+                     QWidget *parent = nullptr);
 
     // Set once the Save button's question was answered with OK; the main window then reloads
     // its panels.
@@ -83,6 +86,7 @@ protected:
 
 private:
     SentenceWindowMemory &m_memory;
+    const TMyTheme m_theme;
     // False while the window itself fills the edit box.
     bool m_editEchoEnabled = false;
     void FormCreate();

@@ -93,8 +93,8 @@ QPushButton *fontRow(const char *name, const QString &label, const QString &hint
 
 } // namespace
 
-TfrmOptions::TfrmOptions(TPrinterSettings &printer, QWidget *parent)
-    : QDialog(parent), m_printer(printer)
+TfrmOptions::TfrmOptions(TPrinterSettings &printer, const TMyTheme &theme, QWidget *parent)
+    : QDialog(parent), m_printer(printer), m_theme(theme)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("选项"));
@@ -247,7 +247,7 @@ void TfrmOptions::FormCreate()
 
 void TfrmOptions::showEvent(QShowEvent *event)
 {
-    ApplyThemeColorToForm(this, MyTheme);
+    ApplyThemeColorToForm(this, m_theme);
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fontsetting.h"
+#include "mytheme.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -40,7 +41,7 @@ class TfrmOptions : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmOptions(TPrinterSettings &printer, QWidget *parent = nullptr);
+    TfrmOptions(TPrinterSettings &printer, const TMyTheme &theme, QWidget *parent = nullptr);
 
     void SpeedButton_teacherClick();
     void SpeedButton_dateClick();
@@ -75,6 +76,7 @@ protected:
 
 private:
     TPrinterSettings &m_printer;
+    const TMyTheme m_theme;
     void FormCreate();
 
     // What the two font dialogs hold: copies of the settings until OK takes them over.

@@ -13,7 +13,7 @@
 
 namespace tav {
 
-int RunStartup(const StartupParts &parts, TGeneralVar &general)
+int RunStartup(const StartupParts &parts, TGeneralVar &general, TMyTheme &theme)
 {
     // The application's title; no display name, which the platform would append to every
     // window and message box caption.
@@ -25,9 +25,9 @@ int RunStartup(const StartupParts &parts, TGeneralVar &general)
 
     general.ProductCaption = QStringLiteral("Tavorin " TAVORIN_VERSION);
     general.StartupComplete = false;
-    LoadSettings();
+    LoadSettings(theme);
     // From here on a change of the settings is written when it is made.
-    const SettingsWriter writer;
+    const SettingsWriter writer(theme);
     if (!CheckDatabaseEngine(RequiredEngineVersion)) {
         return 0; // no window was created: the program ends
     }

@@ -160,7 +160,6 @@ private slots:
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions = Tuseroptions();
-        MyTheme = TMyTheme();
         StudentInfo = TStudentInfo();
         DialogService::reset();
     }
@@ -239,7 +238,7 @@ private slots:
         else
             UserOptions.*fields.value(setting) = stored;
 
-        TfrmOptions dialog(context.printer);
+        TfrmOptions dialog(context.printer, context.theme);
         QWidget *widget = child<QWidget>(&dialog, control);
         if (auto *box = qobject_cast<QCheckBox *>(widget))
             QCOMPARE(box->isChecked(), shown != 0);
@@ -253,7 +252,7 @@ private slots:
     void optionsShowsTheSecondItemAsDoubleClick()
     {
         UserOptions.wordselectmode = 5;
-        TfrmOptions dialog(context.printer);
+        TfrmOptions dialog(context.printer, context.theme);
         QCOMPARE(item(dialog.RadioGroup_wordselectmode, 1)->text(), QStringLiteral("双击"));
         QVERIFY(item(dialog.RadioGroup_wordselectmode, 1)->isChecked());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("选项"));
@@ -325,7 +324,7 @@ private slots:
     void changesAreOnDiskBeforeTheExit()
     {
         Tmainform *w = make();
-        const SettingsWriter writer;
+        const SettingsWriter writer(context.theme);
         scriptOptions([](TfrmOptions *d) {
             item(d->RadioGroup_defaultstudentsortmode, 1)->setChecked(true);
             d->cbPureTextOnly->setChecked(false);
@@ -340,11 +339,11 @@ private slots:
         idle.exec();
 
         UserOptions = Tuseroptions();
-        MyTheme = TMyTheme();
-        LoadSettings();
+
+        LoadSettings(context.theme);
         QCOMPARE(UserOptions.DefaultStudentSortMode, quint8(1));
         QVERIFY(!UserOptions.PureTextOnly);
-        QCOMPARE(MyTheme.DefDocColor, 0x604020u);
+        QCOMPARE(context.theme.DefDocColor, 0x604020u);
         TPrinterSettings printing;
         ReadPrinterSettings(SettingsKey, printing);
         QVERIFY(!printing.PrintDirectly);
@@ -434,8 +433,8 @@ private slots:
 
     void optionsDialogTakesTheInterfaceColour()
     {
-        MyTheme.InterfaceColor = 0x3366CC;
-        TfrmOptions dialog(context.printer);
+        context.theme.InterfaceColor = 0x3366CC;
+        TfrmOptions dialog(context.printer, context.theme);
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0x3366CC));
     }
@@ -472,10 +471,10 @@ private slots:
         const QFont treeFont = w->tvClass->font();
         child<QAction>(w, command)->trigger();
         QCOMPARE(asked, 1);
-        QCOMPARE(MyTheme.InterfaceColor, TMyTheme().InterfaceColor);
-        QCOMPARE(MyTheme.DefDocColor, TMyTheme().DefDocColor);
-        QCOMPARE(MyTheme.ExampleColor, TMyTheme().ExampleColor);
-        QCOMPARE(MyTheme.WordColor, TMyTheme().WordColor);
+        QCOMPARE(context.theme.InterfaceColor, TMyTheme().InterfaceColor);
+        QCOMPARE(context.theme.DefDocColor, TMyTheme().DefDocColor);
+        QCOMPARE(context.theme.ExampleColor, TMyTheme().ExampleColor);
+        QCOMPARE(context.theme.WordColor, TMyTheme().WordColor);
         QCOMPARE(UserOptions.pyfont, TFontSetting());
         QCOMPARE(UserOptions.examplefont, TFontSetting());
         QCOMPARE(UserOptions.wordfont, TFontSetting());
@@ -488,9 +487,9 @@ private slots:
 
     void storedBackgroundsShowAndOutliveThemeChanges()
     {
-        MyTheme.DefDocColor = 0x112233;
-        MyTheme.ExampleColor = 0x445566;
-        MyTheme.WordColor = 0x778899;
+        context.theme.DefDocColor = 0x112233;
+        context.theme.ExampleColor = 0x445566;
+        context.theme.WordColor = 0x778899;
         Tmainform *w = make();
         const auto verify = [w] {
             QCOMPARE(baseOf(w->RTFPY), WinColor(0x112233));
@@ -514,26 +513,26 @@ private slots:
         DialogService::setColorHandler([&next](const QColor &, QWidget *) { return next; });
         next = QColor(0x10, 0x20, 0x30);
         w->m_select_background_py->trigger();
-        QCOMPARE(MyTheme.DefDocColor, ColorToWin(next));
+        QCOMPARE(context.theme.DefDocColor, ColorToWin(next));
         QCOMPARE(baseOf(w->RTFPY), next);
         QCOMPARE(baseOf(w->FontSizeComboBox), next);
 
         next = QColor(0x40, 0x50, 0x60);
         w->m_select_background_example->trigger();
-        QCOMPARE(MyTheme.ExampleColor, ColorToWin(next));
+        QCOMPARE(context.theme.ExampleColor, ColorToWin(next));
         for (QWidget *viewer : {w->RTFOldPY, w->RTF0, w->RTF1, w->RTF2})
             QCOMPARE(baseOf(viewer), next);
         QCOMPARE(baseOf(w->RTFPY), QColor(0x10, 0x20, 0x30));
 
         next = QColor(0x70, 0x80, 0x90);
         w->m_select_background_word->trigger();
-        QCOMPARE(MyTheme.WordColor, ColorToWin(next));
+        QCOMPARE(context.theme.WordColor, ColorToWin(next));
         QCOMPARE(baseOf(w->tvGeneral), next);
         QCOMPARE(baseOf(w->tvHope), next);
 
         next = QColor(0xA0, 0xB0, 0xC0);
         w->mOptionsThemesBackColor->trigger();
-        QCOMPARE(MyTheme.InterfaceColor, ColorToWin(next));
+        QCOMPARE(context.theme.InterfaceColor, ColorToWin(next));
         QVERIFY(w->styleSheet().contains(next.name(), Qt::CaseInsensitive));
     }
 
@@ -580,18 +579,18 @@ private slots:
                     "[originalpyfont]\r\nname=Courier\r\nsize=14\r\ncolor=255\r\n"
                     "[originalexamplefont]\r\nname=Courier\r\nsize=11\r\n"
                     "[originalwordfont]\r\nsize=16\r\n");
-        MyTheme.InterfaceColor = 0x336699;
-        MyTheme.DefDocColor = 0x111111;
-        MyTheme.ExampleColor = 0x222222;
-        MyTheme.WordColor = 0x333333;
-        MyTheme.ClientColor = 0x444444;
+        context.theme.InterfaceColor = 0x336699;
+        context.theme.DefDocColor = 0x111111;
+        context.theme.ExampleColor = 0x222222;
+        context.theme.WordColor = 0x333333;
+        context.theme.ClientColor = 0x444444;
         UserOptions.pyfont.size = 30;
         UserOptions.Teacherfont.size = 31;
         Tmainform *w = makeWithStudent(false);
         w->pmInsert1Click();
         QVERIFY(w->RTFPY->modified());
         const QString sheet = w->styleSheet();
-        const TMyTheme themeBefore = MyTheme;
+        const TMyTheme themeBefore = context.theme;
         const Tuseroptions optionsBefore = UserOptions;
 
         boxes->answer(MessageBox::Result(answer));
@@ -600,7 +599,7 @@ private slots:
         QCOMPARE(boxes->last().text, QStringLiteral("确实要恢复为默认的字体和背景设置吗？"));
         QCOMPARE(boxes->last().defaultButton, MessageBox::Result::Cancel);
         if (MessageBox::Result(answer) == MessageBox::Result::Cancel) {
-            QCOMPARE(MyTheme.DefDocColor, themeBefore.DefDocColor);
+            QCOMPARE(context.theme.DefDocColor, themeBefore.DefDocColor);
             QCOMPARE(UserOptions.pyfont, optionsBefore.pyfont);
             QCOMPARE(baseOf(w->RTFPY), WinColor(0x111111));
             return;
@@ -612,8 +611,8 @@ private slots:
         QCOMPARE(UserOptions.wordfont.size, 16);
         QCOMPARE(UserOptions.wordfont.name, TFontSetting().name);
         QCOMPARE(UserOptions.Teacherfont.size, 31);
-        QCOMPARE(MyTheme.InterfaceColor, 0xFFF5F5u);
-        QCOMPARE(MyTheme.ClientColor, 0x444444u);
+        QCOMPARE(context.theme.InterfaceColor, 0xFFF5F5u);
+        QCOMPARE(context.theme.ClientColor, 0x444444u);
         for (QWidget *pane : {static_cast<QWidget *>(w->RTFPY), static_cast<QWidget *>(w->RTF2),
                               static_cast<QWidget *>(w->tvStudy)})
             QCOMPARE(baseOf(pane), QColor(Qt::white));
@@ -623,14 +622,14 @@ private slots:
         QVERIFY(w->RTFPY->modified());
         // The window keeps its colour until the next start; a dialog opened now has the new one.
         QCOMPARE(w->styleSheet(), sheet);
-        TfrmOptions dialog(context.printer, w);
+        TfrmOptions dialog(context.printer, context.theme, w);
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0xFFF5F5));
     }
 
     void themeMenuIsBuiltAtEachOpening()
     {
-        MyTheme.ThemeName = QStringLiteral("stripes style b");
+        context.theme.ThemeName = QStringLiteral("stripes style b");
         Tmainform *w = make();
         auto open = [w] {
             emit w->mOptionsThemes->aboutToShow();
@@ -656,7 +655,7 @@ private slots:
         QCOMPARE(checked, QStringList(QStringLiteral("Stripes Style B")));
 
         child<QAction>(w->MRUThemes, QStringLiteral("MRUThemes_OfficeXP"))->trigger();
-        QCOMPARE(MyTheme.ThemeName, QStringLiteral("OfficeXP"));
+        QCOMPARE(context.theme.ThemeName, QStringLiteral("OfficeXP"));
         QCOMPARE(ActiveThemeName(w), QStringLiteral("OfficeXP"));
         items = open();
         QCOMPARE(items.size(), ThemeNames().size());
@@ -721,7 +720,7 @@ private slots:
         home->write(QStringLiteral("meminfo"), "MemTotal:         524288 kB\nMemFree: 1 kB\n");
         SetSystemInfoSources({home->file(QStringLiteral("os-release")),
                               home->file(QStringLiteral("meminfo")), QStringLiteral("6.1.0-18")});
-        MyTheme.InterfaceColor = 0x00FF00;
+        context.theme.InterfaceColor = 0x00FF00;
         Tmainform *w = make();
         bool shown = false;
         scriptDialogs([&shown](QDialog *dialog) {
@@ -801,7 +800,7 @@ private slots:
     {
         SetSystemInfoSources({home->file(QStringLiteral("none")),
                               home->file(QStringLiteral("none")), QStringLiteral("6.1.0")});
-        TForm_about about;
+        TForm_about about(context.theme);
         QCOMPARE(boxes->texts(), QStringList(QStringLiteral("某些信息不能取得")));
         QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Information);

@@ -26,8 +26,9 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     AppContext context = test::FreshContext();
-    MyTheme.ThemeName = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("OfficeXP Style A");
-    MyTheme.InterfaceColor = 0xFFF5F5;
+    context.theme.ThemeName =
+        argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("OfficeXP Style A");
+    context.theme.InterfaceColor = 0xFFF5F5;
     UserOptions.examplemode = argc > 2 ? QByteArray(argv[2]).toInt() : 1;
     UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
     UserOptions.pyfont.size = 11;
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
         return app.exec();
     }
     if (argc > 1 && QByteArray(argv[1]) == "password") {
-        TForm_changepassword dialog;
+        TForm_changepassword dialog(context.theme);
         dialog.show();
         return app.exec();
     }

@@ -136,7 +136,6 @@ private slots:
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions = Tuseroptions();
-        MyTheme = TMyTheme();
         StudentInfo = TStudentInfo();
         DialogService::reset();
         Clock::reset();
@@ -232,7 +231,7 @@ private slots:
         QFile factory(QStringLiteral(DATA_SOURCE_DIR "/config.dat.txt"));
         QVERIFY(factory.open(QIODevice::ReadOnly));
         home->write(QStringLiteral("config.dat"), factory.readAll());
-        LoadSettings();
+        LoadSettings(context.theme);
         window = std::make_unique<Tmainform>(context);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 740);
@@ -636,7 +635,7 @@ private slots:
         // The size reaches the settings file at exit.
         boxes->answer(MessageBox::Result::Ok);
         w->close();
-        LoadSettings();
+        LoadSettings(context.theme);
         QCOMPARE(UserOptions.pyfont.size, 14);
     }
 

@@ -5,6 +5,7 @@
 #include "datamodule.h"
 #include "dberror.h"
 #include "firststartcopy.h"
+#include "mytheme.h"
 #include "settings.h"
 #include "testdirs.h"
 
@@ -303,7 +304,8 @@ private slots:
     void programAnswersOnTheTerminal()
     {
         test::TestHome home;
-        LoadSettings();
+        TMyTheme theme;
+        LoadSettings(theme);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");

@@ -52,7 +52,7 @@ private:
 
     TForm_xtwh_pylszwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pylszwh>();
+        window = std::make_unique<TForm_xtwh_pylszwh>(TMyTheme());
         window->show();
         return window.get();
     }

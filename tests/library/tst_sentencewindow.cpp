@@ -60,7 +60,7 @@ private:
 
     TForm_xtwh_pykwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pykwh>(memory);
+        window = std::make_unique<TForm_xtwh_pykwh>(memory, TMyTheme());
         window->show();
         return window.get();
     }

@@ -70,10 +70,10 @@ int main(int argc, char **argv)
     // program directory.
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
     SetResourceDir(QStringLiteral(TAVORIN_BIN_DIR));
-    LoadSettings();
+    AppContext context = test::FreshContext();
+    LoadSettings(context.theme);
     dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
 
-    AppContext context = test::FreshContext();
     Tmainform window(context);
     window.resize(1366, 800);
     window.show();

@@ -328,7 +328,7 @@ private slots:
         if (!meanwhile.isEmpty() && meanwhile != QStringLiteral("off"))
             store->exec(meanwhile);
         StudentInfo = TStudentInfo();
-        LoadSettings();
+        LoadSettings(context.theme);
         open();
         QCOMPARE(StudentInfo.StudentId, studentId);
         QCOMPARE(this->tip(), tip);

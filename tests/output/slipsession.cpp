@@ -81,7 +81,8 @@ int main(int argc, char **argv)
 
     MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
-    LoadSettings();
+    AppContext context = test::FreshContext();
+    LoadSettings(context.theme);
     dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
     {
         Query query(&dm().Conn);
@@ -121,7 +122,6 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    AppContext context = test::FreshContext();
     Tmainform window(context);
     window.resize(1366, 800);
     window.show();

@@ -114,7 +114,8 @@ int main(int argc, char **argv)
 
     MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
-    LoadSettings();
+    AppContext context = test::FreshContext();
+    LoadSettings(context.theme);
     UserOptions.examplemode = 0;
     dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
     {
@@ -125,7 +126,6 @@ int main(int argc, char **argv)
             FillClass();
     }
 
-    AppContext context = test::FreshContext();
     Tmainform window(context);
     window.resize(1366, 800);
     window.show();

@@ -6,6 +6,7 @@
 #include "dialogservice.h"
 #include "instancelock.h"
 #include "mainform.h"
+#include "mytheme.h"
 #include "recoverystore.h"
 #include "recoverywriter.h"
 #include "scriptedmessagebox.h"
@@ -553,7 +554,8 @@ private slots:
             return nullptr;
         };
         TGeneralVar general;
-        QCOMPARE(RunStartup(parts, general), 1);
+        TMyTheme theme;
+        QCOMPARE(RunStartup(parts, general, theme), 1);
         QVERIFY(!windowMade);
 
         // Killed, the first leaves its lock file behind, and the lock goes with it.

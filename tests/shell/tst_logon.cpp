@@ -202,7 +202,7 @@ private slots:
         owner.setStyleSheet(QStringLiteral("QToolBar { background: #f5f5ff; }"));
         owner.show();
         TForm_logon logon(state, &owner);
-        TForm_changepassword change(&owner);
+        TForm_changepassword change(TMyTheme(), &owner);
         QList<QLineEdit *> edits{logon.Edit_password, change.Edit_oldpassword,
                                  change.Edit_newpassword, change.Edit_newpassword_again};
         logon.show();
@@ -324,7 +324,7 @@ private slots:
 
     void changeSucceedsAndStoresNoPlainText()
     {
-        TForm_changepassword dialog;
+        TForm_changepassword dialog{TMyTheme()};
         QCOMPARE(dialog.windowTitle(), QStringLiteral("更改密码"));
         change(dialog, QStringLiteral("Secret1"), QStringLiteral("新密码abc"),
                QStringLiteral("新密码abc"));
@@ -371,7 +371,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, icon);
         const QString before = storedPassword();
-        TForm_changepassword dialog;
+        TForm_changepassword dialog{TMyTheme()};
         change(dialog, old, fresh, again);
         QCOMPARE(boxes->texts(), QStringList{message});
         QCOMPARE(int(boxes->last().icon), icon);
@@ -381,7 +381,7 @@ private slots:
 
     void emptyNewPasswordSwitchesTheLogonOff()
     {
-        TForm_changepassword dialog;
+        TForm_changepassword dialog{TMyTheme()};
         change(dialog, QStringLiteral("Secret1"), QString(), QString());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
         QCOMPARE(storedPassword(), QString());
@@ -459,13 +459,13 @@ private slots:
         dm().Query.setSql(QStringLiteral("delete from users"));
         dm().Query.execute();
         {
-            TForm_changepassword dialog;
+            TForm_changepassword dialog{TMyTheme()};
             change(dialog, QStringLiteral("Secret1"), QStringLiteral("a"), QStringLiteral("a"));
             QCOMPARE(boxes->texts(), QStringList{QStringLiteral("系统用户未定义！")});
         }
         boxes->clear();
         dm().Conn.executeScript(QStringLiteral("drop table users"));
-        TForm_changepassword dialog;
+        TForm_changepassword dialog{TMyTheme()};
         change(dialog, QStringLiteral("Secret1"), QStringLiteral("a"), QStringLiteral("a"));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改保存失败！")});
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);

@@ -2,6 +2,7 @@
 #include "connection.h"
 #include "datamodule.h"
 #include "enginecheck.h"
+#include "mytheme.h"
 #include "qttranslations.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
@@ -31,6 +32,7 @@ struct Run
     bool lastWorkRan = false;
     bool windowGoneFirst = false;
     TGeneralVar general;
+    TMyTheme theme;
 };
 
 Run runStartup(bool logonPasses = true)
@@ -60,7 +62,7 @@ Run runStartup(bool logonPasses = true)
         run.lastWorkRan = true;
         run.windowGoneFirst = created.isNull();
     };
-    run.exitCode = RunStartup(parts, run.general);
+    run.exitCode = RunStartup(parts, run.general, run.theme);
     SetDm(nullptr);
     return run;
 }
@@ -203,7 +205,8 @@ void TestStartup::missingEngineEndsBeforeAnyWindow()
         return new QWidget;
     };
     TGeneralVar general;
-    QCOMPARE(RunStartup(parts, general), 0);
+    TMyTheme theme;
+    QCOMPARE(RunStartup(parts, general, theme), 0);
     QVERIFY(!created);
     QCOMPARE(boxes.count(), 2);
     SetEngineVersionProbe(nullptr);
