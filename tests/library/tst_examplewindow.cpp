@@ -5,11 +5,14 @@
 #include "richedit.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace tav;
 using test::LibraryFixture;
@@ -201,6 +204,27 @@ private slots:
         open();
         QVERIFY(test::Labels(window->tvPY)
                     .contains(QStringLiteral("2006.03.01 14.05.09 好学生 第二行 第三行")));
+    }
+
+    // The shared formatting toolbar in this window: its items under their names, the font bar
+    // kept off.
+    void formattingToolbarFollowsTheExample()
+    {
+        open();
+        auto *styles = window->findChild<QToolBar *>(QStringLiteral("ToolbarEdit2"));
+        QVERIFY(styles->actions().contains(
+            window->findChild<QAction *>(QStringLiteral("BtnCenterAlign"))));
+        QVERIFY(window->tbFont->findChild<QComboBox *>(QStringLiteral("FontSizeComboBox")));
+        auto *colour = window->findChild<QToolButton *>(QStringLiteral("ColorComboBox"));
+        QCOMPARE(colour->toolTip(), QStringLiteral("字体颜色"));
+        QVERIFY(colour->menu()->findChild<QAction *>(QStringLiteral("ColorAutomatic")));
+
+        window->RTFPY->selectAll();
+        window->findChild<QAction *>(QStringLiteral("BtnCenterAlign"))->trigger();
+        window->RTFPY->moveCursor(QTextCursor::Start);
+        QVERIFY(window->BtnCenterAlign->isChecked());
+        QVERIFY(window->BtnCenterAlign->isEnabled());
+        QVERIFY(!window->tbFont->isEnabled());
     }
 
     // Deleted behind the window's back: the save says so instead of reporting success.

@@ -17,11 +17,13 @@
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace tav;
@@ -462,6 +464,32 @@ private slots:
         form->BtnfontItalicClick();
         form->UpdatingToolbar = false;
         QVERIFY(!named<TRichEdit>(form.get(), "RTFPY")->textCursor().charFormat().fontItalic());
+    }
+
+    // The colour button of the shared toolbar: a palette colour, then the automatic one, which
+    // gives the selection the editor's own colour again.
+    void automaticColourThroughTheColourButton()
+    {
+        open();
+        pick(QStringLiteral("张三"));
+        auto *editor = named<TRichEdit>(form.get(), "RTFPY");
+        auto *colour = named<QToolButton>(form.get(), "ColorComboBox");
+        QVERIFY(colour->isEnabled());
+        editor->selectAll();
+        const QList<QAction *> items = colour->menu()->actions();
+        auto red = std::find_if(items.begin(), items.end(),
+                                [](QAction *a) { return a->text() == QStringLiteral("红色"); });
+        QVERIFY(red != items.end());
+        (*red)->trigger();
+        QTextCursor first(editor->document());
+        first.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(first.charFormat().foreground().color(), QColor(Qt::red));
+        editor->selectAll();
+        colour->menu()->findChild<QAction *>(QStringLiteral("ColorAutomatic"))->trigger();
+        first.movePosition(QTextCursor::Start);
+        first.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(first.charFormat().foreground().color(), editor->palette().text().color());
+        QVERIFY(form->IsStudentModified());
     }
 
     // A comment begun here is stored in the default comment font, as the main window does.
