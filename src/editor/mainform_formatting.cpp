@@ -1,7 +1,6 @@
 // Writing the comment: stock phrases, character and paragraph formatting, clipboard and undo, and
 // keeping the formatting toolbars in line with the editor.
 #include "clock.h"
-#include "dialogservice.h"
 #include "formattingtoolbar.h"
 #include "mainform.h"
 #include "messagebox.h"
@@ -11,9 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -21,8 +18,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
-#include <QToolButton>
-#include <QWidgetAction>
 
 namespace tav {
 

@@ -2,7 +2,6 @@
 
 #include "clock.h"
 #include "datamodule.h"
-#include "dialogservice.h"
 #include "fontsizecombobox.h"
 #include "formattingtoolbar.h"
 #include "formfont.h"
@@ -16,13 +15,11 @@
 #include "stringhelpers.h"
 #include "transaction.h"
 
-#include <QActionGroup>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>

@@ -1,7 +1,6 @@
 #include "studentinfodialog.h"
 
 #include "datamodule.h"
-#include "dialogservice.h"
 #include "entermoveson.h"
 #include "fontsizecombobox.h"
 #include "formattingtoolbar.h"
@@ -16,19 +15,16 @@
 #include "selection.h"
 #include "settings.h"
 #include "stringhelpers.h"
-#include "textcolormenu.h"
 #include "transaction.h"
 #include "wincolor.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
