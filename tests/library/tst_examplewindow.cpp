@@ -2,6 +2,7 @@
 #include "examplemaintenanceform.h"
 #include "librarywidgets.h"
 #include "mainform.h"
+#include "messagetexts.h"
 #include "richedit.h"
 #include "windowfixture.h"
 
@@ -127,7 +128,7 @@ private slots:
     {
         fx->run(QStringLiteral("delete from remark_example"));
         open();
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("评语例子库中没有数据！"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::NoExamples);
         QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统信息"));
         for (QPushButton *b : {window->BitBtn_save, window->BitBtn_delete, window->BitBtn_refresh})
             QVERIFY(!b->isEnabled());
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(window->RTFPY->currentCharFormat().fontWeight() >= QFont::Bold);
         type(QStringLiteral("\n第三行"));
         QTest::keyClick(window->RTFPY, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("保存成功！"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::Saved);
         QVERIFY(window->ExamplesChanged());
         QVERIFY(!window->BitBtn_save->isEnabled());
         QVERIFY(!window->IsExampleModified());
@@ -334,7 +335,7 @@ private slots:
     {
         open();
         window->cbPYType->setCurrentIndex(3);
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("评语例子库中没有数据！"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::NoExamples);
         QCOMPARE(test::Labels(window->tvPY), Shown);
         QVERIFY(!window->BitBtn_delete->isEnabled());
         window->cbPYType->setCurrentIndex(1);
@@ -375,7 +376,7 @@ private slots:
         fx->boxes.answer(Result(answer));
         if (via == QLatin1String("select")) {
             select(1);
-            QCOMPARE(fx->boxes.shown().first().text, QStringLiteral("当前评语已修改，保存吗？"));
+            QCOMPARE(fx->boxes.shown().first().text, MessageTexts::ExampleModifiedSave);
             QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::YesNo);
         } else if (via == QLatin1String("filter")) {
             window->cbPYType->setCurrentIndex(2);
@@ -405,8 +406,7 @@ private slots:
         fx->boxes.answer(Result::No);
         window->BitBtn_cancel->click();
         QVERIFY(window->isVisible());
-        QCOMPARE(fx->boxes.last().text,
-                 QStringLiteral("评语例子库已修改，但您尚未保存，确信要不保存退出吗？"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::ExamplesUnsavedLeave);
         QCOMPARE(fx->boxes.last().defaultButton, Result::No);
         fx->boxes.answer(Result::Yes);
         QTest::keyClick(window.get(), Qt::Key_Escape);

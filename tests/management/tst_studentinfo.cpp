@@ -2,6 +2,7 @@
 #include "dialogservice.h"
 #include "dialogstore.h"
 #include "formfont.h"
+#include "messagetexts.h"
 #include "richedit.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -35,9 +36,9 @@ using Result = MessageBox::Result;
 
 namespace {
 
-const QString kModified = QStringLiteral("学生信息已修改，是否保存？");
-const QString kUsed = QStringLiteral("此学号已经使用，学号不能重复！");
-const QString kSaved = QStringLiteral("保存成功！");
+const QString kModified = MessageTexts::StudentInfoModified;
+const QString kUsed = MessageTexts::StudentNumberInUse;
+const QString kSaved = MessageTexts::Saved;
 
 QStringList labels(const QTreeWidget *tree)
 {
