@@ -3,6 +3,7 @@
 #include "appdir.h"
 #include "brivel.h"
 #include "contextfixture.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "mytheme.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 
@@ -104,7 +106,7 @@ private:
         store->addStudent(2, 5, QStringLiteral("张三"));
         window = test::ShowMainWindow(context);
         test::SelectStudent(*window, 2, QStringLiteral("三年二班"), 5, QStringLiteral("张三"));
-        window->RTFPY->setPlainText(comment);
+        child<TRichEdit>(window, "RTFPY")->setPlainText(comment);
         // No machine printer decides anything here.
         SetPrinterPlatform(nullptr);
         SetPluginDir(QStringLiteral(FAKE_BRIVEL_DIR));
@@ -145,7 +147,7 @@ private slots:
             key.writeInteger("PaperSize", 11);
         }
         openWindow(true, QStringLiteral("张三上课认真。\n第二行"));
-        window->BitBtn_print->trigger();
+        child<QAction>(window, "BitBtn_print")->trigger();
 
         // Preview first: no print dialog before the library.
         QCOMPARE(printDialogs, 0);
@@ -156,8 +158,9 @@ private slots:
         QTextDocument doc;
         QVERIFY(ReadRtf(got.value("rtf"), &doc));
         QCOMPARE(doc.toPlainText(), QStringLiteral("张三上课认真。\n第二行"));
-        QVERIFY(window->RTFPY->plainTextMode());
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("张三上课认真。\n第二行"));
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->plainTextMode());
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                 QStringLiteral("张三上课认真。\n第二行"));
 
         // The record's thirteen slots in order, the margins as stored.
         QCOMPARE(got.value("slots"), QByteArray("0 -1 100 0 100 2500 2000 2000 2000 0 11 0 0"));
@@ -171,12 +174,12 @@ private slots:
     {
         openWindow(false, QStringLiteral("评语"));
         printDialogAnswer = false;
-        window->BitBtn_print->trigger();
+        child<QAction>(window, "BitBtn_print")->trigger();
         QCOMPARE(printDialogs, 1);
         QVERIFY(!QFile::exists(logPath));
 
         printDialogAnswer = true;
-        window->btnPrint->trigger();
+        child<QAction>(window, "btnPrint")->trigger();
         QCOMPARE(printDialogs, 2);
         QVERIFY(ParseLog(ReadAll(logPath)).value("rtf").startsWith("{\\rtf"));
     }
@@ -185,7 +188,7 @@ private slots:
     {
         openWindow(false, QStringLiteral("评语"));
         StudentInfo.StudentId = 0;
-        window->BitBtn_print->trigger();
+        child<QAction>(window, "BitBtn_print")->trigger();
         QCOMPARE(printDialogs, 0);
         QVERIFY(!QFile::exists(logPath));
         QCOMPARE(boxes->count(), 0);
@@ -204,7 +207,7 @@ private slots:
             }
             SetPluginDir(dir.path());
             boxes->clear();
-            window->BitBtn_print->trigger();
+            child<QAction>(window, "BitBtn_print")->trigger();
             QCOMPARE(boxes->count(), 1);
             QVERIFY2(boxes->last().text.contains(path), kind);
             QVERIFY(boxes->last().text.contains(QStringLiteral("无法使用程序库")));
@@ -229,14 +232,14 @@ private slots:
             shownMargins = page->pageLayout().margins(QPageLayout::Millimeter);
             return false;
         });
-        window->m_file_pagesetup->trigger();
+        child<QAction>(window, "m_file_pagesetup")->trigger();
         QCOMPARE(ReadAll(UserStoreKey::storePath()), before);
         QCOMPARE(shownMargins.top(), 15.0);
 
         DialogService::setPageSetupHandler([](QPrinter *page, QWidget *) {
             return page->setPageMargins(QMarginsF(25, 20, 15, 10), QPageLayout::Millimeter);
         });
-        window->ToolButton_PageSetup->trigger();
+        child<QAction>(window, "ToolButton_PageSetup")->trigger();
         TPrinterSettings stored;
         ReadPrinterSettings(SettingsKey, stored);
         QCOMPARE(stored.LeftMargin, 2500);
@@ -262,7 +265,7 @@ private slots:
             page->setPageLayout(chosen);
             return true;
         });
-        window->m_file_pagesetup->trigger();
+        child<QAction>(window, "m_file_pagesetup")->trigger();
         // The dialog opened on the stored page, the old edge margin read as 20 mm.
         QCOMPARE(shown.pageSize().id(), QPageSize::A5);
         QCOMPARE(shown.orientation(), QPageLayout::Landscape);
@@ -285,7 +288,7 @@ private slots:
     void printerSetupWithoutPrinter()
     {
         openWindow(false, QString());
-        window->m_file_printersetup->trigger();
+        child<QAction>(window, "m_file_printersetup")->trigger();
         QCOMPARE(printDialogs, 0);
         QCOMPARE(boxes->count(), 1);
         QVERIFY(
@@ -328,6 +331,46 @@ private slots:
         QCOMPARE(qRound(size.height()), qRound(pageMm.height()));
         QCOMPARE(layout.margins(QPageLayout::Millimeter).left(), marginMm);
         QCOMPARE(layout.margins(QPageLayout::Millimeter).bottom(), marginMm);
+    }
+
+    // The page back into the settings: the paper alone (what the printer reports) leaves the
+    // margins as they were; the whole layout (page setup) takes them too.
+    void pageTakenIntoTheSettings_data()
+    {
+        QTest::addColumn<QPageSize>("size");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("widthTenths");
+        QTest::newRow("A4 portrait") << QPageSize(QPageSize::A4) << false << 9 << 0;
+        QTest::newRow("A5 landscape") << QPageSize(QPageSize::A5) << true << 11 << 0;
+        QTest::newRow("size without a code")
+            << QPageSize(QSizeF(123.4, 200), QPageSize::Millimeter) << false << 7 << 1234;
+    }
+    void pageTakenIntoTheSettings()
+    {
+        QFETCH(QPageSize, size);
+        QFETCH(bool, landscape);
+        QFETCH(int, code);
+        QFETCH(int, widthTenths);
+        const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(12, 13, 14, 15), QPageLayout::Millimeter);
+        TPrinterSettings before;
+        before.PaperSize = 7;
+        before.PaperWidth = 555;
+        before.PaperHeight = 666;
+        before.LeftMargin = 2500;
+        for (const bool whole : {false, true}) {
+            TPrinterSettings s = before;
+            if (whole)
+                TakePageLayout(layout, s);
+            else
+                TakePaper(layout, s);
+            QCOMPARE(s.Orientation, landscape ? 2 : 1);
+            QCOMPARE(int(s.PaperSize), code);
+            QCOMPARE(s.PaperWidth, widthTenths);
+            QCOMPARE(s.PaperHeight, widthTenths ? 2000 : 0);
+            QCOMPARE(s.LeftMargin, whole ? 1200 : 2500);
+        }
     }
 
     void libraryWritesThePdf()

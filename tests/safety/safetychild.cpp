@@ -3,6 +3,7 @@
 // its draft is written. Either way it then waits to be killed.
 #include "appdir.h"
 #include "contextfixture.h"
+#include "controls.h"
 #include "datamodule.h"
 #include "instancelock.h"
 #include "mainform.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 
@@ -70,11 +72,11 @@ int main(int argc, char **argv)
     window.ShowCurrentStudent();
     window.SetSelection(selection);
     QObject::connect(window.RecoveryKeeper(), &RecoveryWriter::written, [] { report("drafted"); });
-    window.RTFPY->setFocus();
-    window.RTFPY->moveCursor(QTextCursor::End);
+    child<TRichEdit>(&window, "RTFPY")->setFocus();
+    child<TRichEdit>(&window, "RTFPY")->moveCursor(QTextCursor::End);
     for (const QChar ch : args.at(3)) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(window.RTFPY, &press);
+        QApplication::sendEvent(child<TRichEdit>(&window, "RTFPY"), &press);
     }
     return app.exec();
 }
