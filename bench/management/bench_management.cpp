@@ -100,8 +100,9 @@ BENCHMARK(UpgradeClassOfSixty)
 void OpenStudentInformation(benchmark::State &state)
 {
     auto store = ClassOfSixty();
+    const Tuseroptions options;
     for (auto _ : state) {
-        auto form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), TMainWindowHooks{});
+        auto form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, TMainWindowHooks{});
         form->show();
         QCoreApplication::processEvents();
         state.PauseTiming();

@@ -138,9 +138,8 @@ BENCHMARK(StartToPainted)
 void ShowCurrentStudent(benchmark::State &state)
 {
     Home home(int(state.range(0)));
-    UserOptions = Tuseroptions();
-    UserOptions.thewaytoidentifystudent = int(state.range(1));
     AppContext context = test::FreshContext();
+    context.options.thewaytoidentifystudent = int(state.range(1));
     Tmainform window(context);
     window.show();
     SelectStudent(MeasuredClass, 7);
@@ -164,7 +163,6 @@ BENCHMARK(ShowCurrentStudent)
 void ChooseClassOf60(benchmark::State &state)
 {
     Home home(int(state.range(0)));
-    UserOptions = Tuseroptions();
     AppContext context = test::FreshContext();
     Tmainform window(context);
     window.show();
@@ -266,9 +264,8 @@ BENCHMARK(WriteDraftOfOnePage)
 void HandDraftOver(benchmark::State &state)
 {
     Home home(6);
-    UserOptions = Tuseroptions();
-    UserOptions.PureTextOnly = state.range(0) == 0;
     AppContext context = test::FreshContext();
+    context.options.PureTextOnly = state.range(0) == 0;
     Tmainform window(context);
     window.show();
     SelectStudent(MeasuredClass, 7);
@@ -308,9 +305,8 @@ qint64 ThreadCpuNs()
 void TypingWhileDraftsAreWritten(benchmark::State &state)
 {
     Home home(6);
-    UserOptions = Tuseroptions();
-    UserOptions.PureTextOnly = state.range(0) == 0;
     AppContext context = test::FreshContext();
+    context.options.PureTextOnly = state.range(0) == 0;
     Tmainform window(context);
     window.show();
     SelectStudent(MeasuredClass, 7);

@@ -14,6 +14,7 @@ namespace tav {
 struct AppContext
 {
     TGeneralVar general;
+    Tuseroptions options;
     TMyTheme theme;
     TPrinterSettings printer;
     LogonState logon;

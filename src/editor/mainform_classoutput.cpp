@@ -31,13 +31,13 @@ namespace {
 
 // The stored comments of the class in the current order, the teacher's layout chosen, built
 // into document. False when there is nothing to print or the teacher stopped.
-bool PrepareClassDocument(QWidget *owner, const TStudentInfo &info, const QString &caption,
-                          QTextDocument *document, ClassPrintLayout *layout)
+bool PrepareClassDocument(QWidget *owner, const Tuseroptions &options, const TStudentInfo &info,
+                          const QString &caption, QTextDocument *document, ClassPrintLayout *layout)
 {
     QList<ClassStudentComment> students;
     try {
         students = ClassCommentDocument::LoadStudents(dm().Query, info.ClassId,
-                                                      UserOptions.DefaultStudentSortMode);
+                                                      options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
@@ -59,7 +59,7 @@ bool PrepareClassDocument(QWidget *owner, const TStudentInfo &info, const QStrin
                               : QString();
     ClassCommentDocument::Build(document, students,
                                 {info.ClassName, info.Teacher, Clock::now().date(), title}, *layout,
-                                UserOptions.pyfont.toQFont());
+                                options.pyfont.toQFont());
     document->setMetaInformation(QTextDocument::DocumentTitle,
                                  info.ClassName + QStringLiteral(" 全班评语"));
     return true;
@@ -72,8 +72,8 @@ void Tmainform::m_file_printclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, StudentInfo, QStringLiteral("打印全班评语"), &document,
-                              &layout))
+        !PrepareClassDocument(this, m_context.options, StudentInfo, QStringLiteral("打印全班评语"),
+                              &document, &layout))
         return;
     CommentPrint::PrintWithStoredSettings(
         m_context.printer, this,
@@ -98,7 +98,7 @@ void Tmainform::m_file_pdfclassClick()
     ClassPrintLayout layout;
     const QString caption = QStringLiteral("全班评语导出为PDF");
     if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, StudentInfo, caption, &document, &layout))
+        !PrepareClassDocument(this, m_context.options, StudentInfo, caption, &document, &layout))
         return;
     QString proposed;
     try {
@@ -144,7 +144,7 @@ void Tmainform::m_file_slipsClick()
     QList<ClassStudentComment> students;
     try {
         students = ClassCommentDocument::LoadStudents(dm().Query, StudentInfo.ClassId,
-                                                      UserOptions.DefaultStudentSortMode);
+                                                      m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
@@ -160,7 +160,7 @@ void Tmainform::m_file_slipsClick()
     job.className = StudentInfo.ClassName;
     job.teacher = StudentInfo.Teacher;
     job.date = Clock::now().date();
-    job.commentFont = UserOptions.pyfont.toQFont();
+    job.commentFont = m_context.options.pyfont.toQFont();
     // Slips keep the margins and page numbers of the other outputs.
     job.slipPage = PageLayoutFor(m_context.printer);
     job.pageNumberPattern = PageNumberPattern();

@@ -1,4 +1,5 @@
 // The example viewers: the three levels of example comments from the active library.
+#include "appcontext.h"
 #include "datamodule.h"
 #include "exampleloader.h"
 #include "mainform.h"
@@ -77,10 +78,10 @@ void Tmainform::LoadExamplePanels()
     QCoreApplication::processEvents();
     ProgressBar->setValue(95);
 
-    const QFont font = UserOptions.examplefont.toQFont();
+    const QFont font = m_context.options.examplefont.toQFont();
     QTextCharFormat format;
     format.setFont(font);
-    format.setForeground(UserOptions.examplefont.qcolor());
+    format.setForeground(m_context.options.examplefont.qcolor());
     for (TRichEdit *viewer : {RTFOldPY, RTF0, RTF1, RTF2}) {
         viewer->setFont(font);
         viewer->setCurrentCharFormat(format);

@@ -59,7 +59,8 @@ void Tmainform::m_bjgl_addstudentClick()
         return;
     if (!AskToSaveComment())
         return;
-    TForm_bjgl_addstudent dialog(m_context.theme, MainWindowHooks(), StudentInfo, this);
+    TForm_bjgl_addstudent dialog(m_context.theme, m_context.options, MainWindowHooks(), StudentInfo,
+                                 this);
     DialogService::exec(&dialog);
     if (dialog.AddedCount() > 0)
         UpdateEditToolbarKeepingModified(IsStudentSelected());
@@ -67,7 +68,7 @@ void Tmainform::m_bjgl_addstudentClick()
 
 void Tmainform::m_bjgl_deletestudentClick()
 {
-    RemoveCurrentStudent(MainWindowHooks(), StudentInfo);
+    RemoveCurrentStudent(m_context.options, MainWindowHooks(), StudentInfo);
 }
 
 void Tmainform::m_bjgl_xsglClick()
@@ -76,7 +77,8 @@ void Tmainform::m_bjgl_xsglClick()
         return;
     // A save of the current student inside has already brought this window in line.
     try {
-        TForm_bjgl_xsgl dialog(m_context.theme, MainWindowHooks(), StudentInfo, this);
+        TForm_bjgl_xsgl dialog(m_context.theme, m_context.options, MainWindowHooks(), StudentInfo,
+                               this);
         DialogService::exec(&dialog);
     } catch (const std::exception &) {
     }

@@ -20,10 +20,10 @@ namespace tav {
 
 namespace {
 
-bool SortByName()
+bool SortByName(const Tuseroptions &options)
 {
     // Read at every command, so a changed option applies at the next step.
-    return UserOptions.DefaultStudentSortMode == 0;
+    return options.DefaultStudentSortMode == 0;
 }
 
 // The students of the current class before or after the current one, in the list's order;
@@ -97,13 +97,15 @@ void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
 }
 
 // Offers to save the comment, then lets the picker choose on a copy of the selection; nothing
-// when nothing was chosen. The window's own selection changes only once the choice has loaded.
-template <typename Picker> std::optional<TStudentInfo> Tmainform::SaveThenPick()
+// when nothing was chosen. extra goes to the picker ahead of the selection. The window's own
+// selection changes only once the choice has loaded.
+template <typename Picker, typename... Extra>
+std::optional<TStudentInfo> Tmainform::SaveThenPick(const Extra &...extra)
 {
     if (!AskToSaveComment())
         return std::nullopt;
     TStudentInfo chosen = StudentInfo;
-    Picker picker(m_context.theme, chosen, this);
+    Picker picker(m_context.theme, extra..., chosen, this);
     DialogService::exec(&picker);
     if (!picker.Chosen)
         return std::nullopt;
@@ -119,7 +121,7 @@ void Tmainform::m_select_classClick()
 void Tmainform::ReopenLastSelection()
 {
     TStudentInfo last;
-    if (!TLastSelection::Find(dm().Query, last))
+    if (!TLastSelection::Find(m_context.options, dm().Query, last))
         return;
     EnterClass(last);
 }
@@ -130,7 +132,7 @@ bool Tmainform::EnterClass(TStudentInfo next)
 {
     if (!::tav::IsStudentSelected(next)) {
         Query &query = dm().Query;
-        query.setSql(SortByName()
+        query.setSql(SortByName(m_context.options)
                          ? QStringLiteral("select * from student where classid=? order by name,id")
                          : QStringLiteral("select * from student where classid=? order by id"));
         query.bind(next.ClassId);
@@ -162,7 +164,7 @@ bool Tmainform::EnterClass(TStudentInfo next)
 
 void Tmainform::m_select_studentClick()
 {
-    auto chosen = SaveThenPick<TForm_xz_student>();
+    auto chosen = SaveThenPick<TForm_xz_student>(m_context.options);
     if (!chosen)
         return;
 
@@ -216,7 +218,7 @@ void Tmainform::StepStudent(StepKind kind)
     const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
     const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
     Query &query = dm().Query;
-    OpenNeighbours(query, backwards, SortByName());
+    OpenNeighbours(query, backwards, SortByName(m_context.options));
     if (query.recordCount() == 0) {
         MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
                                    : QStringLiteral("当前已是最后一名学生！"),
@@ -313,7 +315,7 @@ void Tmainform::UpdateNavigationCommands()
     }
     pattern(true, true, true);
 
-    const bool byName = SortByName();
+    const bool byName = SortByName(m_context.options);
     auto anyRow = [&](bool before) {
         OpenNeighbours(query, before, byName, true);
         return query.recordCount() > 0;

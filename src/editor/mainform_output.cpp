@@ -72,7 +72,7 @@ void Tmainform::btnExportCurrentClassClick()
     QString path;
     try {
         if (!CommentExport::OpenClassRows(query, StudentInfo.ClassId,
-                                          UserOptions.DefaultStudentSortMode)) {
+                                          m_context.options.DefaultStudentSortMode)) {
             query.close();
             MessageBox::show(QStringLiteral("该班没有学生评语，无法导出！"), QStringLiteral("提示"),
                              MessageBox::Icon::Information);
@@ -83,7 +83,8 @@ void Tmainform::btnExportCurrentClassClick()
         path = CommentExport::ClassFileName(OutputFolder::DefaultDir(), StudentInfo.ClassName);
         QString conversionFailure;
         CommentExport::WriteFile(
-            path, CommentExport::ClassBytes(RTFTemp, UserOptions.PureTextOnly, &conversionFailure));
+            path,
+            CommentExport::ClassBytes(RTFTemp, m_context.options.PureTextOnly, &conversionFailure));
         ReportConversionFailure(conversionFailure);
     } catch (const std::exception &e) {
         query.close();

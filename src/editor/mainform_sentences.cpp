@@ -184,7 +184,7 @@ void Tmainform::LoadSentencePanels()
 
 void Tmainform::ShowSentenceForms()
 {
-    const Address form = UserOptions.UnifyAddress ? m_commentAddress : Address::None;
+    const Address form = m_context.options.UnifyAddress ? m_commentAddress : Address::None;
     for (QTreeWidget *tree : std::as_const(m_trees)) {
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem *node = tree->topLevelItem(i);
@@ -197,7 +197,7 @@ void Tmainform::ShowSentenceForms()
 
 void Tmainform::ShowLibraryCheck()
 {
-    const int pyk = UserOptions.PykType;
+    const int pyk = m_context.options.PykType;
     TBSub_PykXiaoxue->setChecked(pyk == 1);
     TBSub_PykChuzhong->setChecked(pyk == 2);
     TBSub_PykGaozhong->setChecked(pyk == 3);
@@ -222,11 +222,11 @@ void Tmainform::SwitchLibrary(int pykType)
 {
     Connection &library = dm().ADOConn;
     const QString previous = library.connectionString();
-    const int previousType = UserOptions.PykType;
+    const int previousType = m_context.options.PykType;
     auto goBack = [&] {
         library.close();
         library.setConnectionString(previous);
-        UserOptions.PykType = quint8(previousType);
+        m_context.options.PykType = quint8(previousType);
         ShowLibraryCheck();
         try {
             library.open();
@@ -241,7 +241,7 @@ void Tmainform::SwitchLibrary(int pykType)
 
     library.close();
     library.setConnectionString(BuildConnectionString(AppFile(Tdm::LibraryFileName(pykType)),
-                                                      UserOptions.DatabasePassword));
+                                                      m_context.options.DatabasePassword));
     try {
         library.open();
     } catch (const DbError &) {
@@ -249,7 +249,7 @@ void Tmainform::SwitchLibrary(int pykType)
         goBack();
         return;
     }
-    UserOptions.PykType = quint8(pykType);
+    m_context.options.PykType = quint8(pykType);
     ShowLibraryCheck();
     // A database that opens but holds no library: back to the one that worked.
     if (!TryLoadSentencePanels() && goBack())
@@ -271,7 +271,7 @@ bool Tmainform::TryLoadSentencePanels()
 
 void Tmainform::InsertSentence(QTreeWidget *tree, int mode)
 {
-    if (UserOptions.wordselectmode != mode || !IsStudentSelected())
+    if (m_context.options.wordselectmode != mode || !IsStudentSelected())
         return;
     QTreeWidgetItem *node = tree->currentItem();
     if (!node || !node->isSelected())

@@ -91,7 +91,7 @@ void Tmainform::m_bjgl_importcommentsClick()
     try {
         TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, dm().Query,
                                     StudentInfo.ClassId, RTFPY->plainTextMode(),
-                                    UserOptions.pyfont.toQFont(), this);
+                                    m_context.options.pyfont.toQFont(), this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
         currentChanged = std::any_of(
@@ -117,8 +117,8 @@ void Tmainform::m_file_exporttableClick()
     const QString caption = QStringLiteral("全班评语导出为表格");
     QList<TStudentComment> students;
     try {
-        students =
-            LoadClassComments(dm().Query, StudentInfo.ClassId, UserOptions.DefaultStudentSortMode);
+        students = LoadClassComments(dm().Query, StudentInfo.ClassId,
+                                     m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()));
         return;

@@ -32,15 +32,16 @@ void callHook(const std::function<void()> &hook)
 
 } // namespace
 
-TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const TMainWindowHooks &hooks,
-                                             QWidget *parent)
-    : TForm_bjgl_addstudent(theme, hooks, StudentInfo, parent)
+TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
+                                             const TMainWindowHooks &hooks, QWidget *parent)
+    : TForm_bjgl_addstudent(theme, options, hooks, StudentInfo, parent)
 {
 }
 
-TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const TMainWindowHooks &hooks,
-                                             TStudentInfo &selection, QWidget *parent)
-    : TManagementForm(theme, parent), m_hooks(hooks), m_selection(selection)
+TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
+                                             const TMainWindowHooks &hooks, TStudentInfo &selection,
+                                             QWidget *parent)
+    : TManagementForm(theme, parent), m_hooks(hooks), m_selection(selection), m_options(options)
 {
     setObjectName(QStringLiteral("Form_bjgl_addstudent"));
     setWindowTitle(QStringLiteral("在当前班级中添加一名学生"));
@@ -144,7 +145,7 @@ void TForm_bjgl_addstudent::btnOKClick()
         return;
     }
     ++m_added;
-    if (UserOptions.ShowSaveMessages != 0) {
+    if (m_options.ShowSaveMessages != 0) {
         MessageBox::show(QStringLiteral("添加学生成功！"), QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {

@@ -3,6 +3,7 @@
 #include "mainwindowhooks.h"
 #include "managementform.h"
 #include "records.h"
+#include "settings.h"
 
 class QComboBox;
 class QLabel;
@@ -19,10 +20,11 @@ class TForm_bjgl_addstudent : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_addstudent(const TMyTheme &theme, const TMainWindowHooks &hooks,
+    explicit TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
+                                   const TMainWindowHooks &hooks, QWidget *parent = nullptr);
+    explicit TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
+                                   const TMainWindowHooks &hooks, TStudentInfo &selection,
                                    QWidget *parent = nullptr);
-    explicit TForm_bjgl_addstudent(const TMyTheme &theme, const TMainWindowHooks &hooks,
-                                   TStudentInfo &selection, QWidget *parent = nullptr);
 
     // How many students this dialog has added.
     int AddedCount() const { return m_added; }
@@ -46,6 +48,7 @@ private:
 
     TMainWindowHooks m_hooks;
     TStudentInfo &m_selection;
+    const Tuseroptions &m_options;
     int m_added = 0;
 };
 

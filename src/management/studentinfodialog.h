@@ -3,6 +3,7 @@
 #include "mainwindowhooks.h"
 #include "managementform.h"
 #include "records.h"
+#include "settings.h"
 
 #include <QColor>
 
@@ -32,10 +33,11 @@ class TForm_bjgl_xsgl : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_xsgl(const TMyTheme &theme, const TMainWindowHooks &hooks,
+    explicit TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
+                             const TMainWindowHooks &hooks, QWidget *parent = nullptr);
+    explicit TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
+                             const TMainWindowHooks &hooks, TStudentInfo &selection,
                              QWidget *parent = nullptr);
-    explicit TForm_bjgl_xsgl(const TMyTheme &theme, const TMainWindowHooks &hooks,
-                             TStudentInfo &selection, QWidget *parent = nullptr);
 
     QGroupBox *gbStudent = nullptr;
     QTreeWidget *tvStudent = nullptr;
@@ -121,6 +123,7 @@ private:
 
     TMainWindowHooks m_hooks;
     TStudentInfo &m_selection;
+    const Tuseroptions &m_options;
     // The student whose name, number and comment are in the fields and the editor.
     QTreeWidgetItem *m_shown = nullptr;
     FormattingToolbar *m_formatting = nullptr;

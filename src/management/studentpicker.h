@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pickerform.h"
+#include "settings.h"
 
 namespace tav {
 
@@ -10,9 +11,10 @@ class TForm_xz_student : public TPickerForm
 {
     Q_OBJECT
 public:
-    explicit TForm_xz_student(const TMyTheme &theme, QWidget *parent = nullptr);
-    explicit TForm_xz_student(const TMyTheme &theme, TStudentInfo &selection,
+    explicit TForm_xz_student(const TMyTheme &theme, const Tuseroptions &options,
                               QWidget *parent = nullptr);
+    explicit TForm_xz_student(const TMyTheme &theme, const Tuseroptions &options,
+                              TStudentInfo &selection, QWidget *parent = nullptr);
 
     QTreeWidget *TreeView1 = nullptr;
 
@@ -24,6 +26,8 @@ protected:
 
 private:
     void FormCreate();
+
+    const Tuseroptions &m_options;
 };
 
 } // namespace tav

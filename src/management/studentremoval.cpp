@@ -18,12 +18,14 @@ void callHook(const std::function<void()> &hook)
 }
 } // namespace
 
-TRemoveStudentResult RemoveCurrentStudent(const TMainWindowHooks &hooks)
+TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
+                                          const TMainWindowHooks &hooks)
 {
-    return RemoveCurrentStudent(hooks, StudentInfo);
+    return RemoveCurrentStudent(options, hooks, StudentInfo);
 }
 
-TRemoveStudentResult RemoveCurrentStudent(const TMainWindowHooks &hooks, TStudentInfo &selection)
+TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
+                                          const TMainWindowHooks &hooks, TStudentInfo &selection)
 {
     if (!IsStudentSelected(selection)) {
         return TRemoveStudentResult::NoStudent;
@@ -51,7 +53,7 @@ TRemoveStudentResult RemoveCurrentStudent(const TMainWindowHooks &hooks, TStuden
     }
 
     callHook(hooks.ClearEditor);
-    const quint8 sortMode = UserOptions.DefaultStudentSortMode == 0 ? 0 : 1;
+    const quint8 sortMode = options.DefaultStudentSortMode == 0 ? 0 : 1;
     qint32 id = 0;
     QString name;
     // The removed student is still the reference: its name and number place the neighbours.

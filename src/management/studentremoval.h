@@ -5,6 +5,8 @@
 
 namespace tav {
 
+struct Tuseroptions;
+
 enum class TRemoveStudentResult
 {
     NoStudent, // nothing to remove: no student is current
@@ -16,7 +18,9 @@ enum class TRemoveStudentResult
 // The main window's "删除当前学生" command after its own checks: asks, removes the current
 // student and the comment in one transaction, then makes the previous student in the current
 // order current, else the next one, else none, and tells the main window through the hooks.
-TRemoveStudentResult RemoveCurrentStudent(const TMainWindowHooks &hooks);
-TRemoveStudentResult RemoveCurrentStudent(const TMainWindowHooks &hooks, TStudentInfo &selection);
+TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
+                                          const TMainWindowHooks &hooks);
+TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
+                                          const TMainWindowHooks &hooks, TStudentInfo &selection);
 
 } // namespace tav

@@ -33,7 +33,6 @@ struct Store : test::StoreFixture
 {
     Store()
     {
-        UserOptions = Tuseroptions();
         StudentInfo = TStudentInfo();
         CreateLibraryDatabase(home.file(Tdm::LibraryFileName(1)), key());
         open();

@@ -147,12 +147,16 @@ private slots:
     void studentPickerOrder_data();
     void studentPickerOrder();
     void studentPickerEmptyClassAndCancel();
+
+private:
+    // The settings the windows under test are given; back at their defaults for each test.
+    Tuseroptions options;
 };
 
 void TestManagement::init()
 {
     StudentInfo = TStudentInfo{};
-    UserOptions.DefaultStudentSortMode = 0;
+    options = Tuseroptions();
     Clock::setNow([] { return QDateTime(QDate(2015, 9, 1), QTime(8, 0)); });
 }
 
@@ -663,7 +667,7 @@ void TestManagement::addStudentProposesNumber()
     StudentInfo.Term = 2;
     StudentInfo.ClassYear = 2015;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), TMainWindowHooks{});
+    TForm_bjgl_addstudent form(TMyTheme(), options, TMainWindowHooks{});
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("在当前班级中添加一名学生"));
     QCOMPARE(child<QLineEdit>(&form, "edtID")->text(), proposed);
@@ -684,7 +688,7 @@ void TestManagement::addFortyStudentsInOneRun()
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     HookLog log;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), options, log.hooks());
     form.show();
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -734,7 +738,7 @@ void TestManagement::addStudentDuplicateThenCorrected()
     selectStudent(1, 3, QStringLiteral("张三"), QStringLiteral("初一(2)班"));
     HookLog log;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), options, log.hooks());
     form.show();
     auto *number = child<QLineEdit>(&form, "edtID");
     QCOMPARE(number->text(), QStringLiteral("4"));
@@ -768,8 +772,7 @@ void TestManagement::addStudentDuplicateThenCorrected()
     QCOMPARE(store.count(QStringLiteral("select * from student where classid=1")), 2);
 
     // With the save messages off the dialog's own line says it, and no box waits for Enter.
-    UserOptions.ShowSaveMessages = 0;
-    auto restore = qScopeGuard([] { UserOptions.ShowSaveMessages = 1; });
+    options.ShowSaveMessages = 0;
     const int boxes = box.count();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("王五"));
     child<QPushButton>(&form, "btnOK")->click();
@@ -800,7 +803,7 @@ void TestManagement::addStudentBadNumber()
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     HookLog log;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), options, log.hooks());
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(name);
     child<QLineEdit>(&form, "edtID")->setText(number);
@@ -823,7 +826,7 @@ void TestManagement::addStudentEmptyName()
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), TMainWindowHooks{});
+    TForm_bjgl_addstudent form(TMyTheme(), options, TMainWindowHooks{});
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral(" \t  "));
     child<QPushButton>(&form, "btnOK")->click();
@@ -840,7 +843,7 @@ void TestManagement::addStudentNumberZeroIsNotCurrent()
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     HookLog log;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), options, log.hooks());
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("零号"));
     child<QLineEdit>(&form, "edtID")->setText(QStringLiteral("0"));
@@ -860,7 +863,7 @@ void TestManagement::addStudentNumberFieldTakesDigitsOnly()
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), TMainWindowHooks{});
+    TForm_bjgl_addstudent form(TMyTheme(), options, TMainWindowHooks{});
     showAndActivate(&form);
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -915,7 +918,7 @@ void TestManagement::removeInNameOrder()
     ScriptedMessageBox box;
 
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
     QCOMPARE(box.last().text,
              QStringLiteral("确实要从班级中删除学生“王五”（学号 3）吗？其评语也将删除。"));
     QCOMPARE(box.last().caption, QStringLiteral("确认"));
@@ -936,13 +939,13 @@ void TestManagement::removeInNameOrder()
 
     // 李四 is first by name: the next one follows.
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
     QCOMPARE(StudentInfo.StudentId, 1);
     QCOMPARE(StudentInfo.StudentName, QStringLiteral("张三"));
 
     log.calls.clear();
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
     QCOMPARE(StudentInfo.StudentId, -1);
     QVERIFY(StudentInfo.StudentName.isEmpty());
     QCOMPARE(StudentInfo.ClassId, 1);
@@ -953,7 +956,7 @@ void TestManagement::removeInNameOrder()
 
     // Nothing left to remove: no question is asked.
     box.clear();
-    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::NoStudent);
+    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::NoStudent);
     QCOMPARE(box.count(), 0);
 }
 
@@ -965,18 +968,18 @@ void TestManagement::removeInNumberOrder()
     store.addStudent(1, 2, QStringLiteral("赵二"));
     store.addStudent(1, 3, QStringLiteral("钱三"));
     store.addStudent(1, 7, QStringLiteral("阿七"));
-    UserOptions.DefaultStudentSortMode = 1;
+    options.DefaultStudentSortMode = 1;
     selectStudent(1, 3, QStringLiteral("钱三"));
     HookLog log;
     ScriptedMessageBox box;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
     QCOMPARE(StudentInfo.StudentId, 2);
 
     // Any mode other than 0 counts as number order.
-    UserOptions.DefaultStudentSortMode = 5;
+    options.DefaultStudentSortMode = 5;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
     QCOMPARE(StudentInfo.StudentId, 7);
     QCOMPARE(StudentInfo.StudentName, QStringLiteral("阿七"));
 }
@@ -989,7 +992,7 @@ void TestManagement::removeCancelled()
     selectStudent(1, 1, QStringLiteral("张三"));
     HookLog log;
     ScriptedMessageBox box; // answers with the default button: Cancel
-    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Cancelled);
+    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Cancelled);
     QCOMPARE(store.count(QStringLiteral("select * from student")), 1);
     QCOMPARE(StudentInfo.StudentId, 1);
     QVERIFY(log.calls.isEmpty());
@@ -1007,7 +1010,7 @@ void TestManagement::removeFailureKeepsStudent()
     HookLog log;
     ScriptedMessageBox box;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(log.hooks()), TRemoveStudentResult::Failed);
+    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Failed);
     QVERIFY(box.last().text.startsWith(QStringLiteral("删除失败！")));
     QVERIFY2(box.last().text.contains(QStringLiteral("refused by test")),
              qPrintable(box.last().text));
@@ -1149,10 +1152,10 @@ void TestManagement::studentPickerOrder()
     store.addStudent(1, 9, QStringLiteral("李四"));
     store.addStudent(1, 2, QStringLiteral("王五"));
     store.addStudent(2, 3, QStringLiteral("别班"));
-    UserOptions.DefaultStudentSortMode = quint8(sortMode);
+    options.DefaultStudentSortMode = quint8(sortMode);
     selectStudent(1, 9, QStringLiteral("李四"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_xz_student form{TMyTheme()};
+    TForm_xz_student form{TMyTheme(), options};
     showAndActivate(&form);
     QCOMPARE(form.windowTitle(), QStringLiteral("请选择一名学生"));
     auto *tree = child<QTreeWidget>(&form, "TreeView1");
@@ -1171,7 +1174,7 @@ void TestManagement::studentPickerOrder()
     QCOMPARE(box.count(), 0);
 
     // A double-click takes the node too.
-    TForm_xz_student again{TMyTheme()};
+    TForm_xz_student again{TMyTheme(), options};
     showAndActivate(&again);
     auto *tree2 = child<QTreeWidget>(&again, "TreeView1");
     const QPoint at = tree2->visualItemRect(tree2->topLevelItem(3)).center();
@@ -1190,7 +1193,7 @@ void TestManagement::studentPickerEmptyClassAndCancel()
     selectStudent(1, -1, QString(), QStringLiteral("甲班"));
     ScriptedMessageBox box;
     {
-        TForm_xz_student form{TMyTheme()};
+        TForm_xz_student form{TMyTheme(), options};
         form.show();
         QCOMPARE(child<QTreeWidget>(&form, "TreeView1")->topLevelItemCount(), 0);
         QVERIFY(!child<QPushButton>(&form, "btnOK")->isEnabled());
@@ -1199,7 +1202,7 @@ void TestManagement::studentPickerEmptyClassAndCancel()
         QVERIFY(!form.Chosen);
     }
     selectStudent(2, -1, QString(), QStringLiteral("乙班"));
-    TForm_xz_student form{TMyTheme()};
+    TForm_xz_student form{TMyTheme(), options};
     form.show();
     child<QPushButton>(&form, "btnCancel")->click();
     QVERIFY(!form.Chosen);

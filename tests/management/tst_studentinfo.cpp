@@ -121,10 +121,11 @@ private:
     std::unique_ptr<ScriptedMessageBox> box;
     HookLog log;
     std::unique_ptr<TForm_bjgl_xsgl> form;
+    Tuseroptions options;
 
     TForm_bjgl_xsgl *open()
     {
-        form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), log.hooks());
+        form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, log.hooks());
         form->show();
         return form.get();
     }
@@ -138,7 +139,7 @@ private slots:
         store = std::make_unique<Store>();
         box = std::make_unique<ScriptedMessageBox>();
         log = HookLog{};
-        UserOptions.DefaultStudentSortMode = 0;
+        options = Tuseroptions();
         fourStudents(*store);
         selectCurrent(1, 1, QStringLiteral("李四"));
     }
@@ -167,7 +168,7 @@ private slots:
     {
         QFETCH(int, sortMode);
         QFETCH(QStringList, expected);
-        UserOptions.DefaultStudentSortMode = sortMode;
+        options.DefaultStudentSortMode = sortMode;
         open();
         QCOMPARE(labels(tree()), expected);
         // The first student is loaded, and nothing counts as changed yet.
@@ -496,9 +497,9 @@ private slots:
     // A comment begun here is stored in the default comment font, as the main window does.
     void newCommentTakesTheDefaultCommentFont()
     {
-        UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
-        UserOptions.pyfont.size = 14;
-        UserOptions.pyfont.color = 0xFF0000; // blue
+        options.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
+        options.pyfont.size = 14;
+        options.pyfont.color = 0xFF0000; // blue
         open();
         QCOMPARE(named<QComboBox>(form.get(), "FontSizeComboBox")->currentText(),
                  QStringLiteral("四号"));
@@ -506,7 +507,6 @@ private slots:
         auto *editor = named<TRichEdit>(form.get(), "RTFPY");
         editor->insertPlainText(QStringLiteral("新写的评语"));
         named<QPushButton>(form.get(), "btnSave")->click();
-        UserOptions = Tuseroptions();
 
         QTextDocument stored;
         QVERIFY(ReadRtf(store->remark(1, 2), &stored));

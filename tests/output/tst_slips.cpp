@@ -216,7 +216,6 @@ private slots:
         Opener::resetBackend();
         DialogService::reset();
         Clock::reset();
-        UserOptions = Tuseroptions();
     }
 
     void templatesAreKeptByNameAndBuiltInsStay()
