@@ -20,6 +20,8 @@ struct AppContext
     LogonState logon;
     SentenceWindowMemory sentenceWindow;
     ComposeMemory firstDraft;
+    // The folder the last class list or comment table was imported from; empty at the start.
+    QString tableFolder;
 };
 
 } // namespace tav

@@ -57,7 +57,7 @@ void Tmainform::m_bjgl_importstudentsClick()
         return;
     const QString caption = QStringLiteral("导入学生名单");
     TableSource::Choice choice;
-    if (!TableSource::Choose(this, caption, &choice))
+    if (!TableSource::Choose(this, caption, m_context.tableFolder, &choice))
         return;
     int imported = 0;
     try {
@@ -85,7 +85,7 @@ void Tmainform::m_bjgl_importcommentsClick()
         return;
     const QString caption = QStringLiteral("从表格导入评语");
     TableSource::Choice choice;
-    if (!TableSource::Choose(this, caption, &choice))
+    if (!TableSource::Choose(this, caption, m_context.tableFolder, &choice))
         return;
     bool currentChanged = false;
     try {
