@@ -259,8 +259,10 @@ private slots:
         Store store;
         const QString backup = store.home.file(QStringLiteral("备份.bkp"));
         {
-            ScriptedMessageBox quiet;
-            DatabaseMaintenance(dm().Conn).Backup([&](const QString &) { return backup; });
+            DatabaseMaintenance maintenance(dm().Conn);
+            QString error;
+            QVERIFY2(maintenance.backup(backup, &error), qPrintable(error));
+            QVERIFY(maintenance.reconnect());
         }
         store.addClass(2, QStringLiteral("二(1)班"), 2024, 1, QStringLiteral("李老师"));
         store.addStudent(2, 1, QStringLiteral("张三"));
@@ -309,8 +311,10 @@ private slots:
         Store store;
         const QString backup = store.home.file(QStringLiteral("备份.bkp"));
         {
-            ScriptedMessageBox quiet;
-            DatabaseMaintenance(dm().Conn).Backup([&](const QString &) { return backup; });
+            DatabaseMaintenance maintenance(dm().Conn);
+            QString error;
+            QVERIFY2(maintenance.backup(backup, &error), qPrintable(error));
+            QVERIFY(maintenance.reconnect());
         }
         store.exec(QStringLiteral("update class set teacher=? where classid=1"),
                    {QStringLiteral("后来的老师")});
