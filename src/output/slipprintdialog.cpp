@@ -537,13 +537,11 @@ void TSlipPrintDialog::exportPdf()
     if (!sheet)
         return;
     const SlipTemplate &t = m_templates.at(m_current);
-    QString path = DialogService::getSaveFileName(
+    const QString path = DialogService::getSaveFileName(
         this, caption, ProposedFileName(m_outputDir, m_job.className, t.kind),
-        QStringLiteral("PDF 文件 (*.pdf)"));
+        QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".pdf");
 
     QProgressDialog progress(QStringLiteral("正在生成PDF文件……"), QString(), 0, 0, this);
     progress.setWindowTitle(caption);
