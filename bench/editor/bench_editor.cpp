@@ -1,8 +1,10 @@
 // The main window: from creation to painted, the toolbar sync on a caret move, a stock phrase.
 #include "application.h"
+#include "controls.h"
 #include "mainform.h"
 #include "settings.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 
@@ -66,17 +69,18 @@ void BM_UpdateEditToolbarOnCaretMove(benchmark::State &state)
     window.resize(1280, 800);
     window.show();
     window.SetSelection(sampleStudent());
-    window.RTFPY->setHtml(sampleHtml());
-    const int length = window.RTFPY->document()->characterCount() - 1;
-    QTextCursor cursor = window.RTFPY->textCursor();
+    TRichEdit *editor = child<TRichEdit>(&window, "RTFPY");
+    editor->setHtml(sampleHtml());
+    const int length = editor->document()->characterCount() - 1;
+    QTextCursor cursor = editor->textCursor();
     int position = 0;
     for (auto _ : state) {
         position = (position + 37) % length;
         cursor.setPosition(position);
         // Moving the caret runs the selection handler and so the toolbar sync.
-        window.RTFPY->setTextCursor(cursor);
+        editor->setTextCursor(cursor);
     }
-    if (window.RTFPY->modified())
+    if (editor->modified())
         state.SkipWithError("caret moves marked the comment modified");
 }
 BENCHMARK(BM_UpdateEditToolbarOnCaretMove)
@@ -91,15 +95,17 @@ void BM_StockPhrase(benchmark::State &state)
     window.resize(1280, 800);
     window.show();
     window.SetSelection(sampleStudent());
+    TRichEdit *editor = child<TRichEdit>(&window, "RTFPY");
+    QAction *phrase = child<QAction>(&window, "pmInsert1");
     int inserted = 0;
     for (auto _ : state) {
         if (inserted % 200 == 0) {
             state.PauseTiming();
-            window.RTFPY->setHtml(sampleHtml());
-            window.RTFPY->moveCursor(QTextCursor::End);
+            editor->setHtml(sampleHtml());
+            editor->moveCursor(QTextCursor::End);
             state.ResumeTiming();
         }
-        window.pmInsert1Click();
+        phrase->trigger();
         ++inserted;
     }
 }
@@ -116,6 +122,8 @@ void BM_HugePaste(benchmark::State &state)
     window.resize(1280, 800);
     window.show();
     window.SetSelection(sampleStudent());
+    TRichEdit *editor = child<TRichEdit>(&window, "RTFPY");
+    QAction *paste = child<QAction>(&window, "BtnPaste");
     QString big;
     while (big.size() < 2 * 1024 * 1024) // 2M characters, about 6 MB as UTF-8
         big += QStringLiteral("这是一行很长的评语文字，用来检验粘贴的速度。\n");
@@ -129,17 +137,17 @@ void BM_HugePaste(benchmark::State &state)
                      [&] { longest = qMax(longest, sinceTurn.restart()); });
     for (auto _ : state) {
         state.PauseTiming();
-        window.RTFPY->clear();
+        editor->clear();
         state.ResumeTiming();
         sinceTurn.start();
         turns.start();
-        window.BtnPasteClick();
+        paste->trigger();
         longest = qMax(longest, sinceTurn.elapsed());
         turns.stop();
         QCoreApplication::processEvents();
     }
     state.counters["longest_pause_ms"] = double(longest);
-    if (window.RTFPY->toPlainText().size() != big.size())
+    if (editor->toPlainText().size() != big.size())
         state.SkipWithError("text lost in the paste");
 }
 BENCHMARK(BM_HugePaste)

@@ -1,10 +1,12 @@
 // The main window's hot paths on a store made here: showing a student with a long comment and
 // ten earlier ones, stepping to the next student, and loading a large sentence library.
+#include "controls.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "rtfwriter.h"
 #include "windowstore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -12,6 +14,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 
@@ -77,7 +80,8 @@ void ShowCurrentStudentWithTenEarlier(benchmark::State &state)
         window.ShowCurrentStudent();
         QCoreApplication::processEvents();
     }
-    if (window.RTFOldPY->toPlainText().count(QStringLiteral("年度 上学期")) != 10)
+    if (child<TRichEdit>(&window, "RTFOldPY")->toPlainText().count(QStringLiteral("年度 上学期")) !=
+        10)
         state.SkipWithError("the ten earlier comments did not show");
 }
 BENCHMARK(ShowCurrentStudentWithTenEarlier)
@@ -95,16 +99,17 @@ void NextStudentByName(benchmark::State &state)
     Tmainform window;
     window.show();
     SelectClass(*store, 1);
-    window.m_select_firstClick();
+    QAction *next = child<QAction>(&window, "m_select_next");
+    child<QAction>(&window, "m_select_first")->trigger();
     for (auto _ : state) {
-        if (!window.m_select_next->isEnabled()) {
+        if (!next->isEnabled()) {
             state.PauseTiming();
             SelectClass(*store, 1);
             window.ShowCurrentStudent();
             window.UpdateNavigationCommands();
             state.ResumeTiming();
         }
-        window.m_select_nextClick();
+        next->trigger();
         QCoreApplication::processEvents();
     }
 }
@@ -121,10 +126,9 @@ void LoadSentencePanels(benchmark::State &state)
     for (auto _ : state)
         window.LoadSentencePanels();
     int nodes = 0;
-    for (QTreeWidget *tree :
-         {window.tvGeneral, window.tvClass, window.tvHomeWork, window.tvStudy, window.tvClassWork,
-          window.tvFriend, window.tvSpecial, window.tvProblem, window.tvHope})
-        nodes += tree->topLevelItemCount();
+    for (const char *tree : {"tvGeneral", "tvClass", "tvHomeWork", "tvStudy", "tvClassWork",
+                             "tvFriend", "tvSpecial", "tvProblem", "tvHope"})
+        nodes += child<QTreeWidget>(&window, tree)->topLevelItemCount();
     if (nodes != state.range(0))
         state.SkipWithError("not every sentence was loaded");
 }

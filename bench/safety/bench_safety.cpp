@@ -5,6 +5,7 @@
 #include "appdir.h"
 #include "classmaintenancedialog.h"
 #include "classpicker.h"
+#include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -18,6 +19,7 @@
 #include "storeindexes.h"
 #include "stringhelpers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,6 +34,7 @@
 #include <time.h>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 
@@ -142,7 +145,7 @@ void ShowCurrentStudent(benchmark::State &state)
         window.ShowCurrentStudent();
         QCoreApplication::processEvents();
     }
-    if (window.RTFOldPY->toPlainText().count(QStringLiteral("年度")) < 5)
+    if (child<TRichEdit>(&window, "RTFOldPY")->toPlainText().count(QStringLiteral("年度")) < 5)
         state.SkipWithError("the earlier comments did not show");
 }
 BENCHMARK(ShowCurrentStudent)
@@ -168,8 +171,9 @@ void ChooseClassOf60(benchmark::State &state)
         picker->btnOK->click();
         return int(QDialog::Accepted);
     });
+    QAction *chooseClass = child<QAction>(&window, "m_select_class");
     for (auto _ : state) {
-        window.m_select_classClick();
+        chooseClass->trigger();
         QCoreApplication::processEvents();
     }
     DialogService::reset();
@@ -265,8 +269,9 @@ void HandDraftOver(benchmark::State &state)
     SelectStudent(MeasuredClass, 7);
     window.ShowCurrentStudent();
     window.SetSelection(StudentInfo);
-    window.RTFPY->moveCursor(QTextCursor::End);
-    window.RTFPY->insertPlainText(FromGbk(PageOfComment(2)));
+    TRichEdit *editor = child<TRichEdit>(&window, "RTFPY");
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText(FromGbk(PageOfComment(2)));
     RecoveryWriter *writer = window.RecoveryKeeper();
     for (auto _ : state) {
         writer->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
@@ -309,12 +314,13 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
         window.RecoveryKeeper()->setDelay(24 * 3600 * 1000);
     int written = 0;
     QObject::connect(window.RecoveryKeeper(), &RecoveryWriter::written, [&written] { ++written; });
-    window.RTFPY->setFocus();
-    window.RTFPY->moveCursor(QTextCursor::End);
+    TRichEdit *editor = child<TRichEdit>(&window, "RTFPY");
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
     // The first keys load fonts and shape the script once; not what a draft costs.
     for (int i = 0; i < 20; ++i) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("好"));
-        QApplication::sendEvent(window.RTFPY, &key);
+        QApplication::sendEvent(editor, &key);
         QCoreApplication::processEvents();
     }
     for (auto _ : state) {
@@ -330,7 +336,7 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
             if (clock.elapsed() >= due) {
                 QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                               QStringLiteral("好"));
-                QApplication::sendEvent(window.RTFPY, &key);
+                QApplication::sendEvent(editor, &key);
                 due += 50;
             }
             QCoreApplication::processEvents();

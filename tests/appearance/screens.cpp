@@ -4,6 +4,7 @@
 //   open|save|print|pagesetup|colour|font
 #include "aboutform.h"
 #include "application.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "mytheme.h"
@@ -20,6 +21,7 @@
 #include <QTreeWidget>
 
 using namespace tav;
+using tav::test::child;
 
 int main(int argc, char **argv)
 {
@@ -81,9 +83,11 @@ int main(int argc, char **argv)
     UserOptions.wordfont = UserOptions.pyfont;
     UserOptions.examplemode = 0;
     auto *window = new Tmainform();
-    window->RTFPY->setPlainText(QStringLiteral("你是一个聪明、活泼的孩子，上课能认真听讲。"));
-    window->tvGeneral->addTopLevelItem(
-        new QTreeWidgetItem(QStringList(QStringLiteral("该生尊敬老师，团结同学。"))));
+    child<TRichEdit>(window, "RTFPY")
+        ->setPlainText(QStringLiteral("你是一个聪明、活泼的孩子，上课能认真听讲。"));
+    child<QTreeWidget>(window, "tvGeneral")
+        ->addTopLevelItem(
+            new QTreeWidgetItem(QStringList(QStringLiteral("该生尊敬老师，团结同学。"))));
     window->show();
     return app.exec();
 }

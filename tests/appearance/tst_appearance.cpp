@@ -2,6 +2,7 @@
 // driven through the windows and their controls.
 #include "aboutform.h"
 #include "autobackup.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "formfont.h"
 #include "mainform.h"
@@ -37,18 +38,11 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::TestHome;
 
 namespace {
-
-template <typename T> T *child(QObject *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found)
-        qFatal("no control named %s", qPrintable(name));
-    return found;
-}
 
 // One printer, so the printer store is written in full.
 class OnePrinter : public PrinterPlatform
@@ -146,8 +140,8 @@ private:
         info.ClassYear = 2024;
         info.Term = 1;
         w->SetSelection(info);
-        w->RTFPY->setPlainText(QStringLiteral("已有评语"));
-        w->RTFPY->setModified(false);
+        child<TRichEdit>(w, "RTFPY")->setPlainText(QStringLiteral("已有评语"));
+        child<TRichEdit>(w, "RTFPY")->setModified(false);
         return w;
     }
 
@@ -285,7 +279,7 @@ private slots:
                 QCOMPARE(UserOptions.Teacherfont.size, 9);
             },
             button);
-        w->mOptionsSettings->trigger();
+        child<QAction>(w, "mOptionsSettings")->trigger();
         QCOMPARE(UserOptions.Teacherfont.size, taken ? 20 : before.size);
         QCOMPARE(UserOptions.Teacherfont.name, taken ? QStringLiteral("Courier") : before.name);
         QCOMPARE(UserOptions.Teacherfont.color, before.color);
@@ -312,7 +306,7 @@ private slots:
             d->cbPreviewBeforePrint->setChecked(preview);
             d->cbSavePrinterSettings->setChecked(true);
         });
-        w->mOptionsSettings->trigger();
+        child<QAction>(w, "mOptionsSettings")->trigger();
         UserStoreKey store(SettingsKey + PrinterStoreKey);
         QCOMPARE(store.integerValue(QStringLiteral("PrintDirectly")), preview ? 0 : 1);
         QCOMPARE(store.integerValue(QStringLiteral("AutoDetect")), 1);
@@ -330,10 +324,10 @@ private slots:
             d->cbPureTextOnly->setChecked(false);
             d->cbPreviewBeforePrint->setChecked(true);
         });
-        w->mOptionsSettings->trigger();
+        child<QAction>(w, "mOptionsSettings")->trigger();
         DialogService::setColorHandler(
             [](const QColor &, QWidget *) { return QColor(0x20, 0x40, 0x60); });
-        w->m_select_background_py->trigger();
+        child<QAction>(w, "m_select_background_py")->trigger();
         QEventLoop idle;
         QTimer::singleShot(30, &idle, &QEventLoop::quit);
         idle.exec();
@@ -354,7 +348,7 @@ private slots:
         Tmainform *w = make();
         scriptOptions([](TfrmOptions *d) { d->cbSavePrinterSettings->setChecked(true); },
                       QStringLiteral("btnCancel"));
-        w->mOptionsSettings->trigger();
+        child<QAction>(w, "mOptionsSettings")->trigger();
         QVERIFY(!PrinterSettings.AutoDetect);
         UserStoreKey store(SettingsKey + PrinterStoreKey);
         QCOMPARE(store.valueType(QStringLiteral("AutoDetect")), UserStoreKey::Type::Integer);
@@ -373,7 +367,7 @@ private slots:
             d->CheckBox_autobackup->setChecked(false);
             d->SpeedButton_backupfolder->click();
         });
-        w->mOptionsSettings->trigger();
+        child<QAction>(w, "mOptionsSettings")->trigger();
         QVERIFY(shownOn);
         QCOMPARE(UserOptions.AutoBackup, 0);
         QCOMPARE(UserOptions.AutoBackupFolder, stick);
@@ -385,7 +379,7 @@ private slots:
             d->CheckBox_autobackup->setChecked(true);
             d->Edit_backupfolder->setText(QStringLiteral("  "));
         });
-        w->mOptionsSettings->trigger();
+        child<QAction>(w, "mOptionsSettings")->trigger();
         QVERIFY(AutoBackup::enabled());
         QVERIFY(AutoBackup::extraFolder().isEmpty());
     }
@@ -395,40 +389,40 @@ private slots:
         home.reset();
         Store store;
         Tmainform *w = makeWithStudent(false);
-        QVERIFY(!w->RTFPY->plainTextMode());
-        QVERIFY(w->BtnCenterAlign->isEnabled());
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->plainTextMode());
+        QVERIFY(child<QAction>(w, "BtnCenterAlign")->isEnabled());
         scriptOptions([](TfrmOptions *d) { d->cbPureTextOnly->setChecked(true); });
-        w->mOptionsSettings->trigger();
-        QVERIFY(w->RTFPY->plainTextMode());
-        QVERIFY(!w->RTFPY->acceptRichText());
+        child<QAction>(w, "mOptionsSettings")->trigger();
+        QVERIFY(child<TRichEdit>(w, "RTFPY")->plainTextMode());
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->acceptRichText());
         // A plain comment has no paragraph format: the buttons say so at once.
-        QVERIFY(!w->BtnCenterAlign->isEnabled());
+        QVERIFY(!child<QAction>(w, "BtnCenterAlign")->isEnabled());
         // Nor character formatting: plain comments keep none.
-        QVERIFY(!w->Btnfontbold->isEnabled());
-        QVERIFY(!w->RTFPY->modified());
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("已有评语"));
+        QVERIFY(!child<QAction>(w, "Btnfontbold")->isEnabled());
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->modified());
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("已有评语"));
     }
 
     void captionsAndHintsFollowTheOptions()
     {
         Tmainform *w = make();
-        const Qt::ToolButtonStyle bar0 = w->Toolbar0->toolButtonStyle();
-        QCOMPARE(w->Toolbar1->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        const Qt::ToolButtonStyle bar0 = child<QToolBar>(w, "Toolbar0")->toolButtonStyle();
+        QCOMPARE(child<QToolBar>(w, "Toolbar1")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         scriptOptions([](TfrmOptions *d) {
             d->CheckBox_displaytoolbarcaptions->setChecked(false);
             d->CheckBox_hint_button->setChecked(false);
         });
-        w->mOptionsSettings->trigger();
-        QCOMPARE(w->Toolbar1->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QCOMPARE(w->Toolbar2->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        QCOMPARE(w->Toolbar0->toolButtonStyle(), bar0);
-        QCOMPARE(w->tbRTF1->property("tavHintsOn").toBool(), false);
-        QCOMPARE(w->tvHope->property("tavHintsOn").toBool(), true);
+        child<QAction>(w, "mOptionsSettings")->trigger();
+        QCOMPARE(child<QToolBar>(w, "Toolbar1")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(child<QToolBar>(w, "Toolbar2")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QCOMPARE(child<QToolBar>(w, "Toolbar0")->toolButtonStyle(), bar0);
+        QCOMPARE(child<QToolBar>(w, "tbRTF1")->property("tavHintsOn").toBool(), false);
+        QCOMPARE(child<QTreeWidget>(w, "tvHope")->property("tavHintsOn").toBool(), true);
 
         scriptOptions([](TfrmOptions *d) { d->CheckBox_displaytoolbarcaptions->setChecked(true); });
-        w->mOptionsSettings->trigger();
-        QCOMPARE(w->Toolbar2->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-        QCOMPARE(w->Toolbar0->toolButtonStyle(), bar0);
+        child<QAction>(w, "mOptionsSettings")->trigger();
+        QCOMPARE(child<QToolBar>(w, "Toolbar2")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(child<QToolBar>(w, "Toolbar0")->toolButtonStyle(), bar0);
     }
 
     void optionsDialogTakesTheInterfaceColour()
@@ -465,10 +459,10 @@ private slots:
         });
         Tmainform *w = make();
         const QString sheet = w->styleSheet();
-        const QColor editor = baseOf(w->RTFPY);
-        const QColor viewer = baseOf(w->RTF1);
-        const QColor tree = baseOf(w->tvClass);
-        const QFont treeFont = w->tvClass->font();
+        const QColor editor = baseOf(child<TRichEdit>(w, "RTFPY"));
+        const QColor viewer = baseOf(child<TRichEdit>(w, "RTF1"));
+        const QColor tree = baseOf(child<QTreeWidget>(w, "tvClass"));
+        const QFont treeFont = child<QTreeWidget>(w, "tvClass")->font();
         child<QAction>(w, command)->trigger();
         QCOMPARE(asked, 1);
         QCOMPARE(MyTheme.InterfaceColor, TMyTheme().InterfaceColor);
@@ -479,10 +473,10 @@ private slots:
         QCOMPARE(UserOptions.examplefont, TFontSetting());
         QCOMPARE(UserOptions.wordfont, TFontSetting());
         QCOMPARE(w->styleSheet(), sheet);
-        QCOMPARE(baseOf(w->RTFPY), editor);
-        QCOMPARE(baseOf(w->RTF1), viewer);
-        QCOMPARE(baseOf(w->tvClass), tree);
-        QCOMPARE(w->tvClass->font(), treeFont);
+        QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), editor);
+        QCOMPARE(baseOf(child<TRichEdit>(w, "RTF1")), viewer);
+        QCOMPARE(baseOf(child<QTreeWidget>(w, "tvClass")), tree);
+        QCOMPARE(child<QTreeWidget>(w, "tvClass")->font(), treeFont);
     }
 
     void storedBackgroundsShowAndOutliveThemeChanges()
@@ -492,17 +486,20 @@ private slots:
         MyTheme.WordColor = 0x778899;
         Tmainform *w = make();
         const auto verify = [w] {
-            QCOMPARE(baseOf(w->RTFPY), WinColor(0x112233));
-            QCOMPARE(baseOf(w->RTFOldPY), WinColor(0x445566));
-            QCOMPARE(baseOf(w->tvFriend), WinColor(0x778899));
-            QCOMPARE(w->tvFriend->palette().color(QPalette::Text), UserOptions.wordfont.qcolor());
+            QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), WinColor(0x112233));
+            QCOMPARE(baseOf(child<TRichEdit>(w, "RTFOldPY")), WinColor(0x445566));
+            QCOMPARE(baseOf(child<QTreeWidget>(w, "tvFriend")), WinColor(0x778899));
+            QCOMPARE(child<QTreeWidget>(w, "tvFriend")->palette().color(QPalette::Text),
+                     UserOptions.wordfont.qcolor());
         };
         verify();
         DialogService::setColorHandler([](const QColor &, QWidget *) { return QColor(Qt::red); });
-        w->mOptionsThemesBackColor->trigger();
+        child<QAction>(w, "mOptionsThemesBackColor")->trigger();
         verify();
-        emit w->mOptionsThemes->aboutToShow();
-        child<QAction>(w->MRUThemes, QStringLiteral("MRUThemes_Stripes_Style_D"))->trigger();
+        emit child<QMenu>(w, "mOptionsThemes")->aboutToShow();
+        child<QAction>(child<QMenu>(w, "mOptionsThemes"),
+                       QStringLiteral("MRUThemes_Stripes_Style_D"))
+            ->trigger();
         verify();
     }
 
@@ -512,26 +509,27 @@ private slots:
         QColor next;
         DialogService::setColorHandler([&next](const QColor &, QWidget *) { return next; });
         next = QColor(0x10, 0x20, 0x30);
-        w->m_select_background_py->trigger();
+        child<QAction>(w, "m_select_background_py")->trigger();
         QCOMPARE(MyTheme.DefDocColor, ColorToWin(next));
-        QCOMPARE(baseOf(w->RTFPY), next);
-        QCOMPARE(baseOf(w->FontSizeComboBox), next);
+        QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), next);
+        QCOMPARE(baseOf(child<QComboBox>(w, "FontSizeComboBox")), next);
 
         next = QColor(0x40, 0x50, 0x60);
-        w->m_select_background_example->trigger();
+        child<QAction>(w, "m_select_background_example")->trigger();
         QCOMPARE(MyTheme.ExampleColor, ColorToWin(next));
-        for (QWidget *viewer : {w->RTFOldPY, w->RTF0, w->RTF1, w->RTF2})
+        for (QWidget *viewer : {child<TRichEdit>(w, "RTFOldPY"), child<TRichEdit>(w, "RTF0"),
+                                child<TRichEdit>(w, "RTF1"), child<TRichEdit>(w, "RTF2")})
             QCOMPARE(baseOf(viewer), next);
-        QCOMPARE(baseOf(w->RTFPY), QColor(0x10, 0x20, 0x30));
+        QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), QColor(0x10, 0x20, 0x30));
 
         next = QColor(0x70, 0x80, 0x90);
-        w->m_select_background_word->trigger();
+        child<QAction>(w, "m_select_background_word")->trigger();
         QCOMPARE(MyTheme.WordColor, ColorToWin(next));
-        QCOMPARE(baseOf(w->tvGeneral), next);
-        QCOMPARE(baseOf(w->tvHope), next);
+        QCOMPARE(baseOf(child<QTreeWidget>(w, "tvGeneral")), next);
+        QCOMPARE(baseOf(child<QTreeWidget>(w, "tvHope")), next);
 
         next = QColor(0xA0, 0xB0, 0xC0);
-        w->mOptionsThemesBackColor->trigger();
+        child<QAction>(w, "mOptionsThemesBackColor")->trigger();
         QCOMPARE(MyTheme.InterfaceColor, ColorToWin(next));
         QVERIFY(w->styleSheet().contains(next.name(), Qt::CaseInsensitive));
     }
@@ -539,7 +537,7 @@ private slots:
     void chosenFontsReachTheirPanes()
     {
         Tmainform *w = makeWithStudent(false);
-        const QFont editorFont = w->RTFPY->font();
+        const QFont editorFont = child<TRichEdit>(w, "RTFPY")->font();
         int size = 0;
         DialogService::setFontHandler([&size](QFont *font, QWidget *) {
             font->setFamily(QStringLiteral("Courier"));
@@ -547,23 +545,24 @@ private slots:
             return true;
         });
         size = 21;
-        w->m_select_pyfont->trigger();
+        child<QAction>(w, "m_select_pyfont")->trigger();
         QCOMPARE(UserOptions.pyfont.size, 21);
         // The editor shows the new default only with the next comment it loads.
-        QCOMPARE(w->RTFPY->font(), editorFont);
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->font(), editorFont);
 
         size = 15;
-        w->m_select_examplefont->trigger();
+        child<QAction>(w, "m_select_examplefont")->trigger();
         QCOMPARE(UserOptions.examplefont.size, 15);
-        for (QWidget *viewer : {w->RTFOldPY, w->RTF0, w->RTF1, w->RTF2})
+        for (QWidget *viewer : {child<TRichEdit>(w, "RTFOldPY"), child<TRichEdit>(w, "RTF0"),
+                                child<TRichEdit>(w, "RTF1"), child<TRichEdit>(w, "RTF2")})
             QCOMPARE(viewer->font().pointSize(), 15);
-        QCOMPARE(w->RTF0->currentCharFormat().font().pointSize(), 15);
+        QCOMPARE(child<TRichEdit>(w, "RTF0")->currentCharFormat().font().pointSize(), 15);
 
         size = 13;
-        w->m_select_wordfont->trigger();
+        child<QAction>(w, "m_select_wordfont")->trigger();
         QCOMPARE(UserOptions.wordfont.size, 13);
-        QCOMPARE(w->tvGeneral->font().pointSize(), 13);
-        QCOMPARE(w->tvHope->font().family(), QStringLiteral("Courier"));
+        QCOMPARE(child<QTreeWidget>(w, "tvGeneral")->font().pointSize(), 13);
+        QCOMPARE(child<QTreeWidget>(w, "tvHope")->font().family(), QStringLiteral("Courier"));
     }
 
     void restoreDefaultsAppliesAtOnceButTheInterfaceColour_data()
@@ -587,21 +586,21 @@ private slots:
         UserOptions.pyfont.size = 30;
         UserOptions.Teacherfont.size = 31;
         Tmainform *w = makeWithStudent(false);
-        w->pmInsert1Click();
-        QVERIFY(w->RTFPY->modified());
+        child<QAction>(w, "pmInsert1")->trigger();
+        QVERIFY(child<TRichEdit>(w, "RTFPY")->modified());
         const QString sheet = w->styleSheet();
         const TMyTheme themeBefore = MyTheme;
         const Tuseroptions optionsBefore = UserOptions;
 
         boxes->answer(MessageBox::Result(answer));
-        w->m_select_defaultsettings->trigger();
+        child<QAction>(w, "m_select_defaultsettings")->trigger();
         QCOMPARE(boxes->count(), 1);
         QCOMPARE(boxes->last().text, QStringLiteral("确实要恢复为默认的字体和背景设置吗？"));
         QCOMPARE(boxes->last().defaultButton, MessageBox::Result::Cancel);
         if (MessageBox::Result(answer) == MessageBox::Result::Cancel) {
             QCOMPARE(MyTheme.DefDocColor, themeBefore.DefDocColor);
             QCOMPARE(UserOptions.pyfont, optionsBefore.pyfont);
-            QCOMPARE(baseOf(w->RTFPY), WinColor(0x111111));
+            QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), WinColor(0x111111));
             return;
         }
         QCOMPARE(UserOptions.pyfont.name, QStringLiteral("Courier"));
@@ -613,13 +612,14 @@ private slots:
         QCOMPARE(UserOptions.Teacherfont.size, 31);
         QCOMPARE(MyTheme.InterfaceColor, 0xFFF5F5u);
         QCOMPARE(MyTheme.ClientColor, 0x444444u);
-        for (QWidget *pane : {static_cast<QWidget *>(w->RTFPY), static_cast<QWidget *>(w->RTF2),
-                              static_cast<QWidget *>(w->tvStudy)})
+        for (QWidget *pane : {static_cast<QWidget *>(child<TRichEdit>(w, "RTFPY")),
+                              static_cast<QWidget *>(child<TRichEdit>(w, "RTF2")),
+                              static_cast<QWidget *>(child<QTreeWidget>(w, "tvStudy"))})
             QCOMPARE(baseOf(pane), QColor(Qt::white));
-        QCOMPARE(w->tvStudy->font().pointSize(), 16);
-        QCOMPARE(w->RTF2->font().pointSize(), 11);
-        QCOMPARE(w->RTFPY->document()->defaultFont().pointSize(), 14);
-        QVERIFY(w->RTFPY->modified());
+        QCOMPARE(child<QTreeWidget>(w, "tvStudy")->font().pointSize(), 16);
+        QCOMPARE(child<TRichEdit>(w, "RTF2")->font().pointSize(), 11);
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->document()->defaultFont().pointSize(), 14);
+        QVERIFY(child<TRichEdit>(w, "RTFPY")->modified());
         // The window keeps its colour until the next start; a dialog opened now has the new one.
         QCOMPARE(w->styleSheet(), sheet);
         TfrmOptions dialog(w);
@@ -632,8 +632,8 @@ private slots:
         MyTheme.ThemeName = QStringLiteral("stripes style b");
         Tmainform *w = make();
         auto open = [w] {
-            emit w->mOptionsThemes->aboutToShow();
-            return w->MRUThemes->actions();
+            emit child<QMenu>(w, "mOptionsThemes")->aboutToShow();
+            return child<QMenu>(w, "mOptionsThemes")->actions();
         };
         QList<QAction *> items = open();
         QStringList captions;
@@ -654,7 +654,8 @@ private slots:
         }
         QCOMPARE(checked, QStringList(QStringLiteral("Stripes Style B")));
 
-        child<QAction>(w->MRUThemes, QStringLiteral("MRUThemes_OfficeXP"))->trigger();
+        child<QAction>(child<QMenu>(w, "mOptionsThemes"), QStringLiteral("MRUThemes_OfficeXP"))
+            ->trigger();
         QCOMPARE(MyTheme.ThemeName, QStringLiteral("OfficeXP"));
         QCOMPARE(ActiveThemeName(w), QStringLiteral("OfficeXP"));
         items = open();
@@ -740,7 +741,7 @@ private slots:
             QTest::keyClick(about, Qt::Key_Escape);
             QVERIFY(!about->isVisible());
         });
-        w->BtnAbout->trigger();
+        child<QAction>(w, "BtnAbout")->trigger();
         QVERIFY(shown);
         QCOMPARE(boxes->count(), 0);
 
@@ -750,7 +751,7 @@ private slots:
             child<QPushButton>(dialog, QStringLiteral("Button_click"))->click();
             shown = !dialog->isVisible() && dialog->result() == QDialog::Accepted;
         });
-        w->m_help_about->trigger();
+        child<QAction>(w, "m_help_about")->trigger();
         QVERIFY(shown);
     }
 

@@ -2,6 +2,7 @@
 //   tavorin_mainform_preview THEME MODE(0 sentences, 1 examples)
 #include "application.h"
 #include "changepasswordform.h"
+#include "controls.h"
 #include "logonform.h"
 #include "mainform.h"
 #include "mytheme.h"
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 
 using namespace tav;
+using tav::test::child;
 
 int main(int argc, char **argv)
 {
@@ -54,9 +56,10 @@ int main(int argc, char **argv)
     info.ClassYear = 2024;
     info.Term = 1;
     info.Teacher = QStringLiteral("李老师");
-    window->RTFPY->setPlainText(
-        QStringLiteral("你是一个聪明、活泼的孩子，上课能认真听讲，积极举手发言。作业书写工整，"
-                       "能按时完成。希望你今后在学习上更加踏实，争取更大的进步！"));
+    child<TRichEdit>(window, "RTFPY")
+        ->setPlainText(
+            QStringLiteral("你是一个聪明、活泼的孩子，上课能认真听讲，积极举手发言。作业书写工整，"
+                           "能按时完成。希望你今后在学习上更加踏实，争取更大的进步！"));
     const char *samples[][3] = {
         {"该生尊敬师长，团结同学，热爱集体。", "能够遵守学校的各项规章制度。",
          "有时上课注意力不够集中。"},
@@ -72,23 +75,26 @@ int main(int argc, char **argv)
         auto *chosen = new QTreeWidgetItem(tree, {QStringLiteral("学习目的明确，成绩优秀。")});
         chosen->setIcon(0, Tmainform::TreeImage(3));
     }
-    window->RTF0->setPlainText(QStringLiteral(
-        "你是一个品学兼优的好学生。你尊敬老师，团结同学，学习刻苦认真，成绩一直名列前茅。"
-        "你还热心为班集体服务，是老师的得力助手。希望你继续努力，更上一层楼！"));
+    child<TRichEdit>(window, "RTF0")
+        ->setPlainText(QStringLiteral(
+            "你是一个品学兼优的好学生。你尊敬老师，团结同学，学习刻苦认真，成绩一直名列前茅。"
+            "你还热心为班集体服务，是老师的得力助手。希望你继续努力，更上一层楼！"));
     // Xvfb has no window manager to maximise the window: give it the whole screen.
     window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     window->show();
     // The navigation would make the student current after the window is shown.
     window->SetSelection(info);
-    window->pmInsertStudentNameClick();
+    child<QAction>(window, "pmInsertStudentName")->trigger();
     // A third argument opens a menu, to look at the themed popups.
     if (argc > 3) {
         const QString which = QString::fromUtf8(argv[3]);
         QTimer::singleShot(300, window, [window, which] {
             if (which == QLatin1String("popup")) {
-                window->RTFPY->selectAll();
-                window->PMRicheditPY->popup(window->RTFPY->mapToGlobal(QPoint(40, 60)));
-                window->pmShortKey->popup(window->RTFPY->mapToGlobal(QPoint(200, 60)));
+                child<TRichEdit>(window, "RTFPY")->selectAll();
+                child<QMenu>(window, "PMRicheditPY")
+                    ->popup(child<TRichEdit>(window, "RTFPY")->mapToGlobal(QPoint(40, 60)));
+                child<QMenu>(window, "pmShortKey")
+                    ->popup(child<TRichEdit>(window, "RTFPY")->mapToGlobal(QPoint(200, 60)));
             } else if (QMenu *menu = window->findChild<QMenu *>(which)) {
                 menu->popup(window->mapToGlobal(QPoint(80, 22)));
             }

@@ -3,6 +3,7 @@
 #include "autobackup.h"
 #include "classpicker.h"
 #include "commentreplacedialog.h"
+#include "controls.h"
 #include "mainform.h"
 #include "optionsform.h"
 #include "rtfreader.h"
@@ -29,6 +30,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 using Result = MessageBox::Result;
@@ -115,10 +117,13 @@ private:
             picker->btnOK->click();
             return int(QDialog::Accepted);
         });
-        window->m_select_class->trigger();
+        child<QAction>(window, "m_select_class")->trigger();
     }
 
-    QTreeWidgetItem *firstNode() const { return window->tvGeneral->topLevelItem(0); }
+    QTreeWidgetItem *firstNode() const
+    {
+        return child<QTreeWidget>(window, "tvGeneral")->topLevelItem(0);
+    }
 
 private slots:
     void init()
@@ -155,13 +160,13 @@ private slots:
         store->addRemark(2, 1, ToGbk(QStringLiteral("该生文静。")));
         open();
         chooseClass();
-        QCOMPARE(window->PanelAddress->text(), QStringLiteral("称呼：该生"));
-        QVERIFY(window->m_select_replace->isEnabled());
+        QCOMPARE(child<QLabel>(window, "PanelAddress")->text(), QStringLiteral("称呼：该生"));
+        QVERIFY(child<QAction>(window, "m_select_replace")->isEnabled());
 
         // Unsaved typing is settled first: Cancel opens nothing (an unexpected dialog would
         // stop the test), No lets the dialog open.
-        window->RTFPY->setFocus();
-        QTest::keyClicks(window->RTFPY, "x");
+        child<TRichEdit>(window, "RTFPY")->setFocus();
+        QTest::keyClicks(child<TRichEdit>(window, "RTFPY"), "x");
         boxes->answer(Result::Cancel);
         QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(boxes->last().text,
@@ -216,10 +221,11 @@ private slots:
         // The store as it was is in the automatic backup taken just before.
         QCOMPARE(AutoBackup::list().size(), 1);
         // The current student shows again, typing gone, and the status bar follows.
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("李四同学：\n你学习认真，你很好。"));
-        QVERIFY(!window->RTFPY->document()->isModified());
-        QCOMPARE(window->PanelAddress->text(), QStringLiteral("称呼：你"));
-        QTRY_COMPARE(QApplication::focusWidget(), window->RTFPY);
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                 QStringLiteral("李四同学：\n你学习认真，你很好。"));
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->document()->isModified());
+        QCOMPARE(child<QLabel>(window, "PanelAddress")->text(), QStringLiteral("称呼：你"));
+        QTRY_COMPARE(QApplication::focusWidget(), child<TRichEdit>(window, "RTFPY"));
 
         // Undone in one step from the same dialog, opened again.
         dialogs->add([&](QDialog *d) {
@@ -230,10 +236,10 @@ private slots:
             dialog->btnUndo->click();
             return int(QDialog::Rejected);
         });
-        window->m_select_replace->trigger();
+        child<QAction>(window, "m_select_replace")->trigger();
         for (int id = 1; id <= 3; ++id)
             QCOMPARE(store->remark(1, id), FormattedComment(names.at(id - 1)));
-        QCOMPARE(window->PanelAddress->text(), QStringLiteral("称呼：该生"));
+        QCOMPARE(child<QLabel>(window, "PanelAddress")->text(), QStringLiteral("称呼：该生"));
     }
 
     // All classes, the current one first; unchecking a hit keeps it; 区分全角半角.
@@ -277,7 +283,7 @@ private slots:
                 qFatal("one hit should be left");
             return int(QDialog::Rejected);
         });
-        window->m_select_replace->trigger();
+        child<QAction>(window, "m_select_replace")->trigger();
         QVERIFY(dialogs->done());
         QCOMPARE(FromGbk(store->remark(1, 1)),
                  QStringLiteral("张三同学：\r\n你呀，很好。你呀，真好。"));
@@ -295,31 +301,35 @@ private slots:
         open();
         chooseClass();
         QCOMPARE(StudentInfo.StudentId, 2); // 李四 first in name order
-        window->m_select_nextClick();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(StudentInfo.StudentId, 1);
-        QCOMPARE(window->PanelAddress->text(), QStringLiteral("称呼：你"));
+        QCOMPARE(child<QLabel>(window, "PanelAddress")->text(), QStringLiteral("称呼：你"));
         QTreeWidgetItem *node = firstNode();
         QCOMPARE(node->text(0), QStringLiteral("你尊敬师长，团结同学。"));
         QCOMPARE(node->data(0, Tmainform::kSentenceRole).toString(),
                  QStringLiteral("该生尊敬师长，团结同学。"));
         QCOMPARE(node->data(0, SentenceUseDelegate::kUseCountRole).toInt(), 1);
-        QCOMPARE(window->tvGeneral->topLevelItem(1)->text(0),
+        QCOMPARE(child<QTreeWidget>(window, "tvGeneral")->topLevelItem(1)->text(0),
                  QStringLiteral("上课专心，你们小组的榜样。"));
 
-        window->pcWord->setCurrentWidget(window->tvGeneral);
-        QTest::mouseClick(window->tvGeneral->viewport(), Qt::LeftButton, {},
-                          window->tvGeneral->visualItemRect(node).center());
-        QCOMPARE(window->RTFPY->toPlainText(),
+        child<QTabWidget>(window, "pcWord")
+            ->setCurrentWidget(child<QTreeWidget>(window, "tvGeneral"));
+        QTest::mouseClick(child<QTreeWidget>(window, "tvGeneral")->viewport(), Qt::LeftButton, {},
+                          child<QTreeWidget>(window, "tvGeneral")->visualItemRect(node).center());
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
                  QStringLiteral("张三同学：\n你很懂事。你尊敬师长，团结同学。"));
-        QCOMPARE(window->PanelInfo->text(),
+        QCOMPARE(child<QLabel>(window, "PanelInfo")->text(),
                  QStringLiteral("已添加：你尊敬师长，团结同学。（已改用评语的称呼“你”）"));
 
         // An example passage takes the form too.
-        window->pcExample->setCurrentWidget(window->RTF0);
-        window->RTF0->selectAll();
-        window->BitBtn_addselectedClick();
-        QVERIFY(window->RTFPY->toPlainText().endsWith(QStringLiteral("你热爱劳动。")));
-        QCOMPARE(window->PanelInfo->text(), QStringLiteral("插入的文字已改用评语的称呼“你”"));
+        child<QTabWidget>(window, "pcExample")->setCurrentWidget(child<TRichEdit>(window, "RTF0"));
+        child<TRichEdit>(window, "RTF0")->selectAll();
+        child<QPushButton>(window, "BtnAddSelText")->click();
+        QVERIFY(child<TRichEdit>(window, "RTFPY")
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("你热爱劳动。")));
+        QCOMPARE(child<QLabel>(window, "PanelInfo")->text(),
+                 QStringLiteral("插入的文字已改用评语的称呼“你”"));
 
         // With the setting off, the trees show the library's text and it goes in as it is.
         dialogs->add([](QDialog *d) {
@@ -330,16 +340,17 @@ private slots:
             options->btnOK->click();
             return int(QDialog::Accepted);
         });
-        window->mOptionsSettingsClick();
+        child<QAction>(window, "mOptionsSettings")->trigger();
         QVERIFY(!UserOptions.UnifyAddress);
         QCOMPARE(firstNode()->text(0), QStringLiteral("该生尊敬师长，团结同学。"));
-        window->RTFPY->clear();
-        QCOMPARE(window->PanelAddress->text(), QStringLiteral("称呼：未定"));
-        typeText(window->RTFPY, QStringLiteral("你很懂事。"));
-        window->tvGeneral->clearSelection();
-        QTest::mouseClick(window->tvGeneral->viewport(), Qt::LeftButton, {},
-                          window->tvGeneral->visualItemRect(firstNode()).center());
-        QCOMPARE(window->RTFPY->toPlainText(),
+        child<TRichEdit>(window, "RTFPY")->clear();
+        QCOMPARE(child<QLabel>(window, "PanelAddress")->text(), QStringLiteral("称呼：未定"));
+        typeText(child<TRichEdit>(window, "RTFPY"), QStringLiteral("你很懂事。"));
+        child<QTreeWidget>(window, "tvGeneral")->clearSelection();
+        QTest::mouseClick(
+            child<QTreeWidget>(window, "tvGeneral")->viewport(), Qt::LeftButton, {},
+            child<QTreeWidget>(window, "tvGeneral")->visualItemRect(firstNode()).center());
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
                  QStringLiteral("你很懂事。该生尊敬师长，团结同学。"));
     }
 };

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "changepasswordform.h"
 #include "clock.h"
+#include "controls.h"
 #include "dberror.h"
 #include "dialogservice.h"
 #include "helpwindow.h"
@@ -47,6 +48,7 @@
 #include <stdexcept>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::TestHome;
 
@@ -64,14 +66,6 @@ TStudentInfo student(const QString &name = QStringLiteral("张三"),
     info.Term = 1;
     info.Teacher = teacher;
     return info;
-}
-
-template <typename T> T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
 }
 
 // A widget whose key handler fails, as a broken command would.
@@ -122,8 +116,8 @@ private:
         Tmainform *w = make();
         w->SetSelection(student());
         if (!text.isEmpty())
-            w->RTFPY->setPlainText(text);
-        w->RTFPY->setModified(false);
+            child<TRichEdit>(w, "RTFPY")->setPlainText(text);
+        child<TRichEdit>(w, "RTFPY")->setModified(false);
         return w;
     }
 
@@ -171,8 +165,8 @@ private slots:
         QFETCH(bool, closes);
         Tmainform *w = makeWithStudent(QStringLiteral("已有评语"));
         if (modified)
-            w->pmInsert1Click();
-        QCOMPARE(w->RTFPY->modified(), modified);
+            child<QAction>(w, "pmInsert1")->trigger();
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->modified(), modified);
         boxes->answer(MessageBox::Result(answer));
         child<QAction>(w, "m_file_exit")->trigger();
         QCOMPARE(boxes->count(), 1);
@@ -188,14 +182,14 @@ private slots:
         QCOMPARE(w->isVisible(), !closes);
         // Staying leaves the comment as it was.
         if (!closes)
-            QCOMPARE(w->RTFPY->modified(), modified);
+            QCOMPARE(child<TRichEdit>(w, "RTFPY")->modified(), modified);
     }
 
     void closeStoresThePanelWidth()
     {
         UserOptions.RTFPYwidth = 333;
         Tmainform *w = make();
-        QCOMPARE(w->Panel_py->width(), 333);
+        QCOMPARE(child<QWidget>(w, "Panel_py")->width(), 333);
         auto *splitter = child<QSplitter>(w, "Splitter1");
         splitter->setSizes({splitter->width() - 400, 400});
         boxes->answer(MessageBox::Result::Ok);
@@ -236,7 +230,7 @@ private slots:
         window->resize(1366, 740);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const double share = double(window->Panel_py->width()) / window->width();
+        const double share = double(child<QWidget>(window, "Panel_py")->width()) / window->width();
         QVERIFY2(share > 0.35 && share < 0.45, qPrintable(QString::number(share)));
     }
 
@@ -313,7 +307,7 @@ private slots:
         QVERIFY(!child<QAction>(w, "BtnSubScript")->isVisible());
         QCOMPARE(child<QWidget>(w, "panel_tip")->property("text").toString(),
                  QStringLiteral("请选择一个班级"));
-        QVERIFY(w->RTFPY->isReadOnly());
+        QVERIFY(child<TRichEdit>(w, "RTFPY")->isReadOnly());
         // Every toolbar button has its picture; the quick phrases show captions instead.
         for (const char *bar : {"Toolbar1", "Toolbar0", "Toolbar2", "tbRTF1", "tbRTF2", "tbPY"})
             for (QAction *a : child<QToolBar>(w, bar)->actions())
@@ -355,7 +349,7 @@ private slots:
             info.ClassName = className;
         w->ShowSelectionCaption(info);
         QCOMPARE(w->windowTitle(), caption);
-        QCOMPARE(w->panel_tip->text(), tip);
+        QCOMPARE(child<QLabel>(w, "panel_tip")->text(), tip);
     }
 
     void studentNameGoesAboveWhereverTheCaretIs_data()
@@ -369,42 +363,44 @@ private slots:
     {
         QFETCH(int, caret);
         Tmainform *w = makeWithStudent(QStringLiteral("学习认真。\n作业工整。"));
-        QTextCursor cursor = w->RTFPY->textCursor();
+        QTextCursor cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
         cursor.setPosition(caret);
-        w->RTFPY->setTextCursor(cursor);
+        child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->RTFPY->setFocus();
-        QTest::keyClick(w->RTFPY, Qt::Key_F1);
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("张三同学：\n学习认真。\n作业工整。"));
-        QVERIFY(w->RTFPY->modified());
+        child<TRichEdit>(w, "RTFPY")->setFocus();
+        QTest::keyClick(child<TRichEdit>(w, "RTFPY"), Qt::Key_F1);
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(),
+                 QStringLiteral("张三同学：\n学习认真。\n作业工整。"));
+        QVERIFY(child<TRichEdit>(w, "RTFPY")->modified());
         // The caret stays in the teacher's text, one line lower.
         const int nameLine = QStringLiteral("张三同学：\n").size();
-        QCOMPARE(w->RTFPY->textCursor().position(), caret + nameLine);
-        QVERIFY(!w->RTFPY->textCursor().hasSelection());
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->textCursor().position(), caret + nameLine);
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->textCursor().hasSelection());
 
         // A selection moves down with its text too.
-        cursor = w->RTFPY->textCursor();
+        cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
         cursor.setPosition(nameLine + 2);
         cursor.setPosition(nameLine + 4, QTextCursor::KeepAnchor);
-        w->RTFPY->setTextCursor(cursor);
+        child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         child<QAction>(w, "FastText2")->trigger();
-        QCOMPARE(w->RTFPY->document()->firstBlock().text(), QStringLiteral("张三："));
-        QCOMPARE(w->RTFPY->textCursor().selectedText(), QStringLiteral("认真"));
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->document()->firstBlock().text(),
+                 QStringLiteral("张三："));
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->textCursor().selectedText(), QStringLiteral("认真"));
     }
 
     void phraseAtCaretReplacesTheSelection()
     {
         Tmainform *w = makeWithStudent(QStringLiteral("他很努力"));
-        QTextCursor cursor = w->RTFPY->textCursor();
+        QTextCursor cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
         cursor.setPosition(0);
         cursor.setPosition(1, QTextCursor::KeepAnchor);
-        w->RTFPY->setTextCursor(cursor);
+        child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         child<QAction>(w, "FastText3")->trigger();
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("该生很努力"));
-        QCOMPARE(w->RTFPY->textCursor().position(), 2); // caret after the text
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("该生很努力"));
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->textCursor().position(), 2); // caret after the text
         child<QAction>(w, "pmInsert4")->trigger();
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("该生老师很努力"));
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("该生老师很努力"));
     }
 
     void dateHasNoLeadingZeros()
@@ -412,7 +408,7 @@ private slots:
         Clock::setNow([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7)); });
         Tmainform *w = makeWithStudent();
         child<QAction>(w, "FastText14")->trigger();
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("2024年3月5日"));
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("2024年3月5日"));
     }
 
     void teacherNameInsertedExactly_data()
@@ -429,48 +425,48 @@ private slots:
         QFETCH(QString, result);
         Tmainform *w = makeWithStudent(QStringLiteral("评语"));
         w->SetSelection(student(QStringLiteral("张三"), teacher));
-        w->RTFPY->moveCursor(QTextCursor::Start);
-        w->RTFPY->setModified(false);
+        child<TRichEdit>(w, "RTFPY")->moveCursor(QTextCursor::Start);
+        child<TRichEdit>(w, "RTFPY")->setModified(false);
         child<QAction>(w, "pmInsertTeacherName")->trigger();
-        QCOMPARE(w->RTFPY->toPlainText(), result);
-        QCOMPARE(w->RTFPY->modified(), !teacher.isEmpty());
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), result);
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->modified(), !teacher.isEmpty());
     }
 
     void noStudentNoPhrases()
     {
         Tmainform *w = make();
-        w->RTFPY->setPlainText(QStringLiteral("旧评语"));
+        child<TRichEdit>(w, "RTFPY")->setPlainText(QStringLiteral("旧评语"));
         for (const char *name : {"pmInsertStudentName", "pmInsert1", "pmInsertCurrentDate"})
             child<QAction>(w, name)->trigger();
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("旧评语"));
-        w->PMRicheditPYPopup();
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("旧评语"));
+        Q_EMIT child<QMenu>(w, "PMRicheditPY")->aboutToShow();
         QVERIFY(!child<QAction>(w, "pmFont")->isEnabled());
         QVERIFY(!child<QAction>(w, "pmInsert1")->isEnabled());
         QVERIFY(!child<QAction>(w, "Btnfontbold")->isEnabled());
         // Once the popup closed and a student is chosen, the keys work again.
-        w->PMRicheditPY->hide();
-        Q_EMIT w->PMRicheditPY->aboutToHide();
+        child<QMenu>(w, "PMRicheditPY")->hide();
+        Q_EMIT child<QMenu>(w, "PMRicheditPY")->aboutToHide();
         w->SetSelection(student());
-        w->RTFPY->moveCursor(QTextCursor::End);
+        child<TRichEdit>(w, "RTFPY")->moveCursor(QTextCursor::End);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->RTFPY->setFocus();
-        QTest::keyClick(w->RTFPY, Qt::Key_F3);
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("旧评语该生"));
+        child<TRichEdit>(w, "RTFPY")->setFocus();
+        QTest::keyClick(child<TRichEdit>(w, "RTFPY"), Qt::Key_F3);
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("旧评语该生"));
     }
 
     void popupEnablesByTheSelection()
     {
         Tmainform *w = makeWithStudent(QStringLiteral("一段文字"));
-        w->PMRicheditPYPopup();
+        Q_EMIT child<QMenu>(w, "PMRicheditPY")->aboutToShow();
         QVERIFY(!child<QAction>(w, "pmCut")->isEnabled());
         QVERIFY(!child<QAction>(w, "pmUndo")->isEnabled());
         QVERIFY(child<QAction>(w, "pmPasteSpecial")->isEnabled());
         QVERIFY(child<QAction>(w, "pmInsert5")->isEnabled());
-        w->RTFPY->selectAll();
-        w->pmInsert5Click();
-        w->RTFPY->selectAll();
-        w->PMRicheditPYPopup();
+        child<TRichEdit>(w, "RTFPY")->selectAll();
+        child<QAction>(w, "pmInsert5")->trigger();
+        child<TRichEdit>(w, "RTFPY")->selectAll();
+        Q_EMIT child<QMenu>(w, "PMRicheditPY")->aboutToShow();
         QVERIFY(child<QAction>(w, "pmCut")->isEnabled());
         QVERIFY(child<QAction>(w, "pmCopy")->isEnabled());
         QVERIFY(child<QAction>(w, "pmUndo")->isEnabled());
@@ -496,57 +492,59 @@ private slots:
         QFETCH(QString, command);
         QFETCH(double, lines);
         Tmainform *w = makeWithStudent(QStringLiteral("一行\n两行"), false);
-        w->RTFPY->selectAll();
+        child<TRichEdit>(w, "RTFPY")->selectAll();
         w->findChild<QAction *>(start)->trigger();
         w->findChild<QAction *>(command)->trigger();
-        for (QTextBlock b = w->RTFPY->document()->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock b = child<TRichEdit>(w, "RTFPY")->document()->begin(); b.isValid();
+             b = b.next()) {
             QCOMPARE(SpacingRuleOf(b.blockFormat()), LineSpacingRule::Multiple);
             QCOMPARE(SpacingValueOf(b.blockFormat()), lines);
         }
-        QCOMPARE(GetLineSpacingInLines(w->RTFPY), lines);
+        QCOMPARE(GetLineSpacingInLines(child<TRichEdit>(w, "RTFPY")), lines);
         // Repeated increases have no upper limit; decreases stop at one line.
         for (int i = 0; i < 5; ++i)
             w->findChild<QAction *>(command)->trigger();
         const double expected = command == QLatin1String("btnIncLineSpacing") ? lines + 5 : 1.0;
-        QCOMPARE(GetLineSpacingInLines(w->RTFPY), expected);
+        QCOMPARE(GetLineSpacingInLines(child<TRichEdit>(w, "RTFPY")), expected);
     }
 
     void caretIntoBoldTextChecksBoldButNotModified()
     {
         Tmainform *w = makeWithStudent(QString(), false);
-        w->RTFPY->setHtml(QStringLiteral("普通<b>加粗</b>普通"));
-        w->RTFPY->setModified(false);
+        child<TRichEdit>(w, "RTFPY")->setHtml(QStringLiteral("普通<b>加粗</b>普通"));
+        child<TRichEdit>(w, "RTFPY")->setModified(false);
         auto *bold = child<QAction>(w, "Btnfontbold");
-        w->RTFPY->moveCursor(QTextCursor::Start);
+        child<TRichEdit>(w, "RTFPY")->moveCursor(QTextCursor::Start);
         QVERIFY(!bold->isChecked());
-        QTextCursor cursor = w->RTFPY->textCursor();
+        QTextCursor cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
         cursor.setPosition(3);
-        w->RTFPY->setTextCursor(cursor);
+        child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         QVERIFY(bold->isChecked());
-        QVERIFY(!w->RTFPY->modified());
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->modified());
         QVERIFY(!w->UpdatingControls);
         cursor.setPosition(6);
-        w->RTFPY->setTextCursor(cursor);
+        child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         QVERIFY(!bold->isChecked());
-        QVERIFY(!w->RTFPY->modified());
-        QCOMPARE(w->RTFPY->toHtml().count(QStringLiteral("font-weight:700")), 1);
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->modified());
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toHtml().count(QStringLiteral("font-weight:700")),
+                 1);
     }
 
     void boldButtonFormatsTheSelection()
     {
         Tmainform *w = makeWithStudent(QStringLiteral("甲乙丙"), false);
-        QTextCursor cursor = w->RTFPY->textCursor();
+        QTextCursor cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
         cursor.setPosition(1);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
-        w->RTFPY->setTextCursor(cursor);
+        child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         child<QAction>(w, "Btnfontbold")->trigger();
-        QTextCursor probe(w->RTFPY->document());
+        QTextCursor probe(child<TRichEdit>(w, "RTFPY")->document());
         probe.setPosition(2);
         QVERIFY(probe.charFormat().font().bold());
         probe.setPosition(3);
         QVERIFY(!probe.charFormat().font().bold());
         child<QAction>(w, "BtnCenterAlign")->trigger();
-        QVERIFY(w->RTFPY->alignment() & Qt::AlignHCenter);
+        QVERIFY(child<TRichEdit>(w, "RTFPY")->alignment() & Qt::AlignHCenter);
         QVERIFY(!child<QAction>(w, "BtnLeftAlign")->isChecked());
     }
 
@@ -556,7 +554,7 @@ private slots:
         Tmainform *w = makeWithStudent(QStringLiteral("甲乙丙"), false);
         auto *undo = child<QAction>(w, "btnUndo");
         auto *redo = child<QAction>(w, "BtnRedo");
-        w->RTFPY->selectAll();
+        child<TRichEdit>(w, "RTFPY")->selectAll();
         QVERIFY(!undo->isEnabled());
         child<QAction>(w, "Btnfontbold")->trigger();
         QVERIFY(undo->isEnabled());
@@ -564,7 +562,7 @@ private slots:
         undo->trigger();
         QVERIFY(!undo->isEnabled());
         QVERIFY(redo->isEnabled());
-        QVERIFY(!w->RTFPY->textCursor().charFormat().font().bold());
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->textCursor().charFormat().font().bold());
         redo->trigger();
         QVERIFY(undo->isEnabled());
         QVERIFY(!redo->isEnabled());
@@ -589,7 +587,7 @@ private slots:
                      box->fontMetrics().horizontalAdvance(QStringLiteral("WenQuanYi Micro Hei")),
                  qPrintable(QString::number(field.width())));
         // The size and colour boxes still fit beside it in the designed panel width.
-        QVERIFY(w->Panel_py->width() <= 281);
+        QVERIFY(child<QWidget>(w, "Panel_py")->width() <= 281);
         QVERIFY(child<QComboBox>(w, "FontSizeComboBox")->isVisible());
         QVERIFY(child<QToolButton>(w, "ColorComboBox")->isVisible());
     }
@@ -604,20 +602,20 @@ private slots:
     {
         QFETCH(bool, modifiedBefore);
         Tmainform *w = makeWithStudent(QStringLiteral("字体测试"), false);
-        w->RTFPY->setModified(modifiedBefore);
-        w->RTFPY->selectAll();
+        child<TRichEdit>(w, "RTFPY")->setModified(modifiedBefore);
+        child<TRichEdit>(w, "RTFPY")->selectAll();
         DialogService::setFontHandler([](QFont *font, QWidget *) {
             font->setPointSize(20);
             font->setItalic(true);
             return true;
         });
-        w->PMRicheditPYPopup();
+        Q_EMIT child<QMenu>(w, "PMRicheditPY")->aboutToShow();
         child<QAction>(w, "pmFont")->trigger();
-        QTextCursor probe(w->RTFPY->document());
+        QTextCursor probe(child<TRichEdit>(w, "RTFPY")->document());
         probe.setPosition(2);
         QCOMPARE(probe.charFormat().font().pointSize(), 20);
         QVERIFY(probe.charFormat().font().italic());
-        QCOMPARE(w->RTFPY->modified(), modifiedBefore);
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->modified(), modifiedBefore);
     }
 
     void plainTextFontSizeChangesTheWholeComment()
@@ -627,10 +625,11 @@ private slots:
         auto *size = child<QComboBox>(w, "FontSizeComboBox");
         size->setEditText(QStringLiteral("14"));
         QCOMPARE(UserOptions.pyfont.size, 14);
-        QCOMPARE(w->RTFPY->document()->defaultFont().pointSize(), 14);
-        for (QTextBlock b = w->RTFPY->document()->begin(); b.isValid(); b = b.next())
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->document()->defaultFont().pointSize(), 14);
+        for (QTextBlock b = child<TRichEdit>(w, "RTFPY")->document()->begin(); b.isValid();
+             b = b.next())
             QCOMPARE(QFontInfo(b.charFormat().font()).pointSize(), 14);
-        QVERIFY(!w->RTFPY->modified());
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->modified());
         // The size reaches the settings file at exit.
         boxes->answer(MessageBox::Result::Ok);
         w->close();
@@ -654,7 +653,7 @@ private slots:
         auto *size = child<QComboBox>(w, "FontSizeComboBox");
         size->setEditText(typed);
         QCOMPARE(UserOptions.pyfont.size, 12);
-        QCOMPARE(w->RTFPY->document()->defaultFont().pointSize(), 12);
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->document()->defaultFont().pointSize(), 12);
         // Enter on a bad size is reported by the box's own key handler, and nothing is
         // thrown through the event dispatch.
         w->activateWindow();
@@ -673,7 +672,7 @@ private slots:
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
         QTest::keyClick(size->lineEdit(), Qt::Key_Return);
         QCOMPARE(boxes->count(), 2);
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("内容不变"));
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("内容不变"));
         QCOMPARE(UserOptions.pyfont.size, 12);
         // Letters never get into the box.
         size->setEditText(QString());
@@ -689,14 +688,14 @@ private slots:
         Tmainform *w = makeWithStudent(QStringLiteral("五号字的评语"), false);
         auto *size = child<QComboBox>(w, "FontSizeComboBox");
         const auto sizeAt = [w](int position) {
-            QTextCursor probe(w->RTFPY->document());
+            QTextCursor probe(child<TRichEdit>(w, "RTFPY")->document());
             probe.setPosition(position);
             return probe.charFormat().fontPointSize();
         };
         const auto caretTo = [w](int position) {
-            QTextCursor cursor = w->RTFPY->textCursor();
+            QTextCursor cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
             cursor.setPosition(position);
-            w->RTFPY->setTextCursor(cursor);
+            child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         };
         QTest::keyClick(size, Qt::Key_F4);
         QTRY_VERIFY(size->view()->isVisible());
@@ -706,26 +705,26 @@ private slots:
         QCOMPARE(size->itemText(15), QStringLiteral("八号"));
         QCOMPARE(size->itemText(16), QStringLiteral("8"));
 
-        w->RTFPY->selectAll();
+        child<TRichEdit>(w, "RTFPY")->selectAll();
         size->setCurrentIndex(size->findText(QStringLiteral("五号")));
         QCOMPARE(sizeAt(2), 10.5);
         caretTo(3);
         QCOMPARE(size->currentText(), QStringLiteral("五号"));
 
         // A name committed by the input method, a size in points with a half.
-        w->RTFPY->selectAll();
+        child<TRichEdit>(w, "RTFPY")->selectAll();
         size->lineEdit()->clear();
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("小二"));
         QCoreApplication::sendEvent(size->lineEdit(), &commit);
         QCOMPARE(sizeAt(2), 18.0);
-        w->RTFPY->selectAll();
+        child<TRichEdit>(w, "RTFPY")->selectAll();
         size->setEditText(QStringLiteral("13.5"));
         QCOMPARE(sizeAt(2), 13.5);
         caretTo(1);
         QCOMPARE(size->currentText(), QStringLiteral("13.5"));
         // Points that match a name show the name.
-        w->RTFPY->selectAll();
+        child<TRichEdit>(w, "RTFPY")->selectAll();
         size->setEditText(QStringLiteral("12"));
         caretTo(2);
         QCOMPARE(size->currentText(), QStringLiteral("小四"));
@@ -772,20 +771,21 @@ private slots:
         Tmainform *w = makeWithStudent(QString(), false);
         for (int i = 0; i < 310; ++i) {
             // Each step its own edit, as separate commands would be.
-            w->RTFPY->moveCursor(QTextCursor::End);
-            w->Btnfontbold->setChecked(i % 2 == 0);
-            w->BtnfontboldClick();
-            w->pmInsert2Click();
+            child<TRichEdit>(w, "RTFPY")->moveCursor(QTextCursor::End);
+            // The button toggles before its command runs.
+            child<QAction>(w, "Btnfontbold")->setChecked(i % 2 != 0);
+            child<QAction>(w, "Btnfontbold")->trigger();
+            child<QAction>(w, "pmInsert2")->trigger();
         }
         int undone = 0;
-        while (w->RTFPY->canUndoStep() && undone < 1000) {
-            w->BtnUndoClick();
+        while (child<TRichEdit>(w, "RTFPY")->canUndoStep() && undone < 1000) {
+            child<QAction>(w, "btnUndo")->trigger();
             ++undone;
         }
         QCOMPARE(undone, TRichEdit::UndoLimit);
-        QVERIFY(!w->RTFPY->toPlainText().isEmpty());
-        w->BtnRedoClick();
-        QVERIFY(w->RTFPY->canUndoStep());
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->toPlainText().isEmpty());
+        child<QAction>(w, "BtnRedo")->trigger();
+        QVERIFY(child<TRichEdit>(w, "RTFPY")->canUndoStep());
     }
 
     void hugePasteKeepsEveryCharacter()
@@ -795,11 +795,11 @@ private slots:
         for (int i = 0; i < 40000; ++i)
             big += QStringLiteral("这是第%1行评语，用来检验很长的粘贴。\n").arg(i);
         QGuiApplication::clipboard()->setText(big);
-        QTextCursor cursor = w->RTFPY->textCursor();
+        QTextCursor cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
         cursor.setPosition(1);
-        w->RTFPY->setTextCursor(cursor);
+        child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         child<QAction>(w, "BtnPaste")->trigger();
-        const QString text = w->RTFPY->toPlainText();
+        const QString text = child<TRichEdit>(w, "RTFPY")->toPlainText();
         QCOMPARE(text.size(), big.size() + 2);
         QVERIFY(text.startsWith(QStringLiteral("前这是第0行")));
         QVERIFY(text.endsWith(QStringLiteral("粘贴。\n后")));
@@ -825,15 +825,16 @@ private slots:
                               "\\b \\u20248?\\u31168?\\b0 ok}");
         QGuiApplication::clipboard()->setMimeData(mime);
         Tmainform *w = makeWithStudent(QStringLiteral("前后"), plain);
-        QTextCursor cursor = w->RTFPY->textCursor();
+        QTextCursor cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
         cursor.setPosition(1);
-        w->RTFPY->setTextCursor(cursor);
+        child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         QVERIFY(child<QAction>(w, "BtnPaste")->isEnabled());
         child<QAction>(w, "BtnPaste")->trigger();
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("前优秀ok后"));
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("前优秀ok后"));
         cursor.setPosition(2);
         QCOMPARE(cursor.charFormat().fontWeight() == QFont::Bold, !plain);
-        QCOMPARE(w->RTFPY->textCursor().position(), 5); // caret after the pasted text
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->textCursor().position(),
+                 5); // caret after the pasted text
     }
 
     // The lock panes start from the keyboard LEDs and show each change visibly.
@@ -859,7 +860,7 @@ private slots:
         QVERIFY(!caps->isEnabled());
         const QImage capsOff = caps->grab().toImage();
         // As the window system delivers it: to the window, which hands it to the focus.
-        w->RTFPY->setFocus();
+        child<TRichEdit>(w, "RTFPY")->setFocus();
         QTest::keyClick(w->windowHandle(), Qt::Key_CapsLock);
         QVERIFY(caps->isEnabled());
         QVERIFY(caps->grab().toImage() != capsOff);

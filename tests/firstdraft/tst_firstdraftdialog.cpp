@@ -1,4 +1,5 @@
 // "起草评语" driven through the main window and its dialog, on the tests' own store.
+#include "controls.h"
 #include "dialogservice.h"
 #include "firstdraftdialog.h"
 #include "mainform.h"
@@ -19,6 +20,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 
@@ -65,7 +67,7 @@ private:
                 dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
             return dialog->result();
         });
-        window->m_select_compose->trigger();
+        child<QAction>(window, "m_select_compose")->trigger();
         QVERIFY(ran);
     }
     static void click(TFirstDraftDialog &dialog, int category, int id)
@@ -114,29 +116,32 @@ private slots:
 
     void commandNeedsACurrentStudent()
     {
-        QVERIFY(window->m_select->actions().contains(window->m_select_compose));
-        QVERIFY(!window->m_select_compose->shortcut().isEmpty());
-        auto *button = window->tbPY->findChild<QWidget *>(QStringLiteral("BtnCompose"));
+        QVERIFY(child<QMenu>(window, "m_select")
+                    ->actions()
+                    .contains(child<QAction>(window, "m_select_compose")));
+        QVERIFY(!child<QAction>(window, "m_select_compose")->shortcut().isEmpty());
+        auto *button =
+            child<QToolBar>(window, "tbPY")->findChild<QWidget *>(QStringLiteral("BtnCompose"));
         QVERIFY(button);
-        QVERIFY(!window->m_select_compose->isEnabled());
+        QVERIFY(!child<QAction>(window, "m_select_compose")->isEnabled());
         QVERIFY(!button->isEnabled());
         DialogService::setExecHandler(
             [](QDialog *) -> int { qFatal("no dialog without a student"); });
-        window->m_select_compose->trigger();
+        child<QAction>(window, "m_select_compose")->trigger();
 
         test::SelectStudent(*window, 1, QStringLiteral("三(2)班"), 1, QStringLiteral("张三"));
-        QVERIFY(window->m_select_compose->isEnabled());
+        QVERIFY(child<QAction>(window, "m_select_compose")->isEnabled());
         QVERIFY(button->isEnabled());
     }
 
     void draftIsOneUndoStepAndNotSaved()
     {
         test::SelectStudent(*window, 1, QStringLiteral("三(2)班"), 1, QStringLiteral("张三"));
-        window->RTFPY->setPlainText(QStringLiteral("已写的话"));
-        QTextCursor end = window->RTFPY->textCursor();
+        child<TRichEdit>(window, "RTFPY")->setPlainText(QStringLiteral("已写的话"));
+        QTextCursor end = child<TRichEdit>(window, "RTFPY")->textCursor();
         end.movePosition(QTextCursor::End);
-        window->RTFPY->setTextCursor(end);
-        window->RTFPY->document()->clearUndoRedoStacks();
+        child<TRichEdit>(window, "RTFPY")->setTextCursor(end);
+        child<TRichEdit>(window, "RTFPY")->document()->clearUndoRedoStacks();
 
         QString shown;
         compose([&](TFirstDraftDialog &dialog) {
@@ -148,17 +153,17 @@ private slots:
             shown = preview(dialog);
             return true;
         });
-        const QString text = window->RTFPY->toPlainText();
+        const QString text = child<TRichEdit>(window, "RTFPY")->toPlainText();
         // The draft starts a line of its own after the text already there.
         QVERIFY2(text.startsWith(QStringLiteral("已写的话\n张三同学：\n")), qPrintable(text));
         QVERIFY(text.endsWith(kHope));
         QCOMPARE(praiseIn(text), 1);
         QVERIFY(text.endsWith(shown));
-        QVERIFY(window->RTFPY->document()->isModified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->document()->isModified());
         QVERIFY(store->remark(1, 1).isEmpty());
 
-        window->RTFPY->undo();
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("已写的话"));
+        child<TRichEdit>(window, "RTFPY")->undo();
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(), QStringLiteral("已写的话"));
     }
 
     void anotherDraftOnEveryPress()
@@ -174,8 +179,8 @@ private slots:
             return true;
         });
         // The teacher takes the draft out again and asks once more.
-        window->RTFPY->undo();
-        QVERIFY(window->RTFPY->toPlainText().isEmpty());
+        child<TRichEdit>(window, "RTFPY")->undo();
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->toPlainText().isEmpty());
         compose([&](TFirstDraftDialog &dialog) {
             drafts << preview(dialog);
             return false;
@@ -196,11 +201,11 @@ private slots:
             praiseAndHope(dialog);
             return true;
         });
-        QVERIFY(window->RTFPY->toPlainText().contains(kPraise[1]));
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->toPlainText().contains(kPraise[1]));
 
         // The next student is offered the same choices.
         test::SelectStudent(*window, 1, QStringLiteral("三(2)班"), 2, QStringLiteral("李四"));
-        const QString stored = window->RTFPY->toPlainText();
+        const QString stored = child<TRichEdit>(window, "RTFPY")->toPlainText();
         compose([&](TFirstDraftDialog &dialog) {
             for (int category = 0; category < kComposerCategories; ++category) {
                 const int expected = category == 0 || category == 8 ? 0 : 3;
@@ -208,7 +213,8 @@ private slots:
             }
             return false;
         });
-        QCOMPARE(window->RTFPY->toPlainText(), stored); // cancelled: nothing inserted
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                 stored); // cancelled: nothing inserted
     }
 };
 

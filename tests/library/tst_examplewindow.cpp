@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "controls.h"
 #include "examplemaintenanceform.h"
 #include "librarywidgets.h"
 #include "mainform.h"
@@ -12,6 +13,7 @@
 #include <QToolBar>
 
 using namespace tav;
+using tav::test::child;
 using test::LibraryFixture;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
@@ -417,7 +419,9 @@ private slots:
         main.setWindowState(Qt::WindowNoState);
         main.resize(1000, 700);
         main.show();
-        QVERIFY(main.RTF0->toPlainText().contains(QStringLiteral("另一个好学生")));
+        QVERIFY(child<TRichEdit>(&main, "RTF0")
+                    ->toPlainText()
+                    .contains(QStringLiteral("另一个好学生")));
         DialogService::setExecHandler([this, save](QDialog *d) {
             auto *form = qobject_cast<TForm_xtwh_pylszwh *>(d);
             if (!form)
@@ -434,9 +438,13 @@ private slots:
             form->BitBtn_cancel->click();
             return int(QDialog::Rejected);
         });
-        main.m_xtwh_pylzwh->trigger();
-        QCOMPARE(main.RTF0->toPlainText().contains(QStringLiteral("另一个好学生，品学兼优")), save);
-        QCOMPARE(main.RTF0->toPlainText().contains(QStringLiteral("暗改")), false);
+        child<QAction>(&main, "m_xtwh_pylzwh")->trigger();
+        QCOMPARE(child<TRichEdit>(&main, "RTF0")
+                     ->toPlainText()
+                     .contains(QStringLiteral("另一个好学生，品学兼优")),
+                 save);
+        QCOMPARE(child<TRichEdit>(&main, "RTF0")->toPlainText().contains(QStringLiteral("暗改")),
+                 false);
     }
 };
 

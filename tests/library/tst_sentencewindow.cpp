@@ -1,3 +1,4 @@
+#include "controls.h"
 #include "librarywidgets.h"
 #include "mainform.h"
 #include "outputfolder.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 
 using namespace tav;
+using tav::test::child;
 using test::LibraryFixture;
 using Icon = MessageBox::Icon;
 using Result = MessageBox::Result;
@@ -594,7 +596,7 @@ private slots:
         main.setWindowState(Qt::WindowNoState);
         main.resize(1000, 700);
         main.show();
-        QCOMPARE(test::Labels(main.tvGeneral), Shown);
+        QCOMPARE(test::Labels(child<QTreeWidget>(&main, "tvGeneral")), Shown);
         DialogService::setExecHandler([this, saveInWindow](QDialog *d) {
             auto *form = qobject_cast<TForm_xtwh_pykwh *>(d);
             if (!form)
@@ -612,8 +614,8 @@ private slots:
             form->BitBtn_cancel->click();
             return int(QDialog::Rejected);
         });
-        main.m_xtwh_pykwh->trigger();
-        const QStringList trees = test::Labels(main.tvGeneral);
+        child<QAction>(&main, "m_xtwh_pykwh")->trigger();
+        const QStringList trees = test::Labels(child<QTreeWidget>(&main, "tvGeneral"));
         QCOMPARE(trees.contains(QStringLiteral("新甲句")), saveInWindow);
         QCOMPARE(trees.contains(QStringLiteral("暗中加入")), false);
         QCOMPARE(trees.size(), 3);

@@ -2,6 +2,7 @@
 // after a restore.
 #include "autobackup.h"
 #include "clock.h"
+#include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -22,6 +23,7 @@
 #include <QTreeWidget>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 
 namespace {
@@ -121,7 +123,7 @@ private slots:
             });
         ScriptedMessageBox boxes;
         boxes.answer(MessageBox::Result::Ok);
-        w->m_xtwh_restore->trigger();
+        child<QAction>(w, "m_xtwh_restore")->trigger();
         QVERIFY(fileDialog.isEmpty());
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().mid(0, 2),
@@ -140,7 +142,7 @@ private slots:
         now = now.addSecs(10);
         boxes.clear();
         boxes.answer(MessageBox::Result::Ok);
-        w->m_xtwh_restore->trigger();
+        child<QAction>(w, "m_xtwh_restore")->trigger();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.first().at(1), QStringLiteral("21:00:00"));
         QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
@@ -181,7 +183,7 @@ private slots:
             });
         ScriptedMessageBox boxes;
         auto w = make();
-        w->m_xtwh_backup->trigger();
+        child<QAction>(w, "m_xtwh_backup")->trigger();
         AutoBackup::before(AutoBackup::Occasion::Compaction);
 
         bool listed = false;
@@ -199,7 +201,7 @@ private slots:
                 return QString();
             });
         boxes.clear();
-        w->m_xtwh_restore->trigger();
+        child<QAction>(w, "m_xtwh_restore")->trigger();
         QVERIFY(listed);
         QCOMPARE(folder, stick);
         QCOMPARE(boxes.count(), 0);
@@ -219,7 +221,7 @@ private slots:
             });
         ScriptedMessageBox boxes;
         auto w = make();
-        w->m_xtwh_backup->trigger();
+        child<QAction>(w, "m_xtwh_backup")->trigger();
         QCOMPARE(QFileInfo(proposal).fileName(), QStringLiteral("备份2026.01.09.bkp"));
         QCOMPARE(QFileInfo(proposal).absolutePath(),
                  QFileInfo(store.home.path()).absoluteFilePath());
@@ -238,7 +240,7 @@ private slots:
             [&](QWidget *, const QString &, const QString &, const QString &) {
                 return ++dialogs == 1 ? store.home.file(QStringLiteral("期末")) : QString();
             });
-        w->m_xtwh_backup->trigger();
+        child<QAction>(w, "m_xtwh_backup")->trigger();
         QCOMPARE(dialogs, 2);
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("文件“")));
@@ -282,26 +284,28 @@ private slots:
             });
         ScriptedMessageBox boxes;
         boxes.answer(MessageBox::Result::Ok);
-        w->m_xtwh_restore->trigger();
+        child<QAction>(w, "m_xtwh_restore")->trigger();
         QCOMPARE(title, QStringLiteral("恢复评语库，请选择评语库文件"));
         QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
         if (kept) {
             QCOMPARE(StudentInfo.ClassId, classId);
             QCOMPARE(w->windowTitle(), caption);
-            QVERIFY(w->m_select_student->isEnabled());
+            QVERIFY(child<QAction>(w, "m_select_student")->isEnabled());
             return;
         }
         QCOMPARE(StudentInfo.ClassId, 0);
         QCOMPARE(StudentInfo.StudentId, 0);
         QCOMPARE(w->windowTitle(), QStringLiteral("Tavorin 7.0"));
-        QCOMPARE(w->panel_tip->text(), QStringLiteral("请选择一个班级"));
-        QVERIFY(w->RTFPY->toPlainText().isEmpty());
-        QVERIFY(w->RTFPY->isReadOnly());
-        QVERIFY(!w->RTFPY->modified());
-        for (QAction *a : {w->m_select_student, w->m_select_next, w->m_bjgl_addstudent,
-                           w->m_bjgl_xsgl, w->BitBtn_save, w->Btnfontbold})
+        QCOMPARE(child<QLabel>(w, "panel_tip")->text(), QStringLiteral("请选择一个班级"));
+        QVERIFY(child<TRichEdit>(w, "RTFPY")->toPlainText().isEmpty());
+        QVERIFY(child<TRichEdit>(w, "RTFPY")->isReadOnly());
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->modified());
+        for (QAction *a :
+             {child<QAction>(w, "m_select_student"), child<QAction>(w, "m_select_next"),
+              child<QAction>(w, "m_bjgl_addstudent"), child<QAction>(w, "m_bjgl_xsgl"),
+              child<QAction>(w, "BitBtn_save"), child<QAction>(w, "Btnfontbold")})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-        QVERIFY(w->m_select_class->isEnabled());
+        QVERIFY(child<QAction>(w, "m_select_class")->isEnabled());
     }
 
     // What the window shows after a restore is what the restored file holds: a save then
@@ -322,29 +326,29 @@ private slots:
         w->SetSelection(selection(1, QStringLiteral("一(1)班")));
         w->ShowCurrentStudent();
         w->UpdateNavigationCommands();
-        w->RTFPY->setPlainText(QStringLiteral("written after the backup"));
+        child<TRichEdit>(w, "RTFPY")->setPlainText(QStringLiteral("written after the backup"));
         ScriptedMessageBox boxes;
         // The restored comment had formats: saving it as plain text is asked first.
         boxes.answer(MessageBox::Result::Yes);
-        w->BitBtn_save->trigger();
+        child<QAction>(w, "BitBtn_save")->trigger();
         QCOMPARE(boxes.last().text, QStringLiteral("保存成功！"));
         QCOMPARE(StudentInfo.Teacher, QString());
 
         DialogService::setOpenFileHandler(
             [&](QWidget *, const QString &, const QString &, const QString &) { return backup; });
         boxes.answer(MessageBox::Result::Ok);
-        w->m_xtwh_restore->trigger();
+        child<QAction>(w, "m_xtwh_restore")->trigger();
         QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
-        QCOMPARE(w->RTFPY->toPlainText(), QStringLiteral("old"));
-        QVERIFY(!w->RTFPY->modified());
+        QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("old"));
+        QVERIFY(!child<TRichEdit>(w, "RTFPY")->modified());
         QCOMPARE(StudentInfo.StudentId, 1);
         QCOMPARE(StudentInfo.Teacher, QStringLiteral("王老师"));
 
-        QTextCursor cursor = w->RTFPY->textCursor();
+        QTextCursor cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(QStringLiteral(" and more"));
         boxes.answer(MessageBox::Result::Yes);
-        w->BitBtn_save->trigger();
+        child<QAction>(w, "BitBtn_save")->trigger();
         QCOMPARE(boxes.last().text, QStringLiteral("保存成功！"));
         QCOMPARE(store.remark(1, 1), QByteArray("old and more\r\n"));
     }

@@ -8,6 +8,7 @@
 #include "appdir.h"
 #include "application.h"
 #include "classpicker.h"
+#include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -27,6 +28,7 @@
 #include <QTreeWidget>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 
@@ -92,7 +94,7 @@ int main(int argc, char **argv)
             dialog->BitBtn_ok->click();
             return dialog->result();
         });
-        window.m_bjgl_add->trigger();
+        child<QAction>(&window, "m_bjgl_add")->trigger();
     }
 
     DialogService::setExecHandler([label](QDialog *d) {
@@ -103,7 +105,7 @@ int main(int argc, char **argv)
         picker->btnOK->click();
         return int(QDialog::Accepted);
     });
-    window.m_select_class->trigger();
+    child<QAction>(&window, "m_select_class")->trigger();
 
     if (!IsStudentSelected(StudentInfo)) {
         DialogService::setExecHandler([](QDialog *d) {
@@ -115,24 +117,29 @@ int main(int argc, char **argv)
             dialog->btnCancel->click();
             return int(QDialog::Rejected);
         });
-        window.m_bjgl_addstudent->trigger();
-        window.m_select_first->trigger();
+        child<QAction>(&window, "m_bjgl_addstudent")->trigger();
+        child<QAction>(&window, "m_select_first")->trigger();
     }
 
     // Compose: the name line, then one sentence from several categories.
-    if (!window.pcWord->isVisibleTo(&window))
-        window.m_select_mode->trigger();
-    window.pmInsertStudentName->trigger();
-    const QList<QPair<QTreeWidget *, int>> picks = {
-        {window.tvGeneral, 3}, {window.tvClass, 5},   {window.tvHomeWork, 2}, {window.tvFriend, 4},
-        {window.tvSpecial, 1}, {window.tvProblem, 6}, {window.tvHope, 2}};
+    if (!child<QTabWidget>(&window, "pcWord")->isVisibleTo(&window))
+        child<QAction>(&window, "m_select_mode")->trigger();
+    child<QAction>(&window, "pmInsertStudentName")->trigger();
+    const QList<QPair<QTreeWidget *, int>> picks = {{child<QTreeWidget>(&window, "tvGeneral"), 3},
+                                                    {child<QTreeWidget>(&window, "tvClass"), 5},
+                                                    {child<QTreeWidget>(&window, "tvHomeWork"), 2},
+                                                    {child<QTreeWidget>(&window, "tvFriend"), 4},
+                                                    {child<QTreeWidget>(&window, "tvSpecial"), 1},
+                                                    {child<QTreeWidget>(&window, "tvProblem"), 6},
+                                                    {child<QTreeWidget>(&window, "tvHope"), 2}};
     for (const auto &[tree, row] : picks) {
-        window.pcWord->setCurrentWidget(tree);
+        child<QTabWidget>(&window, "pcWord")->setCurrentWidget(tree);
         QTest::qWait(50);
         click(tree, row);
     }
-    window.BitBtn_save->trigger();
-    window.pcWord->setCurrentWidget(window.tvProblem);
+    child<QAction>(&window, "BitBtn_save")->trigger();
+    child<QTabWidget>(&window, "pcWord")
+        ->setCurrentWidget(child<QTreeWidget>(&window, "tvProblem"));
 
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     return app.exec();

@@ -6,6 +6,7 @@
 #include "classmaintenancedialog.h"
 #include "classoverviewdialog.h"
 #include "classpicker.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "rtfreader.h"
@@ -45,6 +46,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 using Result = MessageBox::Result;
@@ -76,14 +78,6 @@ LibraryContent SmallLibrary()
     example(1, "中等生评语。");
     example(2, "后进生评语。");
     return lib;
-}
-
-template <typename T> T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
 }
 
 QString toneOf(const QTreeWidgetItem *node)
@@ -169,32 +163,34 @@ private:
     void chooseClass(const QString &label)
     {
         pickClass(label);
-        window->m_select_class->trigger();
+        child<QAction>(window, "m_select_class")->trigger();
     }
 
-    QString tip() const { return window->panel_tip->text(); }
-    QString text() const { return window->RTFPY->toPlainText(); }
+    QString tip() const { return child<QLabel>(window, "panel_tip")->text(); }
+    QString text() const { return child<TRichEdit>(window, "RTFPY")->toPlainText(); }
 
     void type(const QString &latin)
     {
-        window->RTFPY->setFocus();
-        window->RTFPY->moveCursor(QTextCursor::End);
-        QTest::keyClicks(window->RTFPY, latin);
+        child<TRichEdit>(window, "RTFPY")->setFocus();
+        child<TRichEdit>(window, "RTFPY")->moveCursor(QTextCursor::End);
+        QTest::keyClicks(child<TRichEdit>(window, "RTFPY"), latin);
     }
 
     // Which of first/prior/next/last and the picker are enabled, as five letters.
     QString navState() const
     {
         QString s;
-        for (QAction *a : {window->m_select_student, window->m_select_first, window->m_select_prior,
-                           window->m_select_next, window->m_select_last})
+        for (QAction *a :
+             {child<QAction>(window, "m_select_student"), child<QAction>(window, "m_select_first"),
+              child<QAction>(window, "m_select_prior"), child<QAction>(window, "m_select_next"),
+              child<QAction>(window, "m_select_last")})
             s += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     }
 
     void clickNode(QTreeWidget *tree, QTreeWidgetItem *node, bool twice = false)
     {
-        window->pcWord->setCurrentWidget(tree);
+        child<QTabWidget>(window, "pcWord")->setCurrentWidget(tree);
         const QPoint at = tree->visualItemRect(node).center();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
         if (twice) {
@@ -236,13 +232,13 @@ private slots:
     {
         open();
         QCOMPARE(tip(), QStringLiteral("请选择一个班级"));
-        QVERIFY(window->RTFPY->isReadOnly());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->isReadOnly());
         QCOMPARE(navState(), QStringLiteral("00000"));
-        QVERIFY(!window->m_bjgl_addstudent->isEnabled());
-        QVERIFY(!window->BitBtn_save->isEnabled());
-        QVERIFY(window->m_select_class->isEnabled());
+        QVERIFY(!child<QAction>(window, "m_bjgl_addstudent")->isEnabled());
+        QVERIFY(!child<QAction>(window, "BitBtn_save")->isEnabled());
+        QVERIFY(child<QAction>(window, "m_select_class")->isEnabled());
         QVERIFY(window->isEnabled());
-        QVERIFY(!window->ProgressBar->isVisible());
+        QVERIFY(!child<QProgressBar>(window, "ProgressBar")->isVisible());
     }
 
     void choosingAClassShowsItsFirstStudentInNameOrder()
@@ -255,9 +251,9 @@ private slots:
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 上学期】"));
         QCOMPARE(tip(), QStringLiteral("李四〖2〗"));
-        QVERIFY(!window->RTFPY->isReadOnly());
-        QVERIFY(window->BitBtn_save->isEnabled());
-        QVERIFY(window->m_bjgl_deletestudent->isEnabled());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->isReadOnly());
+        QVERIFY(child<QAction>(window, "BitBtn_save")->isEnabled());
+        QVERIFY(child<QAction>(window, "m_bjgl_deletestudent")->isEnabled());
         QCOMPARE(navState(), QStringLiteral("10011"));
         QCOMPARE(boxes->count(), 0);
     }
@@ -281,14 +277,14 @@ private slots:
             picker->hide();
             return int(QDialog::Accepted);
         });
-        window->m_select_class->trigger();
+        child<QAction>(window, "m_select_class")->trigger();
         QCOMPARE(StudentInfo.StudentId, 2);
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
-        QTRY_COMPARE(QApplication::focusWidget(), window->RTFPY);
+        QTRY_COMPARE(QApplication::focusWidget(), child<TRichEdit>(window, "RTFPY"));
         // Alt and a menu letter reach the menu bar.
         QTest::keyClick(window->windowHandle(), Qt::Key_F, Qt::AltModifier);
-        QTRY_VERIFY(window->m_file->isVisible());
-        window->m_file->close();
+        QTRY_VERIFY(child<QMenu>(window, "m_file")->isVisible());
+        child<QMenu>(window, "m_file")->close();
     }
 
     // The next start opens the class and student of the last exit; what is gone meanwhile
@@ -314,10 +310,10 @@ private slots:
         fourStudents();
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(StudentInfo.StudentId, 4);
         if (meanwhile == QStringLiteral("off"))
-            window->mOptionsReopenLast->trigger();
+            child<QAction>(window, "mOptionsReopenLast")->trigger();
         boxes->answer(Result::Ok);
         QVERIFY(window->close());
         window.reset();
@@ -329,7 +325,7 @@ private slots:
         open();
         QCOMPARE(StudentInfo.StudentId, studentId);
         QCOMPARE(this->tip(), tip);
-        QCOMPARE(window->RTFPY->isReadOnly(), studentId == 0);
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->isReadOnly(), studentId == 0);
         QCOMPARE(boxes->count(), 1); // only the exit question
     }
 
@@ -350,29 +346,29 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         QCOMPARE(StudentInfo.StudentId, order[0]);
         for (int i = 1; i < 4; ++i) {
-            window->m_select_next->trigger();
+            child<QAction>(window, "m_select_next")->trigger();
             QCOMPARE(StudentInfo.StudentId, order[i]);
         }
         QCOMPARE(navState(), QStringLiteral("11100"));
         // Invoked anyway at the end (the actions are disabled): the boundary message, no move.
-        window->m_select_nextClick();
-        window->m_select_lastClick();
+        Q_EMIT child<QAction>(window, "m_select_next")->triggered();
+        Q_EMIT child<QAction>(window, "m_select_last")->triggered();
         QCOMPARE(boxes->texts(), QStringList({QStringLiteral("当前已是最后一名学生！"),
                                               QStringLiteral("当前已是最后一名学生！")}));
         QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
         QCOMPARE(StudentInfo.StudentId, order[3]);
 
-        window->m_select_prior->trigger();
+        child<QAction>(window, "m_select_prior")->trigger();
         QCOMPARE(StudentInfo.StudentId, order[2]);
-        window->m_select_first->trigger();
+        child<QAction>(window, "m_select_first")->trigger();
         QCOMPARE(StudentInfo.StudentId, order[0]);
         QCOMPARE(navState(), QStringLiteral("10011"));
         boxes->clear();
-        window->m_select_priorClick();
-        window->m_select_firstClick();
+        Q_EMIT child<QAction>(window, "m_select_prior")->triggered();
+        Q_EMIT child<QAction>(window, "m_select_first")->triggered();
         QCOMPARE(boxes->texts(), QStringList({QStringLiteral("当前已是第一名学生！"),
                                               QStringLiteral("当前已是第一名学生！")}));
-        window->m_select_last->trigger();
+        child<QAction>(window, "m_select_last")->trigger();
         QCOMPARE(StudentInfo.StudentId, order[3]);
         QCOMPARE(tip(), StudentInfo.StudentName + QStringLiteral("〖%1〗").arg(order[3]));
     }
@@ -383,7 +379,7 @@ private slots:
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班")); // 李四(2), by name
         UserOptions.DefaultStudentSortMode = 1;
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(StudentInfo.StudentId, 3);
     }
 
@@ -396,8 +392,8 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         QCOMPARE(StudentInfo.StudentId, 9);
         QCOMPARE(navState(), QStringLiteral("00000"));
-        QVERIFY(window->m_bjgl_addstudent->isEnabled());
-        QVERIFY(window->m_bjgl_deletestudent->isEnabled());
+        QVERIFY(child<QAction>(window, "m_bjgl_addstudent")->isEnabled());
+        QVERIFY(child<QAction>(window, "m_bjgl_deletestudent")->isEnabled());
 
         type(QStringLiteral("abc"));
         boxes->answer(Result::No);
@@ -405,20 +401,22 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
         QCOMPARE(StudentInfo.StudentId, -1);
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
-        QVERIFY(window->panel_tip->styleSheet().contains(QStringLiteral("#ff0000")));
+        QVERIFY(
+            child<QLabel>(window, "panel_tip")->styleSheet().contains(QStringLiteral("#ff0000")));
         QVERIFY(text().isEmpty());
-        QVERIFY(window->RTFPY->isReadOnly());
-        QVERIFY(!window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->isReadOnly());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
         QCOMPARE(navState(), QStringLiteral("00000"));
-        QVERIFY(window->m_bjgl_addstudent->isEnabled());
-        QVERIFY(window->Btnadd->isEnabled());
-        QVERIFY(!window->m_bjgl_deletestudent->isEnabled());
-        QVERIFY(window->m_bjgl_xsgl->isEnabled());
-        QVERIFY(!window->BitBtn_save->isEnabled());
-        QVERIFY(window->btnExportCurrentClass->isEnabled());
+        QVERIFY(child<QAction>(window, "m_bjgl_addstudent")->isEnabled());
+        QVERIFY(child<QAction>(window, "Btnadd")->isEnabled());
+        QVERIFY(!child<QAction>(window, "m_bjgl_deletestudent")->isEnabled());
+        QVERIFY(child<QAction>(window, "m_bjgl_xsgl")->isEnabled());
+        QVERIFY(!child<QAction>(window, "BitBtn_save")->isEnabled());
+        QVERIFY(child<QAction>(window, "btnExportCurrentClass")->isEnabled());
         // Without a student nothing is inserted and nothing is said.
         boxes->clear();
-        clickNode(window->tvGeneral, window->tvGeneral->topLevelItem(0));
+        clickNode(child<QTreeWidget>(window, "tvGeneral"),
+                  child<QTreeWidget>(window, "tvGeneral")->topLevelItem(0));
         QVERIFY(text().isEmpty());
         QCOMPARE(boxes->count(), 0);
     }
@@ -432,7 +430,7 @@ private slots:
             qobject_cast<TForm_xz_xzdqbj *>(d)->btnCancel->click();
             return int(QDialog::Rejected);
         });
-        window->m_select_class->trigger();
+        child<QAction>(window, "m_select_class")->trigger();
         QCOMPARE(StudentInfo.StudentId, 2);
         QCOMPARE(StudentInfo.ClassId, 1);
     }
@@ -456,7 +454,7 @@ private slots:
             picker->btnOK->click();
             return int(QDialog::Accepted);
         });
-        window->ToolButton_student->trigger();
+        child<QAction>(window, "ToolButton_student")->trigger();
         QCOMPARE(StudentInfo.StudentId, 1);
         QCOMPARE(tip(), QStringLiteral("王五〖1〗"));
         QCOMPARE(navState(), QStringLiteral("11111"));
@@ -469,7 +467,7 @@ private slots:
             picker->btnCancel->click();
             return int(QDialog::Rejected);
         });
-        window->ToolButton_student->trigger();
+        child<QAction>(window, "ToolButton_student")->trigger();
         QCOMPARE(selected, QStringLiteral("王五"));
         QCOMPARE(StudentInfo.StudentId, 1);
     }
@@ -483,14 +481,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         type(QStringLiteral("abc"));
-        QTest::keyClick(window->RTFPY, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(boxes->texts(), QStringList{kSaved});
         QCOMPARE(store->remark(1, 2), QByteArray("abc\r\n"));
-        QTest::keyClick(window->RTFPY, Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(StudentInfo.StudentId, 4);
-        QTest::keyClick(window->RTFPY, Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(StudentInfo.StudentId, 1);
-        QTest::keyClick(window->RTFPY, Qt::Key_PageUp, Qt::ControlModifier);
+        QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(StudentInfo.StudentId, 4);
         QCOMPARE(text(), QString());
         QCOMPARE(boxes->count(), 1);
@@ -506,19 +504,20 @@ private slots:
         QVERIFY(text().isEmpty());
 
         // Click inserts in mode 0 at the caret, nothing added around it.
-        QTreeWidgetItem *first = nodeWithText(window->tvGeneral, QStringLiteral("你为人诚实。"));
-        clickNode(window->tvGeneral, first);
+        QTreeWidgetItem *first =
+            nodeWithText(child<QTreeWidget>(window, "tvGeneral"), QStringLiteral("你为人诚实。"));
+        clickNode(child<QTreeWidget>(window, "tvGeneral"), first);
         QCOMPARE(text(), QStringLiteral("你为人诚实。"));
-        window->pmInsertStudentName->trigger(); // F1: a new first line
-        window->pmInsertCurrentDate->trigger(); // F9: at the caret
+        child<QAction>(window, "pmInsertStudentName")->trigger(); // F1: a new first line
+        child<QAction>(window, "pmInsertCurrentDate")->trigger(); // F9: at the caret
         QVERIFY(text().startsWith(QStringLiteral("李四同学：\n")));
         QVERIFY(text().contains(QStringLiteral("年")));
-        QVERIFY(window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
 
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         QCOMPARE(boxes->last().caption, QStringLiteral("系统信息"));
-        QVERIFY(!window->RTFPY->modified());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
         QTextDocument stored;
         QVERIFY(ReadRtf(store->remark(1, 2), &stored));
         QCOMPARE(stored.toPlainText(), text());
@@ -527,29 +526,29 @@ private slots:
         type(QStringLiteral("x"));
         boxes->clear();
         boxes->answer(Result::Cancel);
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
         QCOMPARE(boxes->last().defaultButton, Result::Yes);
         QCOMPARE(StudentInfo.StudentId, 2);
         QVERIFY(text().endsWith(QLatin1Char('x')));
-        QVERIFY(window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
 
         // Yes: saved, then moved; the next student's stored comment shows.
         boxes->clear();
         boxes->answer(Result::Yes);
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList({kPrompt, kSaved}));
         QCOMPARE(StudentInfo.StudentId, 4);
         QVERIFY(ReadRtf(store->remark(1, 2), &stored));
         QVERIFY(stored.toPlainText().endsWith(QLatin1Char('x')));
         QCOMPARE(text(), QStringLiteral("已存的评语"));
-        QVERIFY(!window->RTFPY->modified());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
 
         // No: moved, the edit discarded.
         type(QStringLiteral("y"));
         boxes->clear();
         boxes->answer(Result::No);
-        window->m_select_prior->trigger();
+        child<QAction>(window, "m_select_prior")->trigger();
         QCOMPARE(StudentInfo.StudentId, 2);
         QCOMPARE(store->remark(1, 4), ToGbk(QStringLiteral("已存的评语")));
 
@@ -557,12 +556,12 @@ private slots:
         type(QStringLiteral("z"));
         boxes->clear();
         boxes->answer(Result::No);
-        window->m_select_firstClick();
+        Q_EMIT child<QAction>(window, "m_select_first")->triggered();
         QCOMPARE(boxes->texts(), QStringList({kPrompt, QStringLiteral("当前已是第一名学生！")}));
-        QVERIFY(window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         boxes->clear();
         boxes->answer(Result::No);
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
         QCOMPARE(StudentInfo.StudentId, 4);
     }
@@ -570,24 +569,29 @@ private slots:
     void sentenceTreesAndToneIcons()
     {
         open();
-        QCOMPARE(window->tvGeneral->topLevelItemCount(), 3);
-        QCOMPARE(window->tvProblem->topLevelItemCount(), 2);
+        QCOMPARE(child<QTreeWidget>(window, "tvGeneral")->topLevelItemCount(), 3);
+        QCOMPARE(child<QTreeWidget>(window, "tvProblem")->topLevelItemCount(), 2);
         int all = 0;
         for (auto *tree : window->findChildren<QTreeWidget *>()) {
-            if (tree->parent() && tree->parentWidget()->parentWidget() == window->pcWord)
+            if (tree->parent() &&
+                tree->parentWidget()->parentWidget() == child<QTabWidget>(window, "pcWord"))
                 all += tree->topLevelItemCount();
         }
         QCOMPARE(all, 7); // the row of category 9 is in no tree
-        QCOMPARE(toneOf(nodeWithText(window->tvProblem, QStringLiteral("上课爱讲话。"))),
+        QCOMPARE(toneOf(nodeWithText(child<QTreeWidget>(window, "tvProblem"),
+                                     QStringLiteral("上课爱讲话。"))),
                  QStringLiteral("2"));
-        QCOMPARE(toneOf(nodeWithText(window->tvSpecial, QStringLiteral("擅长绘画。"))),
+        QCOMPARE(toneOf(nodeWithText(child<QTreeWidget>(window, "tvSpecial"),
+                                     QStringLiteral("擅长绘画。"))),
                  QStringLiteral("0"));
-        QCOMPARE(toneOf(nodeWithText(window->tvHope, QStringLiteral("希望你更加努力。"))),
+        QCOMPARE(toneOf(nodeWithText(child<QTreeWidget>(window, "tvHope"),
+                                     QStringLiteral("希望你更加努力。"))),
                  QStringLiteral("0"));
-        QCOMPARE(toneOf(nodeWithText(window->tvProblem, QStringLiteral("高位置位的问题。"))),
+        QCOMPARE(toneOf(nodeWithText(child<QTreeWidget>(window, "tvProblem"),
+                                     QStringLiteral("高位置位的问题。"))),
                  QStringLiteral("1"));
 
-        QTreeWidget *tree = window->tvGeneral;
+        QTreeWidget *tree = child<QTreeWidget>(window, "tvGeneral");
         QTreeWidgetItem *a = tree->topLevelItem(0);
         QTreeWidgetItem *b = tree->topLevelItem(2);
         QCOMPARE(toneOf(b), QStringLiteral("2"));
@@ -597,7 +601,7 @@ private slots:
         QCOMPARE(toneOf(b), QStringLiteral("3"));
         QCOMPARE(toneOf(a), QStringLiteral("0"));
         QVERIFY(window->isEnabled());
-        QVERIFY(!window->ProgressBar->isVisible());
+        QVERIFY(!child<QProgressBar>(window, "ProgressBar")->isVisible());
     }
 
     void clickOrDoubleClickByTheSetting()
@@ -606,7 +610,7 @@ private slots:
         store->addStudent(1, 1, QStringLiteral("某"));
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
-        QTreeWidget *tree = window->tvHope;
+        QTreeWidget *tree = child<QTreeWidget>(window, "tvHope");
         QTreeWidgetItem *node = tree->topLevelItem(0);
         const QString sentence = node->text(0);
 
@@ -617,15 +621,15 @@ private slots:
         QCOMPARE(text(), sentence);
 
         UserOptions.wordselectmode = 0;
-        window->RTFPY->clear();
+        child<TRichEdit>(window, "RTFPY")->clear();
         clickNode(tree, node, true);
         QCOMPARE(text(), sentence); // the double-click's first click only
         // A click beside the nodes inserts the selected sentence again.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           QPoint(5, tree->viewport()->height() - 5));
         QCOMPARE(text(), sentence + sentence);
-        QCOMPARE(window->RTFPY->textCursor().position(), text().length());
-        QVERIFY(!window->RTFPY->textCursor().hasSelection());
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->textCursor().position(), text().length());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->textCursor().hasSelection());
     }
 
     void plainTextModeOnARichComment()
@@ -639,30 +643,30 @@ private slots:
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
-        QVERIFY(window->RTFPY->plainTextMode());
-        QVERIFY(!window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->plainTextMode());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
 
         // Its formatting is given up only when the teacher says so.
         boxes->clear();
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.contains(QStringLiteral("以纯文本保存")));
         QCOMPARE(boxes->last().buttons, MessageBox::Buttons::YesNo);
         QCOMPARE(boxes->last().defaultButton, MessageBox::Result::No);
         QCOMPARE(store->remark(1, 1), rich);
         boxes->answer(MessageBox::Result::Yes);
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         QCOMPARE(store->remark(1, 1), ToGbk(QStringLiteral("老实\r\nsecond line\r\n")));
         // Plain now: saved again without a question.
         boxes->clear();
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->texts(), QStringList{kSaved});
 
         // Back in rich-text mode the plain comment shows as it is.
         UserOptions.PureTextOnly = false;
         window->ShowCurrentStudent();
-        QVERIFY(!window->RTFPY->plainTextMode());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->plainTextMode());
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
     }
 
@@ -686,10 +690,10 @@ private slots:
         UserOptions.PureTextOnly = plain;
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
-        QVERIFY(window->RTFPY->textCursor().atEnd());
-        QVERIFY(window->RTFPY->verticalScrollBar()->maximum() > 0);
-        QCOMPARE(window->RTFPY->verticalScrollBar()->value(), 0);
-        window->pmInsert1->trigger();
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->textCursor().atEnd());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->verticalScrollBar()->value(), 0);
+        child<QAction>(window, "pmInsert1")->trigger();
         QVERIFY(text().endsWith(QStringLiteral("第80行该生")));
         QVERIFY(text().startsWith(QStringLiteral("第1行\n")));
     }
@@ -707,9 +711,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         // A new comment, typed where the caret stands after the student is shown.
-        window->RTFPY->setFocus();
-        QTest::keyClicks(window->RTFPY, QStringLiteral("abc"));
-        QTextDocument *doc = window->RTFPY->document();
+        child<TRichEdit>(window, "RTFPY")->setFocus();
+        QTest::keyClicks(child<TRichEdit>(window, "RTFPY"), QStringLiteral("abc"));
+        QTextDocument *doc = child<TRichEdit>(window, "RTFPY")->document();
         // The font each character is drawn with.
         auto shown = [doc] {
             QList<QFont> fonts;
@@ -740,21 +744,27 @@ private slots:
 
         // Style, colour and the popup's font dialog cannot be kept in plain text: they are
         // off, say why, and change neither the comment font nor the text.
-        window->RTFPY->setFocus();
-        QTextCursor cursor = window->RTFPY->textCursor();
+        child<TRichEdit>(window, "RTFPY")->setFocus();
+        QTextCursor cursor = child<TRichEdit>(window, "RTFPY")->textCursor();
         cursor.setPosition(1);
         cursor.setPosition(2, QTextCursor::KeepAnchor);
-        window->RTFPY->setTextCursor(cursor);
-        for (QAction *a : {window->Btnfontbold, window->BtnfontItalic, window->BtnfontUnderline}) {
+        child<TRichEdit>(window, "RTFPY")->setTextCursor(cursor);
+        for (QAction *a :
+             {child<QAction>(window, "Btnfontbold"), child<QAction>(window, "BtnfontItalic"),
+              child<QAction>(window, "BtnfontUnderline")}) {
             QVERIFY(!a->isEnabled());
             QVERIFY(a->statusTip().contains(QStringLiteral("纯文本评语不保存格式")));
         }
-        QVERIFY(!window->ColorComboBox->isEnabled());
-        QVERIFY(window->PanelInfo->text().contains(QStringLiteral("纯文本评语不保存格式")));
+        QVERIFY(!child<QToolButton>(window, "ColorComboBox")->isEnabled());
+        QVERIFY(child<QLabel>(window, "PanelInfo")
+                    ->text()
+                    .contains(QStringLiteral("纯文本评语不保存格式")));
         const QColor colour = UserOptions.pyfont.qcolor();
-        window->Btnfontbold->setChecked(true);
-        window->BtnfontboldClick();
-        window->ColorComboBoxColorSelected(QColor(Qt::red));
+        // The commands refuse even when reached past their disabled buttons.
+        child<QAction>(window, "Btnfontbold")->setChecked(true);
+        Q_EMIT child<QAction>(window, "Btnfontbold")->triggered(true);
+        DialogService::setColorHandler([](const QColor &, QWidget *) { return QColor(Qt::red); });
+        child<QAction>(window, "ColorOther")->trigger();
         QVERIFY(!UserOptions.pyfont.bold);
         QCOMPARE(UserOptions.pyfont.qcolor(), colour);
         for (const QFont &f : shown())
@@ -765,20 +775,20 @@ private slots:
             font->setBold(true);
             return true;
         });
-        window->PMRicheditPYPopup();
-        QVERIFY(!window->pmFont->isEnabled());
-        window->pmFont->trigger();
-        window->pmFontClick();
+        Q_EMIT child<QMenu>(window, "PMRicheditPY")->aboutToShow();
+        QVERIFY(!child<QAction>(window, "pmFont")->isEnabled());
+        child<QAction>(window, "pmFont")->trigger();
+        Q_EMIT child<QAction>(window, "pmFont")->triggered();
         QVERIFY(!dialogShown);
         QVERIFY(!UserOptions.pyfont.bold);
         // Paragraph formatting could not be kept either: it is not offered.
-        QVERIFY(!window->BtnCenterAlign->isEnabled());
-        QVERIFY(!window->btnDoubleLineSpacing->isEnabled());
-        window->BtnCenterAlign->trigger();
-        QVERIFY(!(window->RTFPY->alignment() & Qt::AlignHCenter));
+        QVERIFY(!child<QAction>(window, "BtnCenterAlign")->isEnabled());
+        QVERIFY(!child<QAction>(window, "btnDoubleLineSpacing")->isEnabled());
+        child<QAction>(window, "BtnCenterAlign")->trigger();
+        QVERIFY(!(child<TRichEdit>(window, "RTFPY")->alignment() & Qt::AlignHCenter));
 
         // The next student shows in the same font, as the teacher last saw it.
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         window->ShowCurrentStudent();
         for (const QFont &f : shown()) {
@@ -791,11 +801,11 @@ private slots:
         // In rich-text mode the same commands format the selection again.
         UserOptions.PureTextOnly = false;
         window->ShowCurrentStudent();
-        QVERIFY(window->Btnfontbold->isEnabled());
-        QVERIFY(window->ColorComboBox->isEnabled());
-        QCOMPARE(window->Btnfontbold->statusTip(), QStringLiteral("粗体"));
-        window->PMRicheditPYPopup();
-        QVERIFY(window->pmFont->isEnabled());
+        QVERIFY(child<QAction>(window, "Btnfontbold")->isEnabled());
+        QVERIFY(child<QToolButton>(window, "ColorComboBox")->isEnabled());
+        QCOMPARE(child<QAction>(window, "Btnfontbold")->statusTip(), QStringLiteral("粗体"));
+        Q_EMIT child<QMenu>(window, "PMRicheditPY")->aboutToShow();
+        QVERIFY(child<QAction>(window, "pmFont")->isEnabled());
     }
 
     // The library items switch the file the panels come from; a file that does not open
@@ -808,30 +818,37 @@ private slots:
         fourStudents();
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        window->RTFPY->setPlainText(QStringLiteral("正在写的评语"));
+        child<TRichEdit>(window, "RTFPY")->setPlainText(QStringLiteral("正在写的评语"));
         auto checks = [this] {
             QString s;
-            for (QAction *a :
-                 {window->TBSub_PykXiaoxue, window->TBSub_PykChuzhong, window->TBSub_PykGaozhong})
+            for (QAction *a : {child<QAction>(window, "TBSub_PykXiaoxue"),
+                               child<QAction>(window, "TBSub_PykChuzhong"),
+                               child<QAction>(window, "TBSub_PykGaozhong")})
                 s += a->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
             return s;
         };
         auto firstSentence = [this] {
-            QTreeWidgetItem *node = window->tvGeneral->topLevelItem(0);
+            QTreeWidgetItem *node = child<QTreeWidget>(window, "tvGeneral")->topLevelItem(0);
             return node ? node->text(0) : QString();
         };
         QCOMPARE(checks(), QStringLiteral("100"));
         QCOMPARE(firstSentence(), QStringLiteral("你是一个懂事的孩子。"));
 
         // The select menu carries the same items.
-        QVERIFY(window->m_select_Pyk->actions().contains(window->TBSub_PykChuzhong));
-        window->TBSub_PykChuzhong->trigger();
+        QVERIFY(child<QMenu>(window, "m_select_Pyk")
+                    ->actions()
+                    .contains(child<QAction>(window, "TBSub_PykChuzhong")));
+        child<QAction>(window, "TBSub_PykChuzhong")->trigger();
         QCOMPARE(int(UserOptions.PykType), 2);
         QCOMPARE(checks(), QStringLiteral("010"));
         QCOMPARE(firstSentence(), QStringLiteral("初中生的第一句。"));
-        QCOMPARE(window->tvHope->topLevelItemCount(), 1);
-        QVERIFY(window->RTF0->toPlainText().contains(QStringLiteral("初中优生评语。")));
-        QVERIFY(!window->RTF0->toPlainText().contains(QStringLiteral("第一段优生评语。")));
+        QCOMPARE(child<QTreeWidget>(window, "tvHope")->topLevelItemCount(), 1);
+        QVERIFY(child<TRichEdit>(window, "RTF0")
+                    ->toPlainText()
+                    .contains(QStringLiteral("初中优生评语。")));
+        QVERIFY(!child<TRichEdit>(window, "RTF0")
+                     ->toPlainText()
+                     .contains(QStringLiteral("第一段优生评语。")));
         QVERIFY(dm().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
         // The student and the comment being written stay.
         QCOMPARE(StudentInfo.StudentId, 2);
@@ -841,7 +858,7 @@ private slots:
         for (bool damaged : {false, true}) {
             if (damaged)
                 store->home.write(Tdm::LibraryFileName(3), QByteArray(4096, 'x'));
-            window->TBSub_PykGaozhong->trigger();
+            child<QAction>(window, "TBSub_PykGaozhong")->trigger();
             QCOMPARE(int(UserOptions.PykType), 2);
             QCOMPARE(checks(), QStringLiteral("010"));
             QCOMPARE(firstSentence(), QStringLiteral("初中生的第一句。"));
@@ -854,7 +871,7 @@ private slots:
         QFile::remove(store->home.file(Tdm::LibraryFileName(3)));
         QVERIFY(QFile::copy(store->home.file(CommentFileName),
                             store->home.file(Tdm::LibraryFileName(3))));
-        window->TBSub_PykGaozhong->trigger();
+        child<QAction>(window, "TBSub_PykGaozhong")->trigger();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("读取评语库失败！\n")));
         QCOMPARE(int(UserOptions.PykType), 2);
@@ -863,14 +880,14 @@ private slots:
         QVERIFY(window->isEnabled());
         boxes->clear();
 
-        window->TBSub_PykXiaoxue->trigger();
+        child<QAction>(window, "TBSub_PykXiaoxue")->trigger();
         QCOMPARE(int(UserOptions.PykType), 1);
         QCOMPARE(checks(), QStringLiteral("100"));
         QCOMPARE(firstSentence(), QStringLiteral("你是一个懂事的孩子。"));
-        window->TBSub_PykChuzhong->trigger();
+        child<QAction>(window, "TBSub_PykChuzhong")->trigger();
 
         // The choice is stored with the other settings at exit.
-        window->RTFPY->setModified(false);
+        child<TRichEdit>(window, "RTFPY")->setModified(false);
         boxes->answer(Result::Ok);
         window->close();
         QVERIFY(store->home.read(QStringLiteral("config.dat")).contains("PykType=2"));
@@ -907,15 +924,15 @@ private slots:
         QApplication::clipboard()->setMimeData(mime);
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QVERIFY(window->BtnPaste->isEnabled());
-        window->BtnPaste->trigger();
+        QVERIFY(child<QAction>(window, "BtnPaste")->isEnabled());
+        child<QAction>(window, "BtnPaste")->trigger();
         QVERIFY(text().contains(expected));
-        const QStringList shown = paragraphs(window->RTFPY->document());
+        const QStringList shown = paragraphs(child<TRichEdit>(window, "RTFPY")->document());
 
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         window->ShowCurrentStudent();
-        QCOMPARE(paragraphs(window->RTFPY->document()), shown);
+        QCOMPARE(paragraphs(child<TRichEdit>(window, "RTFPY")->document()), shown);
     }
 
     void loadingDisablesTheWindowAndShowsProgress()
@@ -926,16 +943,17 @@ private slots:
         int barValue = 0;
         QTimer::singleShot(0, window.get(), [&] {
             enabledDuringLoad = window->isEnabled();
-            barShown = window->ProgressBar->isVisible();
-            barValue = window->ProgressBar->value();
+            barShown = child<QProgressBar>(window, "ProgressBar")->isVisible();
+            barValue = child<QProgressBar>(window, "ProgressBar")->value();
         });
         window->LoadSentencePanels();
         QVERIFY(!enabledDuringLoad);
         QVERIFY(barShown);
         QVERIFY(barValue >= 0 && barValue <= 95);
         QVERIFY(window->isEnabled());
-        QVERIFY(!window->ProgressBar->isVisible());
-        QCOMPARE(window->tvGeneral->topLevelItemCount(), 3); // reloaded, not appended
+        QVERIFY(!child<QProgressBar>(window, "ProgressBar")->isVisible());
+        QCOMPARE(child<QTreeWidget>(window, "tvGeneral")->topLevelItemCount(),
+                 3); // reloaded, not appended
     }
 
     // A paste big enough to go in pieces leaves its range behind; the next load sets its own.
@@ -950,13 +968,15 @@ private slots:
         QApplication::clipboard()->setText(big);
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        window->BtnPaste->trigger();
+        child<QAction>(window, "BtnPaste")->trigger();
         QCOMPARE(text().size(), big.size());
         int maximum = 0;
-        QTimer::singleShot(0, window.get(), [&] { maximum = window->ProgressBar->maximum(); });
+        QTimer::singleShot(0, window.get(), [&] {
+            maximum = child<QProgressBar>(window, "ProgressBar")->maximum();
+        });
         window->LoadSentencePanels();
         QCOMPARE(maximum, 100);
-        QCOMPARE(window->ProgressBar->value(), 95);
+        QCOMPARE(child<QProgressBar>(window, "ProgressBar")->value(), 95);
     }
 
     // A damaged library is reported, and the window still comes up as it does without a
@@ -976,14 +996,14 @@ private slots:
         QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
         QVERIFY(window->isEnabled());
-        QVERIFY(!window->ProgressBar->isVisible());
-        QVERIFY(!window->Btnfontbold->isEnabled());
-        QVERIFY(!window->FontSizeComboBox->isEnabled());
-        QVERIFY(!window->BtnCut->isEnabled());
-        QVERIFY(!window->m_select_student->isEnabled());
-        QVERIFY(!window->BitBtn_save->isEnabled());
-        QVERIFY(window->m_select_class->isEnabled());
-        QCOMPARE(window->FontSizeComboBox->currentText(), QStringLiteral("13"));
+        QVERIFY(!child<QProgressBar>(window, "ProgressBar")->isVisible());
+        QVERIFY(!child<QAction>(window, "Btnfontbold")->isEnabled());
+        QVERIFY(!child<QComboBox>(window, "FontSizeComboBox")->isEnabled());
+        QVERIFY(!child<QAction>(window, "BtnCut")->isEnabled());
+        QVERIFY(!child<QAction>(window, "m_select_student")->isEnabled());
+        QVERIFY(!child<QAction>(window, "BitBtn_save")->isEnabled());
+        QVERIFY(child<QAction>(window, "m_select_class")->isEnabled());
+        QCOMPARE(child<QComboBox>(window, "FontSizeComboBox")->currentText(), QStringLiteral("13"));
     }
 
     // Missing, empty or foreign, the conversion library never turns a stored comment into an
@@ -1022,29 +1042,31 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         QCOMPARE(StudentInfo.StudentId, 1);
         QCOMPARE(text(), QStringLiteral("stored text\nsecond line"));
-        QVERIFY(window->RTFOldPY->toPlainText().contains(QStringLiteral("last year")));
+        QVERIFY(child<TRichEdit>(window, "RTFOldPY")
+                    ->toPlainText()
+                    .contains(QStringLiteral("last year")));
         QCOMPARE(boxes->count(), 1);
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
         QVERIFY2(boxes->last().text.contains(path), qPrintable(boxes->last().text));
-        QVERIFY(!window->RTFPY->modified());
-        QVERIFY(!window->RTFPY->isReadOnly());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->isReadOnly());
         QCOMPARE(store->remark(1, 1), rtf);
 
         type(QStringLiteral(" more"));
         // The stored comment had formats: saving it as plain text is asked first.
         boxes->answer(MessageBox::Result::Yes);
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         QCOMPARE(FromGbk(store->remark(1, 1)),
                  QStringLiteral("stored text\r\nsecond line more\r\n"));
 
         // Said once a run: the next student shows without another box.
         boxes->clear();
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(StudentInfo.StudentId, 2);
         QCOMPARE(text(), QStringLiteral("纯文本评语"));
         QCOMPARE(boxes->count(), 0);
-        QVERIFY(window->PanelInfo->text().contains(QStringLiteral("转换库")));
+        QVERIFY(child<QLabel>(window, "PanelInfo")->text().contains(QStringLiteral("转换库")));
     }
 
     // A read that fails while moving to another student (the comment table unreadable for a
@@ -1071,7 +1093,7 @@ private slots:
         store->addRemark(2, 7, ToGbk(QStringLiteral("别班评语")));
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(StudentInfo.StudentId, 2);
         type(QStringLiteral(" edited"));
         const QString shown = text();
@@ -1088,7 +1110,7 @@ private slots:
                 picker->btnOK->click();
                 return int(QDialog::Accepted);
             });
-            window->m_select_student->trigger();
+            child<QAction>(window, "m_select_student")->trigger();
         } else if (command == QLatin1String("class picker")) {
             script([unreadable](QDialog *d) {
                 auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
@@ -1100,7 +1122,7 @@ private slots:
                 picker->btnOK->click();
                 return int(QDialog::Accepted);
             });
-            window->m_select_class->trigger();
+            child<QAction>(window, "m_select_class")->trigger();
         } else if (command == QLatin1String("overview")) {
             script([unreadable](QDialog *d) {
                 auto *overview = qobject_cast<TClassOverviewDialog *>(d);
@@ -1109,13 +1131,14 @@ private slots:
                 overview->btnGoTo->click();
                 return overview->result();
             });
-            window->m_select_overview->trigger();
+            child<QAction>(window, "m_select_overview")->trigger();
         } else {
             unreadable();
-            QAction *action = command == QLatin1String("next")    ? window->m_select_next
-                              : command == QLatin1String("prior") ? window->m_select_prior
-                              : command == QLatin1String("first") ? window->m_select_first
-                                                                  : window->m_select_last;
+            QAction *action =
+                command == QLatin1String("next")    ? child<QAction>(window, "m_select_next")
+                : command == QLatin1String("prior") ? child<QAction>(window, "m_select_prior")
+                : command == QLatin1String("first") ? child<QAction>(window, "m_select_first")
+                                                    : child<QAction>(window, "m_select_last");
             action->trigger();
         }
         QVERIFY(dialogs->done());
@@ -1128,7 +1151,7 @@ private slots:
         QCOMPARE(StudentInfo.ClassId, 1);
         QCOMPARE(text(), shown);
         QCOMPARE(tip(), QStringLiteral("学生2〖2〗"));
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         QCOMPARE(FromGbk(store->remark(1, 2)), QStringLiteral("评语2 edited\r\n"));
         for (int id : {1, 3})
@@ -1150,13 +1173,13 @@ private slots:
             dialog->btnCancel->click();
             return int(QDialog::Rejected);
         });
-        window->m_bjgl_addstudent->trigger();
+        child<QAction>(window, "m_bjgl_addstudent")->trigger();
         QCOMPARE(store->value(QStringLiteral("select name from student where id=0")).toString(),
                  QStringLiteral("零号"));
         QCOMPARE(StudentInfo.StudentId, 0);
-        QVERIFY(window->RTFPY->isReadOnly());
-        QVERIFY(!window->BitBtn_save->isEnabled());
-        window->BitBtn_saveClick();
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->isReadOnly());
+        QVERIFY(!child<QAction>(window, "BitBtn_save")->isEnabled());
+        Q_EMIT child<QAction>(window, "BitBtn_save")->triggered();
         QCOMPARE(boxes->last().text, QStringLiteral("请先选择一名学生"));
     }
 
@@ -1170,7 +1193,7 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         QVERIFY(text().contains(QStringLiteral("readable part")));
         type(QStringLiteral(" more"));
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->last().text, kSaved);
         QTextDocument stored;
         QVERIFY(ReadRtf(store->remark(1, 1), &stored));
@@ -1197,20 +1220,20 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         type(QStringLiteral("keep me"));
         const QString typed = text();
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("保存失败！\n\r错误信息：\n\r")));
         QVERIFY(boxes->last().text.contains(QStringLiteral("refused by test")));
         QCOMPARE(text(), typed);
-        QVERIFY(window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         QVERIFY(!dm().Conn.inTransaction());
         QCOMPARE(store->remark(1, 1), rowExists ? ToGbk(QStringLiteral("旧")) : QByteArray());
 
         // Yes in the prompt with a failing save: the failure is shown, the teacher stays.
         boxes->clear();
         boxes->answer(Result::Yes);
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->count(), 2);
         QVERIFY(boxes->texts().at(1).startsWith(QStringLiteral("保存失败！")));
         QCOMPARE(StudentInfo.StudentId, 1);
@@ -1224,18 +1247,18 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班")); // 李四(2)
         type(QStringLiteral("draft"));
         store->exec(QStringLiteral("delete from student where id=2"));
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("保存失败！")));
-        QVERIFY(window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         QCOMPARE(store->value(QStringLiteral("select count(*) from remark")).toInt(), 0);
         // The next step still finds the neighbour of the name that is gone.
         boxes->clear();
         boxes->answer(Result::No);
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(StudentInfo.StudentId, 4);
         // Renamed meanwhile: stepping goes on from the name the window knows.
         store->exec(QStringLiteral("update student set name='阿' where id=1"));
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(StudentInfo.StudentId, 3);
     }
 
@@ -1261,13 +1284,13 @@ private slots:
             dialog->btnClose->click();
             return int(QDialog::Rejected);
         });
-        window->Btnxsgl->trigger();
+        child<QAction>(window, "Btnxsgl")->trigger();
         QCOMPARE(boxes->texts().first(), kPrompt);
         QCOMPARE(StudentInfo.StudentId, 9);
         QCOMPARE(tip(), QStringLiteral("李思〖9〗"));
         QCOMPARE(text(), QStringLiteral("信息窗口里写的评语。"));
-        QVERIFY(!window->RTFPY->modified());
-        window->m_select_next->trigger();
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
         QCOMPARE(StudentInfo.StudentId, 4);
     }
@@ -1288,7 +1311,7 @@ private slots:
             return wizard->result();
         });
         boxes->answer(Result::Ok);
-        window->m_bjgl_upgrade->trigger();
+        child<QAction>(window, "m_bjgl_upgrade")->trigger();
         QCOMPARE(boxes->last().text, QStringLiteral("班级升级成功！"));
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=2")), 4);
         QCOMPARE(StudentInfo.ClassId, 1);
@@ -1303,13 +1326,13 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         type(QStringLiteral("new"));
         boxes->answer(Result::Cancel);
-        window->BitBtn_refresh->trigger();
+        child<QAction>(window, "BitBtn_refresh")->trigger();
         QCOMPARE(boxes->last().defaultButton, Result::Cancel);
         QVERIFY(text().contains(QStringLiteral("new")));
         boxes->answer(Result::Ok);
-        window->BitBtn_refresh->trigger();
+        child<QAction>(window, "BitBtn_refresh")->trigger();
         QCOMPARE(text(), QStringLiteral("原文"));
-        QVERIFY(!window->RTFPY->modified());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
     }
 
     void earlierCommentsAfterTheClassWasCopied_data()
@@ -1344,7 +1367,7 @@ private slots:
         UserOptions.examplemode = 1;
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QCOMPARE(window->RTFOldPY->toPlainText(), expected);
+        QCOMPARE(child<TRichEdit>(window, "RTFOldPY")->toPlainText(), expected);
         QCOMPARE(text(), QStringLiteral("本学期"));
     }
 
@@ -1359,50 +1382,54 @@ private slots:
         store->addRemark(1, 1, ToGbk(QStringLiteral("去年的评语")));
         open();
         chooseClass(QStringLiteral("2024年度 上学期 新班"));
-        QVERIFY(window->RTFOldPY->toPlainText().contains(QStringLiteral("去年的评语")));
+        QVERIFY(child<TRichEdit>(window, "RTFOldPY")
+                    ->toPlainText()
+                    .contains(QStringLiteral("去年的评语")));
         chooseClass(QStringLiteral("2024年度 上学期 空班"));
-        QVERIFY(window->RTFOldPY->toPlainText().isEmpty());
+        QVERIFY(child<TRichEdit>(window, "RTFOldPY")->toPlainText().isEmpty());
 
         chooseClass(QStringLiteral("2024年度 上学期 新班"));
-        QVERIFY(!window->RTFOldPY->toPlainText().isEmpty());
+        QVERIFY(!child<TRichEdit>(window, "RTFOldPY")->toPlainText().isEmpty());
         boxes->answer(Result::Ok);
-        window->Btndelete->trigger();
+        child<QAction>(window, "Btndelete")->trigger();
         QCOMPARE(StudentInfo.StudentId, -1);
-        QVERIFY(window->RTFOldPY->toPlainText().isEmpty());
+        QVERIFY(child<TRichEdit>(window, "RTFOldPY")->toPlainText().isEmpty());
     }
 
     void examplesWithoutBlankLinesAndNoCopying()
     {
         UserOptions.examplemode = 1;
         open();
-        QCOMPARE(window->RTF0->toPlainText(),
+        QCOMPARE(child<TRichEdit>(window, "RTF0")->toPlainText(),
                  QStringLiteral(
                      "1、   \n第一段优生评语。\n　　两个全角空格留下。\n2、   \n第二段优生评语。"));
-        QCOMPARE(window->RTF2->toPlainText(), QStringLiteral("1、   \n后进生评语。"));
-        QVERIFY(window->PanelAddSelText->isVisible());
+        QCOMPARE(child<TRichEdit>(window, "RTF2")->toPlainText(),
+                 QStringLiteral("1、   \n后进生评语。"));
+        QVERIFY(child<QWidget>(window, "PanelAddSelText")->isVisible());
 
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        window->RTF0->setFocus();
-        window->RTF0->selectAll();
-        QTest::keyClick(window->RTF0, Qt::Key_C, Qt::ControlModifier);
+        child<TRichEdit>(window, "RTF0")->setFocus();
+        child<TRichEdit>(window, "RTF0")->selectAll();
+        QTest::keyClick(child<TRichEdit>(window, "RTF0"), Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QApplication::clipboard()->text().isEmpty());
         // The window's own shortcuts still work while a viewer has the focus.
-        for (const auto &[action, key] : {std::pair{window->m_file_search, Qt::Key_F},
-                                          std::pair{window->m_help_help, Qt::Key_H}}) {
+        for (const auto &[action, key] :
+             {std::pair{child<QAction>(window, "m_file_search"), Qt::Key_F},
+              std::pair{child<QAction>(window, "m_help_help"), Qt::Key_H}}) {
             // Each opens a window of its own: the main window is made active again first.
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window.get()));
-            window->RTF0->setFocus();
+            child<TRichEdit>(window, "RTF0")->setFocus();
             QSignalSpy triggered(action, &QAction::triggered);
-            QTest::keyClick(window->RTF0, key, Qt::ControlModifier);
+            QTest::keyClick(child<TRichEdit>(window, "RTF0"), key, Qt::ControlModifier);
             QCOMPARE(triggered.count(), 1);
         }
         // The earlier comments copy as usual.
-        window->RTFOldPY->setPlainText(QStringLiteral("copy this"));
-        window->RTFOldPY->selectAll();
-        QTest::keyClick(window->RTFOldPY, Qt::Key_C, Qt::ControlModifier);
+        child<TRichEdit>(window, "RTFOldPY")->setPlainText(QStringLiteral("copy this"));
+        child<TRichEdit>(window, "RTFOldPY")->selectAll();
+        QTest::keyClick(child<TRichEdit>(window, "RTFOldPY"), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("copy this"));
     }
 
@@ -1412,12 +1439,12 @@ private slots:
         store->addStudent(1, 1, QStringLiteral("某"));
         UserOptions.examplemode = 1;
         open();
-        window->BtnAddSelText->click();
+        child<QPushButton>(window, "BtnAddSelText")->click();
         QCOMPARE(boxes->last().text, QStringLiteral("请先选择一名学生！"));
 
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
-        window->pcExample->setCurrentIndex(1);
-        TRichEdit *viewer = window->RTF0;
+        child<QTabWidget>(window, "pcExample")->setCurrentIndex(1);
+        TRichEdit *viewer = child<TRichEdit>(window, "RTF0");
         auto selectChars = [viewer](int n) {
             viewer->setPlainText(QString(n, QChar(0x4E00)));
             QTextCursor c(viewer->document());
@@ -1425,19 +1452,19 @@ private slots:
             viewer->setTextCursor(c);
         };
         auto fill = [this](int n) {
-            window->RTFPY->setPlainText(QString(n, QLatin1Char('a')));
-            window->RTFPY->moveCursor(QTextCursor::End);
+            child<TRichEdit>(window, "RTFPY")->setPlainText(QString(n, QLatin1Char('a')));
+            child<TRichEdit>(window, "RTFPY")->moveCursor(QTextCursor::End);
         };
 
         selectChars(3);
         fill(700);
         boxes->clear();
-        window->BtnAddSelText->click();
+        child<QPushButton>(window, "BtnAddSelText")->click();
         QCOMPARE(boxes->count(), 0);
         QCOMPARE(text().length(), 703);
 
         fill(701);
-        window->BtnAddSelText->click();
+        child<QPushButton>(window, "BtnAddSelText")->click();
         QCOMPARE(boxes->last().text, QStringLiteral("评语中已有太多的文本！"));
         QCOMPARE(boxes->last().caption, QStringLiteral("无法复制"));
         QCOMPARE(text().length(), 701);
@@ -1445,17 +1472,17 @@ private slots:
         fill(0);
         selectChars(360);
         boxes->clear();
-        window->BtnAddSelText->click();
+        child<QPushButton>(window, "BtnAddSelText")->click();
         QCOMPARE(boxes->count(), 0);
         QCOMPARE(text(), QString(360, QChar(0x4E00)));
         selectChars(361);
-        window->BtnAddSelText->click();
+        child<QPushButton>(window, "BtnAddSelText")->click();
         QCOMPARE(boxes->last().text, QStringLiteral("所选字数过多！"));
         QCOMPARE(text().length(), 360);
 
         // The popup item does the same, from the page shown.
-        window->pcExample->setCurrentIndex(3);
-        window->RTF2->selectAll();
+        child<QTabWidget>(window, "pcExample")->setCurrentIndex(3);
+        child<TRichEdit>(window, "RTF2")->selectAll();
         fill(0);
         window->findChild<QAction *>(QStringLiteral("PMAddItem"))->trigger();
         QCOMPARE(text(), QStringLiteral("1、   \n后进生评语。"));
@@ -1486,43 +1513,47 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods);
         };
         key(Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(window->pcWord->currentWidget(), window->tvClass);
-        QCOMPARE(QApplication::focusWidget(), window->tvClass);
+        QCOMPARE(child<QTabWidget>(window, "pcWord")->currentWidget(),
+                 child<QTreeWidget>(window, "tvClass"));
+        QCOMPARE(QApplication::focusWidget(), child<QTreeWidget>(window, "tvClass"));
         key(Qt::Key_Down);
         key(Qt::Key_Return);
-        const QString first = window->tvClass->currentItem()->text(0);
+        const QString first = child<QTreeWidget>(window, "tvClass")->currentItem()->text(0);
         QCOMPARE(text(), first);
-        QCOMPARE(window->PanelInfo->text(), QStringLiteral("已添加：") + first);
-        QCOMPARE(QApplication::focusWidget(), window->tvClass);
-        QCOMPARE(window->tvClass->indexOfTopLevelItem(window->tvClass->currentItem()), 1);
+        QCOMPARE(child<QLabel>(window, "PanelInfo")->text(), QStringLiteral("已添加：") + first);
+        QCOMPARE(QApplication::focusWidget(), child<QTreeWidget>(window, "tvClass"));
+        QCOMPARE(child<QTreeWidget>(window, "tvClass")
+                     ->indexOfTopLevelItem(child<QTreeWidget>(window, "tvClass")->currentItem()),
+                 1);
         key(Qt::Key_Up);
         key(Qt::Key_Space);
-        const QString second = window->tvClass->currentItem()->text(0);
+        const QString second = child<QTreeWidget>(window, "tvClass")->currentItem()->text(0);
         QVERIFY(second != first);
         QCOMPARE(text(), first + second);
 
         // The ninth category, from the examples: the key brings the sentences back.
         key(Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(window->pcExample->isVisible());
-        QVERIFY(!window->pcWord->isVisible());
+        QVERIFY(child<QTabWidget>(window, "pcExample")->isVisible());
+        QVERIFY(!child<QTabWidget>(window, "pcWord")->isVisible());
         key(Qt::Key_9, Qt::ControlModifier);
-        QVERIFY(window->pcWord->isVisible());
-        QCOMPARE(QApplication::focusWidget(), window->tvHope);
+        QVERIFY(child<QTabWidget>(window, "pcWord")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QTreeWidget>(window, "tvHope"));
         key(Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(text(), first + second + QStringLiteral("希望你更加努力。"));
 
         key(Qt::Key_0, Qt::ControlModifier);
-        QCOMPARE(QApplication::focusWidget(), window->RTFPY);
+        QCOMPARE(QApplication::focusWidget(), child<TRichEdit>(window, "RTFPY"));
         key(Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(QApplication::focusWidget(), window->tvGeneral);
+        QCOMPARE(QApplication::focusWidget(), child<QTreeWidget>(window, "tvGeneral"));
         key(Qt::Key_F12);
-        QCOMPARE(QApplication::focusWidget(), window->RTFPY);
+        QCOMPARE(QApplication::focusWidget(), child<TRichEdit>(window, "RTFPY"));
         key(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(boxes->texts(), QStringList{kSaved});
         QCOMPARE(FromGbk(store->remark(1, 2)), text() + QStringLiteral("\r\n"));
 
         // The menu shows the keys: nine categories and the way back.
-        QCOMPARE(window->m_select_mode->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        QCOMPARE(child<QAction>(window, "m_select_mode")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_E));
         auto *categories = window->findChild<QMenu *>(QStringLiteral("m_select_category"));
         QVERIFY(categories);
         QCOMPARE(categories->actions().size(), 9);
@@ -1537,10 +1568,10 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(QApplication::focusWidget(), window->tvGeneral);
-        QTest::keyClick(window->tvGeneral, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QTreeWidget>(window, "tvGeneral"));
+        QTest::keyClick(child<QTreeWidget>(window, "tvGeneral"), Qt::Key_Return);
         QVERIFY(text().isEmpty());
-        QCOMPARE(window->PanelInfo->text(), QStringLiteral("请先选择一名学生"));
+        QCOMPARE(child<QLabel>(window, "PanelInfo")->text(), QStringLiteral("请先选择一名学生"));
     }
 
     // With the save messages switched off, a save says so in the status bar: no box to dismiss.
@@ -1551,11 +1582,11 @@ private slots:
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         type(QStringLiteral("abc"));
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->count(), 0);
-        QCOMPARE(window->PanelInfo->text(), QStringLiteral("保存成功！（李四）"));
+        QCOMPARE(child<QLabel>(window, "PanelInfo")->text(), QStringLiteral("保存成功！（李四）"));
         QCOMPARE(store->remark(1, 2), QByteArray("abc\r\n"));
-        QVERIFY(!window->RTFPY->modified());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
     }
 
     void tabChangeFocusesTheTreeOnlyAfterStartup()
@@ -1564,17 +1595,19 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         GeneralVar.StartupComplete = false;
-        window->RTFPY->setFocus();
-        window->pcWord->setCurrentIndex(3);
-        QVERIFY(!window->tvStudy->hasFocus());
+        child<TRichEdit>(window, "RTFPY")->setFocus();
+        child<QTabWidget>(window, "pcWord")->setCurrentIndex(3);
+        QVERIFY(!child<QTreeWidget>(window, "tvStudy")->hasFocus());
         GeneralVar.StartupComplete = true;
-        window->pcWord->setCurrentIndex(4);
-        QVERIFY(window->tvClassWork->hasFocus());
+        child<QTabWidget>(window, "pcWord")->setCurrentIndex(4);
+        QVERIFY(child<QTreeWidget>(window, "tvClassWork")->hasFocus());
         // Focus chooses no sentence: no node shows the selected image.
-        window->pcWord->setCurrentWidget(window->tvGeneral);
-        QVERIFY(window->tvGeneral->hasFocus());
-        for (int i = 0; i < window->tvGeneral->topLevelItemCount(); ++i)
-            QVERIFY(toneOf(window->tvGeneral->topLevelItem(i)) != QStringLiteral("3"));
+        child<QTabWidget>(window, "pcWord")
+            ->setCurrentWidget(child<QTreeWidget>(window, "tvGeneral"));
+        QVERIFY(child<QTreeWidget>(window, "tvGeneral")->hasFocus());
+        for (int i = 0; i < child<QTreeWidget>(window, "tvGeneral")->topLevelItemCount(); ++i)
+            QVERIFY(toneOf(child<QTreeWidget>(window, "tvGeneral")->topLevelItem(i)) !=
+                    QStringLiteral("3"));
     }
 
     // A teacher with an empty py.dat: a class, forty students and their comments, with only
@@ -1583,8 +1616,12 @@ private slots:
     {
         open();
         // The empty editor says what to do first.
-        QVERIFY(window->RTFPY->placeholderText().contains(QStringLiteral("“添加班级(N)”")));
-        QVERIFY(window->RTFPY->placeholderText().contains(QStringLiteral("导入学生名单")));
+        QVERIFY(child<TRichEdit>(window, "RTFPY")
+                    ->placeholderText()
+                    .contains(QStringLiteral("“添加班级(N)”")));
+        QVERIFY(child<TRichEdit>(window, "RTFPY")
+                    ->placeholderText()
+                    .contains(QStringLiteral("导入学生名单")));
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
             dialog->edtClassName->setText(QStringLiteral("四(1)班"));
@@ -1594,15 +1631,17 @@ private slots:
             dialog->BitBtn_okClick();
             return dialog->result();
         });
-        window->m_bjgl_add->trigger();
+        child<QAction>(window, "m_bjgl_add")->trigger();
         QCOMPARE(boxes->last().text, QStringLiteral("创建新班级成功！"));
         // With no class current, the new one is the class to fill.
         QCOMPARE(StudentInfo.ClassId, 1);
         QCOMPARE(StudentInfo.ClassName, QStringLiteral("四(1)班"));
         QCOMPARE(StudentInfo.Teacher, QStringLiteral("林老师"));
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
-        QVERIFY(window->Btnadd->isEnabled());
-        QVERIFY(window->RTFPY->placeholderText().startsWith(QStringLiteral("本班还没有学生")));
+        QVERIFY(child<QAction>(window, "Btnadd")->isEnabled());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")
+                    ->placeholderText()
+                    .startsWith(QStringLiteral("本班还没有学生")));
 
         const QString surnames = QStringLiteral("赵钱孙李周吴郑王冯陈");
         const QString given = QStringLiteral("明红");
@@ -1621,26 +1660,26 @@ private slots:
             dialog->btnCancel->click();
             return int(QDialog::Rejected);
         });
-        window->Btnadd->trigger();
+        child<QAction>(window, "Btnadd")->trigger();
         QCOMPARE(store->value(QStringLiteral("select count(*) from student")).toInt(), 40);
         QCOMPARE(StudentInfo.StudentId, 40);
-        QVERIFY(window->RTFPY->placeholderText().isEmpty());
-        QVERIFY(!window->RTFPY->isReadOnly());
-        QVERIFY(window->BitBtn_save->isEnabled());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->placeholderText().isEmpty());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->isReadOnly());
+        QVERIFY(child<QAction>(window, "BitBtn_save")->isEnabled());
         QCOMPARE(navState().at(0), QLatin1Char('1'));
 
         // Write every comment, from the first to the last in name order.
         chooseClass(QStringLiteral("2025年度 下学期 四(1)班"));
-        QTreeWidgetItem *sentence = window->tvGeneral->topLevelItem(0);
+        QTreeWidgetItem *sentence = child<QTreeWidget>(window, "tvGeneral")->topLevelItem(0);
         for (int i = 0; i < 40; ++i) {
-            window->pmInsertStudentName->trigger();
-            clickNode(window->tvGeneral, sentence);
-            window->BitBtn_save->trigger();
+            child<QAction>(window, "pmInsertStudentName")->trigger();
+            clickNode(child<QTreeWidget>(window, "tvGeneral"), sentence);
+            child<QAction>(window, "BitBtn_save")->trigger();
             QCOMPARE(boxes->last().text, kSaved);
             if (i < 39)
-                window->m_select_next->trigger();
+                child<QAction>(window, "m_select_next")->trigger();
         }
-        QVERIFY(!window->m_select_next->isEnabled());
+        QVERIFY(!child<QAction>(window, "m_select_next")->isEnabled());
         QCOMPARE(store->value(QStringLiteral("select count(*) from remark")).toInt(), 40);
         // Plain-text mode, the default: the comment is stored as its text.
         QVERIFY(FromGbk(store->remark(1, 6))
@@ -1655,7 +1694,7 @@ private slots:
             dialog->BitBtn_okClick();
             return dialog->result();
         });
-        window->m_bjgl_add->trigger();
+        child<QAction>(window, "m_bjgl_add")->trigger();
         QCOMPARE(StudentInfo.ClassId, 1);
         QCOMPARE(StudentInfo.StudentId, current);
     }
@@ -1672,7 +1711,7 @@ private slots:
             dialog->btnSave->click();
             return int(QDialog::Accepted);
         });
-        window->m_bjgl_delete->trigger();
+        child<QAction>(window, "m_bjgl_delete")->trigger();
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Tavorin 7.0 【三(5)班   2024年度 上学期】"));
     }
@@ -1682,18 +1721,18 @@ private slots:
         fourStudents();
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        window->m_select_next->trigger();          // 李四(4)
+        child<QAction>(window, "m_select_next")->trigger(); // 李四(4)
         const QList<int> expected = {2, 1, 3, -1}; // previous first, then the next, then none
         for (int id : expected) {
             boxes->answer(Result::Ok);
-            window->Btndelete->trigger();
+            child<QAction>(window, "Btndelete")->trigger();
             QCOMPARE(StudentInfo.StudentId, id);
         }
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
-        QVERIFY(window->RTFPY->isReadOnly());
-        QVERIFY(!window->Btndelete->isEnabled());
-        QVERIFY(window->Btnadd->isEnabled());
-        QVERIFY(!window->BitBtn_save->isEnabled());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->isReadOnly());
+        QVERIFY(!child<QAction>(window, "Btndelete")->isEnabled());
+        QVERIFY(child<QAction>(window, "Btnadd")->isEnabled());
+        QVERIFY(!child<QAction>(window, "BitBtn_save")->isEnabled());
         QCOMPARE(store->value(QStringLiteral("select count(*) from student")).toInt(), 0);
     }
 };

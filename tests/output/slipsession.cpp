@@ -5,6 +5,7 @@
 #include "application.h"
 #include "classcommentdocument.h"
 #include "classpicker.h"
+#include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -23,6 +24,7 @@
 #include <QTreeWidget>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 
@@ -135,7 +137,8 @@ int main(int argc, char **argv)
         }
         return d->exec();
     });
-    window.m_select_class->trigger();
-    QTimer::singleShot(300, &window, [&window] { window.m_file_slips->trigger(); });
+    child<QAction>(&window, "m_select_class")->trigger();
+    QTimer::singleShot(300, &window,
+                       [&window] { child<QAction>(&window, "m_file_slips")->trigger(); });
     return app.exec();
 }

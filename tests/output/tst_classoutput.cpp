@@ -1,6 +1,7 @@
 // A whole class as one PDF and on paper through the print library, read back with pdftotext.
 #include "classprintdialog.h"
 #include "clock.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "opener.h"
@@ -35,6 +36,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 
@@ -237,7 +239,7 @@ private slots:
         QFETCH(int, sortMode);
         choice.onePerPage = onePerPage;
         openWindow(sortMode);
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         QCOMPARE(boxes->texts(), QStringList());
         // Proposed in the outputs' folder of the documents folder, never the data directory.
         QCOMPARE(opened, QStringList({QStringLiteral("proposed:") + OutputFolder::DocumentsDir() +
@@ -287,7 +289,7 @@ private slots:
             QSKIP("pdftotext is missing: run scripts/setup.sh");
         choice = {false, true, true};
         openWindow(1);
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         const QStringList pages = PdfPages(pdfPath);
         QStringList names;
         for (const auto &h : Headings(pages))
@@ -306,7 +308,7 @@ private slots:
         choice.title = true;
         school = QStringLiteral(" 实验小学 ");
         openWindow(0);
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         const QStringList pages = PdfPages(pdfPath);
         const QString title = QStringLiteral("实验小学2024学年上学期期末评语");
         const auto headings = Headings(pages);
@@ -328,7 +330,7 @@ private slots:
     void fullDiskKeepsTheEarlierPdf()
     {
         openWindow(0);
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         QFile before(pdfPath);
         QVERIFY(before.open(QIODevice::ReadOnly));
         const QByteArray earlier = before.readAll();
@@ -340,7 +342,7 @@ private slots:
         store->exec(QStringLiteral("update remark set remark=? where id=3"),
                     {ToGbk(QStringLiteral("换过的评语。"))});
         SafeFile::setFault(SafeFile::Fault{ENOSPC, 100});
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         SafeFile::setFault(std::nullopt);
         QVERIFY(before.open(QIODevice::ReadOnly));
         QCOMPARE(before.readAll(), earlier);
@@ -393,13 +395,13 @@ private slots:
     {
         choice = {false, true, false};
         openWindow(0);
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         QVERIFY(QFile::exists(pdfPath));
         QFile::remove(pdfPath);
 
         choice = ClassPrintLayout();
         acceptDialog = false;
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         QCOMPARE(shownChoice, ClassPrintLayout({false, true, false}));
         QVERIFY(!QFile::exists(pdfPath));
         QCOMPARE(opened.size(), 2); // proposed name and the file, from the first run only
@@ -417,7 +419,9 @@ private slots:
         QFETCH(bool, print);
         store->exec(QStringLiteral("update remark set remark=?"), {QByteArray()});
         openWindow(0);
-        (print ? window->m_file_printclass : window->m_file_pdfclass)->trigger();
+        (print ? child<QAction>(window, "m_file_printclass")
+               : child<QAction>(window, "m_file_pdfclass"))
+            ->trigger();
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("该班没有学生评语，无法导出！")});
         QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
         QCOMPARE(dialogs, 0);
@@ -429,10 +433,11 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is missing: run scripts/setup.sh");
         openWindow(1);
-        window->RTFPY->setPlainText(QStringLiteral("张三开头刚刚改过。张三结尾。"));
-        window->RTFPY->document()->setModified(true);
+        child<TRichEdit>(window, "RTFPY")
+            ->setPlainText(QStringLiteral("张三开头刚刚改过。张三结尾。"));
+        child<TRichEdit>(window, "RTFPY")->document()->setModified(true);
         boxes->answer(MessageBox::Result::Yes);
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         QCOMPARE(boxes->texts(),
                  QStringList({QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？"),
                               QStringLiteral("保存成功！")}));
@@ -457,7 +462,7 @@ private slots:
         openWindow(0);
         // No machine printer: the print dialog's PDF output stands for the paper.
         SetPrinterPlatform(nullptr);
-        window->m_file_printclass->trigger();
+        child<QAction>(window, "m_file_printclass")->trigger();
         QCOMPARE(boxes->texts(), QStringList());
         const QStringList pages = PdfPages(printed);
         const auto headings = Headings(pages);
@@ -472,15 +477,15 @@ private slots:
     void menuCommandsFollowTheClass()
     {
         window = test::ShowMainWindow();
-        QVERIFY(!window->m_file_pdfclass->isEnabled());
-        QVERIFY(!window->m_file_printclass->isEnabled());
+        QVERIFY(!child<QAction>(window, "m_file_pdfclass")->isEnabled());
+        QVERIFY(!child<QAction>(window, "m_file_printclass")->isEnabled());
         test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
-        QVERIFY(window->m_file_pdfclass->isEnabled());
-        QVERIFY(window->m_file_printclass->isEnabled());
+        QVERIFY(child<QAction>(window, "m_file_pdfclass")->isEnabled());
+        QVERIFY(child<QAction>(window, "m_file_printclass")->isEnabled());
 
         // Each item of the file menu has its own letter.
         QStringList letters;
-        for (QAction *a : window->m_file->actions()) {
+        for (QAction *a : child<QMenu>(window, "m_file")->actions()) {
             const int amp = a->text().indexOf(QLatin1Char('&'));
             if (amp >= 0)
                 letters << a->text().mid(amp + 1, 1).toUpper();

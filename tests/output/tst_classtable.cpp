@@ -2,6 +2,7 @@
 // clipboard, the comments going out as a table and coming back into another class.
 #include "classlistimportdialog.h"
 #include "commentimportdialog.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "opener.h"
@@ -26,6 +27,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 
@@ -139,8 +141,8 @@ private slots:
         QFETCH(QStringList, numbers);
         chosenPath = dir.filePath(name);
         openWindow(sortMode);
-        QVERIFY(window->m_file_exporttable->isEnabled());
-        window->m_file_exporttable->trigger();
+        QVERIFY(child<QAction>(window, "m_file_exporttable")->isEnabled());
+        child<QAction>(window, "m_file_exporttable")->trigger();
         QCOMPARE(boxes->texts(), QStringList());
         QCOMPARE(proposed.size(), 1);
         QVERIFY(proposed.first().endsWith(QStringLiteral("/三年二班 全班评语.xlsx")));
@@ -163,10 +165,10 @@ private slots:
     {
         chosenPath = dir.filePath(QStringLiteral("settled")); // no suffix: becomes .xlsx
         openWindow(1);
-        window->RTFPY->setPlainText(QStringLiteral("张三刚刚写好。"));
-        window->RTFPY->document()->setModified(true);
+        child<TRichEdit>(window, "RTFPY")->setPlainText(QStringLiteral("张三刚刚写好。"));
+        child<TRichEdit>(window, "RTFPY")->document()->setModified(true);
         boxes->answer(MessageBox::Result::Yes);
-        window->m_file_exporttable->trigger();
+        child<QAction>(window, "m_file_exporttable")->trigger();
         QCOMPARE(boxes->texts(),
                  QStringList({QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？"),
                               QStringLiteral("保存成功！")}));
@@ -175,7 +177,7 @@ private slots:
 
         boxes->clear();
         chosenPath = dir.filePath(QStringLiteral("missing/class.xlsx"));
-        window->m_file_exporttable->trigger();
+        child<QAction>(window, "m_file_exporttable")->trigger();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("全班评语导出为表格失败\n")));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
@@ -189,16 +191,16 @@ private slots:
         chosenPath = Fixture("classlist.xlsx");
         pressImport();
         openWindow(1, 5, -1, QString());
-        QVERIFY(!window->m_select_next->isEnabled());
-        QVERIFY(window->m_bjgl_importstudents->isEnabled());
-        window->m_bjgl_importstudents->trigger();
+        QVERIFY(!child<QAction>(window, "m_select_next")->isEnabled());
+        QVERIFY(child<QAction>(window, "m_bjgl_importstudents")->isEnabled());
+        child<QAction>(window, "m_bjgl_importstudents")->trigger();
         QCOMPARE(dialogs, 1);
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=5")), 45);
         QCOMPARE(boxes->last().text.section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("已导入 45 名学生，跳过 2 行。"));
         QCOMPARE(StudentInfo.StudentId, 1);
         QCOMPARE(StudentInfo.StudentName, QStringLiteral("赵子涵"));
-        QVERIFY(window->m_select_next->isEnabled());
+        QVERIFY(child<QAction>(window, "m_select_next")->isEnabled());
     }
 
     // Rows copied from a spreadsheet: the dialog offers the word for the clipboard.
@@ -208,7 +210,7 @@ private slots:
         chosenPath = QStringLiteral("/somewhere/粘贴");
         pressImport();
         openWindow(1);
-        window->m_bjgl_importstudents->trigger();
+        child<QAction>(window, "m_bjgl_importstudents")->trigger();
         QVERIFY(proposed.first().endsWith(QStringLiteral("/粘贴")));
         QCOMPARE(store->value(QStringLiteral("select name from student where classid=2 and id=5"))
                      .toString(),
@@ -220,7 +222,7 @@ private slots:
         QApplication::clipboard()->clear();
         proposed.clear();
         boxes->clear();
-        window->m_bjgl_importstudents->trigger();
+        child<QAction>(window, "m_bjgl_importstudents")->trigger();
         QVERIFY(!proposed.first().endsWith(QStringLiteral("粘贴")));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("剪贴板中没有可以导入的文字。\n"
                                                             "请先在表格程序中选中名单并复制。")});
@@ -244,7 +246,7 @@ private slots:
         chosenPath = path;
         pressImport();
         openWindow(1);
-        window->m_bjgl_importstudents->trigger();
+        child<QAction>(window, "m_bjgl_importstudents")->trigger();
         QCOMPARE(dialogs, 0);
         QCOMPARE(boxes->count(), 1);
         QVERIFY2(boxes->last().text.contains(message), qPrintable(boxes->last().text));
@@ -256,16 +258,16 @@ private slots:
     {
         chosenPath = dir.filePath(QStringLiteral("last.xlsx"));
         openWindow(1);
-        window->m_file_exporttable->trigger();
+        child<QAction>(window, "m_file_exporttable")->trigger();
         window.reset();
 
         store->addStudent(3, 1, QStringLiteral("王五"));
         store->addStudent(3, 3, QStringLiteral("李四"));
         pressImport();
         openWindow(1, 3, 3, QStringLiteral("李四"));
-        QVERIFY(window->m_bjgl_importcomments->isEnabled());
+        QVERIFY(child<QAction>(window, "m_bjgl_importcomments")->isEnabled());
         boxes->clear();
-        window->m_bjgl_importcomments->trigger();
+        child<QAction>(window, "m_bjgl_importcomments")->trigger();
         QCOMPARE(boxes->texts(),
                  QStringList{QStringLiteral(
                      "已导入 2 条评语，其中替换原有评语 0 条；0 行未对应到本班学生。\n"
@@ -273,25 +275,35 @@ private slots:
         QCOMPARE(RtfToPlainText(store->remark(3, 1)).replace("\r\n", "\n").trimmed(),
                  QStringLiteral("王五：\n  热爱劳动，乐于助人。"));
         // The current student shows the comment that came in.
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("李四上课认真。\n第二行。"));
-        QVERIFY(!window->RTFPY->document()->isModified());
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                 QStringLiteral("李四上课认真。\n第二行。"));
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->document()->isModified());
     }
 
     void commandsFollowTheClass()
     {
         window = test::ShowMainWindow();
-        for (QAction *a : {window->m_bjgl_importstudents, window->m_bjgl_importcomments,
-                           window->m_file_exporttable})
+        for (QAction *a : {child<QAction>(window, "m_bjgl_importstudents"),
+                           child<QAction>(window, "m_bjgl_importcomments"),
+                           child<QAction>(window, "m_file_exporttable")})
             QVERIFY(!a->isEnabled());
         test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
-        for (QAction *a : {window->m_bjgl_importstudents, window->m_bjgl_importcomments,
-                           window->m_file_exporttable})
+        for (QAction *a : {child<QAction>(window, "m_bjgl_importstudents"),
+                           child<QAction>(window, "m_bjgl_importcomments"),
+                           child<QAction>(window, "m_file_exporttable")})
             QVERIFY(a->isEnabled());
-        QCOMPARE(window->m_bjgl_importstudents->text(), QStringLiteral("导入学生名单(&I)..."));
-        QCOMPARE(window->m_bjgl_importcomments->text(), QStringLiteral("从表格导入评语(&M)..."));
-        QCOMPARE(window->m_file_exporttable->text(), QStringLiteral("全班评语导出为表格(&T)..."));
-        QVERIFY(window->m_bjgl->actions().contains(window->m_bjgl_importstudents));
-        QVERIFY(window->m_file->actions().contains(window->m_file_exporttable));
+        QCOMPARE(child<QAction>(window, "m_bjgl_importstudents")->text(),
+                 QStringLiteral("导入学生名单(&I)..."));
+        QCOMPARE(child<QAction>(window, "m_bjgl_importcomments")->text(),
+                 QStringLiteral("从表格导入评语(&M)..."));
+        QCOMPARE(child<QAction>(window, "m_file_exporttable")->text(),
+                 QStringLiteral("全班评语导出为表格(&T)..."));
+        QVERIFY(child<QMenu>(window, "m_bjgl")
+                    ->actions()
+                    .contains(child<QAction>(window, "m_bjgl_importstudents")));
+        QVERIFY(child<QMenu>(window, "m_file")
+                    ->actions()
+                    .contains(child<QAction>(window, "m_file_exporttable")));
     }
 };
 

@@ -1,5 +1,6 @@
 // Exporting the current student's comment and the whole class, read back from the files.
 #include "appdir.h"
+#include "controls.h"
 #include "language.h"
 #include "mainform.h"
 #include "opener.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 
@@ -155,7 +157,7 @@ private slots:
         QFETCH(bool, plain);
         QFETCH(QStringList, names);
         openWindow(plain, sortMode);
-        window->m_file_exportcurrentclass->trigger();
+        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
         QCOMPARE(boxes->texts(), QStringList());
         QCOMPARE(opened, QStringList{classFile()});
 
@@ -186,7 +188,7 @@ private slots:
     {
         openWindow(false, 0);
         store->exec(QStringLiteral("alter table student rename to student_gone"));
-        window->m_file_exportcurrentclass->trigger();
+        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
         QTextDocument doc;
         QVERIFY(ReadRtf(read(classFile()), &doc));
         QCOMPARE(Paragraphs(doc), QStringList({"1", "王五热爱劳动。", "2", "张三乐于助人。", "3",
@@ -197,7 +199,7 @@ private slots:
     {
         openWindow(false);
         store->exec(QStringLiteral("delete from remark"));
-        window->m_file_exportcurrentclass->trigger();
+        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
         QCOMPARE(boxes->count(), 1);
         QCOMPARE(boxes->last().text, QStringLiteral("该班没有学生评语，无法导出！"));
         QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
@@ -211,7 +213,7 @@ private slots:
     void plainClassWithoutConversionLibraryIsStillWritten()
     {
         openWindow(true);
-        window->m_file_exportcurrentclass->trigger();
+        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
         const QByteArray throughLibrary = read(classFile());
         bool crlfOnly = false;
         QVERIFY(GbkLines(throughLibrary, &crlfOnly).contains(QStringLiteral("李四上课认真。")));
@@ -220,8 +222,8 @@ private slots:
         LoadLanguageSection(QStringLiteral(TAVORIN_BIN_DIR "/lan.dlg"), QStringLiteral("language"));
         QTemporaryDir noPlugins;
         SetPluginDir(noPlugins.path());
-        window->m_file_exportcurrentclass->trigger();
-        window->m_file_exportcurrentclass->trigger();
+        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
+        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
         SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.contains(noPlugins.path() + "/libcarnop.so"));
@@ -244,15 +246,15 @@ private slots:
         QFETCH(bool, wholeClass);
         QFETCH(qint64, room);
         openWindow(false);
-        QAction *command =
-            wholeClass ? window->m_file_exportcurrentclass : window->m_File_ExportCurrentStudent;
+        QAction *command = wholeClass ? child<QAction>(window, "m_file_exportcurrentclass")
+                                      : child<QAction>(window, "m_File_ExportCurrentStudent");
         const QString path = wholeClass ? classFile() : studentFile();
         command->trigger();
         const QByteArray earlier = read(path);
         QVERIFY(earlier.startsWith("{\\rtf"));
         opened.clear();
 
-        window->RTFPY->setPlainText(QStringLiteral("改过的评语"));
+        child<TRichEdit>(window, "RTFPY")->setPlainText(QStringLiteral("改过的评语"));
         store->exec(QStringLiteral("update remark set remark=? where classid=2 and id=1"),
                     {ToGbk(QStringLiteral("换过的评语"))});
         SafeFile::setFault(SafeFile::Fault{room < 0 ? EIO : ENOSPC, room});
@@ -281,8 +283,8 @@ private slots:
         // Unsaved edits go out too; a second export replaces the file without asking.
         for (const QString &text :
              {QStringLiteral("第一稿"), QStringLiteral("改过的评语\n第二行")}) {
-            window->RTFPY->setPlainText(text);
-            window->m_File_ExportCurrentStudent->trigger();
+            child<TRichEdit>(window, "RTFPY")->setPlainText(text);
+            child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
         }
         QCOMPARE(boxes->count(), 0);
         QCOMPARE(opened, QStringList({studentFile(), studentFile()}));
@@ -310,7 +312,7 @@ private slots:
         info.ClassName = QStringLiteral("3/4班");
         info.StudentName = QStringLiteral("..");
         StudentInfo = info;
-        window->m_File_ExportCurrentStudent->trigger();
+        child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
         QCOMPARE(boxes->texts(), QStringList());
         QCOMPARE(opened, QStringList{outputs() + QStringLiteral("/3_4班 __.doc")});
         QVERIFY(QFile::exists(opened.value(0)));
@@ -335,7 +337,8 @@ private slots:
         });
         Opener::setFolderProbe([fileManager] { return fileManager; });
         boxes->answer(MessageBox::Result::Extra);
-        (wholeClass ? window->m_file_exportcurrentclass : window->m_File_ExportCurrentStudent)
+        (wholeClass ? child<QAction>(window, "m_file_exportcurrentclass")
+                    : child<QAction>(window, "m_File_ExportCurrentStudent"))
             ->trigger();
         Opener::setFolderProbe(nullptr);
 
@@ -369,8 +372,8 @@ private slots:
         store->addRemark(4, 1, RichComment(student, QStringLiteral("热爱劳动")));
         openWindow(false);
         test::SelectStudent(*window, 4, longClass, 1, student);
-        window->m_File_ExportCurrentStudent->trigger();
-        window->m_file_exportcurrentclass->trigger();
+        child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
+        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
         QCOMPARE(boxes->texts(), QStringList());
         QCOMPARE(opened.size(), 2);
         for (const QString &path : std::as_const(opened)) {
@@ -392,15 +395,15 @@ private slots:
     {
         openWindow(false);
         QVERIFY(QDir().mkpath(studentFile())); // a folder stands where the file would go
-        window->m_File_ExportCurrentStudent->trigger();
+        child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("导出当前学生评语到Word失败\n\r")));
         // The class command names itself.
         QVERIFY(QDir().mkpath(classFile()));
-        window->m_file_exportcurrentclass->trigger();
+        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("导出全班学生评语到Word失败\n\r")));
         boxes->clear();
-        window->m_File_ExportCurrentStudent->trigger();
+        child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
         QVERIFY(boxes->last().text.size() >
                 QStringLiteral("导出当前学生评语到Word失败\n\r").size());
         QCOMPARE(boxes->last().caption, QStringLiteral("错误"));

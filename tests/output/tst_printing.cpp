@@ -2,6 +2,7 @@
 // library that records what it was handed; and the real print library writing a PDF.
 #include "appdir.h"
 #include "brivel.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "mytheme.h"
@@ -26,6 +27,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 
@@ -102,7 +104,7 @@ private:
         store->addStudent(2, 5, QStringLiteral("张三"));
         window = test::ShowMainWindow();
         test::SelectStudent(*window, 2, QStringLiteral("三年二班"), 5, QStringLiteral("张三"));
-        window->RTFPY->setPlainText(comment);
+        child<TRichEdit>(window, "RTFPY")->setPlainText(comment);
         // No machine printer decides anything here.
         SetPrinterPlatform(nullptr);
         SetPluginDir(QStringLiteral(FAKE_BRIVEL_DIR));
@@ -142,7 +144,7 @@ private slots:
             key.writeInteger("PaperSize", 11);
         }
         openWindow(true, QStringLiteral("张三上课认真。\n第二行"));
-        window->BitBtn_print->trigger();
+        child<QAction>(window, "BitBtn_print")->trigger();
 
         // Preview first: no print dialog before the library.
         QCOMPARE(printDialogs, 0);
@@ -153,8 +155,9 @@ private slots:
         QTextDocument doc;
         QVERIFY(ReadRtf(got.value("rtf"), &doc));
         QCOMPARE(doc.toPlainText(), QStringLiteral("张三上课认真。\n第二行"));
-        QVERIFY(window->RTFPY->plainTextMode());
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("张三上课认真。\n第二行"));
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->plainTextMode());
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                 QStringLiteral("张三上课认真。\n第二行"));
 
         // The record's thirteen slots in order, the margins as stored.
         QCOMPARE(got.value("slots"), QByteArray("0 -1 100 0 100 2500 2000 2000 2000 0 11 0 0"));
@@ -168,12 +171,12 @@ private slots:
     {
         openWindow(false, QStringLiteral("评语"));
         printDialogAnswer = false;
-        window->BitBtn_print->trigger();
+        child<QAction>(window, "BitBtn_print")->trigger();
         QCOMPARE(printDialogs, 1);
         QVERIFY(!QFile::exists(logPath));
 
         printDialogAnswer = true;
-        window->btnPrint->trigger();
+        child<QAction>(window, "btnPrint")->trigger();
         QCOMPARE(printDialogs, 2);
         QVERIFY(ParseLog(ReadAll(logPath)).value("rtf").startsWith("{\\rtf"));
     }
@@ -182,7 +185,7 @@ private slots:
     {
         openWindow(false, QStringLiteral("评语"));
         StudentInfo.StudentId = 0;
-        window->BitBtn_print->trigger();
+        child<QAction>(window, "BitBtn_print")->trigger();
         QCOMPARE(printDialogs, 0);
         QVERIFY(!QFile::exists(logPath));
         QCOMPARE(boxes->count(), 0);
@@ -201,7 +204,7 @@ private slots:
             }
             SetPluginDir(dir.path());
             boxes->clear();
-            window->BitBtn_print->trigger();
+            child<QAction>(window, "BitBtn_print")->trigger();
             QCOMPARE(boxes->count(), 1);
             QVERIFY2(boxes->last().text.contains(path), kind);
             QVERIFY(boxes->last().text.contains(QStringLiteral("无法使用程序库")));
@@ -226,14 +229,14 @@ private slots:
             shownMargins = page->pageLayout().margins(QPageLayout::Millimeter);
             return false;
         });
-        window->m_file_pagesetup->trigger();
+        child<QAction>(window, "m_file_pagesetup")->trigger();
         QCOMPARE(ReadAll(UserStoreKey::storePath()), before);
         QCOMPARE(shownMargins.top(), 15.0);
 
         DialogService::setPageSetupHandler([](QPrinter *page, QWidget *) {
             return page->setPageMargins(QMarginsF(25, 20, 15, 10), QPageLayout::Millimeter);
         });
-        window->ToolButton_PageSetup->trigger();
+        child<QAction>(window, "ToolButton_PageSetup")->trigger();
         TPrinterSettings stored;
         ReadPrinterSettings(SettingsKey, stored);
         QCOMPARE(stored.LeftMargin, 2500);
@@ -259,7 +262,7 @@ private slots:
             page->setPageLayout(chosen);
             return true;
         });
-        window->m_file_pagesetup->trigger();
+        child<QAction>(window, "m_file_pagesetup")->trigger();
         // The dialog opened on the stored page, the old edge margin read as 20 mm.
         QCOMPARE(shown.pageSize().id(), QPageSize::A5);
         QCOMPARE(shown.orientation(), QPageLayout::Landscape);
@@ -282,7 +285,7 @@ private slots:
     void printerSetupWithoutPrinter()
     {
         openWindow(false, QString());
-        window->m_file_printersetup->trigger();
+        child<QAction>(window, "m_file_printersetup")->trigger();
         QCOMPARE(printDialogs, 0);
         QCOMPARE(boxes->count(), 1);
         QVERIFY(

@@ -1,4 +1,5 @@
 // The find dialog over the sentence trees and the example viewers, driven by control name.
+#include "controls.h"
 #include "finddialog.h"
 #include "mainform.h"
 #include "scriptedmessagebox.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 
@@ -48,7 +50,7 @@ private:
 
     TFindDialog *openFind(const QString &text, bool down = true)
     {
-        window->m_file_search->trigger();
+        child<QAction>(window, "m_file_search")->trigger();
         auto *dialog = window->findChild<TFindDialog *>(QStringLiteral("FindDialog"));
         if (!dialog)
             qFatal("no find dialog");
@@ -73,8 +75,9 @@ private slots:
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions.examplemode = 0; // the sentence trees on the left
         window = test::ShowMainWindow();
-        QCOMPARE(window->tvGeneral->topLevelItemCount(), 3);
-        QCOMPARE(window->tvGeneral->topLevelItem(2)->text(0), QStringLiteral("你有时像个孩子。"));
+        QCOMPARE(child<QTreeWidget>(window, "tvGeneral")->topLevelItemCount(), 3);
+        QCOMPARE(child<QTreeWidget>(window, "tvGeneral")->topLevelItem(2)->text(0),
+                 QStringLiteral("你有时像个孩子。"));
     }
     void cleanup()
     {
@@ -94,7 +97,7 @@ private slots:
 
     void treeStepsThroughMatchesThenReportsTheMiss()
     {
-        QTreeWidget *tree = window->tvGeneral;
+        QTreeWidget *tree = child<QTreeWidget>(window, "tvGeneral");
         tree->setCurrentItem(nullptr);
         tree->clearSelection();
         TFindDialog *dialog = openFind(QStringLiteral("孩子"));
@@ -107,7 +110,7 @@ private slots:
         QCOMPARE(boxes->count(), 0);
         QVERIFY(dialog->isVisible());
         // Selecting a sentence inserts nothing into the comment.
-        QVERIFY(window->RTFPY->toPlainText().isEmpty());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->toPlainText().isEmpty());
 
         findNext(dialog);
         QVERIFY(!dialog->isVisible());
@@ -126,7 +129,7 @@ private slots:
 
     void treeSearchIsExactAndUpStopsAtTheFirstNode()
     {
-        QTreeWidget *tree = window->tvGeneral;
+        QTreeWidget *tree = child<QTreeWidget>(window, "tvGeneral");
         tree->setCurrentItem(tree->topLevelItem(0));
         TFindDialog *dialog = openFind(QStringLiteral("诚实"), false);
         findNext(dialog);
@@ -140,13 +143,14 @@ private slots:
         findNext(dialog);
         QCOMPARE(selectedIndex(tree), 1);
 
-        window->pcWord->setCurrentWidget(window->tvClass);
+        child<QTabWidget>(window, "pcWord")
+            ->setCurrentWidget(child<QTreeWidget>(window, "tvClass"));
         dialog = openFind(QStringLiteral("good"));
         findNext(dialog);
         QCOMPARE(boxes->last().text, QStringLiteral("找不到“good\""));
         dialog = openFind(QStringLiteral("Good"));
         findNext(dialog);
-        QCOMPARE(selectedIndex(window->tvClass), 0);
+        QCOMPARE(selectedIndex(child<QTreeWidget>(window, "tvClass")), 0);
         QVERIFY(dialog->isVisible());
     }
 
@@ -168,24 +172,26 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
-        QTreeWidget *tree = window->tvGeneral;
+        QTreeWidget *tree = child<QTreeWidget>(window, "tvGeneral");
         tree->setCurrentItem(tree->topLevelItem(0));
         TFindDialog *dialog = openFind(QStringLiteral("习惯"));
         QVERIFY(!dialog->btnInsert->isEnabled());
         findNext(dialog);
-        QCOMPARE(window->pcWord->currentWidget(), window->tvClass);
-        QCOMPARE(selectedIndex(window->tvClass), 0);
+        QCOMPARE(child<QTabWidget>(window, "pcWord")->currentWidget(),
+                 child<QTreeWidget>(window, "tvClass"));
+        QCOMPARE(selectedIndex(child<QTreeWidget>(window, "tvClass")), 0);
         QVERIFY(dialog->isVisible());
         QCOMPARE(boxes->count(), 0);
         QVERIFY(dialog->btnInsert->isEnabled());
         dialog->btnInsert->click();
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("Good 习惯要保持。"));
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                 QStringLiteral("Good 习惯要保持。"));
 
         // Upward from there: back into the first category, from its last sentence.
         dialog->rbUp->setChecked(true);
         dialog->FindText->setText(QStringLiteral("孩子"));
         findNext(dialog);
-        QCOMPARE(window->pcWord->currentWidget(), tree);
+        QCOMPARE(child<QTabWidget>(window, "pcWord")->currentWidget(), tree);
         QCOMPARE(selectedIndex(tree), 2);
         findNext(dialog);
         QCOMPARE(selectedIndex(tree), 0);
@@ -200,12 +206,14 @@ private slots:
         dialog->btnCancel->click();
         QCOMPARE(QApplication::focusWidget(), tree);
         QTest::keyClick(tree, Qt::Key_Return);
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("Good 习惯要保持。你为人诚实。"));
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                 QStringLiteral("Good 习惯要保持。你为人诚实。"));
     }
 
     void emptyTabDoesNothing()
     {
-        window->pcWord->setCurrentWidget(window->tvFriend);
+        child<QTabWidget>(window, "pcWord")
+            ->setCurrentWidget(child<QTreeWidget>(window, "tvFriend"));
         TFindDialog *dialog = openFind(QStringLiteral("孩子"));
         findNext(dialog);
         QCOMPARE(boxes->count(), 0);
@@ -214,10 +222,11 @@ private slots:
 
     void exampleSearchIgnoresCaseAndMovesOn()
     {
-        window->m_select_mode->trigger();
-        QVERIFY(window->pcExample->isVisible());
-        window->pcExample->setCurrentWidget(window->RTF0); // the good students' examples
-        QTextEdit *viewer = window->RTF0;
+        child<QAction>(window, "m_select_mode")->trigger();
+        QVERIFY(child<QTabWidget>(window, "pcExample")->isVisible());
+        child<QTabWidget>(window, "pcExample")
+            ->setCurrentWidget(child<TRichEdit>(window, "RTF0")); // the good students' examples
+        QTextEdit *viewer = child<TRichEdit>(window, "RTF0");
         QTextCursor start(viewer->document());
         viewer->setTextCursor(start);
 

@@ -1,6 +1,7 @@
 // Comment slips and report-booklet pages: templates kept by name, comments shrunk to fit their
 // box, the PDFs and the booklet's test page read back with pdftotext.
 #include "clock.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "opener.h"
@@ -43,6 +44,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 
@@ -158,7 +160,7 @@ private:
     void runDialog(std::function<void(TSlipPrintDialog *)> steps)
     {
         script = std::move(steps);
-        window->m_file_slips->trigger();
+        child<QAction>(window, "m_file_slips")->trigger();
     }
 
 private slots:
@@ -362,8 +364,8 @@ private slots:
             return dialog->result();
         });
         QTest::keyClick(window->windowHandle(), Qt::Key_F, Qt::AltModifier);
-        QTRY_VERIFY(window->m_file->isVisible());
-        QTest::keyClick(window->m_file, Qt::Key_L);
+        QTRY_VERIFY(child<QMenu>(window, "m_file")->isVisible());
+        QTest::keyClick(child<QMenu>(window, "m_file"), Qt::Key_L);
         QTRY_VERIFY(exported);
         // Proposed where the other outputs go, never the data directory.
         QCOMPARE(proposed, OutputFolder::DocumentsDir() + QStringLiteral("/Tavorin/") + kClass +
@@ -656,13 +658,14 @@ private slots:
         if (!HavePdfTools())
             QSKIP("pdftotext is missing: run scripts/setup.sh");
         window = test::ShowMainWindow();
-        QVERIFY(!window->m_file_slips->isEnabled());
+        QVERIFY(!child<QAction>(window, "m_file_slips")->isEnabled());
         test::SelectStudent(*window, 2, kClass, 1, QStringLiteral("王五"));
-        QVERIFY(window->m_file_slips->isEnabled());
-        QCOMPARE(window->m_file_slips->text(), QStringLiteral("评语条与报告册打印(&L)..."));
+        QVERIFY(child<QAction>(window, "m_file_slips")->isEnabled());
+        QCOMPARE(child<QAction>(window, "m_file_slips")->text(),
+                 QStringLiteral("评语条与报告册打印(&L)..."));
 
-        window->RTFPY->setPlainText(QStringLiteral("刚刚改过的评语。"));
-        window->RTFPY->document()->setModified(true);
+        child<TRichEdit>(window, "RTFPY")->setPlainText(QStringLiteral("刚刚改过的评语。"));
+        child<TRichEdit>(window, "RTFPY")->document()->setModified(true);
         boxes->answer(MessageBox::Result::Yes);
         runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
         QCOMPARE(boxes->texts().first(),

@@ -6,6 +6,7 @@
 #include "application.h"
 #include "classoverviewdialog.h"
 #include "classpicker.h"
+#include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -24,6 +25,7 @@
 #include <QTreeWidget>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 
@@ -146,9 +148,11 @@ int main(int argc, char **argv)
         }
         return d->exec();
     });
-    window.m_select_class->trigger();
-    window.pcWord->setCurrentWidget(window.tvGeneral);
+    child<QAction>(&window, "m_select_class")->trigger();
+    child<QTabWidget>(&window, "pcWord")
+        ->setCurrentWidget(child<QTreeWidget>(&window, "tvGeneral"));
     if (show == QStringLiteral("overview"))
-        QTimer::singleShot(300, &window, [&window] { window.m_select_overview->trigger(); });
+        QTimer::singleShot(300, &window,
+                           [&window] { child<QAction>(&window, "m_select_overview")->trigger(); });
     return app.exec();
 }

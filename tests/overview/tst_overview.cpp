@@ -1,6 +1,7 @@
 // The class overview and the sentence use, through the main window as the teacher meets them.
 #include "classoverviewdialog.h"
 #include "classpicker.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "rtfwriter.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 using Result = MessageBox::Result;
@@ -115,7 +117,7 @@ private:
             d->hide();
             return result;
         });
-        window->m_select_class->trigger();
+        child<QAction>(window, "m_select_class")->trigger();
     }
 
     // Opens the overview of the current class and lets check look at it.
@@ -128,13 +130,14 @@ private:
             check(dialog);
             return dialog->result();
         };
-        QVERIFY(window->m_select_overview->isEnabled());
-        window->ToolButton_overview->trigger();
+        QVERIFY(child<QAction>(window, "m_select_overview")->isEnabled());
+        child<QAction>(window, "ToolButton_overview")->trigger();
     }
 
     QTreeWidgetItem *Node(const QString &text)
     {
-        const auto found = window->tvGeneral->findItems(text, Qt::MatchExactly);
+        const auto found =
+            child<QTreeWidget>(window, "tvGeneral")->findItems(text, Qt::MatchExactly);
         return found.isEmpty() ? nullptr : found.first();
     }
 
@@ -289,9 +292,9 @@ void TestOverview::goingToAStudentHonoursTheSavePrompt()
     open();
     chooseClass(kClassA);
     QCOMPARE(StudentInfo.StudentId, 1);
-    window->RTFPY->setFocus();
-    QTest::keyClicks(window->RTFPY, "abc");
-    QVERIFY(window->RTFPY->modified());
+    child<TRichEdit>(window, "RTFPY")->setFocus();
+    QTest::keyClicks(child<TRichEdit>(window, "RTFPY"), "abc");
+    QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
 
     overview([&](TClassOverviewDialog *d) {
         QTableWidget *table = d->lvOverview;
@@ -316,9 +319,9 @@ void TestOverview::goingToAStudentHonoursTheSavePrompt()
     QCOMPARE(boxes->count(), 2);
     QCOMPARE(StudentInfo.StudentId, 3);
     QCOMPARE(StudentInfo.StudentName, QStringLiteral("王五"));
-    QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("王五的评语。"));
-    QVERIFY(!window->RTFPY->modified());
-    QVERIFY(window->panel_tip->text().startsWith(QStringLiteral("王五")));
+    QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(), QStringLiteral("王五的评语。"));
+    QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
+    QVERIFY(child<QLabel>(window, "panel_tip")->text().startsWith(QStringLiteral("王五")));
     // 张三's edits were not saved.
     QVERIFY(store->remark(1, 1).isEmpty());
 }
@@ -339,13 +342,13 @@ void TestOverview::sentenceUseFollowsSavesAndClasses()
     QCOMPARE(Node(kSentence)->toolTip(0), QStringLiteral("已用于 1 份评语：李四"));
 
     // 张三 is current with an empty comment: a click puts in the sentence and nothing else.
-    window->pcWord->setCurrentWidget(window->tvGeneral);
+    child<QTabWidget>(window, "pcWord")->setCurrentWidget(child<QTreeWidget>(window, "tvGeneral"));
     QTreeWidgetItem *node = Node(kSentence);
-    const QPoint at = window->tvGeneral->visualItemRect(node).center();
-    QTest::mouseClick(window->tvGeneral->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(window->RTFPY->toPlainText(), kSentence);
+    const QPoint at = child<QTreeWidget>(window, "tvGeneral")->visualItemRect(node).center();
+    QTest::mouseClick(child<QTreeWidget>(window, "tvGeneral")->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(), kSentence);
     QCOMPARE(count(kSentence), 1); // not saved yet
-    window->BitBtn_save->trigger();
+    child<QAction>(window, "BitBtn_save")->trigger();
     QCOMPARE(count(kSentence), 2);
     QCOMPARE(Node(kSentence)->toolTip(0), QStringLiteral("已用于 2 份评语：张三、李四"));
     QCOMPARE(count(kHomework), 1);
@@ -362,16 +365,16 @@ void TestOverview::liveLengthAndTarget()
     target.LengthMin = 5;
     target.Save();
     open();
-    QVERIFY(window->PanelLength->text().isEmpty()); // no student
+    QVERIFY(child<QLabel>(window, "PanelLength")->text().isEmpty()); // no student
     chooseClass(kClassA);
-    window->RTFPY->setFocus();
-    QTest::keyClicks(window->RTFPY, "ab c");
-    QCOMPARE(window->PanelLength->text(), QStringLiteral("字数：3（目标至少 5）"));
-    QVERIFY(window->PanelLength->property("outsideTarget").toBool());
-    QTest::keyClick(window->RTFPY, Qt::Key_Return);
-    QTest::keyClicks(window->RTFPY, "de");
-    QCOMPARE(window->PanelLength->text(), QStringLiteral("字数：5"));
-    QVERIFY(!window->PanelLength->property("outsideTarget").toBool());
+    child<TRichEdit>(window, "RTFPY")->setFocus();
+    QTest::keyClicks(child<TRichEdit>(window, "RTFPY"), "ab c");
+    QCOMPARE(child<QLabel>(window, "PanelLength")->text(), QStringLiteral("字数：3（目标至少 5）"));
+    QVERIFY(child<QLabel>(window, "PanelLength")->property("outsideTarget").toBool());
+    QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_Return);
+    QTest::keyClicks(child<TRichEdit>(window, "RTFPY"), "de");
+    QCOMPARE(child<QLabel>(window, "PanelLength")->text(), QStringLiteral("字数：5"));
+    QVERIFY(!child<QLabel>(window, "PanelLength")->property("outsideTarget").toBool());
 }
 
 // Stored comments carry CR LF; the marks fall on the shared sentence itself, not one

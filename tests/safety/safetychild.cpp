@@ -2,6 +2,7 @@
 // the window on the store in DIR, makes class 1 student 1 current, types TEXT and reports once
 // its draft is written. Either way it then waits to be killed.
 #include "appdir.h"
+#include "controls.h"
 #include "datamodule.h"
 #include "instancelock.h"
 #include "mainform.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 
@@ -68,11 +70,11 @@ int main(int argc, char **argv)
     window.ShowCurrentStudent();
     window.SetSelection(selection);
     QObject::connect(window.RecoveryKeeper(), &RecoveryWriter::written, [] { report("drafted"); });
-    window.RTFPY->setFocus();
-    window.RTFPY->moveCursor(QTextCursor::End);
+    child<TRichEdit>(&window, "RTFPY")->setFocus();
+    child<TRichEdit>(&window, "RTFPY")->moveCursor(QTextCursor::End);
     for (const QChar ch : args.at(3)) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(window.RTFPY, &press);
+        QApplication::sendEvent(child<TRichEdit>(&window, "RTFPY"), &press);
     }
     return app.exec();
 }

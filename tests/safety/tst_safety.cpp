@@ -2,6 +2,7 @@
 // keeps the teacher in place, edits that stay flagged, one program per data directory, a
 // read-only store said at once, and the indexes of a large store.
 #include "classpicker.h"
+#include "controls.h"
 #include "dialogservice.h"
 #include "instancelock.h"
 #include "mainform.h"
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::Store;
 using Result = MessageBox::Result;
@@ -128,17 +130,17 @@ private:
     void chooseClass()
     {
         pickClassThen(true);
-        window->m_select_class->trigger();
+        child<QAction>(window, "m_select_class")->trigger();
     }
 
     void type(const QString &latin)
     {
-        window->RTFPY->setFocus();
-        window->RTFPY->moveCursor(QTextCursor::End);
-        QTest::keyClicks(window->RTFPY, latin);
+        child<TRichEdit>(window, "RTFPY")->setFocus();
+        child<TRichEdit>(window, "RTFPY")->moveCursor(QTextCursor::End);
+        QTest::keyClicks(child<TRichEdit>(window, "RTFPY"), latin);
     }
 
-    QString text() const { return window->RTFPY->toPlainText(); }
+    QString text() const { return child<TRichEdit>(window, "RTFPY")->toPlainText(); }
 
     int drafts() { return store->value(QStringLiteral("select count(*) from draft")).toInt(); }
 
@@ -187,7 +189,7 @@ private slots:
         QTRY_COMPARE(draftText(1, 1), QStringLiteral("abc"));
 
         // A save takes the draft with it.
-        window->BitBtn_save->trigger();
+        child<QAction>(window, "BitBtn_save")->trigger();
         QCOMPARE(boxes->last().text, QStringLiteral("保存成功！"));
         QCOMPARE(drafts(), 0);
 
@@ -195,7 +197,7 @@ private slots:
         type(QStringLiteral("d"));
         QTRY_COMPARE(draftText(1, 1), QStringLiteral("abcd"));
         boxes->answer(Result::No);
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(StudentInfo.StudentId, 2);
         QTRY_COMPARE(drafts(), 0);
         QCOMPARE(FromGbk(store->remark(1, 1)).trimmed(), QStringLiteral("abc"));
@@ -243,24 +245,24 @@ private slots:
         boxes->answer(Result::No);
         if (classPicker) {
             pickClassThen(false);
-            window->m_select_class->trigger();
+            child<QAction>(window, "m_select_class")->trigger();
         } else {
             dialogs->add([](QDialog *d) {
                 qobject_cast<TForm_xz_student *>(d)->btnCancel->click();
                 return int(QDialog::Rejected);
             });
-            window->m_select_student->trigger();
+            child<QAction>(window, "m_select_student")->trigger();
         }
         QVERIFY(dialogs->done());
         QCOMPARE(StudentInfo.StudentId, 1);
         QCOMPARE(text(), QStringLiteral("keep"));
-        QVERIFY(window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         QCOMPARE(draftText(1, 1), QStringLiteral("keep"));
 
         // Still unsaved, so the next command asks again.
         boxes->clear();
         boxes->answer(Result::Cancel);
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
         QCOMPARE(StudentInfo.StudentId, 1);
     }
@@ -285,8 +287,8 @@ private slots:
         chooseClass();
         // Long enough to need pages of its own.
         const QString typed = QString(40000, QLatin1Char('w'));
-        window->RTFPY->insertPlainText(typed);
-        QVERIFY(window->RTFPY->modified());
+        child<TRichEdit>(window, "RTFPY")->insertPlainText(typed);
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         QTRY_COMPARE(drafts(), 1);
         if (fullDisk)
             fillTheDisk();
@@ -296,13 +298,13 @@ private slots:
         boxes->clear();
         boxes->answer(Result::Yes);
         if (command == QLatin1String("next"))
-            window->m_select_next->trigger();
+            child<QAction>(window, "m_select_next")->trigger();
         else if (command == QLatin1String("close"))
             window->close();
         else if (command == QLatin1String("class"))
-            window->m_select_class->trigger(); // no picker may open
+            child<QAction>(window, "m_select_class")->trigger(); // no picker may open
         else
-            window->m_bjgl_addstudent->trigger(); // nor the add dialog
+            child<QAction>(window, "m_bjgl_addstudent")->trigger(); // nor the add dialog
         QCOMPARE(boxes->count(), 2);
         QCOMPARE(boxes->texts().at(0), kPrompt);
         QVERIFY(boxes->texts().at(1).startsWith(QStringLiteral("保存失败！\n\r错误信息：\n\r")));
@@ -311,7 +313,7 @@ private slots:
         QVERIFY(window->isVisible());
         QCOMPARE(StudentInfo.StudentId, 1);
         QCOMPARE(text(), typed);
-        QVERIFY(window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         QVERIFY(!dm().Conn.inTransaction());
         QVERIFY(store->remark(1, 1).isEmpty());
         // The draft survives the failed save.
@@ -358,11 +360,11 @@ private slots:
             QCOMPARE(StudentInfo.StudentId, 1);
             QCOMPARE(StudentInfo.ClassName, QStringLiteral("一班"));
             QCOMPARE(text(), QStringLiteral("已存crashsafe"));
-            QVERIFY(window->RTFPY->modified());
-            QVERIFY(window->BitBtn_save->isEnabled());
+            QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
+            QVERIFY(child<QAction>(window, "BitBtn_save")->isEnabled());
             // The stored comment waits for the teacher's save.
             QCOMPARE(FromGbk(store->remark(1, 1)).trimmed(), QStringLiteral("已存"));
-            window->BitBtn_save->trigger();
+            child<QAction>(window, "BitBtn_save")->trigger();
             QCOMPARE(FromGbk(store->remark(1, 1)).trimmed(), QStringLiteral("已存crashsafe"));
             QCOMPARE(drafts(), 0);
         } else {
@@ -384,26 +386,26 @@ private slots:
         open();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.contains(QStringLiteral("2 名学生")));
-        QVERIFY2(window->PanelInfo->text().contains(QStringLiteral("2 份")),
-                 qPrintable(window->PanelInfo->text()));
+        QVERIFY2(child<QLabel>(window, "PanelInfo")->text().contains(QStringLiteral("2 份")),
+                 qPrintable(child<QLabel>(window, "PanelInfo")->text()));
         QCOMPARE(drafts(), 2);
         QCOMPARE(text(), QStringLiteral("第一份"));
 
         // The teacher moves on without it; the next student has none; the third is offered.
         boxes->clear();
         boxes->answer(Result::No);
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
         boxes->clear();
         boxes->answer(Result::Yes);
-        window->m_select_next->trigger();
+        child<QAction>(window, "m_select_next")->trigger();
         QTRY_COMPARE(boxes->count(), 1);
         QCOMPARE(boxes->last().caption, QStringLiteral("恢复草稿"));
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("王五")));
         QCOMPARE(StudentInfo.StudentId, 3);
         QCOMPARE(text(), QStringLiteral("第三份"));
-        QVERIFY(window->RTFPY->modified());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         QVERIFY(store->remark(1, 3).isEmpty());
     }
 
@@ -431,9 +433,9 @@ private slots:
         QCOMPARE(boxes->count(), 1); // once
         if (!directory) {
             type(QStringLiteral("x"));
-            window->BitBtn_save->trigger();
+            child<QAction>(window, "BitBtn_save")->trigger();
             QVERIFY(boxes->last().text.startsWith(QStringLiteral("保存失败！")));
-            QVERIFY(window->RTFPY->modified());
+            QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         }
     }
 
