@@ -373,7 +373,7 @@ private slots:
                 return ++asked == 1 ? typed : QString();
             });
         boxes->answer(MessageBox::Result::No);
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         QCOMPARE(asked, 2);
         QCOMPARE(boxes->texts(), QStringList{question});
         QCOMPARE(boxes->last().defaultButton, MessageBox::Result::No);
@@ -384,7 +384,7 @@ private slots:
         asked = 0;
         boxes->clear();
         boxes->answer(MessageBox::Result::Yes);
-        window->m_file_pdfclass->trigger();
+        child<QAction>(window, "m_file_pdfclass")->trigger();
         QCOMPARE(boxes->texts(), QStringList{question});
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QVERIFY(earlier.readAll().startsWith("%PDF"));
