@@ -391,6 +391,9 @@ void TSlipPrintDialog::takeControls()
 
 void TSlipPrintDialog::updateEnabled()
 {
+    // Controls set while the dialog is built, before any template is shown, change nothing.
+    if (m_current < 0)
+        return;
     const bool builtIn = IsBuiltInTemplate(m_templates.at(m_current).name);
     btnRename->setEnabled(!builtIn);
     btnDelete->setEnabled(!builtIn);
@@ -406,7 +409,7 @@ void TSlipPrintDialog::updateEnabled()
 
 void TSlipPrintDialog::scheduleRefresh()
 {
-    if (m_showing)
+    if (m_showing || m_current < 0)
         return;
     updateEnabled();
     m_refresh->start();
