@@ -37,6 +37,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+struct AppContext;
+class FormattingToolbar;
 class RecoveryWriter;
 struct TRecoveryCopy;
 class SentenceUsage;
@@ -50,7 +52,7 @@ class Tmainform : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit Tmainform(QWidget *parent = nullptr);
+    explicit Tmainform(AppContext &context, QWidget *parent = nullptr);
     ~Tmainform() override;
 
     // Operations other windows call.
@@ -164,23 +166,9 @@ public:
     void pmInsert5Click();
     void pmInsertTeacherNameClick();
     void pmInsertCurrentDateClick();
+    // The formatting commands themselves belong to m_formatting; these run them as the items do.
     void BtnfontboldClick();
-    void BtnfontItalicClick();
-    void BtnfontUnderlineClick();
-    void BtnSubScriptClick() {}
-    void BtnSuperScriptClick() {}
-    void BtnLeftAlignClick();
-    void BtnCenterAlignClick();
-    void BtnRightAlignClick();
-    void btnLineSpacingClick();
-    void btnDoubleLineSpacingClick();
-    void btnIncLineSpacingClick();
-    void btnDecLineSpacingClick();
-    void FontComboBoxSelect();
-    void FontSizeComboBoxChange();
-    void FontSizeComboBoxDropDown();
     void ColorComboBoxColorSelected(const QColor &color);
-    void ColorComboBoxClick();
     void BtnCutClick();
     void BtnCopyClick();
     void BtnPasteClick();
@@ -440,6 +428,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    AppContext &m_context;
     // Construction, in parts.
     void CreateRegions();
     void CreateLeftPanel();
@@ -476,16 +465,11 @@ private:
     void InsertAtCaret(const QString &text);
     void InsertAsFirstLine(const QString &text);
     bool FormattingAllowed() const;
-    void ApplyFontSize(const QString &text);
     // Plain text: the whole comment shows in the default comment font.
     void ApplyPlainFont();
-    void ApplyCharFormat(const QTextCharFormat &format);
+    void ApplyPlainFontChoice(const QTextCharFormat &nameAndSize);
     void PasteInChunks(QString text);
-    void SetLineSpacing(int rule, double lines);
-    void MergeFromToolbar(const QTextCharFormat &format);
-    void AlignFromToolbar(Qt::Alignment alignment, QAction *button);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
-    void ShowPlainTextHint(QAction *action, bool plain);
     void UpdateUndoButtons();
 
     // Navigation and remark helpers.
@@ -573,7 +557,7 @@ private:
                         const QString &icon = {});
 
     QTimer *m_clockTimer = nullptr;
-    QColor m_textColor;
+    FormattingToolbar *m_formatting = nullptr;
     bool m_shown = false;
     bool m_numLock = false;
     bool m_capsLock = false;

@@ -1,5 +1,6 @@
 // Tables in and out of the current class: a class list read from a spreadsheet or the
 // clipboard, and the class's comments written as one table.
+#include "appcontext.h"
 #include "classlistimportdialog.h"
 #include "classoverview.h"
 #include "classtableexport.h"
@@ -59,8 +60,8 @@ void Tmainform::m_bjgl_importstudentsClick()
         return;
     int imported = 0;
     try {
-        TClassListImportDialog dialog(choice.sheets, choice.source, dm().Query, StudentInfo.ClassId,
-                                      this);
+        TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, dm().Query,
+                                      StudentInfo.ClassId, this);
         DialogService::exec(&dialog);
         imported = dialog.importedCount();
     } catch (const std::exception &e) {
@@ -87,8 +88,9 @@ void Tmainform::m_bjgl_importcommentsClick()
         return;
     bool currentChanged = false;
     try {
-        TCommentImportDialog dialog(choice.sheets, choice.source, dm().Query, StudentInfo.ClassId,
-                                    RTFPY->plainTextMode(), UserOptions.pyfont.toQFont(), this);
+        TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, dm().Query,
+                                    StudentInfo.ClassId, RTFPY->plainTextMode(),
+                                    UserOptions.pyfont.toQFont(), this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
         currentChanged = std::any_of(

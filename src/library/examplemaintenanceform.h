@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mytheme.h"
+
 #include <QDialog>
 
 class QAction;
@@ -16,6 +18,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class FormattingToolbar;
+
 class TRichEdit;
 
 // Example comment maintenance: every change is written to the active library at once by the
@@ -24,16 +28,13 @@ class TForm_xtwh_pylszwh : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_xtwh_pylszwh(QWidget *parent = nullptr);
+    explicit TForm_xtwh_pylszwh(const TMyTheme &theme, QWidget *parent = nullptr);
 
     // Set by every successful save and level change; the main window then reloads its
     // example panels.
     bool ExamplesChanged() const { return m_examplesChanged; }
     // A node is selected and its text was edited since it was loaded or saved.
     bool IsExampleModified() const;
-
-    // False only inside an add: selecting the new node must not load it.
-    static bool LoadOnSelect;
 
     QWidget *TBDock1 = nullptr;
     QToolBar *tbRTF = nullptr;
@@ -94,17 +95,6 @@ public:
     void BtnPasteClick();
     void btnUndoClick();
     void BtnRedoClick();
-    void BtnfontboldClick();
-    void BtnfontItalicClick();
-    void BtnfontUnderlineClick();
-    void BtnLeftAlignClick() { AlignFromToolbar(Qt::AlignLeft); }
-    void BtnCenterAlignClick() { AlignFromToolbar(Qt::AlignHCenter); }
-    void BtnRightAlignClick() { AlignFromToolbar(Qt::AlignRight); }
-    void FontComboBoxSelect();
-    void FontSizeComboBoxChange();
-    void FontSizeComboBoxDropDown();
-    void ColorComboBoxClick();
-    void pmFontClick();
     void pmRTFPopup();
 
     void LoadSelectedExample();
@@ -117,6 +107,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const TMyTheme m_theme;
+    // False only inside an add: selecting the new node must not load it.
+    bool m_loadOnSelect = true;
     void CreateEditToolbars();
     void FormCreate();
     void FormShow();
@@ -132,8 +125,6 @@ private:
     // Takes a node out without the save question; the next node is shown.
     void RemoveNode(QTreeWidgetItem *node);
     void SetFilterSilently(int index);
-    void MergeFromToolbar(const QTextCharFormat &format);
-    void AlignFromToolbar(Qt::Alignment alignment);
     void SetCommandButtons(bool save, bool refresh, bool remove);
     // Empties the editor without counting it as an edit.
     void ClearEditor(bool enable);
@@ -141,6 +132,7 @@ private:
     bool m_examplesChanged = false;
     bool m_treeEventsEnabled = true;
     bool m_updatingToolbar = false;
+    FormattingToolbar *m_formatting = nullptr;
     bool m_filling = false; // the window itself is putting text into the editor
     int m_filter = 0;       // the filter the list shows
 };

@@ -6,6 +6,7 @@
 #include "formhelpers.h"
 #include "librarywidgets.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "mytheme.h"
 #include "outputfolder.h"
 #include "safefile.h"
@@ -30,9 +31,6 @@
 #include <stdexcept>
 
 namespace tav {
-
-quint8 TForm_xtwh_pykwh::CurrentCategory = 0;
-bool TForm_xtwh_pykwh::EditEchoEnabled = false;
 
 namespace {
 
@@ -90,7 +88,9 @@ QTreeWidgetItem *NewSentenceNode(const QString &text, int tone, int libraryId)
 
 } // namespace
 
-TForm_xtwh_pykwh::TForm_xtwh_pykwh(QWidget *parent) : QDialog(parent)
+TForm_xtwh_pykwh::TForm_xtwh_pykwh(SentenceWindowMemory &memory, const TMyTheme &theme,
+                                   QWidget *parent)
+    : QDialog(parent), m_memory(memory), m_theme(theme)
 {
     setObjectName(QStringLiteral("Form_xtwh_pykwh"));
     setWindowTitle(QStringLiteral("评语例句维护"));
@@ -222,7 +222,7 @@ void TForm_xtwh_pykwh::showEvent(QShowEvent *event)
 void TForm_xtwh_pykwh::FormShow()
 {
     for (QWidget *w : {static_cast<QWidget *>(this), TBDock1, TBDock2})
-        ApplyThemeColorToForm(w, MyTheme);
+        ApplyThemeColorToForm(w, m_theme);
     Label2->hide();
     Label3->show();
     Timer1->start();
@@ -261,7 +261,7 @@ void TForm_xtwh_pykwh::SetEditButtonsEnabled(bool enable)
 
 void TForm_xtwh_pykwh::LoadCategory(int category)
 {
-    CurrentCategory = quint8(category);
+    m_memory.Category = quint8(category);
     {
         const QSignalBlocker quiet(tvPY);
         tvPY->clear();
@@ -287,7 +287,7 @@ void TForm_xtwh_pykwh::LoadCategory(int category)
     } catch (const DbError &e) {
         // An empty list saved over a category that could not be read would erase it.
         qDeleteAll(nodes);
-        MessageBox::show(QStringLiteral("读取评语库失败！\n") + e.message(), QStringLiteral("错误"),
+        MessageBox::show(MessageTexts::ReadLibraryFailed + e.message(), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
         Edit_py->setEnabled(false);
         SetEditButtonsEnabled(false);
@@ -311,7 +311,7 @@ void TForm_xtwh_pykwh::LoadCategory(int category)
 
 void TForm_xtwh_pykwh::ShowInEditBox(QTreeWidgetItem *node)
 {
-    EditEchoEnabled = false;
+    m_editEchoEnabled = false;
     if (node) {
         Edit_py->setPlainText(node->text(0));
         Edit_py->setEnabled(true);
@@ -321,7 +321,7 @@ void TForm_xtwh_pykwh::ShowInEditBox(QTreeWidgetItem *node)
         Edit_py->clear();
         Edit_py->setEnabled(false);
     }
-    EditEchoEnabled = true;
+    m_editEchoEnabled = true;
 }
 
 void TForm_xtwh_pykwh::tvPYChanging(QTreeWidgetItem *leaving)
@@ -338,7 +338,7 @@ void TForm_xtwh_pykwh::tvPYChange(QTreeWidgetItem *node)
 
 void TForm_xtwh_pykwh::Edit_pyChange()
 {
-    if (!EditEchoEnabled)
+    if (!m_editEchoEnabled)
         return;
     if (QTreeWidgetItem *node = tvPY->currentItem()) {
         const QString text = Edit_py->toPlainText();
@@ -362,10 +362,10 @@ void TForm_xtwh_pykwh::BitBtn_addClick()
     auto *node = NewSentenceNode(Placeholder, 0, -1);
     tvPY->addTopLevelItem(node);
     tvPY->setCurrentItem(node);
-    EditEchoEnabled = false;
+    m_editEchoEnabled = false;
     Edit_py->clear();
     Edit_py->setFocus();
-    EditEchoEnabled = true;
+    m_editEchoEnabled = true;
     // An added sentence is a change worth asking about when the window closes.
     m_modified = true;
 }
@@ -413,7 +413,7 @@ void TForm_xtwh_pykwh::BitBtn_undoClick()
                                          QStringLiteral("确认"), MessageBox::Icon::Question,
                                          MessageBox::Buttons::OkCancel, MessageBox::Result::Cancel);
     if (answer == MessageBox::Result::Ok)
-        LoadCategory(CurrentCategory);
+        LoadCategory(m_memory.Category);
 }
 
 void TForm_xtwh_pykwh::SetCategoryBoxSilently(int index)
@@ -424,15 +424,15 @@ void TForm_xtwh_pykwh::SetCategoryBoxSilently(int index)
 
 void TForm_xtwh_pykwh::cbFLChange(int index)
 {
-    if (index < 0 || index == CurrentCategory)
+    if (index < 0 || index == m_memory.Category)
         return;
     if (m_modified) {
         const auto answer = MessageBox::show(
             QStringLiteral("评语库已修改，是否保存？"), QStringLiteral("询问"),
             MessageBox::Icon::Question, MessageBox::Buttons::YesNoCancel, MessageBox::Result::Yes);
         if (answer == MessageBox::Result::Cancel ||
-            (answer == MessageBox::Result::Yes && !SaveCategory(CurrentCategory))) {
-            SetCategoryBoxSilently(CurrentCategory);
+            (answer == MessageBox::Result::Yes && !SaveCategory(m_memory.Category))) {
+            SetCategoryBoxSilently(m_memory.Category);
             return;
         }
     }
@@ -490,7 +490,7 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
     }
     m_modified = false;
     if (UserOptions.ShowSaveMessages != 0) {
-        MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+        MessageBox::show(MessageTexts::Saved, QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {
         lblStatus->setText(

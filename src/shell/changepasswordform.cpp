@@ -6,6 +6,7 @@
 #include "entermoveson.h"
 #include "formfont.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "mytheme.h"
 #include "okexitbuttons.h"
 #include "userpassword.h"
@@ -17,7 +18,8 @@
 
 namespace tav {
 
-TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
+TForm_changepassword::TForm_changepassword(const TMyTheme &theme, QWidget *parent)
+    : QDialog(parent), m_theme(theme)
 {
     setObjectName(QStringLiteral("Form_changepassword"));
     setWindowTitle(QStringLiteral("更改密码"));
@@ -54,7 +56,7 @@ TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
 
 void TForm_changepassword::showEvent(QShowEvent *event)
 {
-    ApplyThemeColorToForm(this, MyTheme);
+    ApplyThemeColorToForm(this, m_theme);
     QDialog::showEvent(event);
 }
 
@@ -71,7 +73,7 @@ void TForm_changepassword::BitBtn_okClick()
         query.open();
         if (query.recordCount() == 0) {
             query.close();
-            MessageBox::show(QStringLiteral("系统用户未定义！"), QStringLiteral("错误"),
+            MessageBox::show(MessageTexts::NoSystemUser, QStringLiteral("错误"),
                              MessageBox::Icon::Error);
             return;
         }
@@ -93,9 +95,9 @@ void TForm_changepassword::BitBtn_okClick()
     accept();
 }
 
-void RunChangePasswordDialog(QWidget *owner)
+void RunChangePasswordDialog(QWidget *owner, const TMyTheme &theme)
 {
-    TForm_changepassword dialog(owner);
+    TForm_changepassword dialog(theme, owner);
     DialogService::exec(&dialog);
 }
 

@@ -3,12 +3,14 @@
 #include "application.h"
 #include "changepasswordform.h"
 #include "clock.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dberror.h"
 #include "dialogservice.h"
 #include "helpwindow.h"
 #include "logonform.h"
 #include "mainform.h"
+#include "messagetexts.h"
 #include "mytheme.h"
 #include "opener.h"
 #include "richtexthelpers.h"
@@ -94,11 +96,12 @@ class TestMainform : public QObject
 private:
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
 
     Tmainform *make(bool show = true)
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         if (show) {
             // A known size, the smallest common laptop screen: maximised, the window would take
             // whatever the screen has.
@@ -124,12 +127,11 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions = Tuseroptions();
-        MyTheme = TMyTheme();
         StudentInfo = TStudentInfo();
-        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
         DialogService::reset();
         Clock::reset();
     }
@@ -224,8 +226,8 @@ private slots:
         QFile factory(QStringLiteral(DATA_SOURCE_DIR "/config.dat.txt"));
         QVERIFY(factory.open(QIODevice::ReadOnly));
         home->write(QStringLiteral("config.dat"), factory.readAll());
-        LoadSettings();
-        window = std::make_unique<Tmainform>();
+        LoadSettings(context.theme);
+        window = std::make_unique<Tmainform>(context);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 740);
         window->show();
@@ -633,7 +635,7 @@ private slots:
         // The size reaches the settings file at exit.
         boxes->answer(MessageBox::Result::Ok);
         w->close();
-        LoadSettings();
+        LoadSettings(context.theme);
         QCOMPARE(UserOptions.pyfont.size, 14);
     }
 
@@ -662,13 +664,13 @@ private slots:
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         bool thrown = false;
         try {
-            static_cast<QObject *>(w)->eventFilter(size->lineEdit(), &enter);
+            QCoreApplication::sendEvent(size->lineEdit(), &enter);
         } catch (...) {
             thrown = true;
         }
         QVERIFY(!thrown);
         QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->last().text, QStringLiteral("“%1”不是有效的字号").arg(typed));
+        QCOMPARE(boxes->last().text, MessageTexts::InvalidFontSize.arg(typed));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
         QTest::keyClick(size->lineEdit(), Qt::Key_Return);
         QCOMPARE(boxes->count(), 2);
@@ -972,7 +974,7 @@ private slots:
 
     void startsMaximised()
     {
-        Tmainform w;
+        Tmainform w(context);
         QVERIFY(w.windowState() & Qt::WindowMaximized);
         // Without a window manager to maximise it, the window still fills the screen.
         QCOMPARE(w.normalGeometry().size(),

@@ -1,16 +1,21 @@
 #include "clock.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "examplemaintenanceform.h"
 #include "librarywidgets.h"
 #include "mainform.h"
+#include "messagetexts.h"
 #include "richedit.h"
 #include "windowfixture.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace tav;
 using tav::test::child;
@@ -53,7 +58,7 @@ private:
 
     TForm_xtwh_pylszwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pylszwh>();
+        window = std::make_unique<TForm_xtwh_pylszwh>(TMyTheme());
         window->show();
         return window.get();
     }
@@ -85,7 +90,6 @@ private slots:
     {
         fx = std::make_unique<LibraryFixture>(Library());
         Clock::setNow([] { return SaveTime; });
-        TForm_xtwh_pylszwh::LoadOnSelect = true;
     }
     void cleanup()
     {
@@ -126,7 +130,7 @@ private slots:
     {
         fx->run(QStringLiteral("delete from remark_example"));
         open();
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("评语例子库中没有数据！"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::NoExamples);
         QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统信息"));
         for (QPushButton *b : {window->BitBtn_save, window->BitBtn_delete, window->BitBtn_refresh})
             QVERIFY(!b->isEnabled());
@@ -185,7 +189,7 @@ private slots:
         QVERIFY(window->RTFPY->currentCharFormat().fontWeight() >= QFont::Bold);
         type(QStringLiteral("\n第三行"));
         QTest::keyClick(window->RTFPY, Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("保存成功！"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::Saved);
         QVERIFY(window->ExamplesChanged());
         QVERIFY(!window->BitBtn_save->isEnabled());
         QVERIFY(!window->IsExampleModified());
@@ -203,6 +207,27 @@ private slots:
         open();
         QVERIFY(test::Labels(window->tvPY)
                     .contains(QStringLiteral("2006.03.01 14.05.09 好学生 第二行 第三行")));
+    }
+
+    // The shared formatting toolbar in this window: its items under their names, the font bar
+    // kept off.
+    void formattingToolbarFollowsTheExample()
+    {
+        open();
+        auto *styles = window->findChild<QToolBar *>(QStringLiteral("ToolbarEdit2"));
+        QVERIFY(styles->actions().contains(
+            window->findChild<QAction *>(QStringLiteral("BtnCenterAlign"))));
+        QVERIFY(window->tbFont->findChild<QComboBox *>(QStringLiteral("FontSizeComboBox")));
+        auto *colour = window->findChild<QToolButton *>(QStringLiteral("ColorComboBox"));
+        QCOMPARE(colour->toolTip(), QStringLiteral("字体颜色"));
+        QVERIFY(colour->menu()->findChild<QAction *>(QStringLiteral("ColorAutomatic")));
+
+        window->RTFPY->selectAll();
+        window->findChild<QAction *>(QStringLiteral("BtnCenterAlign"))->trigger();
+        window->RTFPY->moveCursor(QTextCursor::Start);
+        QVERIFY(window->BtnCenterAlign->isChecked());
+        QVERIFY(window->BtnCenterAlign->isEnabled());
+        QVERIFY(!window->tbFont->isEnabled());
     }
 
     // Deleted behind the window's back: the save says so instead of reporting success.
@@ -312,7 +337,7 @@ private slots:
     {
         open();
         window->cbPYType->setCurrentIndex(3);
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("评语例子库中没有数据！"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::NoExamples);
         QCOMPARE(test::Labels(window->tvPY), Shown);
         QVERIFY(!window->BitBtn_delete->isEnabled());
         window->cbPYType->setCurrentIndex(1);
@@ -353,7 +378,7 @@ private slots:
         fx->boxes.answer(Result(answer));
         if (via == QLatin1String("select")) {
             select(1);
-            QCOMPARE(fx->boxes.shown().first().text, QStringLiteral("当前评语已修改，保存吗？"));
+            QCOMPARE(fx->boxes.shown().first().text, MessageTexts::ExampleModifiedSave);
             QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::YesNo);
         } else if (via == QLatin1String("filter")) {
             window->cbPYType->setCurrentIndex(2);
@@ -383,8 +408,7 @@ private slots:
         fx->boxes.answer(Result::No);
         window->BitBtn_cancel->click();
         QVERIFY(window->isVisible());
-        QCOMPARE(fx->boxes.last().text,
-                 QStringLiteral("评语例子库已修改，但您尚未保存，确信要不保存退出吗？"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::ExamplesUnsavedLeave);
         QCOMPARE(fx->boxes.last().defaultButton, Result::No);
         fx->boxes.answer(Result::Yes);
         QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -415,7 +439,8 @@ private slots:
     void mainWindowReloadsAfterChange()
     {
         QFETCH(bool, save);
-        Tmainform main;
+        AppContext context = test::FreshContext();
+        Tmainform main(context);
         main.setWindowState(Qt::WindowNoState);
         main.resize(1000, 700);
         main.show();

@@ -1,3 +1,4 @@
+#include "contextfixture.h"
 #include "controls.h"
 #include "librarywidgets.h"
 #include "mainform.h"
@@ -56,11 +57,12 @@ class TestSentenceWindow : public QObject
 
 private:
     std::unique_ptr<LibraryFixture> fx;
+    SentenceWindowMemory memory;
     std::unique_ptr<TForm_xtwh_pykwh> window;
 
     TForm_xtwh_pykwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pykwh>();
+        window = std::make_unique<TForm_xtwh_pykwh>(memory, TMyTheme());
         window->show();
         return window.get();
     }
@@ -116,7 +118,11 @@ private:
     }
 
 private slots:
-    void init() { fx = std::make_unique<LibraryFixture>(Library()); }
+    void init()
+    {
+        fx = std::make_unique<LibraryFixture>(Library());
+        memory = SentenceWindowMemory();
+    }
     void cleanup()
     {
         window.reset();
@@ -331,7 +337,7 @@ private slots:
         QCOMPARE(fx->boxes.shown().first().text, QStringLiteral("评语库已修改，是否保存？"));
         QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::YesNoCancel);
         QCOMPARE(window->cbFL->currentIndex(), shownCategory);
-        QCOMPARE(int(TForm_xtwh_pykwh::CurrentCategory), shownCategory);
+        QCOMPARE(int(memory.Category), shownCategory);
         if (shownCategory == 0)
             QCOMPARE(window->tvPY->topLevelItemCount(), before);
         else
@@ -350,7 +356,7 @@ private slots:
         window->cbFL->setCurrentIndex(1);
         QVERIFY(fx->boxes.last().text.startsWith(QStringLiteral("保存失败！")));
         QCOMPARE(window->cbFL->currentIndex(), 0);
-        QCOMPARE(int(TForm_xtwh_pykwh::CurrentCategory), 0);
+        QCOMPARE(int(memory.Category), 0);
         QCOMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改"));
         QVERIFY(window->Modified());
     }
@@ -592,7 +598,8 @@ private slots:
     void mainWindowReloadsAfterSave()
     {
         QFETCH(bool, saveInWindow);
-        Tmainform main;
+        AppContext context = test::FreshContext();
+        Tmainform main(context);
         main.setWindowState(Qt::WindowNoState);
         main.resize(1000, 700);
         main.show();

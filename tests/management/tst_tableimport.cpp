@@ -226,7 +226,7 @@ private slots:
         ScriptedMessageBox boxes;
         store.addClass(7, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
         store.addStudent(7, 3, QStringLiteral("孙雨桐"));
-        TClassListImportDialog dialog(ReadTableFile(Fixture("classlist.xls")),
+        TClassListImportDialog dialog(TMyTheme(), ReadTableFile(Fixture("classlist.xls")),
                                       QStringLiteral("classlist.xls"), dm().Query, 7);
         QVERIFY(!dialog.cbSheet->isVisibleTo(&dialog));
         QCOMPARE(dialog.spHeaderRow->value(), 3);
@@ -272,7 +272,7 @@ private slots:
                                   {QStringLiteral("No."), QStringLiteral("Name")},
                                   {"1", QStringLiteral("张三")},
                                   {"2", QStringLiteral("李四")}});
-        TClassListImportDialog dialog({sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
+        TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
         // Without titles the columns come from the content: the title rows count as students.
         QCOMPARE(dialog.spHeaderRow->value(), 0);
         QCOMPARE(dialog.spHeaderRow->text(), QStringLiteral("无"));
@@ -283,7 +283,7 @@ private slots:
 
         store.addStudent(7, 1, QStringLiteral("张三"));
         store.addStudent(7, 2, QStringLiteral("李四"));
-        TClassListImportDialog again({sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
+        TClassListImportDialog again(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
         again.spHeaderRow->setValue(2);
         QCOMPARE(again.lblSummary->text(), QStringLiteral("没有可以导入的学生。"));
         QVERIFY(!again.btnImport->isEnabled());
@@ -298,7 +298,8 @@ private slots:
         const TableSheet sheet =
             Sheet({{QStringLiteral("姓名")}, {QStringLiteral("张三")}, {QStringLiteral("李四")}});
         {
-            TClassListImportDialog dialog({sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
+            TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query,
+                                          7);
             dialog.btnCancel->click();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         }
@@ -306,7 +307,7 @@ private slots:
 
         store.exec(QStringLiteral("create trigger refuse_li before insert on student when "
                                   "new.name='李四' begin select raise(abort, 'refused'); end"));
-        TClassListImportDialog dialog({sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
+        TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
         dialog.show();
         dialog.btnImport->click();
         QVERIFY(dialog.isVisible());
@@ -391,8 +392,8 @@ private slots:
                                         {QStringLiteral("张三"), QStringLiteral("新评语")},
                                         {QStringLiteral("李四"), QStringLiteral("第一行\n第二行")},
                                         {QStringLiteral("赵六"), QStringLiteral("无人")}});
-        TCommentImportDialog dialog({sheet}, QStringLiteral("剪贴板"), dm().Query, 7, plain,
-                                    QFont(QStringLiteral("WenQuanYi Micro Hei"), 14));
+        TCommentImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7,
+                                    plain, QFont(QStringLiteral("WenQuanYi Micro Hei"), 14));
         dialog.show();
         QCOMPARE(dialog.cbCommentColumn->currentText(), QStringLiteral("B 列：评语"));
         QCOMPARE(dialog.tblPreview->item(1, 0)->text(), QStringLiteral("张三（1），替换原有评语"));

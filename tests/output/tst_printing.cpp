@@ -2,6 +2,7 @@
 // library that records what it was handed; and the real print library writing a PDF.
 #include "appdir.h"
 #include "brivel.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -92,6 +93,7 @@ class TestPrinting : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     QString logPath;
     int printDialogs = 0;
@@ -102,7 +104,7 @@ private:
         UserOptions.PureTextOnly = plain;
         store->addClass(2, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
         store->addStudent(2, 5, QStringLiteral("张三"));
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         test::SelectStudent(*window, 2, QStringLiteral("三年二班"), 5, QStringLiteral("张三"));
         child<TRichEdit>(window, "RTFPY")->setPlainText(comment);
         // No machine printer decides anything here.
@@ -113,6 +115,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         logPath = store->home.file(QStringLiteral("brivel.log"));
@@ -328,6 +331,46 @@ private slots:
         QCOMPARE(qRound(size.height()), qRound(pageMm.height()));
         QCOMPARE(layout.margins(QPageLayout::Millimeter).left(), marginMm);
         QCOMPARE(layout.margins(QPageLayout::Millimeter).bottom(), marginMm);
+    }
+
+    // The page back into the settings: the paper alone (what the printer reports) leaves the
+    // margins as they were; the whole layout (page setup) takes them too.
+    void pageTakenIntoTheSettings_data()
+    {
+        QTest::addColumn<QPageSize>("size");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("widthTenths");
+        QTest::newRow("A4 portrait") << QPageSize(QPageSize::A4) << false << 9 << 0;
+        QTest::newRow("A5 landscape") << QPageSize(QPageSize::A5) << true << 11 << 0;
+        QTest::newRow("size without a code")
+            << QPageSize(QSizeF(123.4, 200), QPageSize::Millimeter) << false << 7 << 1234;
+    }
+    void pageTakenIntoTheSettings()
+    {
+        QFETCH(QPageSize, size);
+        QFETCH(bool, landscape);
+        QFETCH(int, code);
+        QFETCH(int, widthTenths);
+        const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(12, 13, 14, 15), QPageLayout::Millimeter);
+        TPrinterSettings before;
+        before.PaperSize = 7;
+        before.PaperWidth = 555;
+        before.PaperHeight = 666;
+        before.LeftMargin = 2500;
+        for (const bool whole : {false, true}) {
+            TPrinterSettings s = before;
+            if (whole)
+                TakePageLayout(layout, s);
+            else
+                TakePaper(layout, s);
+            QCOMPARE(s.Orientation, landscape ? 2 : 1);
+            QCOMPARE(int(s.PaperSize), code);
+            QCOMPARE(s.PaperWidth, widthTenths);
+            QCOMPARE(s.PaperHeight, widthTenths ? 2000 : 0);
+            QCOMPARE(s.LeftMargin, whole ? 1200 : 2500);
+        }
     }
 
     void libraryWritesThePdf()
