@@ -368,8 +368,8 @@ private slots:
         earlier.write("an earlier PDF");
         earlier.close();
         const QString typed = store->home.file(QStringLiteral("out/班级"));
-        const QString question = QStringLiteral("文件“%1”已存在。\n要替换它吗？")
-                                     .arg(QDir::toNativeSeparators(pdfPath));
+        const QString question =
+            QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(pdfPath));
         int asked = 0;
         DialogService::setSaveFileHandler(
             [&](QWidget *, const QString &, const QString &, const QString &) {

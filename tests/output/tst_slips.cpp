@@ -21,8 +21,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
@@ -491,15 +491,15 @@ private slots:
         earlier.close();
         pdfPath = store->home.file(QStringLiteral("slips")); // typed without the extension
         const QString written = pdfPath + QStringLiteral(".pdf");
-        const QString question = QStringLiteral("文件“%1”已存在。\n要替换它吗？")
-                                     .arg(QDir::toNativeSeparators(written));
+        const QString question =
+            QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(written));
 
         boxes->answer(MessageBox::Result::No);
         int dialogs = 0;
-        DialogService::setSaveFileHandler([&](QWidget *, const QString &, const QString &,
-                                              const QString &) {
-            return ++dialogs == 1 ? pdfPath : QString();
-        });
+        DialogService::setSaveFileHandler(
+            [&](QWidget *, const QString &, const QString &, const QString &) {
+                return ++dialogs == 1 ? pdfPath : QString();
+            });
         runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
         QCOMPARE(dialogs, 2);
         QCOMPARE(boxes->texts(), QStringList{question});
