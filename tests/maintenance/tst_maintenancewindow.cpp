@@ -251,6 +251,20 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("文件“")));
         QCOMPARE(store.home.read(QStringLiteral("期末.bkp")), QByteArray("older backup"));
+
+        // A dotted name ends in something other than the extension: it gets the extension
+        // too; a name ending in it, in any case, is taken as typed.
+        for (const auto &[typed, file] :
+             {std::pair{QStringLiteral("期末.2026"), QStringLiteral("期末.2026.bkp")},
+              std::pair{QStringLiteral("期中.BKP"), QStringLiteral("期中.BKP")}}) {
+            boxes.clear();
+            const QString chosen = store.home.file(typed);
+            DialogService::setSaveFileHandler([&](QWidget *, const QString &, const QString &,
+                                                  const QString &) { return chosen; });
+            child<QAction>(w, "m_xtwh_backup")->trigger();
+            QCOMPARE(boxes.texts(), QStringList(QStringLiteral("评语库备份成功！")));
+            QCOMPARE(bytesOf(store.home.file(file)), bytesOf(store.home.file(CommentFileName)));
+        }
     }
 
     void restoreKeepsOnlyAClassTheFileHolds_data()
