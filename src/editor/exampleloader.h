@@ -1,16 +1,15 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
-
-class QTextEdit;
 
 namespace tav {
 
 class Query;
 
-// Fills the editor with the example comments of one level (0 good, 1 average, 2 weak) from the
-// library: for each, a line with its running number and "、   ", then its text.
-void LoadExamplesIntoEditor(Query &query, QTextEdit *editor, quint8 level);
+// The example comments of one level (0 good, 1 average, 2 weak) from the library, as a viewer
+// shows them: for each, a line with its running number and "、   ", then its text.
+QString ReadExampleText(Query &query, quint8 level);
 
 } // namespace tav
 

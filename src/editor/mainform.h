@@ -114,6 +114,8 @@ public:
     // Loads the panels; a damaged library is reported ("读取评语库失败！") and false returned.
     bool TryLoadSentencePanels();
     void LoadExamplePanels();
+    // Shows the example texts of the three levels, read before.
+    void FillExamplePanels(const QStringList &examples);
     void ShowToneIcon(QTreeWidgetItem *node);
     void BitBtn_addselectedClick();
     void pcWordChange(int index);

@@ -43,9 +43,8 @@ void InstallCopyBlocker(QWidget *viewer)
     viewer->installEventFilter(new CopyBlocker(viewer));
 }
 
-void LoadExamplesIntoEditor(Query &query, QTextEdit *editor, quint8 level)
+QString ReadExampleText(Query &query, quint8 level)
 {
-    editor->clear();
     query.setSql(QStringLiteral("select * from remark_example where lx=?"));
     query.bind(int(level));
     query.open();
@@ -62,20 +61,28 @@ void LoadExamplesIntoEditor(Query &query, QTextEdit *editor, quint8 level)
             // Only the number line for a text that cannot be read.
         }
     }
-    editor->setPlainText(lines.join(QLatin1Char('\n')));
+    query.close();
+    return lines.join(QLatin1Char('\n'));
 }
 
 void Tmainform::LoadExamplePanels()
 {
-    Query &query = dm().ADOQuery;
-    LoadExamplesIntoEditor(query, RTF0, 0);
-    ProgressBar->setValue(80);
+    Query query(&dm().ADOConn);
+    QStringList examples;
+    for (quint8 level = 0; level < 3; ++level)
+        examples << ReadExampleText(query, level);
+    FillExamplePanels(examples);
+}
+
+void Tmainform::FillExamplePanels(const QStringList &examples)
+{
+    TRichEdit *const viewers[] = {RTF0, RTF1, RTF2};
+    const int progress[] = {80, 86, 95};
+    for (int level = 0; level < 3; ++level) {
+        viewers[level]->setPlainText(examples.value(level));
+        ProgressBar->setValue(progress[level]);
+    }
     QCoreApplication::processEvents();
-    LoadExamplesIntoEditor(query, RTF1, 1);
-    ProgressBar->setValue(86);
-    LoadExamplesIntoEditor(query, RTF2, 2);
-    QCoreApplication::processEvents();
-    ProgressBar->setValue(95);
 
     const QFont font = UserOptions.examplefont.toQFont();
     QTextCharFormat format;

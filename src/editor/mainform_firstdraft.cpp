@@ -44,9 +44,11 @@ void Tmainform::m_select_composeClick()
         return;
     TFirstDraftRequest request;
     try {
-        request.Library = LoadComposerLibrary(dm().ADOQuery);
+        Query library(&dm().ADOConn);
+        request.Library = LoadComposerLibrary(library);
+        Query comments(&dm().Conn);
         request.ClassComments =
-            LoadClassmateComments(dm().Query, StudentInfo.ClassId, StudentInfo.StudentId);
+            LoadClassmateComments(comments, StudentInfo.ClassId, StudentInfo.StudentId);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("对不起！意外错误，无法起草评语。") +
                              QString::fromUtf8(e.what()),

@@ -88,8 +88,8 @@ void Tmainform::ReloadAfterRestore()
     TStudentInfo restored;
     bool found = false;
     try {
-        found =
-            TLastSelection::Read(dm().Query, StudentInfo.ClassId, StudentInfo.StudentId, restored);
+        Query query(&dm().Conn);
+        found = TLastSelection::Read(query, StudentInfo.ClassId, StudentInfo.StudentId, restored);
     } catch (const DbError &) {
         // A file that cannot be read holds no class to show.
     }

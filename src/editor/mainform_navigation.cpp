@@ -118,7 +118,8 @@ void Tmainform::m_select_classClick()
 void Tmainform::ReopenLastSelection()
 {
     TStudentInfo last;
-    if (!TLastSelection::Find(dm().Query, last))
+    Query query(&dm().Conn);
+    if (!TLastSelection::Find(query, last))
         return;
     EnterClass(last);
 }
@@ -128,7 +129,7 @@ void Tmainform::ReopenLastSelection()
 bool Tmainform::EnterClass(TStudentInfo next)
 {
     if (!::tav::IsStudentSelected(next)) {
-        Query &query = dm().Query;
+        Query query(&dm().Conn);
         query.setSql(SortByName()
                          ? QStringLiteral("select * from student where classid=? order by name,id")
                          : QStringLiteral("select * from student where classid=? order by id"));
@@ -165,7 +166,7 @@ void Tmainform::m_select_studentClick()
     if (!chosen)
         return;
 
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from student where id=? and classid=?"));
     query.bind(chosen->StudentId).bind(chosen->ClassId);
     query.open();
@@ -214,7 +215,7 @@ void Tmainform::StepStudent(StepKind kind)
 
     const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
     const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     OpenNeighbours(query, backwards, SortByName());
     if (query.recordCount() == 0) {
         MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
@@ -286,7 +287,7 @@ void Tmainform::UpdateNavigationCommands()
                 m_file_slips},
                true);
 
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from student where classid=?"));
     query.bind(StudentInfo.ClassId);
     query.open();

@@ -19,7 +19,6 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTreeWidget>
-#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -67,6 +66,31 @@ private:
     std::function<void()> m_doubleClick;
     bool m_skipRelease = false;
 };
+
+// One sentence of the library as its tree shows it.
+struct LibrarySentence
+{
+    int category = 0;
+    int tone = 0;
+    QString text;
+};
+
+// The rows of an open query on the sentence table, those of the nine shown categories only.
+QList<LibrarySentence> ReadSentences(Query &query)
+{
+    QList<LibrarySentence> sentences;
+    sentences.reserve(query.recordCount());
+    for (query.first(); !query.eof(); query.next()) {
+        const int fl = query.fieldByName(QStringLiteral("fl")).asInteger();
+        const int category = fl & 127;
+        if (category > 8)
+            continue;
+        sentences.append({category,
+                          SentenceTone(fl, query.fieldByName(QStringLiteral("lx")).asInteger()),
+                          query.fieldByName(QStringLiteral("remark")).asString()});
+    }
+    return sentences;
+}
 
 } // namespace
 
@@ -117,8 +141,6 @@ void Tmainform::LoadSentencePanels()
     ProgressBar->setValue(0);
     ProgressBar->show();
     setEnabled(false);
-    for (QTreeWidget *tree : std::as_const(m_trees))
-        tree->setUpdatesEnabled(false);
     // Whatever happens, the window comes back.
     struct Restore
     {
@@ -126,59 +148,55 @@ void Tmainform::LoadSentencePanels()
         ~Restore()
         {
             window->setEnabled(true);
-            for (QTreeWidget *tree : std::as_const(window->m_trees))
-                tree->setUpdatesEnabled(true);
             window->ProgressBar->hide();
         }
     } restore{this};
 
     QCoreApplication::processEvents();
     ProgressBar->setValue(1);
-    for (QTreeWidget *tree : std::as_const(m_trees)) {
-        // No icon handler may see the nodes that are going away.
-        const QSignalBlocker quiet(tree);
-        tree->clear();
-    }
-    m_starred.clear();
 
-    Query &query = dm().ADOQuery;
+    // Everything is read before anything is shown: a library that fails half-way leaves the
+    // panels as they were, and the reading needs no event processing per row.
+    Query query(&dm().ADOConn);
     query.setSql(QStringLiteral("select * from remark_library order by fl,lx,remark"));
     query.open();
     ProgressBar->setValue(8);
     QCoreApplication::processEvents();
+    const QList<LibrarySentence> sentences = ReadSentences(query);
+    query.close();
+    QStringList examples;
+    for (quint8 level = 0; level < 3; ++level)
+        examples << ReadExampleText(query, level);
+    ProgressBar->setValue(40);
+    QCoreApplication::processEvents();
 
+    for (QTreeWidget *tree : std::as_const(m_trees)) {
+        // No icon handler may see the nodes that are going away.
+        const QSignalBlocker quiet(tree);
+        tree->setUpdatesEnabled(false);
+        tree->clear();
+    }
+    m_starred.clear();
     const QIcon icons[3] = {TreeImage(0), TreeImage(1), TreeImage(2)};
     QList<QTreeWidgetItem *> nodes[9];
-    const int total = query.recordCount();
-    int counter = 0;
-    for (query.first(); !query.eof();) {
-        ++counter;
-        const int fl = query.fieldByName(QStringLiteral("fl")).asInteger();
-        const int category = fl & 127;
-        if (category > 8) {
-            query.next();
-            continue;
-        }
-        const int tone = SentenceTone(fl, query.fieldByName(QStringLiteral("lx")).asInteger());
-        const QString sentence = query.fieldByName(QStringLiteral("remark")).asString();
-        auto *node = new QTreeWidgetItem(QStringList(sentence));
-        node->setData(0, kSentenceRole, sentence);
-        node->setData(0, kToneRole, tone);
-        if (tone >= 0 && tone < 3)
-            node->setIcon(0, icons[tone]);
-        nodes[category].append(node);
-        query.next();
-        // Halves to even, as the bar was always driven; it runs up to 72 and waits there.
-        const int step = int(std::nearbyint(double(counter) / total * 60));
-        ProgressBar->setValue(qMin(72, ProgressBar->value() + step));
-        QCoreApplication::processEvents();
+    for (const LibrarySentence &sentence : sentences) {
+        auto *node = new QTreeWidgetItem(QStringList(sentence.text));
+        node->setData(0, kSentenceRole, sentence.text);
+        node->setData(0, kToneRole, sentence.tone);
+        if (sentence.tone >= 0 && sentence.tone < 3)
+            node->setIcon(0, icons[sentence.tone]);
+        nodes[sentence.category].append(node);
     }
-    for (int category = 0; category < 9; ++category)
+    for (int category = 0; category < 9; ++category) {
         m_trees[category]->addTopLevelItems(nodes[category]);
+        m_trees[category]->setUpdatesEnabled(true);
+    }
     ShowSentenceForms();
     ShowSentenceUse();
+    ProgressBar->setValue(72);
+    QCoreApplication::processEvents();
 
-    LoadExamplePanels();
+    FillExamplePanels(examples);
 }
 
 void Tmainform::ShowSentenceForms()

@@ -60,7 +60,8 @@ void Tmainform::m_bjgl_importstudentsClick()
         return;
     int imported = 0;
     try {
-        TClassListImportDialog dialog(choice.sheets, choice.source, dm().Query, StudentInfo.ClassId,
+        Query query(&dm().Conn);
+        TClassListImportDialog dialog(choice.sheets, choice.source, query, StudentInfo.ClassId,
                                       this);
         DialogService::exec(&dialog);
         imported = dialog.importedCount();
@@ -88,7 +89,8 @@ void Tmainform::m_bjgl_importcommentsClick()
         return;
     bool currentChanged = false;
     try {
-        TCommentImportDialog dialog(choice.sheets, choice.source, dm().Query, StudentInfo.ClassId,
+        Query query(&dm().Conn);
+        TCommentImportDialog dialog(choice.sheets, choice.source, query, StudentInfo.ClassId,
                                     RTFPY->plainTextMode(), UserOptions.pyfont.toQFont(), this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
@@ -115,8 +117,9 @@ void Tmainform::m_file_exporttableClick()
     const QString caption = QStringLiteral("全班评语导出为表格");
     QList<TStudentComment> students;
     try {
+        Query query(&dm().Conn);
         students =
-            LoadClassComments(dm().Query, StudentInfo.ClassId, UserOptions.DefaultStudentSortMode);
+            LoadClassComments(query, StudentInfo.ClassId, UserOptions.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()));
         return;
