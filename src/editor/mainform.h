@@ -37,6 +37,7 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class FormattingToolbar;
 class RecoveryWriter;
 struct TRecoveryCopy;
 class SentenceUsage;
@@ -166,23 +167,9 @@ public:
     void pmInsert5Click();
     void pmInsertTeacherNameClick();
     void pmInsertCurrentDateClick();
+    // The formatting commands themselves belong to m_formatting; these run them as the items do.
     void BtnfontboldClick();
-    void BtnfontItalicClick();
-    void BtnfontUnderlineClick();
-    void BtnSubScriptClick() {}
-    void BtnSuperScriptClick() {}
-    void BtnLeftAlignClick();
-    void BtnCenterAlignClick();
-    void BtnRightAlignClick();
-    void btnLineSpacingClick();
-    void btnDoubleLineSpacingClick();
-    void btnIncLineSpacingClick();
-    void btnDecLineSpacingClick();
-    void FontComboBoxSelect();
-    void FontSizeComboBoxChange();
-    void FontSizeComboBoxDropDown();
     void ColorComboBoxColorSelected(const QColor &color);
-    void ColorComboBoxClick();
     void BtnCutClick();
     void BtnCopyClick();
     void BtnPasteClick();
@@ -478,16 +465,11 @@ private:
     void InsertAtCaret(const QString &text);
     void InsertAsFirstLine(const QString &text);
     bool FormattingAllowed() const;
-    void ApplyFontSize(const QString &text);
     // Plain text: the whole comment shows in the default comment font.
     void ApplyPlainFont();
-    void ApplyCharFormat(const QTextCharFormat &format);
+    void ApplyPlainFontChoice(const QTextCharFormat &nameAndSize);
     void PasteInChunks(QString text);
-    void SetLineSpacing(int rule, double lines);
-    void MergeFromToolbar(const QTextCharFormat &format);
-    void AlignFromToolbar(Qt::Alignment alignment, QAction *button);
     void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
-    void ShowPlainTextHint(QAction *action, bool plain);
     void UpdateUndoButtons();
 
     // Navigation and remark helpers.
@@ -575,7 +557,7 @@ private:
                         const QString &icon = {});
 
     QTimer *m_clockTimer = nullptr;
-    QColor m_textColor;
+    FormattingToolbar *m_formatting = nullptr;
     bool m_shown = false;
     bool m_numLock = false;
     bool m_capsLock = false;

@@ -1,21 +1,16 @@
 // Writing the comment: stock phrases, character and paragraph formatting, clipboard and undo, and
 // keeping the formatting toolbars in line with the editor.
 #include "clock.h"
-#include "dialogservice.h"
-#include "formfont.h"
+#include "formattingtoolbar.h"
 #include "mainform.h"
 #include "messagebox.h"
-#include "richtexthelpers.h"
 #include "settings.h"
-#include "textcolormenu.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
@@ -23,25 +18,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
-#include <QToolButton>
-#include <QWidgetAction>
 
 namespace tav {
 
 namespace {
 
-const QString kPlainTextHint = QStringLiteral("纯文本评语不保存格式");
 // Pastes from this size on go in pieces of kPasteChunk characters.
 const qsizetype kChunkedPasteSize = 256 * 1024;
 const qsizetype kPasteChunk = 32 * 1024;
-
-// The caret paragraph's spacing in lines: its own multiple, or what its rule amounts to.
-double CurrentSpacingInLines(const QTextEdit *editor)
-{
-    const QTextBlockFormat current = editor->textCursor().blockFormat();
-    return SpacingRuleOf(current) == LineSpacingRule::Multiple ? SpacingValueOf(current)
-                                                               : GetLineSpacingInLines(editor);
-}
 
 } // namespace
 
@@ -66,21 +50,8 @@ void Tmainform::ConnectFormatting()
     connect(FastText13, &QAction::triggered, this, &Tmainform::pmInsertTeacherNameClick);
     connect(FastText14, &QAction::triggered, this, &Tmainform::pmInsertCurrentDateClick);
 
-    connect(Btnfontbold, &QAction::triggered, this, &Tmainform::BtnfontboldClick);
-    connect(BtnfontItalic, &QAction::triggered, this, &Tmainform::BtnfontItalicClick);
-    connect(BtnfontUnderline, &QAction::triggered, this, &Tmainform::BtnfontUnderlineClick);
-    connect(BtnSubScript, &QAction::triggered, this, &Tmainform::BtnSubScriptClick);
-    connect(BtnSuperScript, &QAction::triggered, this, &Tmainform::BtnSuperScriptClick);
-    connect(BtnLeftAlign, &QAction::triggered, this, &Tmainform::BtnLeftAlignClick);
-    connect(BtnCenterAlign, &QAction::triggered, this, &Tmainform::BtnCenterAlignClick);
-    connect(BtnRightAlign, &QAction::triggered, this, &Tmainform::BtnRightAlignClick);
-    connect(btnLineSpacing, &QAction::triggered, this, &Tmainform::btnLineSpacingClick);
-    connect(btnDoubleLineSpacing, &QAction::triggered, this, &Tmainform::btnDoubleLineSpacingClick);
-    connect(btnIncLineSpacing, &QAction::triggered, this, &Tmainform::btnIncLineSpacingClick);
-    connect(btnDecLineSpacing, &QAction::triggered, this, &Tmainform::btnDecLineSpacingClick);
-    connect(FontComboBox, &QComboBox::activated, this, &Tmainform::FontComboBoxSelect);
-    connect(FontSizeComboBox, &QComboBox::editTextChanged, this,
-            &Tmainform::FontSizeComboBoxChange);
+    connect(m_formatting, &FormattingToolbar::plainFontChosen, this,
+            &Tmainform::ApplyPlainFontChoice);
     connect(BtnCut, &QAction::triggered, this, &Tmainform::BtnCutClick);
     connect(BtnCopy, &QAction::triggered, this, &Tmainform::BtnCopyClick);
     connect(BtnPaste, &QAction::triggered, this, &Tmainform::BtnPasteClick);
@@ -104,12 +75,6 @@ void Tmainform::ConnectFormatting()
     connect(RTFPY, &QTextEdit::selectionChanged, this, &Tmainform::RTFPYSelectionChange);
     connect(RTFPY, &TRichEdit::rightButtonPressed, this, &Tmainform::RTFPYMouseDown);
     connect(RTFPY, &TRichEdit::undoRedoChanged, this, &Tmainform::UpdateUndoButtons);
-
-    // The colour button: a palette, the automatic colour and a dialog for any other.
-    AttachTextColorMenu(
-        ColorComboBox, this, [this] { return m_textColor; },
-        [this](const QColor &color) { ColorComboBoxColorSelected(color); });
-    connect(ColorComboBox, &QToolButton::clicked, this, &Tmainform::ColorComboBoxClick);
 }
 
 bool Tmainform::FormattingAllowed() const
@@ -213,140 +178,22 @@ void MergeIntoFontSetting(TFontSetting &font, const QTextCharFormat &format)
 }
 } // namespace
 
-// A toolbar that is only being brought in line with the caret changes nothing.
-void Tmainform::MergeFromToolbar(const QTextCharFormat &format)
+// Plain text: the name or size chosen becomes the whole comment's font.
+void Tmainform::ApplyPlainFontChoice(const QTextCharFormat &nameAndSize)
 {
-    if (UpdatingControls)
-        return;
-    ApplyCharFormat(format);
-}
-
-// Character formatting from the toolbars and the font dialog goes into the comment's text. A
-// plain comment stores no formats: there only the font name and size apply, to the whole
-// comment through its font (pyfont); style and colour would be lost at the save and are off.
-void Tmainform::ApplyCharFormat(const QTextCharFormat &format)
-{
-    if (!RTFPY->plainTextMode()) {
-        RTFPY->mergeCurrentCharFormat(format);
-        return;
-    }
-    QTextCharFormat nameAndSize;
-    if (format.hasProperty(QTextFormat::FontFamilies))
-        nameAndSize.setFontFamilies(format.fontFamilies().toStringList());
-    if (format.hasProperty(QTextFormat::FontPointSize))
-        nameAndSize.setFontPointSize(format.fontPointSize());
-    if (nameAndSize.properties().isEmpty())
-        return;
     MergeIntoFontSetting(UserOptions.pyfont, nameAndSize);
     ApplyPlainFont();
     RTFPY->viewport()->update();
 }
 
-void Tmainform::AlignFromToolbar(Qt::Alignment alignment, QAction *button)
-{
-    // A plain comment stores no paragraph format: nothing to show that would be lost.
-    if (UpdatingControls || RTFPY->plainTextMode())
-        return;
-    RTFPY->setAlignment(alignment);
-    button->setChecked(true);
-}
-
 void Tmainform::BtnfontboldClick()
 {
-    QTextCharFormat format;
-    format.setFontWeight(Btnfontbold->isChecked() ? QFont::Bold : QFont::Normal);
-    MergeFromToolbar(format);
+    m_formatting->setBold(Btnfontbold->isChecked());
 }
 
-void Tmainform::BtnfontItalicClick()
+void Tmainform::ColorComboBoxColorSelected(const QColor &color)
 {
-    QTextCharFormat format;
-    format.setFontItalic(BtnfontItalic->isChecked());
-    MergeFromToolbar(format);
-}
-
-void Tmainform::BtnfontUnderlineClick()
-{
-    QTextCharFormat format;
-    format.setFontUnderline(BtnfontUnderline->isChecked());
-    MergeFromToolbar(format);
-}
-
-void Tmainform::BtnLeftAlignClick()
-{
-    AlignFromToolbar(Qt::AlignLeft | Qt::AlignAbsolute, BtnLeftAlign);
-}
-
-void Tmainform::BtnCenterAlignClick()
-{
-    AlignFromToolbar(Qt::AlignHCenter, BtnCenterAlign);
-}
-
-void Tmainform::BtnRightAlignClick()
-{
-    AlignFromToolbar(Qt::AlignRight | Qt::AlignAbsolute, BtnRightAlign);
-}
-
-void Tmainform::SetLineSpacing(int rule, double lines)
-{
-    if (RTFPY->plainTextMode())
-        return;
-    QTextBlockFormat format;
-    SetSpacing(format, LineSpacingRule(rule), lines);
-    QTextCursor cursor = RTFPY->textCursor();
-    cursor.mergeBlockFormat(format);
-}
-
-void Tmainform::btnLineSpacingClick()
-{
-    if (UpdatingControls)
-        return;
-    SetLineSpacing(int(LineSpacingRule::Single), 0);
-}
-
-void Tmainform::btnDoubleLineSpacingClick()
-{
-    if (UpdatingControls)
-        return;
-    SetLineSpacing(int(LineSpacingRule::Double), 0);
-}
-
-void Tmainform::btnIncLineSpacingClick()
-{
-    if (UpdatingControls)
-        return;
-    SetLineSpacing(int(LineSpacingRule::Multiple), CurrentSpacingInLines(RTFPY) + 1);
-}
-
-void Tmainform::btnDecLineSpacingClick()
-{
-    if (UpdatingControls)
-        return;
-    double lines = CurrentSpacingInLines(RTFPY);
-    if (lines > 1)
-        lines -= 1;
-    SetLineSpacing(int(LineSpacingRule::Multiple), qMax(1.0, lines));
-}
-
-void Tmainform::FontComboBoxSelect()
-{
-    if (UpdatingControls)
-        return;
-    RTFPY->setFocus();
-    const QString family = FontComboBox->currentText();
-    QTextCharFormat format;
-    format.setFontFamilies({family});
-    ApplyCharFormat(format);
-}
-
-void Tmainform::ApplyFontSize(const QString &text)
-{
-    qreal size = 0;
-    if (!ParseFontSize(text, &size))
-        return;
-    QTextCharFormat format;
-    format.setFontPointSize(size);
-    ApplyCharFormat(format);
+    m_formatting->chooseColor(color);
 }
 
 void Tmainform::ApplyPlainFont()
@@ -359,66 +206,9 @@ void Tmainform::ApplyPlainFont()
     RTFPY->setPalette(palette);
 }
 
-void Tmainform::FontSizeComboBoxChange()
-{
-    if (UpdatingControls)
-        return;
-    // Typing is in progress: a text that is not a size yet is left alone.
-    ApplyFontSize(FontSizeComboBox->currentText());
-}
-
-void Tmainform::FontSizeComboBoxDropDown()
-{
-    const QScopedValueRollback updating(UpdatingControls, true);
-    FillFontSizes(FontComboBox->currentIndex() >= 0 ? FontComboBox->currentText() : QString(),
-                  FontSizeComboBox);
-}
-
-void Tmainform::ColorComboBoxColorSelected(const QColor &color)
-{
-    m_textColor = color;
-    ColorComboBox->setIcon(ColorSwatch(color));
-    ColorComboBoxClick();
-}
-
-void Tmainform::ColorComboBoxClick()
-{
-    if (UpdatingControls)
-        return;
-    RTFPY->setFocus();
-    if (RTFPY->isReadOnly() || RTFPY->plainTextMode())
-        return;
-    QTextCursor cursor = RTFPY->textCursor();
-    if (!m_textColor.isValid()) {
-        // The automatic colour: the text takes the editor's own colour again.
-        QTextCharFormat format = cursor.charFormat();
-        if (cursor.hasSelection()) {
-            QTextCharFormat clear;
-            clear.setForeground(RTFPY->palette().text());
-            cursor.mergeCharFormat(clear);
-        }
-        format.clearForeground();
-        RTFPY->setCurrentCharFormat(format);
-        return;
-    }
-    QTextCharFormat format;
-    format.setForeground(m_textColor);
-    ApplyCharFormat(format);
-}
-
 void Tmainform::pmFontClick()
 {
-    if (RTFPY->plainTextMode())
-        return;
-    const bool wasModified = RTFPY->modified();
-    QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
-    if (!DialogService::getFont(&font, this))
-        return;
-    QTextCharFormat format;
-    format.setFont(font);
-    ApplyCharFormat(format);
-    if (!wasModified)
-        RTFPY->setModified(false);
+    m_formatting->chooseFont();
 }
 
 void Tmainform::BtnCutClick()
@@ -506,9 +296,6 @@ void Tmainform::UpdateEditToolbar(bool enable)
     SetToolbarItemsEnabled(tbFont, enable);
     SetToolbarItemsEnabled(tbRTF1, enable);
     SetToolbarItemsEnabled(tbRTF2, enable);
-    FontComboBox->setEnabled(enable);
-    FontSizeComboBox->setEnabled(enable);
-    ColorComboBox->setEnabled(enable);
     m_editToolbarEnabled = enable;
     UpdateUndoButtons();
     const QTextCursor cursor = RTFPY->textCursor();
@@ -516,38 +303,7 @@ void Tmainform::UpdateEditToolbar(bool enable)
     BtnCopy->setEnabled(cursor.hasSelection());
     BtnPaste->setEnabled(RTFPY->canPasteNow());
 
-    // What the caret's text shows: its own attributes over the editor's font.
-    const QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
-    Btnfontbold->setChecked(font.bold());
-    BtnfontItalic->setChecked(font.italic());
-    BtnfontUnderline->setChecked(font.underline());
-    const QString sizeText = FontSizeText(font.pointSizeF());
-    if (FontSizeComboBox->currentText() != sizeText)
-        FontSizeComboBox->setEditText(sizeText);
-    const QString family = font.families().isEmpty() ? font.family() : font.families().first();
-    FontComboBox->setCurrentIndex(FontComboBox->findText(family, Qt::MatchFixedString));
-
-    // A plain comment has no paragraph format, style or colour to keep.
-    const bool plain = RTFPY->plainTextMode();
-    for (QAction *a : {btnLineSpacing, btnDoubleLineSpacing, btnIncLineSpacing, btnDecLineSpacing,
-                       BtnLeftAlign, BtnCenterAlign, BtnRightAlign})
-        a->setEnabled(enable && !plain);
-    for (QAction *a : {Btnfontbold, BtnfontItalic, BtnfontUnderline}) {
-        a->setEnabled(enable && !plain);
-        ShowPlainTextHint(a, plain);
-    }
-    ColorComboBox->setEnabled(enable && !plain);
-    ColorComboBox->setToolTip(plain ? QStringLiteral("文字颜色（%1）").arg(kPlainTextHint)
-                                    : QStringLiteral("文字颜色"));
-    ColorComboBox->setStatusTip(ColorComboBox->toolTip());
-
-    const Qt::Alignment align = RTFPY->alignment();
-    if (align & Qt::AlignHCenter)
-        BtnCenterAlign->setChecked(true);
-    else if (align & Qt::AlignRight)
-        BtnRightAlign->setChecked(true);
-    else
-        BtnLeftAlign->setChecked(true);
+    m_formatting->refresh(enable);
 }
 
 void Tmainform::UpdateUndoButtons()
@@ -583,19 +339,9 @@ void Tmainform::PMRicheditPYPopup()
     pmPaste->setEnabled(RTFPY->canPasteNow());
     pmUndo->setEnabled(RTFPY->canUndoStep());
     pmRedo->setEnabled(RTFPY->canRedoStep());
-    pmFont->setEnabled(!RTFPY->plainTextMode());
-    ShowPlainTextHint(pmFont, RTFPY->plainTextMode());
-}
-
-// What a style item says in plain-text mode, where it is off.
-void Tmainform::ShowPlainTextHint(QAction *action, bool plain)
-{
-    const QString base = action->property("tavHint").toString();
-    const QString hint = !plain           ? base
-                         : base.isEmpty() ? kPlainTextHint
-                                          : QStringLiteral("%1（%2）").arg(base, kPlainTextHint);
-    action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&')) : hint);
-    action->setStatusTip(hint);
+    pmFont->setEnabled(!RTFPY->plainTextMode() || FormattingToolbar::AllowedInPlainText(
+                                                      FormattingToolbar::Command::FontDialog));
+    FormattingToolbar::ShowPlainTextHint(pmFont, RTFPY->plainTextMode());
 }
 
 void Tmainform::RTFPYMouseDown(const QPoint &globalPos)
@@ -626,18 +372,6 @@ bool Tmainform::eventFilter(QObject *watched, QEvent *event)
             } else if (key->key() == Qt::Key_CapsLock) {
                 m_capsLock = !m_capsLock;
                 UpdateKeyStatus();
-            }
-        }
-        if (FontSizeComboBox && watched == FontSizeComboBox->lineEdit()) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                RTFPY->setFocus();
-                qreal size = 0;
-                const QString text = FontSizeComboBox->currentText();
-                if (!ParseFontSize(text, &size))
-                    MessageBox::error(QStringLiteral("“%1”不是有效的字号").arg(text));
-                else
-                    ApplyFontSize(text);
-                return true;
             }
         }
         break;

@@ -1,6 +1,7 @@
 // Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
 #include "changepasswordform.h"
 #include "fontsizecombobox.h"
+#include "formattingtoolbar.h"
 #include "formfont.h"
 #include "logonform.h"
 #include "mainform.h"
@@ -367,62 +368,33 @@ void Tmainform::CreateFormatToolbars()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
 
+    // The formatting commands and their plain-text rules are shared with the other comment
+    // editors; this window adds line spacing and keeps the whole plain comment in one font.
+    FormattingToolbar::Options options;
+    options.lineSpacing = true;
+    options.windowBusy = [this] { return UpdatingControls; };
+    m_formatting = new FormattingToolbar(RTFPY, this, std::move(options));
     tbFont = makeToolBar(QStringLiteral("tbFont"), TBDock1);
     // The width comes from a long family name once theme and font are in place (FormShow).
-    FontComboBox = NewFontNameBox(tbFont);
-    auto *sizeBox = new TFontSizeComboBox(tbFont);
-    FontSizeComboBox = sizeBox;
-    SetUpFontSizeBox(FontSizeComboBox);
-    // Enter applies the size; installed last, this filter sees keys first.
-    FontSizeComboBox->lineEdit()->installEventFilter(this);
-    connect(sizeBox, &TFontSizeComboBox::dropDown, this, &Tmainform::FontSizeComboBoxDropDown);
-    ColorComboBox = new QToolButton(tbFont);
-    ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
-    ColorComboBox->setPopupMode(QToolButton::MenuButtonPopup);
-    ColorComboBox->setIcon(QIcon(QStringLiteral(":/icons/fontcolor.png")));
-    ColorComboBox->setToolTip(QStringLiteral("文字颜色"));
-    tbFont->addWidget(FontComboBox);
-    tbFont->addWidget(FontSizeComboBox);
-    tbFont->addWidget(ColorComboBox);
+    FontComboBox = m_formatting->fontBox;
+    FontSizeComboBox = m_formatting->sizeBox;
+    ColorComboBox = m_formatting->colorButton;
+    m_formatting->addFontBoxes(tbFont);
 
     tbRTF1 = makeToolBar(QStringLiteral("tbRTF1"), TBDock1);
-    Btnfontbold = MakeAction(QStringLiteral("Btnfontbold"), QStringLiteral("粗体"),
-                             QStringLiteral("粗体"), "bold");
-    BtnfontItalic = MakeAction(QStringLiteral("BtnfontItalic"), QStringLiteral("斜体"),
-                               QStringLiteral("斜体"), "italic");
-    BtnfontUnderline = MakeAction(QStringLiteral("BtnfontUnderline"), QStringLiteral("下划线"),
-                                  QStringLiteral("下划线"), "underline");
-    BtnSubScript =
-        MakeAction(QStringLiteral("BtnSubScript"), QStringLiteral("下标"), {}, "subscript");
-    BtnSuperScript =
-        MakeAction(QStringLiteral("BtnSuperScript"), QStringLiteral("上标"), {}, "superscript");
-    btnLineSpacing = MakeAction(QStringLiteral("btnLineSpacing"), QStringLiteral("单倍行距"),
-                                QStringLiteral("单倍行距"), "spacing1");
-    btnDoubleLineSpacing =
-        MakeAction(QStringLiteral("btnDoubleLineSpacing"), QStringLiteral("2倍行距"),
-                   QStringLiteral("2倍行距"), "spacing2");
-    btnIncLineSpacing = MakeAction(QStringLiteral("btnIncLineSpacing"), QStringLiteral("增加行距"),
-                                   QStringLiteral("增加行距"), "spacinginc");
-    btnDecLineSpacing = MakeAction(QStringLiteral("btnDecLineSpacing"), QStringLiteral("减小行距"),
-                                   QStringLiteral("减小行距"), "spacingdec");
-    BtnLeftAlign = MakeAction(QStringLiteral("BtnLeftAlign"), QStringLiteral("左对齐"),
-                              QStringLiteral("左对齐"), "alignleft");
-    BtnCenterAlign = MakeAction(QStringLiteral("BtnCenterAlign"), QStringLiteral("居中对齐"),
-                                QStringLiteral("居中对齐"), "aligncenter");
-    BtnRightAlign = MakeAction(QStringLiteral("BtnRightAlign"), QStringLiteral("右对齐"),
-                               QStringLiteral("右对齐"), "alignright");
-    for (QAction *a : {Btnfontbold, BtnfontItalic, BtnfontUnderline, BtnLeftAlign, BtnCenterAlign,
-                       BtnRightAlign})
-        a->setCheckable(true);
-    auto *alignGroup = new QActionGroup(this);
-    alignGroup->setExclusive(true);
-    for (QAction *a : {BtnLeftAlign, BtnCenterAlign, BtnRightAlign})
-        alignGroup->addAction(a);
-    addItems(tbRTF1, {Btnfontbold, BtnfontItalic, BtnfontUnderline, BtnSubScript, BtnSuperScript,
-                      nullptr, btnLineSpacing, btnDoubleLineSpacing, btnIncLineSpacing,
-                      btnDecLineSpacing, nullptr, BtnLeftAlign, BtnCenterAlign, BtnRightAlign});
-    BtnSubScript->setVisible(false);
-    BtnSuperScript->setVisible(false);
+    Btnfontbold = m_formatting->bold;
+    BtnfontItalic = m_formatting->italic;
+    BtnfontUnderline = m_formatting->underline;
+    BtnSubScript = m_formatting->subscript;
+    BtnSuperScript = m_formatting->superscript;
+    btnLineSpacing = m_formatting->singleLineSpacing;
+    btnDoubleLineSpacing = m_formatting->doubleLineSpacing;
+    btnIncLineSpacing = m_formatting->increaseLineSpacing;
+    btnDecLineSpacing = m_formatting->decreaseLineSpacing;
+    BtnLeftAlign = m_formatting->alignLeft;
+    BtnCenterAlign = m_formatting->alignCenter;
+    BtnRightAlign = m_formatting->alignRight;
+    m_formatting->addStyleItems(tbRTF1);
 
     tbRTF2 = makeToolBar(QStringLiteral("tbRTF2"), TBDock1);
     BtnCut =

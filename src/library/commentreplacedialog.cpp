@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -336,7 +337,7 @@ void TCommentReplaceDialog::StartFind(const QString &note)
             m_classes = {TSearchClass{m_request.ClassId, QString()}};
         }
     } catch (const std::exception &e) {
-        MessageBox::error(QStringLiteral("查找失败！\n\r错误信息：\n\r") + ErrorText(e));
+        MessageBox::error(MessageTexts::SearchFailed + ErrorText(e));
         return;
     }
     m_nextClass = 0;
@@ -363,7 +364,7 @@ void TCommentReplaceDialog::FindStep(quint64 run)
         m_searching = false;
         UpdateButtons();
         lblStatus->clear();
-        MessageBox::error(QStringLiteral("查找失败！\n\r错误信息：\n\r") + ErrorText(e));
+        MessageBox::error(MessageTexts::SearchFailed + ErrorText(e));
         return;
     }
     if (m_nextClass < m_classes.size()) {

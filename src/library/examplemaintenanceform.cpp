@@ -2,24 +2,24 @@
 
 #include "clock.h"
 #include "datamodule.h"
-#include "dialogservice.h"
+#include "fontsizecombobox.h"
+#include "formattingtoolbar.h"
 #include "formfont.h"
 #include "formhelpers.h"
 #include "librarywidgets.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "mytheme.h"
 #include "richedit.h"
 #include "settings.h"
 #include "stringhelpers.h"
 #include "transaction.h"
 
-#include <QActionGroup>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -99,6 +99,13 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("评语范例维护"));
     resize(760, 520);
 
+    // The shared editor: the same undo limit and the same paste as the other comment editors;
+    // made first, as its toolbars act on it.
+    RTFPY = new TRichEdit(this);
+    RTFPY->setObjectName(QStringLiteral("RTFPY"));
+    RTFPY->setFrameShape(QFrame::StyledPanel);
+    RTFPY->setTabChangesFocus(true);
+
     TBDock1 = new QWidget(this);
     TBDock1->setObjectName(QStringLiteral("TBDock1"));
     CreateEditToolbars();
@@ -121,12 +128,6 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(cbPYType);
     leftLayout->addWidget(tvPY, 1);
-
-    // The shared editor: the same undo limit and the same paste as the other comment editors.
-    RTFPY = new TRichEdit(this);
-    RTFPY->setObjectName(QStringLiteral("RTFPY"));
-    RTFPY->setFrameShape(QFrame::StyledPanel);
-    RTFPY->setTabChangesFocus(true);
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -170,9 +171,9 @@ TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
                     return;
                 if (previous && RTFPY->document()->isModified()) {
                     const auto answer =
-                        MessageBox::show(QStringLiteral("当前评语已修改，保存吗？"),
-                                         QStringLiteral("提示"), MessageBox::Icon::Question,
-                                         MessageBox::Buttons::YesNo, MessageBox::Result::Yes);
+                        MessageBox::show(MessageTexts::ExampleModifiedSave, QStringLiteral("提示"),
+                                         MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
+                                         MessageBox::Result::Yes);
                     // A failed save keeps the teacher on the text that is not stored yet.
                     if (answer == MessageBox::Result::Yes && !SaveExample(previous)) {
                         const QSignalBlocker quiet(tvPY);
@@ -230,46 +231,28 @@ void TForm_xtwh_pylszwh::CreateEditToolbars()
     btnUndo = tool(tbRTF, "btnUndo", QStringLiteral("撤消"), QStringLiteral("undo"));
     BtnRedo = tool(tbRTF, "BtnRedo", QStringLiteral("重做"), QStringLiteral("redo"));
 
+    FormattingToolbar::Options options;
+    options.colorHint = QStringLiteral("字体颜色");
+    options.windowBusy = [this] { return m_updatingToolbar; };
+    options.icon = LibraryToolImage;
+    m_formatting = new FormattingToolbar(RTFPY, this, std::move(options));
+    Btnfontbold = m_formatting->bold;
+    BtnfontItalic = m_formatting->italic;
+    BtnfontUnderline = m_formatting->underline;
+    BtnSubScript = m_formatting->subscript;
+    BtnSuperScript = m_formatting->superscript;
+    BtnLeftAlign = m_formatting->alignLeft;
+    BtnCenterAlign = m_formatting->alignCenter;
+    BtnRightAlign = m_formatting->alignRight;
+    FontComboBox = m_formatting->fontBox;
+    FontSizeComboBox = m_formatting->sizeBox;
+    ColorComboBox = m_formatting->colorButton;
     ToolbarEdit2 = new QToolBar(TBDock1);
     ToolbarEdit2->setObjectName(QStringLiteral("ToolbarEdit2"));
-    Btnfontbold =
-        tool(ToolbarEdit2, "Btnfontbold", QStringLiteral("粗体"), QStringLiteral("bold"), true);
-    BtnfontItalic =
-        tool(ToolbarEdit2, "BtnfontItalic", QStringLiteral("斜体"), QStringLiteral("italic"), true);
-    BtnfontUnderline = tool(ToolbarEdit2, "BtnfontUnderline", QStringLiteral("下划线"),
-                            QStringLiteral("underline"), true);
-    // Sub- and superscript are not offered for examples.
-    BtnSubScript =
-        tool(ToolbarEdit2, "BtnSubScript", QStringLiteral("下标"), QStringLiteral("subscript"));
-    BtnSuperScript =
-        tool(ToolbarEdit2, "BtnSuperScript", QStringLiteral("上标"), QStringLiteral("superscript"));
-    BtnSubScript->setVisible(false);
-    BtnSuperScript->setVisible(false);
-    ToolbarEdit2->addSeparator();
-    BtnLeftAlign = tool(ToolbarEdit2, "BtnLeftAlign", QStringLiteral("左对齐"),
-                        QStringLiteral("alignleft"), true);
-    BtnCenterAlign = tool(ToolbarEdit2, "BtnCenterAlign", QStringLiteral("居中对齐"),
-                          QStringLiteral("aligncenter"), true);
-    BtnRightAlign = tool(ToolbarEdit2, "BtnRightAlign", QStringLiteral("右对齐"),
-                         QStringLiteral("alignright"), true);
-    auto *alignment = new QActionGroup(this);
-    for (QAction *item : {BtnLeftAlign, BtnCenterAlign, BtnRightAlign})
-        alignment->addAction(item);
-
+    m_formatting->addStyleItems(ToolbarEdit2);
     tbFont = new QToolBar(TBDock1);
     tbFont->setObjectName(QStringLiteral("tbFont"));
-    FontComboBox = new QFontComboBox(tbFont);
-    FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
-    FontComboBox->setMaximumWidth(160);
-    FontSizeComboBox = NewFontSizeBox(tbFont);
-    ColorComboBox = new QToolButton(tbFont);
-    ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
-    ColorComboBox->setIcon(LibraryToolImage(QStringLiteral("fontcolor")));
-    ColorComboBox->setToolTip(QStringLiteral("字体颜色"));
-    tbFont->addWidget(FontComboBox);
-    tbFont->addWidget(FontSizeComboBox);
-    tbFont->addWidget(ColorComboBox);
-    FontSizeComboBoxDropDown();
+    m_formatting->addFontBoxes(tbFont);
 
     pmRTF = new QMenu(this);
     pmRTF->setObjectName(QStringLiteral("pmRTF"));
@@ -292,26 +275,13 @@ void TForm_xtwh_pylszwh::CreateEditToolbars()
     connect(BtnPaste, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnPasteClick);
     connect(btnUndo, &QAction::triggered, this, &TForm_xtwh_pylszwh::btnUndoClick);
     connect(BtnRedo, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnRedoClick);
-    connect(Btnfontbold, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnfontboldClick);
-    connect(BtnfontItalic, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnfontItalicClick);
-    connect(BtnfontUnderline, &QAction::triggered, this,
-            &TForm_xtwh_pylszwh::BtnfontUnderlineClick);
-    connect(BtnLeftAlign, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnLeftAlignClick);
-    connect(BtnCenterAlign, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnCenterAlignClick);
-    connect(BtnRightAlign, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnRightAlignClick);
-    connect(FontComboBox, &QFontComboBox::activated, this, &TForm_xtwh_pylszwh::FontComboBoxSelect);
-    connect(FontSizeComboBox, &QComboBox::activated, this,
-            &TForm_xtwh_pylszwh::FontSizeComboBoxChange);
-    connect(FontSizeComboBox->lineEdit(), &QLineEdit::returnPressed, this,
-            &TForm_xtwh_pylszwh::FontSizeComboBoxChange);
-    connect(ColorComboBox, &QToolButton::clicked, this, &TForm_xtwh_pylszwh::ColorComboBoxClick);
     connect(pmCut, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnCutClick);
     connect(pmCopy, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnCopyClick);
     connect(pmPaste, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnPasteClick);
     connect(pmUndo, &QAction::triggered, this, &TForm_xtwh_pylszwh::btnUndoClick);
     // The popup's restore item redoes, as the toolbar's redo does.
     connect(pmRedo, &QAction::triggered, this, &TForm_xtwh_pylszwh::BtnRedoClick);
-    connect(pmFont, &QAction::triggered, this, &TForm_xtwh_pylszwh::pmFontClick);
+    connect(pmFont, &QAction::triggered, m_formatting, &FormattingToolbar::chooseFont);
 }
 
 bool TForm_xtwh_pylszwh::eventFilter(QObject *watched, QEvent *event)
@@ -343,7 +313,7 @@ void TForm_xtwh_pylszwh::FormCreate()
         QStringLiteral("select * from remark_example order by lx,rq desc,exampleid desc"), {});
     if (rows <= 0) {
         if (rows == 0)
-            MessageBox::show(QStringLiteral("评语例子库中没有数据！"), QStringLiteral("系统信息"),
+            MessageBox::show(MessageTexts::NoExamples, QStringLiteral("系统信息"),
                              MessageBox::Icon::Information);
         SetCommandButtons(false, false, false);
         RefreshEditToolbar();
@@ -394,7 +364,7 @@ int TForm_xtwh_pylszwh::FillList(const QString &sql, const QVariant &level)
         }
     } catch (const DbError &e) {
         qDeleteAll(nodes);
-        MessageBox::show(QStringLiteral("读取评语库失败！\n") + e.message(), QStringLiteral("错误"),
+        MessageBox::show(MessageTexts::ReadLibraryFailed + e.message(), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
         return -1;
     }
@@ -451,8 +421,8 @@ void TForm_xtwh_pylszwh::LoadSelectedExample()
                                  MessageBox::Icon::Error);
             }
         } catch (const DbError &e) {
-            MessageBox::show(QStringLiteral("读取评语库失败！\n") + e.message(),
-                             QStringLiteral("错误"), MessageBox::Icon::Error);
+            MessageBox::show(MessageTexts::ReadLibraryFailed + e.message(), QStringLiteral("错误"),
+                             MessageBox::Icon::Error);
         }
     }
     m_filling = false;
@@ -496,7 +466,7 @@ void TForm_xtwh_pylszwh::cbPYTypeChange(int index)
 {
     if (IsExampleModified()) {
         const auto answer =
-            MessageBox::show(QStringLiteral("当前评语已修改，保存吗？"), QStringLiteral("提示"),
+            MessageBox::show(MessageTexts::ExampleModifiedSave, QStringLiteral("提示"),
                              MessageBox::Icon::Question, MessageBox::Buttons::OkCancel);
         // The filter goes back with the list, so an add never takes a level not shown.
         if (answer != MessageBox::Result::Ok || !BitBtn_saveClick()) {
@@ -520,7 +490,7 @@ void TForm_xtwh_pylszwh::cbPYTypeChange(int index)
         RTFPY->setEnabled(true);
     } else {
         if (rows == 0)
-            MessageBox::show(QStringLiteral("评语例子库中没有数据！"), QStringLiteral("系统信息"),
+            MessageBox::show(MessageTexts::NoExamples, QStringLiteral("系统信息"),
                              MessageBox::Icon::Information);
         SetCommandButtons(false, false, false);
     }
@@ -592,7 +562,7 @@ bool TForm_xtwh_pylszwh::SaveExample(QTreeWidgetItem *node)
         WriteExample(QStringLiteral("update remark_example set remark=?, rq=? where exampleid=?"),
                      {StoredText(RTFPY), at, node->data(0, IdRole).toInt()}, true);
     } catch (const DbError &e) {
-        MessageBox::show(QStringLiteral("保存失败！") + e.message(), QStringLiteral("错误"),
+        MessageBox::show(MessageTexts::SaveFailed + e.message(), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
         return false;
     }
@@ -601,7 +571,7 @@ bool TForm_xtwh_pylszwh::SaveExample(QTreeWidgetItem *node)
     RTFPY->document()->setModified(false);
     RTFPY->setFocus();
     m_examplesChanged = true;
-    MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+    MessageBox::show(MessageTexts::Saved, QStringLiteral("系统信息"),
                      MessageBox::Icon::Information);
     return true;
 }
@@ -650,7 +620,7 @@ void TForm_xtwh_pylszwh::ChangeLevel(int level)
                      {level, node->data(0, IdRole).toInt()});
     } catch (const DbError &e) {
         // The node keeps the level the library still holds.
-        MessageBox::show(QStringLiteral("保存失败！") + e.message(), QStringLiteral("错误"),
+        MessageBox::show(MessageTexts::SaveFailed + e.message(), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
         return;
     }
@@ -666,6 +636,7 @@ void TForm_xtwh_pylszwh::RefreshEditToolbar()
     if (!tvPY->currentItem()) {
         SetBarEnabled(tbRTF, false);
         tbFont->setEnabled(false);
+        m_formatting->refresh(false);
         return;
     }
     const bool wasUpdating = m_updatingToolbar;
@@ -676,37 +647,10 @@ void TForm_xtwh_pylszwh::RefreshEditToolbar()
     BtnCut->setEnabled(selected);
     BtnCopy->setEnabled(selected);
     BtnPaste->setEnabled(RTFPY->canPaste());
-    const QTextCharFormat format = RTFPY->currentCharFormat();
-    Btnfontbold->setChecked(format.fontWeight() >= QFont::Bold);
-    BtnfontItalic->setChecked(format.fontItalic());
-    BtnfontUnderline->setChecked(format.fontUnderline());
-    const QFont font = format.font();
-    FontSizeComboBox->setEditText(FontSizeText(font.pointSizeF()));
-    FontComboBox->setCurrentFont(font);
-    const Qt::Alignment alignment = RTFPY->alignment();
-    BtnRightAlign->setChecked(alignment & Qt::AlignRight);
-    BtnCenterAlign->setChecked(alignment & Qt::AlignHCenter);
-    BtnLeftAlign->setChecked(!(alignment & (Qt::AlignRight | Qt::AlignHCenter)));
+    m_formatting->refresh(true);
     btnUndo->setEnabled(RTFPY->canUndoStep());
     BtnRedo->setEnabled(RTFPY->canRedoStep());
     m_updatingToolbar = wasUpdating;
-}
-
-void TForm_xtwh_pylszwh::MergeFromToolbar(const QTextCharFormat &format)
-{
-    // The toolbar being set from the editor must not write back into it.
-    if (m_updatingToolbar)
-        return;
-    RTFPY->setFocus();
-    RTFPY->mergeCurrentCharFormat(format);
-}
-
-void TForm_xtwh_pylszwh::AlignFromToolbar(Qt::Alignment alignment)
-{
-    if (m_updatingToolbar)
-        return;
-    RTFPY->setFocus();
-    RTFPY->setAlignment(alignment);
 }
 
 void TForm_xtwh_pylszwh::BtnCutClick()
@@ -737,70 +681,6 @@ void TForm_xtwh_pylszwh::BtnRedoClick()
     RTFPY->redoStep();
 }
 
-void TForm_xtwh_pylszwh::BtnfontboldClick()
-{
-    QTextCharFormat format;
-    format.setFontWeight(Btnfontbold->isChecked() ? QFont::Bold : QFont::Normal);
-    MergeFromToolbar(format);
-}
-
-void TForm_xtwh_pylszwh::BtnfontItalicClick()
-{
-    QTextCharFormat format;
-    format.setFontItalic(BtnfontItalic->isChecked());
-    MergeFromToolbar(format);
-}
-
-void TForm_xtwh_pylszwh::BtnfontUnderlineClick()
-{
-    QTextCharFormat format;
-    format.setFontUnderline(BtnfontUnderline->isChecked());
-    MergeFromToolbar(format);
-}
-
-void TForm_xtwh_pylszwh::FontComboBoxSelect()
-{
-    QTextCharFormat format;
-    format.setFontFamilies({FontComboBox->currentFont().family()});
-    MergeFromToolbar(format);
-}
-
-void TForm_xtwh_pylszwh::FontSizeComboBoxChange()
-{
-    qreal size = 0;
-    if (!ParseFontSize(FontSizeComboBox->currentText(), &size))
-        return;
-    QTextCharFormat format;
-    format.setFontPointSize(size);
-    MergeFromToolbar(format);
-}
-
-void TForm_xtwh_pylszwh::FontSizeComboBoxDropDown()
-{
-    const QSignalBlocker quiet(FontSizeComboBox);
-    FillFontSizes(FontComboBox->currentText(), FontSizeComboBox);
-}
-
-void TForm_xtwh_pylszwh::ColorComboBoxClick()
-{
-    const QColor color = DialogService::getColor(RTFPY->textColor(), this);
-    if (!color.isValid())
-        return;
-    QTextCharFormat format;
-    format.setForeground(color);
-    MergeFromToolbar(format);
-}
-
-void TForm_xtwh_pylszwh::pmFontClick()
-{
-    QFont font = RTFPY->currentFont();
-    if (!DialogService::getFont(&font, this))
-        return;
-    QTextCharFormat format;
-    format.setFont(font);
-    MergeFromToolbar(format);
-}
-
 void TForm_xtwh_pylszwh::pmRTFPopup()
 {
     const bool selected = RTFPY->textCursor().hasSelection();
@@ -820,9 +700,8 @@ bool TForm_xtwh_pylszwh::FormCloseQuery()
 {
     if (!IsExampleModified())
         return true;
-    return MessageBox::show(QStringLiteral("评语例子库已修改，但您尚未保存，确信要不保存退出吗？"),
-                            QStringLiteral("确认"), MessageBox::Icon::Question,
-                            MessageBox::Buttons::YesNo,
+    return MessageBox::show(MessageTexts::ExamplesUnsavedLeave, QStringLiteral("确认"),
+                            MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
                             MessageBox::Result::No) == MessageBox::Result::Yes;
 }
 

@@ -16,6 +16,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class FormattingToolbar;
+
 class TRichEdit;
 
 // Example comment maintenance: every change is written to the active library at once by the
@@ -94,17 +96,6 @@ public:
     void BtnPasteClick();
     void btnUndoClick();
     void BtnRedoClick();
-    void BtnfontboldClick();
-    void BtnfontItalicClick();
-    void BtnfontUnderlineClick();
-    void BtnLeftAlignClick() { AlignFromToolbar(Qt::AlignLeft); }
-    void BtnCenterAlignClick() { AlignFromToolbar(Qt::AlignHCenter); }
-    void BtnRightAlignClick() { AlignFromToolbar(Qt::AlignRight); }
-    void FontComboBoxSelect();
-    void FontSizeComboBoxChange();
-    void FontSizeComboBoxDropDown();
-    void ColorComboBoxClick();
-    void pmFontClick();
     void pmRTFPopup();
 
     void LoadSelectedExample();
@@ -132,8 +123,6 @@ private:
     // Takes a node out without the save question; the next node is shown.
     void RemoveNode(QTreeWidgetItem *node);
     void SetFilterSilently(int index);
-    void MergeFromToolbar(const QTextCharFormat &format);
-    void AlignFromToolbar(Qt::Alignment alignment);
     void SetCommandButtons(bool save, bool refresh, bool remove);
     // Empties the editor without counting it as an edit.
     void ClearEditor(bool enable);
@@ -141,6 +130,7 @@ private:
     bool m_examplesChanged = false;
     bool m_treeEventsEnabled = true;
     bool m_updatingToolbar = false;
+    FormattingToolbar *m_formatting = nullptr;
     bool m_filling = false; // the window itself is putting text into the editor
     int m_filter = 0;       // the filter the list shows
 };

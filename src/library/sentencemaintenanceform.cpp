@@ -6,6 +6,7 @@
 #include "formhelpers.h"
 #include "librarywidgets.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "mytheme.h"
 #include "outputfolder.h"
 #include "safefile.h"
@@ -287,7 +288,7 @@ void TForm_xtwh_pykwh::LoadCategory(int category)
     } catch (const DbError &e) {
         // An empty list saved over a category that could not be read would erase it.
         qDeleteAll(nodes);
-        MessageBox::show(QStringLiteral("读取评语库失败！\n") + e.message(), QStringLiteral("错误"),
+        MessageBox::show(MessageTexts::ReadLibraryFailed + e.message(), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
         Edit_py->setEnabled(false);
         SetEditButtonsEnabled(false);
@@ -490,7 +491,7 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
     }
     m_modified = false;
     if (UserOptions.ShowSaveMessages != 0) {
-        MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+        MessageBox::show(MessageTexts::Saved, QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {
         lblStatus->setText(

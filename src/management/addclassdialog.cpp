@@ -5,6 +5,7 @@
 #include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "records.h"
 #include "transaction.h"
 
@@ -84,7 +85,7 @@ void TForm_bjgl_tjbj::BitBtn_okClick()
         edtClassName->setText(name);
         edtTeacher->setText(teacher);
         edtYear->setValue(CurrentYear());
-        MessageBox::show(QStringLiteral("班级信息输入不完整，请补充！"), QStringLiteral("提示"),
+        MessageBox::show(MessageTexts::ClassInfoIncomplete, QStringLiteral("提示"),
                          MessageBox::Icon::Information);
         return;
     }
@@ -95,8 +96,8 @@ void TForm_bjgl_tjbj::BitBtn_okClick()
         const qint32 largest = MaxClassId(data.Query);
         if (largest == std::numeric_limits<qint32>::max()) {
             // No id is left above the largest one; wrapping around would store a negative id.
-            MessageBox::show(QStringLiteral("系统错误，无法创建新班级错误！"),
-                             QStringLiteral("系统信息"), MessageBox::Icon::Error);
+            MessageBox::show(MessageTexts::CannotCreateClass, QStringLiteral("系统信息"),
+                             MessageBox::Icon::Error);
             return;
         }
         classId = largest + 1;
@@ -107,8 +108,8 @@ void TForm_bjgl_tjbj::BitBtn_okClick()
         data.Query.execute();
         transaction.commit();
     } catch (const DbError &) {
-        MessageBox::show(QStringLiteral("系统错误，无法创建新班级错误！"),
-                         QStringLiteral("系统信息"), MessageBox::Icon::Error);
+        MessageBox::show(MessageTexts::CannotCreateClass, QStringLiteral("系统信息"),
+                         MessageBox::Icon::Error);
         return;
     }
     m_addedClassId = classId;

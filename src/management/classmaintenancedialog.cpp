@@ -7,6 +7,7 @@
 #include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "selection.h"
 #include "transaction.h"
 
@@ -149,7 +150,7 @@ void TForm_bjgl_delete_edit::btnSaveClick()
 {
     QTreeWidgetItem *node = tvClass->currentItem();
     if (!node) {
-        MessageBox::show(QStringLiteral("请先选择一个班级"), QStringLiteral("提示"),
+        MessageBox::show(MessageTexts::ChooseClassFirst, QStringLiteral("提示"),
                          MessageBox::Icon::Information);
         return;
     }
@@ -172,7 +173,7 @@ void TForm_bjgl_delete_edit::btnSaveClick()
         data.Query.execute();
         transaction.commit();
     } catch (const DbError &e) {
-        MessageBox::show(QStringLiteral("保存失败！") + e.message(), QStringLiteral("错误"),
+        MessageBox::show(MessageTexts::SaveFailed + e.message(), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
         return;
     }
@@ -182,8 +183,7 @@ void TForm_bjgl_delete_edit::btnSaveClick()
     SetNodeTerm(node, info.Term);
     SetNodeTeacher(node, info.Teacher);
     node->setText(0, ClassLabel(info));
-    MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("信息"),
-                     MessageBox::Icon::Information);
+    MessageBox::show(MessageTexts::Saved, QStringLiteral("信息"), MessageBox::Icon::Information);
 
     if (info.ClassId == m_selection.ClassId) {
         m_selection.Teacher = info.Teacher;
@@ -198,7 +198,7 @@ void TForm_bjgl_delete_edit::btnDeleteClick()
 {
     QTreeWidgetItem *node = tvClass->currentItem();
     if (!node) {
-        MessageBox::show(QStringLiteral("请先选择一个班级"), QStringLiteral("提示"),
+        MessageBox::show(MessageTexts::ChooseClassFirst, QStringLiteral("提示"),
                          MessageBox::Icon::Information);
         return;
     }
@@ -231,7 +231,7 @@ void TForm_bjgl_delete_edit::btnDeleteClick()
         }
         transaction.commit();
     } catch (const DbError &) {
-        MessageBox::show(QStringLiteral("删除失败！"), QStringLiteral("信息"),
+        MessageBox::show(MessageTexts::DeleteFailed, QStringLiteral("信息"),
                          MessageBox::Icon::Error);
         afterTreeChange();
         return;

@@ -1,11 +1,13 @@
 #include "studentinfodialog.h"
 
 #include "datamodule.h"
-#include "dialogservice.h"
 #include "entermoveson.h"
+#include "fontsizecombobox.h"
+#include "formattingtoolbar.h"
 #include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "mytheme.h"
 #include "richedit.h"
 #include "rtfreader.h"
@@ -13,19 +15,16 @@
 #include "selection.h"
 #include "settings.h"
 #include "stringhelpers.h"
-#include "textcolormenu.h"
 #include "transaction.h"
 #include "wincolor.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,59 +179,32 @@ void TForm_bjgl_xsgl::createToolbars()
     btnUndo = action("btnUndo", QStringLiteral("撤消"), "undo", &TForm_bjgl_xsgl::btnUndoClick);
     btnUndo->setToolTip(QStringLiteral("撤消上一次操作"));
     BtnRedo = action("BtnRedo", QStringLiteral("重做"), "redo", &TForm_bjgl_xsgl::BtnRedoClick);
-    Btnfontbold =
-        action("Btnfontbold", QStringLiteral("粗体"), "bold", &TForm_bjgl_xsgl::BtnfontboldClick);
-    BtnfontItalic = action("BtnfontItalic", QStringLiteral("斜体"), "italic",
-                           &TForm_bjgl_xsgl::BtnfontItalicClick);
-    BtnfontUnderline = action("BtnfontUnderline", QStringLiteral("下划线"), "underline",
-                              &TForm_bjgl_xsgl::BtnfontUnderlineClick);
-    BtnLeftAlign = action("BtnLeftAlign", QStringLiteral("左对齐"), "alignleft",
-                          &TForm_bjgl_xsgl::BtnLeftAlignClick);
-    BtnCenterAlign = action("BtnCenterAlign", QStringLiteral("居中对齐"), "aligncenter",
-                            &TForm_bjgl_xsgl::BtnCenterAlignClick);
-    BtnRightAlign = action("BtnRightAlign", QStringLiteral("右对齐"), "alignright",
-                           &TForm_bjgl_xsgl::BtnRightAlignClick);
-    BtnSubScript = action("BtnSubScript", QStringLiteral("下标"), "subscript", nullptr);
-    BtnSuperScript = action("BtnSuperScript", QStringLiteral("上标"), "superscript", nullptr);
-    BtnSubScript->setVisible(false);
-    BtnSuperScript->setVisible(false);
-    for (QAction *a : {Btnfontbold, BtnfontItalic, BtnfontUnderline, BtnLeftAlign, BtnCenterAlign,
-                       BtnRightAlign}) {
-        a->setCheckable(true);
-    }
-    auto *alignments = new QActionGroup(this);
-    for (QAction *a : {BtnLeftAlign, BtnCenterAlign, BtnRightAlign}) {
-        alignments->addAction(a);
-    }
+    FormattingToolbar::Options options;
+    options.windowBusy = [this] { return UpdatingToolbar; };
+    m_formatting = new FormattingToolbar(RTFPY, this, std::move(options));
+    Btnfontbold = m_formatting->bold;
+    BtnfontItalic = m_formatting->italic;
+    BtnfontUnderline = m_formatting->underline;
+    BtnLeftAlign = m_formatting->alignLeft;
+    BtnCenterAlign = m_formatting->alignCenter;
+    BtnRightAlign = m_formatting->alignRight;
+    BtnSubScript = m_formatting->subscript;
+    BtnSuperScript = m_formatting->superscript;
+    FontComboBox = m_formatting->fontBox;
+    FontSizeComboBox = m_formatting->sizeBox;
+    ColorComboBox = m_formatting->colorButton;
 
     tbEditor = new QToolBar(TBDock1);
     tbEditor->setObjectName(QStringLiteral("tbEditor"));
     tbEditor->setIconSize(QSize(16, 16));
     tbEditor->addActions({BtnCut, BtnCopy, BtnPaste, btnUndo, BtnRedo});
     tbEditor->addSeparator();
-    tbEditor->addActions(
-        {Btnfontbold, BtnfontItalic, BtnfontUnderline, BtnSubScript, BtnSuperScript});
-    tbEditor->addSeparator();
-    tbEditor->addActions({BtnLeftAlign, BtnCenterAlign, BtnRightAlign});
+    m_formatting->addStyleItems(tbEditor);
 
     tbFont = new QToolBar(TBDock1);
     tbFont->setObjectName(QStringLiteral("tbFont"));
     tbFont->setIconSize(QSize(16, 16));
-    FontComboBox = NewFontNameBox(tbFont);
-    FontSizeComboBox = NewFontSizeBox(tbFont);
-    FontSizeComboBox->installEventFilter(this);
-    FontSizeComboBox->lineEdit()->installEventFilter(this);
-    ColorComboBox = new QToolButton(tbFont);
-    ColorComboBox->setObjectName(QStringLiteral("ColorComboBox"));
-    ColorComboBox->setPopupMode(QToolButton::MenuButtonPopup);
-    ColorComboBox->setIcon(ColorSwatch(QColor()));
-    ColorComboBox->setToolTip(QStringLiteral("文字颜色"));
-    AttachTextColorMenu(
-        ColorComboBox, this, [this] { return m_textColor; },
-        [this](const QColor &color) { ColorComboBoxColorSelected(color); });
-    tbFont->addWidget(FontComboBox);
-    tbFont->addWidget(FontSizeComboBox);
-    tbFont->addWidget(ColorComboBox);
+    m_formatting->addFontBoxes(tbFont);
 
     // In a layout a toolbar would fold its last items away behind an extension button.
     for (QToolBar *bar : {tbEditor, tbFont}) {
@@ -244,11 +216,6 @@ void TForm_bjgl_xsgl::createToolbars()
     dock->addWidget(tbEditor);
     dock->addWidget(tbFont);
     dock->addStretch();
-
-    connect(FontComboBox, &QComboBox::activated, this, &TForm_bjgl_xsgl::FontComboBoxSelect);
-    connect(FontSizeComboBox, &QComboBox::editTextChanged, this,
-            &TForm_bjgl_xsgl::FontSizeComboBoxChange);
-    connect(ColorComboBox, &QToolButton::clicked, this, &TForm_bjgl_xsgl::ColorComboBoxClick);
 
     PMRicheditPY = new QMenu(this);
     PMRicheditPY->setObjectName(QStringLiteral("PMRicheditPY"));
@@ -266,8 +233,9 @@ void TForm_bjgl_xsgl::createToolbars()
     pmUndo = item("pmUndo", QStringLiteral("撤消(&U)"), &TForm_bjgl_xsgl::btnUndoClick);
     pmRedo = item("pmRedo", QStringLiteral("恢复(&R)"), &TForm_bjgl_xsgl::BtnRedoClick);
     PMRicheditPY->addSeparator();
-    pmSelFont =
-        item("pmSelFont", QStringLiteral("选定文本字体(&S)"), &TForm_bjgl_xsgl::pmSelFontClick);
+    pmSelFont = PMRicheditPY->addAction(QStringLiteral("选定文本字体(&S)"));
+    pmSelFont->setObjectName(QStringLiteral("pmSelFont"));
+    connect(pmSelFont, &QAction::triggered, m_formatting, &FormattingToolbar::chooseFont);
     connect(RTFPY, &TRichEdit::rightButtonPressed, PMRicheditPY,
             [this](const QPoint &at) { PMRicheditPY->popup(at); });
 }
@@ -366,24 +334,7 @@ void TForm_bjgl_xsgl::RefreshEditToolbar()
     btnUndo->setEnabled(on && RTFPY->canUndoStep());
     BtnRedo->setEnabled(on && RTFPY->canRedoStep());
 
-    const QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
-    Btnfontbold->setChecked(font.bold());
-    BtnfontItalic->setChecked(font.italic());
-    BtnfontUnderline->setChecked(font.underline());
-    FontSizeComboBox->setEditText(FontSizeText(font.pointSizeF()));
-    const QString family = font.families().isEmpty() ? font.family() : font.families().first();
-    const int index = FontComboBox->findText(family, Qt::MatchFixedString);
-    if (index >= 0) {
-        FontComboBox->setCurrentIndex(index);
-    }
-    const Qt::Alignment alignment = RTFPY->alignment();
-    if (alignment & Qt::AlignHCenter) {
-        BtnCenterAlign->setChecked(true);
-    } else if (alignment & Qt::AlignRight) {
-        BtnRightAlign->setChecked(true);
-    } else {
-        BtnLeftAlign->setChecked(true);
-    }
+    m_formatting->refresh(on);
 }
 
 void TForm_bjgl_xsgl::RTFPYSelectionChange()
@@ -416,8 +367,8 @@ bool TForm_bjgl_xsgl::settleShownStudent()
     if (!IsStudentModified()) {
         return true;
     }
-    const auto answer = MessageBox::show(QStringLiteral("学生信息已修改，是否保存？"),
-                                         QStringLiteral("提示"), MessageBox::Icon::Question,
+    const auto answer = MessageBox::show(MessageTexts::StudentInfoModified, QStringLiteral("提示"),
+                                         MessageBox::Icon::Question,
                                          MessageBox::Buttons::YesNoCancel, MessageBox::Result::Yes);
     switch (answer) {
     case MessageBox::Result::Cancel:
@@ -489,8 +440,8 @@ bool TForm_bjgl_xsgl::saveShownStudent()
     bool isNumber = false;
     const qint32 newId = numberText.toInt(&isNumber);
     if (!isNumber) {
-        MessageBox::show(QStringLiteral("“%1”不是有效的学号。").arg(numberText),
-                         QStringLiteral("错误"), MessageBox::Icon::Error);
+        MessageBox::show(MessageTexts::InvalidStudentNumber.arg(numberText), QStringLiteral("错误"),
+                         MessageBox::Icon::Error);
         edtID->setFocus();
         return false;
     }
@@ -502,8 +453,8 @@ bool TForm_bjgl_xsgl::saveShownStudent()
         data.Query.bind(classId).bind(newId);
         data.Query.open();
         if (data.Query.recordCount() > 0) {
-            MessageBox::show(QStringLiteral("此学号已经使用，学号不能重复！"),
-                             QStringLiteral("提示"), MessageBox::Icon::Information);
+            MessageBox::show(MessageTexts::StudentNumberInUse, QStringLiteral("提示"),
+                             MessageBox::Icon::Information);
             edtID->setFocus();
             return false;
         }
@@ -533,7 +484,7 @@ bool TForm_bjgl_xsgl::saveShownStudent()
                          QStringLiteral("错误"), MessageBox::Icon::Error);
         return false;
     }
-    MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
+    MessageBox::show(MessageTexts::Saved, QStringLiteral("系统信息"),
                      MessageBox::Icon::Information);
     RTFPY->setModified(false);
     RTFPY->setFocus();
@@ -615,146 +566,9 @@ void TForm_bjgl_xsgl::BtnRedoClick()
     RTFPY->redoStep();
 }
 
-void TForm_bjgl_xsgl::mergeFormat(const QTextCharFormat &format)
-{
-    if (UpdatingToolbar) {
-        return;
-    }
-    RTFPY->mergeCurrentCharFormat(format);
-}
-
-void TForm_bjgl_xsgl::BtnfontboldClick()
-{
-    QTextCharFormat format;
-    format.setFontWeight(Btnfontbold->isChecked() ? QFont::Bold : QFont::Normal);
-    mergeFormat(format);
-}
-
 void TForm_bjgl_xsgl::BtnfontItalicClick()
 {
-    QTextCharFormat format;
-    format.setFontItalic(BtnfontItalic->isChecked());
-    mergeFormat(format);
-}
-
-void TForm_bjgl_xsgl::BtnfontUnderlineClick()
-{
-    QTextCharFormat format;
-    format.setFontUnderline(BtnfontUnderline->isChecked());
-    mergeFormat(format);
-}
-
-void TForm_bjgl_xsgl::align(Qt::Alignment alignment, QAction *button)
-{
-    if (UpdatingToolbar) {
-        return;
-    }
-    RTFPY->setAlignment(alignment);
-    button->setChecked(true);
-}
-
-void TForm_bjgl_xsgl::BtnLeftAlignClick()
-{
-    align(Qt::AlignLeft | Qt::AlignAbsolute, BtnLeftAlign);
-}
-
-void TForm_bjgl_xsgl::BtnCenterAlignClick()
-{
-    align(Qt::AlignHCenter, BtnCenterAlign);
-}
-
-void TForm_bjgl_xsgl::BtnRightAlignClick()
-{
-    align(Qt::AlignRight | Qt::AlignAbsolute, BtnRightAlign);
-}
-
-void TForm_bjgl_xsgl::FontComboBoxSelect()
-{
-    if (UpdatingToolbar) {
-        return;
-    }
-    RTFPY->setFocus();
-    QTextCharFormat format;
-    format.setFontFamilies({FontComboBox->currentText()});
-    mergeFormat(format);
-}
-
-void TForm_bjgl_xsgl::applyFontSize(const QString &text)
-{
-    qreal size = 0;
-    if (!ParseFontSize(text, &size)) {
-        return;
-    }
-    QTextCharFormat format;
-    format.setFontPointSize(size);
-    mergeFormat(format);
-}
-
-void TForm_bjgl_xsgl::FontSizeComboBoxChange()
-{
-    applyFontSize(FontSizeComboBox->currentText());
-}
-
-void TForm_bjgl_xsgl::FontSizeComboBoxDropDown()
-{
-    const QScopedValueRollback updating(UpdatingToolbar, true);
-    FillFontSizes(FontComboBox->currentText(), FontSizeComboBox);
-}
-
-void TForm_bjgl_xsgl::ColorComboBoxColorSelected(const QColor &color)
-{
-    m_textColor = color;
-    ColorComboBox->setIcon(ColorSwatch(color));
-    ColorComboBoxClick();
-}
-
-void TForm_bjgl_xsgl::ColorComboBoxClick()
-{
-    if (UpdatingToolbar) {
-        return;
-    }
-    RTFPY->setFocus();
-    QTextCharFormat format;
-    if (m_textColor.isValid()) {
-        format.setForeground(m_textColor);
-    } else {
-        // The automatic colour: the editor's own text colour.
-        format.setForeground(RTFPY->palette().text());
-    }
-    mergeFormat(format);
-}
-
-void TForm_bjgl_xsgl::pmSelFontClick()
-{
-    const bool wasModified = RTFPY->modified();
-    QFont font = RTFPY->currentCharFormat().font().resolve(RTFPY->document()->defaultFont());
-    if (!DialogService::getFont(&font, this)) {
-        return;
-    }
-    QTextCharFormat format;
-    format.setFont(font);
-    RTFPY->mergeCurrentCharFormat(format);
-    if (!wasModified) {
-        RTFPY->setModified(false);
-    }
-}
-
-bool TForm_bjgl_xsgl::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == FontSizeComboBox && event->type() == QEvent::MouseButtonPress) {
-        FontSizeComboBoxDropDown();
-    } else if (watched == FontSizeComboBox->lineEdit() && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            RTFPY->setFocus();
-            applyFontSize(FontSizeComboBox->currentText());
-            return true;
-        }
-        if (!IsFontSizeKey(key)) {
-            return true;
-        }
-    }
-    return TManagementForm::eventFilter(watched, event);
+    m_formatting->setItalic(BtnfontItalic->isChecked());
 }
 
 } // namespace tav

@@ -22,6 +22,7 @@ class QWidget;
 
 namespace tav {
 
+class FormattingToolbar;
 class TRichEdit;
 
 // Student information: the students of the current class, each with its name, its number
@@ -91,22 +92,11 @@ public:
     void BtnPasteClick();
     void btnUndoClick();
     void BtnRedoClick();
-    void BtnfontboldClick();
+    // The formatting commands belong to the shared toolbar; this runs one as its item does.
     void BtnfontItalicClick();
-    void BtnfontUnderlineClick();
-    void BtnLeftAlignClick();
-    void BtnCenterAlignClick();
-    void BtnRightAlignClick();
-    void FontComboBoxSelect();
-    void FontSizeComboBoxChange();
-    void FontSizeComboBoxDropDown();
-    void ColorComboBoxClick();
-    void ColorComboBoxColorSelected(const QColor &color);
-    void pmSelFontClick();
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -127,15 +117,12 @@ private:
     void applyCommentFont();
     // Writes the shown student; false when nothing was written.
     bool saveShownStudent();
-    void mergeFormat(const QTextCharFormat &format);
-    void align(Qt::Alignment alignment, QAction *button);
-    void applyFontSize(const QString &text);
 
     TMainWindowHooks m_hooks;
     TStudentInfo &m_selection;
     // The student whose name, number and comment are in the fields and the editor.
     QTreeWidgetItem *m_shown = nullptr;
-    QColor m_textColor;
+    FormattingToolbar *m_formatting = nullptr;
 };
 
 } // namespace tav

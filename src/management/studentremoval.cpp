@@ -2,6 +2,7 @@
 
 #include "datamodule.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "selection.h"
 #include "settings.h"
 #include "transaction.h"
@@ -44,7 +45,7 @@ TRemoveStudentResult RemoveCurrentStudent(const TMainWindowHooks &hooks, TStuden
         DeleteStudentRecords(data.Query, selection.ClassId, selection.StudentId);
         transaction.commit();
     } catch (const DbError &e) {
-        MessageBox::show(QStringLiteral("删除失败！") + e.message(), QStringLiteral("信息"),
+        MessageBox::show(MessageTexts::DeleteFailed + e.message(), QStringLiteral("信息"),
                          MessageBox::Icon::Error);
         return TRemoveStudentResult::Failed;
     }

@@ -7,6 +7,7 @@
 #include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -375,7 +376,7 @@ void TPagesDlg::BitBtn_upgradeClick()
         Edit_classname_new->setText(target.ClassName);
         Edit_teacher_new->setText(target.Teacher);
         edit_year_new->setValue(CurrentYear());
-        MessageBox::show(QStringLiteral("班级信息输入不完整，请补充！"), QStringLiteral("提示"),
+        MessageBox::show(MessageTexts::ClassInfoIncomplete, QStringLiteral("提示"),
                          MessageBox::Icon::Information);
         return;
     }

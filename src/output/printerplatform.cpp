@@ -63,19 +63,7 @@ void QtPrinterPlatform::applyPage(const TPrinterSettings &settings)
 
 void QtPrinterPlatform::readPage(TPrinterSettings &settings) const
 {
-    const QPageLayout layout = printer().pageLayout();
-    settings.Orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
-    const quint16 code = PaperCodeOf(layout.pageSize());
-    if (code != 0) {
-        settings.PaperSize = code;
-        settings.PaperWidth = 0;
-        settings.PaperHeight = 0;
-    } else {
-        // A size without a code travels as its width and height in tenths of a millimetre.
-        const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
-        settings.PaperWidth = qRound(mm.width() * 10);
-        settings.PaperHeight = qRound(mm.height() * 10);
-    }
+    TakePaper(printer().pageLayout(), settings);
 }
 
 QtPrinterPlatform &ProgramPrinters()

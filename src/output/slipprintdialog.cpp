@@ -4,6 +4,7 @@
 #include "dialogservice.h"
 #include "formfont.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "opener.h"
 #include "outputfolder.h"
 #include "printerplatform.h"
@@ -586,8 +587,7 @@ void TSlipPrintDialog::print()
         });
     progress.reset();
     if (pages < 0)
-        MessageBox::show(QStringLiteral("打印机无法使用，请检查打印机设置。"), caption,
-                         MessageBox::Icon::Error);
+        MessageBox::show(MessageTexts::PrinterUnavailable, caption, MessageBox::Icon::Error);
 }
 
 void TSlipPrintDialog::preview()
@@ -614,8 +614,8 @@ void TSlipPrintDialog::printTestPage()
     if (!DialogService::print(&printer, this))
         return;
     if (!sheet.paintTestPage(printer, QPointF(0, 0)))
-        MessageBox::show(QStringLiteral("打印机无法使用，请检查打印机设置。"),
-                         QStringLiteral("测试页"), MessageBox::Icon::Error);
+        MessageBox::show(MessageTexts::PrinterUnavailable, QStringLiteral("测试页"),
+                         MessageBox::Icon::Error);
 }
 
 namespace {

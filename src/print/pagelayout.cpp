@@ -107,13 +107,8 @@ QPageLayout PageLayoutFor(const TPrinterSettings &settings, const QMarginsF &min
     return layout;
 }
 
-void TakePageLayout(const QPageLayout &layout, TPrinterSettings &settings)
+void TakePaper(const QPageLayout &layout, TPrinterSettings &settings)
 {
-    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
-    settings.LeftMargin = qRound(margins.left() * 100);
-    settings.TopMargin = qRound(margins.top() * 100);
-    settings.RightMargin = qRound(margins.right() * 100);
-    settings.BottomMargin = qRound(margins.bottom() * 100);
     settings.Orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
     const quint16 code = PaperCodeOf(layout.pageSize());
     if (code != 0) {
@@ -121,10 +116,21 @@ void TakePageLayout(const QPageLayout &layout, TPrinterSettings &settings)
         settings.PaperWidth = 0;
         settings.PaperHeight = 0;
     } else {
+        // A size without a code travels as its width and height in tenths of a millimetre.
         const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
         settings.PaperWidth = qRound(mm.width() * 10);
         settings.PaperHeight = qRound(mm.height() * 10);
     }
+}
+
+void TakePageLayout(const QPageLayout &layout, TPrinterSettings &settings)
+{
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    settings.LeftMargin = qRound(margins.left() * 100);
+    settings.TopMargin = qRound(margins.top() * 100);
+    settings.RightMargin = qRound(margins.right() * 100);
+    settings.BottomMargin = qRound(margins.bottom() * 100);
+    TakePaper(layout, settings);
 }
 
 QString PageNumberPattern()

@@ -31,6 +31,10 @@ QPageLayout PageLayoutFor(const TPrinterSettings &settings,
 // text for the printer, the PDFs and the slips alike.
 QString PageNumberPattern();
 
+// A page's orientation and paper into the settings: the paper's code, or its width and height
+// when it has none. Margins stay as they are.
+void TakePaper(const QPageLayout &layout, TPrinterSettings &settings);
+
 // The page chosen in a page setup dialog into the settings: margins, orientation and paper (its
 // code, or its width and height when it has none).
 void TakePageLayout(const QPageLayout &layout, TPrinterSettings &settings);

@@ -6,6 +6,7 @@
 #include "entermoveson.h"
 #include "formfont.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "mytheme.h"
 #include "okexitbuttons.h"
 #include "userpassword.h"
@@ -71,7 +72,7 @@ void TForm_changepassword::BitBtn_okClick()
         query.open();
         if (query.recordCount() == 0) {
             query.close();
-            MessageBox::show(QStringLiteral("系统用户未定义！"), QStringLiteral("错误"),
+            MessageBox::show(MessageTexts::NoSystemUser, QStringLiteral("错误"),
                              MessageBox::Icon::Error);
             return;
         }

@@ -10,6 +10,7 @@
 #include "helpwindow.h"
 #include "logonthrottle.h"
 #include "messagebox.h"
+#include "messagetexts.h"
 #include "okexitbuttons.h"
 #include "userpassword.h"
 #include "weblink.h"
@@ -207,7 +208,7 @@ void TForm_logon::BitBtn_okClick()
         return;
     }
     if (!read.userFound)
-        MessageBox::show(QStringLiteral("系统用户未定义！"), QStringLiteral("错误"),
+        MessageBox::show(MessageTexts::NoSystemUser, QStringLiteral("错误"),
                          MessageBox::Icon::Error);
     const QString stored = read.password;
     // A value not written by this program (typed into the file, say) matches no password:

@@ -9,6 +9,7 @@
 #include "helpwindow.h"
 #include "logonform.h"
 #include "mainform.h"
+#include "messagetexts.h"
 #include "mytheme.h"
 #include "opener.h"
 #include "richtexthelpers.h"
@@ -662,13 +663,13 @@ private slots:
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         bool thrown = false;
         try {
-            static_cast<QObject *>(w)->eventFilter(size->lineEdit(), &enter);
+            QCoreApplication::sendEvent(size->lineEdit(), &enter);
         } catch (...) {
             thrown = true;
         }
         QVERIFY(!thrown);
         QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->last().text, QStringLiteral("“%1”不是有效的字号").arg(typed));
+        QCOMPARE(boxes->last().text, MessageTexts::InvalidFontSize.arg(typed));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
         QTest::keyClick(size->lineEdit(), Qt::Key_Return);
         QCOMPARE(boxes->count(), 2);

@@ -3,15 +3,18 @@
 #include "examplemaintenanceform.h"
 #include "librarywidgets.h"
 #include "mainform.h"
+#include "messagetexts.h"
 #include "richedit.h"
 #include "windowfixture.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace tav;
@@ -137,7 +140,7 @@ private slots:
     {
         fx->run(QStringLiteral("delete from remark_example"));
         open();
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("评语例子库中没有数据！"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::NoExamples);
         QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统信息"));
         for (QPushButton *b : {child<QPushButton>(window, "BitBtn_save"),
                                child<QPushButton>(window, "BitBtn_delete"),
@@ -198,7 +201,7 @@ private slots:
         QVERIFY(child<TRichEdit>(window, "RTFPY")->currentCharFormat().fontWeight() >= QFont::Bold);
         type(QStringLiteral("\n第三行"));
         QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("保存成功！"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::Saved);
         QVERIFY(window->ExamplesChanged());
         QVERIFY(!child<QPushButton>(window, "BitBtn_save")->isEnabled());
         QVERIFY(!window->IsExampleModified());
@@ -216,6 +219,28 @@ private slots:
         open();
         QVERIFY(test::Labels(child<QTreeWidget>(window, "tvPY"))
                     .contains(QStringLiteral("2006.03.01 14.05.09 好学生 第二行 第三行")));
+    }
+
+    // The shared formatting toolbar in this window: its items under their names, the font bar
+    // kept off.
+    void formattingToolbarFollowsTheExample()
+    {
+        open();
+        auto *styles = window->findChild<QToolBar *>(QStringLiteral("ToolbarEdit2"));
+        QVERIFY(styles->actions().contains(
+            window->findChild<QAction *>(QStringLiteral("BtnCenterAlign"))));
+        QVERIFY(child<QToolBar>(window, "tbFont")
+                    ->findChild<QComboBox *>(QStringLiteral("FontSizeComboBox")));
+        auto *colour = window->findChild<QToolButton *>(QStringLiteral("ColorComboBox"));
+        QCOMPARE(colour->toolTip(), QStringLiteral("字体颜色"));
+        QVERIFY(colour->menu()->findChild<QAction *>(QStringLiteral("ColorAutomatic")));
+
+        child<TRichEdit>(window, "RTFPY")->selectAll();
+        window->findChild<QAction *>(QStringLiteral("BtnCenterAlign"))->trigger();
+        child<TRichEdit>(window, "RTFPY")->moveCursor(QTextCursor::Start);
+        QVERIFY(child<QAction>(window, "BtnCenterAlign")->isChecked());
+        QVERIFY(child<QAction>(window, "BtnCenterAlign")->isEnabled());
+        QVERIFY(!child<QToolBar>(window, "tbFont")->isEnabled());
     }
 
     // Deleted behind the window's back: the save says so instead of reporting success.
@@ -330,7 +355,7 @@ private slots:
     {
         open();
         child<QComboBox>(window, "cbPYType")->setCurrentIndex(3);
-        QCOMPARE(fx->boxes.last().text, QStringLiteral("评语例子库中没有数据！"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::NoExamples);
         QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown);
         QVERIFY(!child<QPushButton>(window, "BitBtn_delete")->isEnabled());
         child<QComboBox>(window, "cbPYType")->setCurrentIndex(1);
@@ -371,7 +396,7 @@ private slots:
         fx->boxes.answer(Result(answer));
         if (via == QLatin1String("select")) {
             select(1);
-            QCOMPARE(fx->boxes.shown().first().text, QStringLiteral("当前评语已修改，保存吗？"));
+            QCOMPARE(fx->boxes.shown().first().text, MessageTexts::ExampleModifiedSave);
             QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::YesNo);
         } else if (via == QLatin1String("filter")) {
             child<QComboBox>(window, "cbPYType")->setCurrentIndex(2);
@@ -405,8 +430,7 @@ private slots:
         fx->boxes.answer(Result::No);
         child<QPushButton>(window, "BitBtn_cancel")->click();
         QVERIFY(window->isVisible());
-        QCOMPARE(fx->boxes.last().text,
-                 QStringLiteral("评语例子库已修改，但您尚未保存，确信要不保存退出吗？"));
+        QCOMPARE(fx->boxes.last().text, MessageTexts::ExamplesUnsavedLeave);
         QCOMPARE(fx->boxes.last().defaultButton, Result::No);
         fx->boxes.answer(Result::Yes);
         QTest::keyClick(window.get(), Qt::Key_Escape);

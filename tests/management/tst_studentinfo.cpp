@@ -2,6 +2,7 @@
 #include "dialogservice.h"
 #include "dialogstore.h"
 #include "formfont.h"
+#include "messagetexts.h"
 #include "richedit.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -17,11 +18,13 @@
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace tav;
@@ -33,9 +36,9 @@ using Result = MessageBox::Result;
 
 namespace {
 
-const QString kModified = QStringLiteral("学生信息已修改，是否保存？");
-const QString kUsed = QStringLiteral("此学号已经使用，学号不能重复！");
-const QString kSaved = QStringLiteral("保存成功！");
+const QString kModified = MessageTexts::StudentInfoModified;
+const QString kUsed = MessageTexts::StudentNumberInUse;
+const QString kSaved = MessageTexts::Saved;
 
 QStringList labels(const QTreeWidget *tree)
 {
@@ -462,6 +465,32 @@ private slots:
         form->BtnfontItalicClick();
         form->UpdatingToolbar = false;
         QVERIFY(!named<TRichEdit>(form.get(), "RTFPY")->textCursor().charFormat().fontItalic());
+    }
+
+    // The colour button of the shared toolbar: a palette colour, then the automatic one, which
+    // gives the selection the editor's own colour again.
+    void automaticColourThroughTheColourButton()
+    {
+        open();
+        pick(QStringLiteral("张三"));
+        auto *editor = named<TRichEdit>(form.get(), "RTFPY");
+        auto *colour = named<QToolButton>(form.get(), "ColorComboBox");
+        QVERIFY(colour->isEnabled());
+        editor->selectAll();
+        const QList<QAction *> items = colour->menu()->actions();
+        auto red = std::find_if(items.begin(), items.end(),
+                                [](QAction *a) { return a->text() == QStringLiteral("红色"); });
+        QVERIFY(red != items.end());
+        (*red)->trigger();
+        QTextCursor first(editor->document());
+        first.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(first.charFormat().foreground().color(), QColor(Qt::red));
+        editor->selectAll();
+        colour->menu()->findChild<QAction *>(QStringLiteral("ColorAutomatic"))->trigger();
+        first.movePosition(QTextCursor::Start);
+        first.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(first.charFormat().foreground().color(), editor->palette().text().color());
+        QVERIFY(form->IsStudentModified());
     }
 
     // A comment begun here is stored in the default comment font, as the main window does.

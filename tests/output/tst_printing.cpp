@@ -330,6 +330,46 @@ private slots:
         QCOMPARE(layout.margins(QPageLayout::Millimeter).bottom(), marginMm);
     }
 
+    // The page back into the settings: the paper alone (what the printer reports) leaves the
+    // margins as they were; the whole layout (page setup) takes them too.
+    void pageTakenIntoTheSettings_data()
+    {
+        QTest::addColumn<QPageSize>("size");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("widthTenths");
+        QTest::newRow("A4 portrait") << QPageSize(QPageSize::A4) << false << 9 << 0;
+        QTest::newRow("A5 landscape") << QPageSize(QPageSize::A5) << true << 11 << 0;
+        QTest::newRow("size without a code")
+            << QPageSize(QSizeF(123.4, 200), QPageSize::Millimeter) << false << 7 << 1234;
+    }
+    void pageTakenIntoTheSettings()
+    {
+        QFETCH(QPageSize, size);
+        QFETCH(bool, landscape);
+        QFETCH(int, code);
+        QFETCH(int, widthTenths);
+        const QPageLayout layout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(12, 13, 14, 15), QPageLayout::Millimeter);
+        TPrinterSettings before;
+        before.PaperSize = 7;
+        before.PaperWidth = 555;
+        before.PaperHeight = 666;
+        before.LeftMargin = 2500;
+        for (const bool whole : {false, true}) {
+            TPrinterSettings s = before;
+            if (whole)
+                TakePageLayout(layout, s);
+            else
+                TakePaper(layout, s);
+            QCOMPARE(s.Orientation, landscape ? 2 : 1);
+            QCOMPARE(int(s.PaperSize), code);
+            QCOMPARE(s.PaperWidth, widthTenths);
+            QCOMPARE(s.PaperHeight, widthTenths ? 2000 : 0);
+            QCOMPARE(s.LeftMargin, whole ? 1200 : 2500);
+        }
+    }
+
     void libraryWritesThePdf()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
