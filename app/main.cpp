@@ -1,3 +1,4 @@
+#include "appcontext.h"
 #include "appdir.h"
 #include "application.h"
 #include "autobackup.h"
@@ -44,15 +45,16 @@ int main(int argc, char **argv)
 
     // Held until the process ends, however it ends.
     tav::InstanceLock lock(tav::AppDir());
+    tav::AppContext context;
     tav::StartupParts parts;
     parts.claimDataDirectory = [&lock] { return tav::ClaimDataDirectory(lock); };
     parts.createDataModule = [] {
         tav::dm().DataModuleCreate(tav::AppDir(), tav::UserOptions.PykType,
                                    tav::UserOptions.DatabasePassword);
     };
-    parts.createMainWindow = []() -> QWidget * { return new tav::Tmainform(); };
+    parts.createMainWindow = [&context]() -> QWidget * { return new tav::Tmainform(context); };
     parts.readUserPassword = [] { return tav::ReadUserPassword(); };
-    parts.runLogon = [] { return tav::RunLogonDialog(); };
+    parts.runLogon = [&context] { return tav::RunLogonDialog(context.logon); };
     parts.afterMainWindow = [] { tav::AutoBackup::atExit(); };
-    return tav::RunStartup(parts);
+    return tav::RunStartup(parts, context.general, context.theme);
 }

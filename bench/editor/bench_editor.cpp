@@ -1,5 +1,6 @@
 // The main window: from creation to painted, the toolbar sync on a caret move, a stock phrase.
 #include "application.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "mainform.h"
 #include "settings.h"
@@ -45,7 +46,8 @@ QString sampleHtml()
 void BM_StartToPainted(benchmark::State &state)
 {
     for (auto _ : state) {
-        auto *window = new Tmainform();
+        AppContext context = test::FreshContext();
+        auto *window = new Tmainform(context);
         window->resize(1280, 800);
         window->show();
         QCoreApplication::processEvents();
@@ -65,7 +67,8 @@ BENCHMARK(BM_StartToPainted)
 void BM_UpdateEditToolbarOnCaretMove(benchmark::State &state)
 {
     UserOptions.PureTextOnly = false;
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.resize(1280, 800);
     window.show();
     window.SetSelection(sampleStudent());
@@ -91,7 +94,8 @@ BENCHMARK(BM_UpdateEditToolbarOnCaretMove)
 void BM_StockPhrase(benchmark::State &state)
 {
     UserOptions.PureTextOnly = false;
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.resize(1280, 800);
     window.show();
     window.SetSelection(sampleStudent());
@@ -118,7 +122,8 @@ BENCHMARK(BM_StockPhrase)
 void BM_HugePaste(benchmark::State &state)
 {
     UserOptions.PureTextOnly = true;
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.resize(1280, 800);
     window.show();
     window.SetSelection(sampleStudent());
@@ -165,7 +170,6 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     Application app(argc, argv);
-    GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

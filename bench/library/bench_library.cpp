@@ -31,7 +31,8 @@ void ImportTenThousandLines(benchmark::State &state)
     const QString path = store.home.file(QStringLiteral("import.txt"));
     SentenceFile::Write(path, sentences);
 
-    TForm_xtwh_pykwh window;
+    SentenceWindowMemory memory;
+    TForm_xtwh_pykwh window(memory, TMyTheme());
     window.show();
     QTreeWidget *list = child<QTreeWidget>(&window, "tvPY");
     for (auto _ : state) {
@@ -61,7 +62,8 @@ void SaveCategory(benchmark::State &state)
     for (int i = 0; i < count; ++i)
         lib.sentences.append({0, i % 3, i + 1, Sentence(i)});
     test::Store store(lib);
-    TForm_xtwh_pykwh window;
+    SentenceWindowMemory memory;
+    TForm_xtwh_pykwh window(memory, TMyTheme());
     window.show();
     for (auto _ : state) {
         if (!window.SaveCategory(0))

@@ -61,7 +61,7 @@ void UpgradeClassOfSixty(benchmark::State &state)
     int made = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TPagesDlg wizard;
+        TPagesDlg wizard{TMyTheme()};
         wizard.show();
         // The classes made by earlier rounds are newer and come first.
         for (int i = 0; i < wizard.tvClass->topLevelItemCount(); ++i) {
@@ -101,7 +101,7 @@ void OpenStudentInformation(benchmark::State &state)
 {
     auto store = ClassOfSixty();
     for (auto _ : state) {
-        auto form = std::make_unique<TForm_bjgl_xsgl>(TMainWindowHooks{});
+        auto form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), TMainWindowHooks{});
         form->show();
         QCoreApplication::processEvents();
         state.PauseTiming();

@@ -1,5 +1,6 @@
 // The main window's hot paths on a store made here: showing a student with a long comment and
 // ten earlier ones, stepping to the next student, and loading a large sentence library.
+#include "contextfixture.h"
 #include "controls.h"
 #include "mainform.h"
 #include "messagebox.h"
@@ -73,7 +74,8 @@ void ShowCurrentStudentWithTenEarlier(benchmark::State &state)
     for (int c = 1; c <= 11; ++c)
         AddClass(*store, c, 2013 + c, 1, page);
     UserOptions.PureTextOnly = state.range(0) != 0;
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     SelectClass(*store, 11);
     for (auto _ : state) {
@@ -96,7 +98,8 @@ void NextStudentByName(benchmark::State &state)
 {
     auto store = MakeStore(100);
     AddClass(*store, 1, 2024, 60, PageOfComment());
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     SelectClass(*store, 1);
     QAction *next = child<QAction>(&window, "m_select_next");
@@ -121,7 +124,8 @@ BENCHMARK(NextStudentByName)
 void LoadSentencePanels(benchmark::State &state)
 {
     auto store = MakeStore(int(state.range(0)));
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     for (auto _ : state)
         window.LoadSentencePanels();

@@ -5,6 +5,7 @@
 #include "appdir.h"
 #include "classmaintenancedialog.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -115,7 +116,8 @@ void StartToPainted(benchmark::State &state)
         module->DataModuleCreate(home.dir.path(), 1, Key);
         SetDm(std::move(module));
         ReadUserPassword();
-        auto window = std::make_unique<Tmainform>();
+        AppContext context = test::FreshContext();
+        auto window = std::make_unique<Tmainform>(context);
         window->resize(1280, 800);
         window->show();
         QCoreApplication::processEvents(); // the checks after start included
@@ -138,7 +140,8 @@ void ShowCurrentStudent(benchmark::State &state)
     Home home(int(state.range(0)));
     UserOptions = Tuseroptions();
     UserOptions.thewaytoidentifystudent = int(state.range(1));
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     SelectStudent(MeasuredClass, 7);
     for (auto _ : state) {
@@ -162,7 +165,8 @@ void ChooseClassOf60(benchmark::State &state)
 {
     Home home(int(state.range(0)));
     UserOptions = Tuseroptions();
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     DialogService::setExecHandler([](QDialog *d) {
         auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
@@ -194,7 +198,7 @@ void DeleteClass(benchmark::State &state)
     StudentInfo = TStudentInfo();
     for (auto _ : state) {
         state.PauseTiming();
-        TForm_bjgl_delete_edit dialog(StudentInfo);
+        TForm_bjgl_delete_edit dialog(TMyTheme(), StudentInfo);
         // The newest class each time: its students and comments go with it.
         dialog.tvClass->setCurrentItem(dialog.tvClass->topLevelItem(0));
         state.ResumeTiming();
@@ -264,7 +268,8 @@ void HandDraftOver(benchmark::State &state)
     Home home(6);
     UserOptions = Tuseroptions();
     UserOptions.PureTextOnly = state.range(0) == 0;
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     SelectStudent(MeasuredClass, 7);
     window.ShowCurrentStudent();
@@ -305,7 +310,8 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
     Home home(6);
     UserOptions = Tuseroptions();
     UserOptions.PureTextOnly = state.range(0) == 0;
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     SelectStudent(MeasuredClass, 7);
     window.ShowCurrentStudent();

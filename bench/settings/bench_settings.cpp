@@ -1,5 +1,6 @@
 // Loading the settings file, the theme and the language texts, as start-up does.
 #include "appdir.h"
+#include "mytheme.h"
 #include "profilefile.h"
 #include "settings.h"
 #include "userstore.h"
@@ -21,10 +22,11 @@ void BM_LoadSettings(benchmark::State &state)
         QFile::copy(QStringLiteral(TAVORIN_SOURCE_DIR "/data/") + name + ".txt",
                     dir.filePath(name));
     }
-    tav::LoadSettings();
-    tav::SaveSettings();
+    tav::TMyTheme theme;
+    tav::LoadSettings(theme);
+    tav::SaveSettings(theme);
     for (auto _ : state) {
-        tav::LoadSettings();
+        tav::LoadSettings(theme);
         benchmark::DoNotOptimize(tav::UserOptions.PykType);
     }
 }
@@ -38,9 +40,10 @@ void BM_SaveSettings(benchmark::State &state)
     QTemporaryDir dir;
     tav::SetAppDir(dir.path());
     tav::UserStoreKey::setStorePath(dir.filePath("userstore.ini"));
-    tav::LoadSettings();
+    tav::TMyTheme theme;
+    tav::LoadSettings(theme);
     for (auto _ : state) {
-        tav::SaveSettings();
+        tav::SaveSettings(theme);
     }
 }
 BENCHMARK(BM_SaveSettings)

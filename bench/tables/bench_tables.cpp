@@ -61,7 +61,7 @@ void ParseAndPreviewList(benchmark::State &state)
     const QString path = WriteLongList(dir);
     auto store = EmptyClass();
     for (auto _ : state) {
-        TClassListImportDialog dialog(ReadTableFile(path), path, dm().Query, 1);
+        TClassListImportDialog dialog(TMyTheme(), ReadTableFile(path), path, dm().Query, 1);
         benchmark::DoNotOptimize(dialog.plan().size());
     }
 }
@@ -76,7 +76,8 @@ void ImportList(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         store->exec(QStringLiteral("delete from student"));
-        TClassListImportDialog dialog(sheets, QStringLiteral("list.xlsx"), dm().Query, 1);
+        TClassListImportDialog dialog(TMyTheme(), sheets, QStringLiteral("list.xlsx"), dm().Query,
+                                      1);
         state.ResumeTiming();
         dialog.btnImport->click();
         state.PauseTiming();

@@ -8,8 +8,6 @@
 
 namespace tav {
 
-TMyTheme MyTheme;
-
 const QString SettingsKey = QStringLiteral("Software\\Tavorin");
 
 namespace {

@@ -19,8 +19,6 @@ struct TMyTheme
     bool operator==(const TMyTheme &) const = default;
 };
 
-extern TMyTheme MyTheme;
-
 extern const QString SettingsKey; // "Software\Tavorin"
 const QStringList &ThemeNames();
 QString ValidThemeName(const QString &name);

@@ -4,8 +4,6 @@
 
 namespace tav {
 
-TPrinterSettings PrinterSettings;
-
 const QString PrinterStoreKey = QStringLiteral("\\Printer");
 
 namespace {

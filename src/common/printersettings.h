@@ -38,8 +38,6 @@ struct TPrinterSettings
     bool operator==(const TPrinterSettings &) const = default;
 };
 
-extern TPrinterSettings PrinterSettings;
-
 // What the printer settings need of the platform's printers. The print module installs the
 // real one (Qt Print Support); without it the program behaves as on a machine with no printer.
 class PrinterPlatform

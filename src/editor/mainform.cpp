@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "appcontext.h"
 #include "appdir.h"
 #include "autobackup.h"
 #include "datamodule.h"
@@ -52,7 +53,7 @@ const int kDesignedPanelWidth = 281;
 
 } // namespace
 
-Tmainform::Tmainform(QWidget *parent) : QMainWindow(parent)
+Tmainform::Tmainform(AppContext &context, QWidget *parent) : QMainWindow(parent), m_context(context)
 {
     InitEditorResources();
     setObjectName(QStringLiteral("mainform"));
@@ -244,9 +245,9 @@ void Tmainform::CreateCommentPanel()
 
 void Tmainform::FormCreate()
 {
-    GeneralVar.StartupComplete = false;
-    SetThemeOrDefault(this, MyTheme.ThemeName);
-    setWindowTitle(GeneralVar.ProductCaption);
+    m_context.general.StartupComplete = false;
+    SetThemeOrDefault(this, m_context.theme.ThemeName);
+    setWindowTitle(m_context.general.ProductCaption);
     ProgressBar->hide();
     // No application display name: Qt would append it to every window caption here.
     ApplyBackgroundsAndFonts();
@@ -358,7 +359,7 @@ void Tmainform::FormClose()
     UserOptions.RTFPYwidth = Panel_py->width();
     TLastSelection::Remember(StudentInfo);
     QString error;
-    if (!SaveSettings(&error))
+    if (!SaveSettings(m_context.theme, &error))
         MessageBox::show(QStringLiteral("程序设置没有保存。\n") +
                              FileNotWrittenText(ConfigFilePath(), error),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
@@ -379,7 +380,7 @@ void Tmainform::resizeEvent(QResizeEvent *event)
 
 void Tmainform::ApplyInterfaceColor()
 {
-    tav::ApplyInterfaceColor(this, WinColor(MyTheme.InterfaceColor));
+    tav::ApplyInterfaceColor(this, WinColor(m_context.theme.InterfaceColor));
     ApplyPaneColors();
 }
 
@@ -397,13 +398,13 @@ void Tmainform::ApplyPaneColors()
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
             area->viewport()->setPalette(p);
     };
-    setColors(RTFPY, MyTheme.DefDocColor, UserOptions.pyfont.qcolor());
-    setColors(FontComboBox, MyTheme.DefDocColor, QColor());
-    setColors(FontSizeComboBox, MyTheme.DefDocColor, QColor());
+    setColors(RTFPY, m_context.theme.DefDocColor, UserOptions.pyfont.qcolor());
+    setColors(FontComboBox, m_context.theme.DefDocColor, QColor());
+    setColors(FontSizeComboBox, m_context.theme.DefDocColor, QColor());
     for (TRichEdit *viewer : std::as_const(m_viewers))
-        setColors(viewer, MyTheme.ExampleColor, UserOptions.examplefont.qcolor());
+        setColors(viewer, m_context.theme.ExampleColor, UserOptions.examplefont.qcolor());
     for (QTreeWidget *tree : std::as_const(m_trees))
-        setColors(tree, MyTheme.WordColor, UserOptions.wordfont.qcolor());
+        setColors(tree, m_context.theme.WordColor, UserOptions.wordfont.qcolor());
 }
 
 void Tmainform::ApplyBackgroundsAndFonts()
@@ -431,7 +432,7 @@ void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
     else
         return;
     // One pass over the format: a name holding "%1" or "%2" shows as it is.
-    setWindowTitle(GeneralVar.ProductCaption +
+    setWindowTitle(m_context.general.ProductCaption +
                    format.arg(selection.ClassName, QString::number(selection.ClassYear)));
     panel_tip->setText(selection.StudentName + QStringLiteral("〖") +
                        QString::number(selection.StudentId) + QStringLiteral("〗"));

@@ -37,6 +37,7 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+struct AppContext;
 class FormattingToolbar;
 class RecoveryWriter;
 struct TRecoveryCopy;
@@ -51,7 +52,7 @@ class Tmainform : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit Tmainform(QWidget *parent = nullptr);
+    explicit Tmainform(AppContext &context, QWidget *parent = nullptr);
     ~Tmainform() override;
 
     // Operations other windows call.
@@ -429,6 +430,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    AppContext &m_context;
     // Construction, in parts.
     void CreateRegions();
     void CreateLeftPanel();

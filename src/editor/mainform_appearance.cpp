@@ -1,5 +1,6 @@
 // The menu "设置": the options dialog, the theme menu, the colours and default fonts of the
 // panes, and the way back to the factory fonts and colours.
+#include "appcontext.h"
 #include "dialogservice.h"
 #include "mainform.h"
 #include "messagebox.h"
@@ -56,13 +57,13 @@ void Tmainform::ConnectAppearance()
 
 void Tmainform::mOptionsSettingsClick()
 {
-    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    ReadPrinterSettings(SettingsKey, m_context.printer);
     {
-        TfrmOptions dialog(this);
+        TfrmOptions dialog(m_context.printer, m_context.theme, this);
         DialogService::exec(&dialog);
     }
     // Written back and applied after Cancel too, then with the values unchanged.
-    WritePrinterSettings(SettingsKey, PrinterSettings);
+    WritePrinterSettings(SettingsKey, m_context.printer);
     ApplyToolbarCaptions();
     const bool wasModified = RTFPY->modified();
     RTFPY->setPlainTextMode(UserOptions.PureTextOnly);
@@ -92,7 +93,7 @@ void Tmainform::mOptionsThemesPopup()
         item->setChecked(name == active);
         MRUThemes->addAction(item);
         connect(item, &QAction::triggered, this, [this, name] {
-            MyTheme.ThemeName = SetThemeOrDefault(this, name);
+            m_context.theme.ThemeName = SetThemeOrDefault(this, name);
             ApplyPaneColors();
         });
     }
@@ -100,25 +101,25 @@ void Tmainform::mOptionsThemesPopup()
 
 void Tmainform::mOptionsThemesBackColorClick()
 {
-    if (ChooseColor(MyTheme.InterfaceColor, this))
+    if (ChooseColor(m_context.theme.InterfaceColor, this))
         ApplyInterfaceColor();
 }
 
 void Tmainform::m_select_background_pyClick()
 {
-    if (ChooseColor(MyTheme.DefDocColor, this))
+    if (ChooseColor(m_context.theme.DefDocColor, this))
         ApplyBackgroundsAndFonts();
 }
 
 void Tmainform::m_select_background_exampleClick()
 {
-    if (ChooseColor(MyTheme.ExampleColor, this))
+    if (ChooseColor(m_context.theme.ExampleColor, this))
         ApplyPaneColors();
 }
 
 void Tmainform::m_select_background_wordClick()
 {
-    if (ChooseColor(MyTheme.WordColor, this))
+    if (ChooseColor(m_context.theme.WordColor, this))
         ApplyBackgroundsAndFonts();
 }
 
@@ -158,10 +159,10 @@ void Tmainform::m_select_defaultsettingsClick()
                          MessageBox::Result::Cancel) != MessageBox::Result::Ok)
         return;
     RestoreFactoryFonts();
-    MyTheme.InterfaceColor = 0xFFF5F5;
-    MyTheme.DefDocColor = 0xFFFFFF;
-    MyTheme.ExampleColor = 0xFFFFFF;
-    MyTheme.WordColor = 0xFFFFFF;
+    m_context.theme.InterfaceColor = 0xFFF5F5;
+    m_context.theme.DefDocColor = 0xFFFFFF;
+    m_context.theme.ExampleColor = 0xFFFFFF;
+    m_context.theme.WordColor = 0xFFFFFF;
     // The window itself keeps its interface colour until the next start or colour change;
     // dialogs opened from now on take the restored one.
     const bool wasModified = RTFPY->modified();

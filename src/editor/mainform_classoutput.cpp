@@ -1,5 +1,6 @@
 // The whole class leaves the program at once: printed through the print library, as one PDF
 // file, or as slips and report-booklet pages.
+#include "appcontext.h"
 #include "appdir.h"
 #include "classcommentdocument.h"
 #include "classpdfwriter.h"
@@ -76,7 +77,7 @@ void Tmainform::m_file_printclassClick()
                               &layout))
         return;
     CommentPrint::PrintWithStoredSettings(
-        this,
+        m_context.printer, this,
         [&](const TPrinterSettings &settings, const QString &pdfPath) {
             if (!layout.onePerPage) {
                 PageOptions options;
@@ -114,12 +115,12 @@ void Tmainform::m_file_pdfclassClick()
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
 
-    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    ReadPrinterSettings(SettingsKey, m_context.printer);
     QProgressDialog progress(QStringLiteral("正在生成PDF文件……"), QString(), 0, 0, this);
     progress.setWindowTitle(caption);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(250);
-    ClassPdfWriter writer(PrinterSettings);
+    ClassPdfWriter writer(m_context.printer);
     writer.setProgress([&progress](int page, int pages) {
         progress.setMaximum(pages);
         progress.setValue(page);
@@ -156,14 +157,14 @@ void Tmainform::m_file_slipsClick()
                          MessageBox::Icon::Information);
         return;
     }
-    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    ReadPrinterSettings(SettingsKey, m_context.printer);
     SlipJob job;
     job.className = StudentInfo.ClassName;
     job.teacher = StudentInfo.Teacher;
     job.date = Clock::now().date();
     job.commentFont = UserOptions.pyfont.toQFont();
     // Slips keep the margins and page numbers of the other outputs.
-    job.slipPage = PageLayoutFor(PrinterSettings);
+    job.slipPage = PageLayoutFor(m_context.printer);
     job.pageNumberPattern = PageNumberPattern();
     QString outputDir;
     try {

@@ -1,4 +1,5 @@
 // "起草评语": a first draft of the current student's comment, inserted like any other text.
+#include "appcontext.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "firstdraftdialog.h"
@@ -61,7 +62,7 @@ void Tmainform::m_select_composeClick()
     request.Present = RTFPY->toPlainText();
     request.Seed = QRandomGenerator::global()->generate();
 
-    TFirstDraftDialog dialog(request, this);
+    TFirstDraftDialog dialog(request, m_context.firstDraft, this);
     const bool accepted = DialogService::exec(&dialog) == QDialog::Accepted;
     activateWindow();
     RTFPY->setFocus();

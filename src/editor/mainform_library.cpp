@@ -1,4 +1,5 @@
 // The maintenance windows as the main window opens them, and the reload of the panels after.
+#include "appcontext.h"
 #include "dialogservice.h"
 #include "examplemaintenanceform.h"
 #include "mainform.h"
@@ -8,9 +9,8 @@ namespace tav {
 
 namespace {
 // Runs the window modally and reads its change flag once it has closed.
-template <typename Window> bool RunAndAskChanged(QWidget *owner, bool (Window::*changed)() const)
+template <typename Window> bool RunAndAskChanged(Window &window, bool (Window::*changed)() const)
 {
-    Window window(owner);
     DialogService::exec(&window);
     return (window.*changed)();
 }
@@ -18,14 +18,16 @@ template <typename Window> bool RunAndAskChanged(QWidget *owner, bool (Window::*
 
 void Tmainform::m_xtwh_pykwhClick()
 {
-    if (RunAndAskChanged(this, &TForm_xtwh_pykwh::LibrarySaved))
+    TForm_xtwh_pykwh window(m_context.sentenceWindow, m_context.theme, this);
+    if (RunAndAskChanged(window, &TForm_xtwh_pykwh::LibrarySaved))
         TryLoadSentencePanels();
     activateWindow();
 }
 
 void Tmainform::m_xtwh_pylzwhClick()
 {
-    if (RunAndAskChanged(this, &TForm_xtwh_pylszwh::ExamplesChanged))
+    TForm_xtwh_pylszwh window(m_context.theme, this);
+    if (RunAndAskChanged(window, &TForm_xtwh_pylszwh::ExamplesChanged))
         LoadExamplePanels();
     activateWindow();
 }

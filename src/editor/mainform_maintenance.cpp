@@ -1,6 +1,7 @@
 // Looking after py.dat (compaction, backup, restore) and the About box, as the main window opens
 // them; the work itself belongs to the store and the About box.
 #include "aboutform.h"
+#include "appcontext.h"
 #include "autobackup.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -101,7 +102,7 @@ void Tmainform::ReloadAfterRestore()
 void Tmainform::EnterNoClassState()
 {
     StudentInfo = TStudentInfo();
-    setWindowTitle(GeneralVar.ProductCaption);
+    setWindowTitle(m_context.general.ProductCaption);
     panel_tip->setStyleSheet(QString());
     panel_tip->setPalette(QPalette());
     panel_tip->setText(QStringLiteral("请选择一个班级"));
@@ -114,7 +115,7 @@ void Tmainform::EnterNoClassState()
 
 void Tmainform::m_help_aboutClick()
 {
-    RunAboutDialog(this);
+    RunAboutDialog(this, m_context.theme);
 }
 
 } // namespace tav

@@ -1,6 +1,7 @@
 // The class and student dialogs as the main window opens them, and what it does afterwards.
 #include "addclassdialog.h"
 #include "addstudentdialog.h"
+#include "appcontext.h"
 #include "classmaintenancedialog.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -26,7 +27,7 @@ TMainWindowHooks Tmainform::MainWindowHooks()
 
 void Tmainform::m_bjgl_addClick()
 {
-    TForm_bjgl_tjbj dialog(this);
+    TForm_bjgl_tjbj dialog(m_context.theme, this);
     DialogService::exec(&dialog);
     // The first class of a new store, or one added while none was chosen, is the one to fill.
     if (dialog.AddedClassId() > 0 && !IsClassSelected(StudentInfo)) {
@@ -45,7 +46,7 @@ void Tmainform::m_bjgl_addClick()
 
 void Tmainform::m_bjgl_deleteClick()
 {
-    TForm_bjgl_delete_edit dialog(StudentInfo, this);
+    TForm_bjgl_delete_edit dialog(m_context.theme, StudentInfo, this);
     DialogService::exec(&dialog);
     // A renamed current class shows its new name at once.
     if (IsStudentSelected())
@@ -58,7 +59,7 @@ void Tmainform::m_bjgl_addstudentClick()
         return;
     if (!AskToSaveComment())
         return;
-    TForm_bjgl_addstudent dialog(MainWindowHooks(), StudentInfo, this);
+    TForm_bjgl_addstudent dialog(m_context.theme, MainWindowHooks(), StudentInfo, this);
     DialogService::exec(&dialog);
     if (dialog.AddedCount() > 0)
         UpdateEditToolbarKeepingModified(IsStudentSelected());
@@ -75,7 +76,7 @@ void Tmainform::m_bjgl_xsglClick()
         return;
     // A save of the current student inside has already brought this window in line.
     try {
-        TForm_bjgl_xsgl dialog(MainWindowHooks(), StudentInfo, this);
+        TForm_bjgl_xsgl dialog(m_context.theme, MainWindowHooks(), StudentInfo, this);
         DialogService::exec(&dialog);
     } catch (const std::exception &) {
     }
@@ -83,7 +84,7 @@ void Tmainform::m_bjgl_xsglClick()
 
 void Tmainform::m_bjgl_upgradeClick()
 {
-    TPagesDlg dialog(this);
+    TPagesDlg dialog(m_context.theme, this);
     DialogService::exec(&dialog);
 }
 

@@ -1,4 +1,5 @@
 // Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
+#include "appcontext.h"
 #include "changepasswordform.h"
 #include "fontsizecombobox.h"
 #include "formattingtoolbar.h"
@@ -127,7 +128,7 @@ void Tmainform::CreateMenus()
     m_file->addAction(m_file_exit);
     connect(m_file_exit, &QAction::triggered, this, &QWidget::close);
     connect(m_file_changepassword, &QAction::triggered, this,
-            [this] { RunChangePasswordDialog(this); });
+            [this] { RunChangePasswordDialog(this, m_context.theme); });
 
     m_select = menu(QStringLiteral("m_select"), QStringLiteral("选择(&S)"));
     m_select_class = MakeAction(QStringLiteral("m_select_class"),

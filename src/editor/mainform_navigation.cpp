@@ -1,5 +1,6 @@
 // The current class and student: choosing them, stepping through the class in the configured
 // order, and keeping the commands enabled as the selection allows.
+#include "appcontext.h"
 #include "classpicker.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -102,7 +103,7 @@ template <typename Picker> std::optional<TStudentInfo> Tmainform::SaveThenPick()
     if (!AskToSaveComment())
         return std::nullopt;
     TStudentInfo chosen = StudentInfo;
-    Picker picker(chosen, this);
+    Picker picker(m_context.theme, chosen, this);
     DialogService::exec(&picker);
     if (!picker.Chosen)
         return std::nullopt;

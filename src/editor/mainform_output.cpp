@@ -1,4 +1,5 @@
 // The comments leave the program: export as a document, printer and page setup, printing.
+#include "appcontext.h"
 #include "appdir.h"
 #include "commentexport.h"
 #include "commentprint.h"
@@ -94,7 +95,7 @@ void Tmainform::btnExportCurrentClassClick()
 
 void Tmainform::m_file_printersetupClick()
 {
-    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    ReadPrinterSettings(SettingsKey, m_context.printer);
     QtPrinterPlatform &printers = ProgramPrinters();
     if (CurrentPrinterPlatform().printerCount() <= 0) {
         MessageBox::show(QStringLiteral("对不起，您的系统中尚未安装打印机！") +
@@ -104,24 +105,24 @@ void Tmainform::m_file_printersetupClick()
     }
     if (!DialogService::print(&printers.printer(), this))
         return;
-    PrinterSettings.PrinterIndex = CurrentPrinterPlatform().currentPrinterIndex();
-    WritePrinterSettings(SettingsKey, PrinterSettings);
+    m_context.printer.PrinterIndex = CurrentPrinterPlatform().currentPrinterIndex();
+    WritePrinterSettings(SettingsKey, m_context.printer);
 }
 
 void Tmainform::m_file_pagesetupClick()
 {
-    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    ReadPrinterSettings(SettingsKey, m_context.printer);
     QPrinter page(QPrinter::HighResolution);
     page.setOutputFormat(QPrinter::PdfFormat); // the dialog shows the page, not a printer
     // It opens on the stored paper, orientation and margins, printer or not.
-    page.setPageLayout(PageLayoutFor(PrinterSettings));
+    page.setPageLayout(PageLayoutFor(m_context.printer));
     if (!DialogService::pageSetup(&page, this))
         return;
-    TakePageLayout(page.pageLayout(), PrinterSettings);
+    TakePageLayout(page.pageLayout(), m_context.printer);
     // A printer in use takes the chosen page, so that writing reads it back from there.
     if (CurrentPrinterPlatform().printerAvailable())
-        CurrentPrinterPlatform().applyPage(PrinterSettings);
-    WritePrinterSettings(SettingsKey, PrinterSettings);
+        CurrentPrinterPlatform().applyPage(m_context.printer);
+    WritePrinterSettings(SettingsKey, m_context.printer);
 }
 
 void Tmainform::BitBtn_printClick()
@@ -129,7 +130,7 @@ void Tmainform::BitBtn_printClick()
     if (StudentInfo.StudentId < 1)
         return;
     CommentPrint::PrintWithStoredSettings(
-        this,
+        m_context.printer, this,
         [this](const TPrinterSettings &settings, const QString &pdfPath) {
             return CommentPrint::Print(RTFPY, settings, this, pdfPath);
         },

@@ -1,5 +1,6 @@
 // The nine sentence trees: loading them from the active library, the tone icons, inserting a
 // sentence into the comment, and copying a passage from the example viewers.
+#include "appcontext.h"
 #include "appdir.h"
 #include "commentcomposer.h"
 #include "connectionstring.h"
@@ -352,7 +353,7 @@ void Tmainform::BitBtn_addselectedClick()
 
 void Tmainform::pcWordChange(int index)
 {
-    if (!GeneralVar.StartupComplete)
+    if (!m_context.general.StartupComplete)
         return;
     if (QWidget *page = pcWord->widget(index))
         page->setFocus();

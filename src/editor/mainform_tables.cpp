@@ -1,5 +1,6 @@
 // Tables in and out of the current class: a class list read from a spreadsheet or the
 // clipboard, and the class's comments written as one table.
+#include "appcontext.h"
 #include "classlistimportdialog.h"
 #include "classoverview.h"
 #include "classtableexport.h"
@@ -61,8 +62,8 @@ void Tmainform::m_bjgl_importstudentsClick()
     int imported = 0;
     try {
         Query query(&dm().Conn);
-        TClassListImportDialog dialog(choice.sheets, choice.source, query, StudentInfo.ClassId,
-                                      this);
+        TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
+                                      StudentInfo.ClassId, this);
         DialogService::exec(&dialog);
         imported = dialog.importedCount();
     } catch (const std::exception &e) {
@@ -90,8 +91,9 @@ void Tmainform::m_bjgl_importcommentsClick()
     bool currentChanged = false;
     try {
         Query query(&dm().Conn);
-        TCommentImportDialog dialog(choice.sheets, choice.source, query, StudentInfo.ClassId,
-                                    RTFPY->plainTextMode(), UserOptions.pyfont.toQFont(), this);
+        TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
+                                    StudentInfo.ClassId, RTFPY->plainTextMode(),
+                                    UserOptions.pyfont.toQFont(), this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
         currentChanged = std::any_of(

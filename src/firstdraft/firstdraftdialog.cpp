@@ -18,35 +18,21 @@ namespace {
 
 constexpr int kLeaveOutId = 3;
 
-// Kept while the program runs, nowhere else: the last choices, and what the last student was
-// already offered, so that asking again gives another draft.
-struct ComposeMemory
-{
-    ToneChoices Choices = {0, 0, kLeaveOut, 0, kLeaveOut, kLeaveOut, kLeaveOut, kLeaveOut, 0};
-    QString StudentKey;
-    QHash<QString, int> Offered;
-};
-
-ComposeMemory &Memory()
-{
-    static ComposeMemory memory;
-    return memory;
-}
-
 } // namespace
 
-TFirstDraftDialog::TFirstDraftDialog(const TFirstDraftRequest &request, QWidget *parent)
-    : QDialog(parent), m_composer(request.Library, request.Seed), m_usage(request.ClassComments),
-      m_studentName(request.StudentName), m_studentKey(request.StudentKey),
-      m_present(request.Present)
+TFirstDraftDialog::TFirstDraftDialog(const TFirstDraftRequest &request, ComposeMemory &memory,
+                                     QWidget *parent)
+    : QDialog(parent), m_memory(memory), m_composer(request.Library, request.Seed),
+      m_usage(request.ClassComments), m_studentName(request.StudentName),
+      m_studentKey(request.StudentKey), m_present(request.Present)
 {
     setObjectName(QStringLiteral("TFirstDraftDialog"));
     setWindowTitle(QStringLiteral("起草评语 - %1").arg(m_studentName));
     m_nameLinePresent = m_present.section(QLatin1Char('\n'), 0, 0).trimmed() ==
                         m_studentName + QStringLiteral("同学：");
-    if (Memory().StudentKey != m_studentKey) {
-        Memory().StudentKey = m_studentKey;
-        Memory().Offered.clear();
+    if (m_memory.StudentKey != m_studentKey) {
+        m_memory.StudentKey = m_studentKey;
+        m_memory.Offered.clear();
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -73,7 +59,7 @@ TFirstDraftDialog::TFirstDraftDialog(const TFirstDraftRequest &request, QWidget 
         connect(group, &QButtonGroup::idClicked, this, [this] {
             if (m_filling)
                 return;
-            Memory().Choices = Choices();
+            m_memory.Choices = Choices();
             Recompose();
         });
     }
@@ -108,7 +94,7 @@ TFirstDraftDialog::TFirstDraftDialog(const TFirstDraftRequest &request, QWidget 
     connect(btnInsert, &QPushButton::clicked, this, &TFirstDraftDialog::btnInsertClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    SetChoices(Memory().Choices);
+    SetChoices(m_memory.Choices);
 }
 
 ToneChoices TFirstDraftDialog::Choices() const
@@ -137,7 +123,7 @@ void TFirstDraftDialog::SetChoices(const ToneChoices &tones)
 
 void TFirstDraftDialog::Recompose()
 {
-    m_draft = m_composer.Compose(m_studentName, Choices(), m_usage, m_present, Memory().Offered);
+    m_draft = m_composer.Compose(m_studentName, Choices(), m_usage, m_present, m_memory.Offered);
     FirstDraftPreview->setPlainText(FirstDraftText());
     QStringList unfilled;
     for (int category : std::as_const(m_draft.Unfilled))
@@ -163,7 +149,7 @@ QString TFirstDraftDialog::FirstDraftText() const
 void TFirstDraftDialog::RememberOffered()
 {
     for (const QString &sentence : std::as_const(m_draft.Sentences))
-        ++Memory().Offered[sentence];
+        ++m_memory.Offered[sentence];
 }
 
 void TFirstDraftDialog::btnAnotherClick()

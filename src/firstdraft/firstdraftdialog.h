@@ -3,6 +3,7 @@
 #include "commentcomposer.h"
 
 #include <QDialog>
+#include <QHash>
 #include <array>
 
 class QButtonGroup;
@@ -23,13 +24,23 @@ struct TFirstDraftRequest
     quint32 Seed = 0;
 };
 
+// Kept while the program runs, nowhere else: the last choices, and what the last student was
+// already offered, so that asking again gives another draft.
+struct ComposeMemory
+{
+    ToneChoices Choices = {0, 0, kLeaveOut, 0, kLeaveOut, kLeaveOut, kLeaveOut, kLeaveOut, 0};
+    QString StudentKey;
+    QHash<QString, int> Offered;
+};
+
 // "起草评语": the teacher sets one tone per category with one click each and sees the draft;
 // "换一份" offers another for the same choices. The choices are offered again next time.
 class TFirstDraftDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFirstDraftDialog(const TFirstDraftRequest &request, QWidget *parent = nullptr);
+    TFirstDraftDialog(const TFirstDraftRequest &request, ComposeMemory &memory,
+                      QWidget *parent = nullptr);
 
     // What goes into the editor: the name line (unless the comment already starts with it)
     // and the paragraph.
@@ -49,6 +60,7 @@ public:
     void btnInsertClick();
 
 private:
+    ComposeMemory &m_memory;
     void Recompose();
     void RememberOffered();
 

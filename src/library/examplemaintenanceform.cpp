@@ -31,8 +31,6 @@
 
 namespace tav {
 
-bool TForm_xtwh_pylszwh::LoadOnSelect = true;
-
 namespace {
 
 const QString ListDateFormat = QStringLiteral("yyyy.MM.dd hh.mm.ss");
@@ -93,7 +91,8 @@ void SetBarEnabled(QToolBar *bar, bool enable)
 
 } // namespace
 
-TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(QWidget *parent) : QDialog(parent)
+TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(const TMyTheme &theme, QWidget *parent)
+    : QDialog(parent), m_theme(theme)
 {
     setObjectName(QStringLiteral("Form_xtwh_pylszwh"));
     setWindowTitle(QStringLiteral("评语范例维护"));
@@ -334,7 +333,7 @@ void TForm_xtwh_pylszwh::showEvent(QShowEvent *event)
 void TForm_xtwh_pylszwh::FormShow()
 {
     for (QWidget *w : {static_cast<QWidget *>(this), TBDock1, TBToolbar1})
-        ApplyThemeColorToForm(w, MyTheme);
+        ApplyThemeColorToForm(w, m_theme);
 }
 
 void TForm_xtwh_pylszwh::SetCommandButtons(bool save, bool refresh, bool remove)
@@ -395,7 +394,7 @@ void TForm_xtwh_pylszwh::tvPYChange(QTreeWidgetItem *node)
     if (!node)
         return;
     node->setIcon(0, LibraryImage(3));
-    if (LoadOnSelect)
+    if (m_loadOnSelect)
         LoadSelectedExample();
 }
 
@@ -520,7 +519,7 @@ void TForm_xtwh_pylszwh::BitBtn_addClick()
     const int level = filter >= 1 && filter <= 3 ? filter - 1 : 0;
     const QDateTime now = Clock::now();
 
-    LoadOnSelect = false;
+    m_loadOnSelect = false;
     auto *node = new QTreeWidgetItem(
         QStringList(now.toString(ListDateFormat) + QStringLiteral(" 请输入评语内容...")));
     node->setData(0, KindRole, level);
@@ -530,7 +529,7 @@ void TForm_xtwh_pylszwh::BitBtn_addClick()
     tvPY->insertTopLevelItem(top ? tvPY->indexOfTopLevelItem(top) : tvPY->topLevelItemCount(),
                              node);
     tvPY->setCurrentItem(node);
-    LoadOnSelect = true;
+    m_loadOnSelect = true;
 
     try {
         WriteExample(QStringLiteral("insert into remark_example(exampleid,lx,remark,rq) "

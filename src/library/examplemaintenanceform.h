@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mytheme.h"
+
 #include <QDialog>
 
 class QAction;
@@ -26,16 +28,13 @@ class TForm_xtwh_pylszwh : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_xtwh_pylszwh(QWidget *parent = nullptr);
+    explicit TForm_xtwh_pylszwh(const TMyTheme &theme, QWidget *parent = nullptr);
 
     // Set by every successful save and level change; the main window then reloads its
     // example panels.
     bool ExamplesChanged() const { return m_examplesChanged; }
     // A node is selected and its text was edited since it was loaded or saved.
     bool IsExampleModified() const;
-
-    // False only inside an add: selecting the new node must not load it.
-    static bool LoadOnSelect;
 
     QWidget *TBDock1 = nullptr;
     QToolBar *tbRTF = nullptr;
@@ -108,6 +107,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    const TMyTheme m_theme;
+    // False only inside an add: selecting the new node must not load it.
+    bool m_loadOnSelect = true;
     void CreateEditToolbars();
     void FormCreate();
     void FormShow();

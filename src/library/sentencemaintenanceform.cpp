@@ -32,9 +32,6 @@
 
 namespace tav {
 
-quint8 TForm_xtwh_pykwh::CurrentCategory = 0;
-bool TForm_xtwh_pykwh::EditEchoEnabled = false;
-
 namespace {
 
 const QString Placeholder = QStringLiteral("请输入文字");
@@ -91,7 +88,9 @@ QTreeWidgetItem *NewSentenceNode(const QString &text, int tone, int libraryId)
 
 } // namespace
 
-TForm_xtwh_pykwh::TForm_xtwh_pykwh(QWidget *parent) : QDialog(parent)
+TForm_xtwh_pykwh::TForm_xtwh_pykwh(SentenceWindowMemory &memory, const TMyTheme &theme,
+                                   QWidget *parent)
+    : QDialog(parent), m_memory(memory), m_theme(theme)
 {
     setObjectName(QStringLiteral("Form_xtwh_pykwh"));
     setWindowTitle(QStringLiteral("评语例句维护"));
@@ -223,7 +222,7 @@ void TForm_xtwh_pykwh::showEvent(QShowEvent *event)
 void TForm_xtwh_pykwh::FormShow()
 {
     for (QWidget *w : {static_cast<QWidget *>(this), TBDock1, TBDock2})
-        ApplyThemeColorToForm(w, MyTheme);
+        ApplyThemeColorToForm(w, m_theme);
     Label2->hide();
     Label3->show();
     Timer1->start();
@@ -262,7 +261,7 @@ void TForm_xtwh_pykwh::SetEditButtonsEnabled(bool enable)
 
 void TForm_xtwh_pykwh::LoadCategory(int category)
 {
-    CurrentCategory = quint8(category);
+    m_memory.Category = quint8(category);
     {
         const QSignalBlocker quiet(tvPY);
         tvPY->clear();
@@ -312,7 +311,7 @@ void TForm_xtwh_pykwh::LoadCategory(int category)
 
 void TForm_xtwh_pykwh::ShowInEditBox(QTreeWidgetItem *node)
 {
-    EditEchoEnabled = false;
+    m_editEchoEnabled = false;
     if (node) {
         Edit_py->setPlainText(node->text(0));
         Edit_py->setEnabled(true);
@@ -322,7 +321,7 @@ void TForm_xtwh_pykwh::ShowInEditBox(QTreeWidgetItem *node)
         Edit_py->clear();
         Edit_py->setEnabled(false);
     }
-    EditEchoEnabled = true;
+    m_editEchoEnabled = true;
 }
 
 void TForm_xtwh_pykwh::tvPYChanging(QTreeWidgetItem *leaving)
@@ -339,7 +338,7 @@ void TForm_xtwh_pykwh::tvPYChange(QTreeWidgetItem *node)
 
 void TForm_xtwh_pykwh::Edit_pyChange()
 {
-    if (!EditEchoEnabled)
+    if (!m_editEchoEnabled)
         return;
     if (QTreeWidgetItem *node = tvPY->currentItem()) {
         const QString text = Edit_py->toPlainText();
@@ -363,10 +362,10 @@ void TForm_xtwh_pykwh::BitBtn_addClick()
     auto *node = NewSentenceNode(Placeholder, 0, -1);
     tvPY->addTopLevelItem(node);
     tvPY->setCurrentItem(node);
-    EditEchoEnabled = false;
+    m_editEchoEnabled = false;
     Edit_py->clear();
     Edit_py->setFocus();
-    EditEchoEnabled = true;
+    m_editEchoEnabled = true;
     // An added sentence is a change worth asking about when the window closes.
     m_modified = true;
 }
@@ -414,7 +413,7 @@ void TForm_xtwh_pykwh::BitBtn_undoClick()
                                          QStringLiteral("确认"), MessageBox::Icon::Question,
                                          MessageBox::Buttons::OkCancel, MessageBox::Result::Cancel);
     if (answer == MessageBox::Result::Ok)
-        LoadCategory(CurrentCategory);
+        LoadCategory(m_memory.Category);
 }
 
 void TForm_xtwh_pykwh::SetCategoryBoxSilently(int index)
@@ -425,15 +424,15 @@ void TForm_xtwh_pykwh::SetCategoryBoxSilently(int index)
 
 void TForm_xtwh_pykwh::cbFLChange(int index)
 {
-    if (index < 0 || index == CurrentCategory)
+    if (index < 0 || index == m_memory.Category)
         return;
     if (m_modified) {
         const auto answer = MessageBox::show(
             QStringLiteral("评语库已修改，是否保存？"), QStringLiteral("询问"),
             MessageBox::Icon::Question, MessageBox::Buttons::YesNoCancel, MessageBox::Result::Yes);
         if (answer == MessageBox::Result::Cancel ||
-            (answer == MessageBox::Result::Yes && !SaveCategory(CurrentCategory))) {
-            SetCategoryBoxSilently(CurrentCategory);
+            (answer == MessageBox::Result::Yes && !SaveCategory(m_memory.Category))) {
+            SetCategoryBoxSilently(m_memory.Category);
             return;
         }
     }

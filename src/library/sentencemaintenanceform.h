@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mytheme.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -16,21 +18,23 @@ namespace tav {
 
 // Sentence library maintenance: the sentences of the active library, one category at a
 // time, edited in a list and written back whole; exchanged with sentence text files.
+// What the window keeps from one opening to the next while the program runs.
+struct SentenceWindowMemory
+{
+    quint8 Category = 0; // the category in the list
+};
+
 class TForm_xtwh_pykwh : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_xtwh_pykwh(QWidget *parent = nullptr);
+    TForm_xtwh_pykwh(SentenceWindowMemory &memory, const TMyTheme &theme,
+                     QWidget *parent = nullptr);
 
     // Set once the Save button's question was answered with OK; the main window then reloads
     // its panels.
     bool LibrarySaved() const { return m_librarySaved; }
     bool Modified() const { return m_modified; }
-
-    // The category in the list; shared by every opening of the window.
-    static quint8 CurrentCategory;
-    // False while the window itself fills the edit box.
-    static bool EditEchoEnabled;
 
     QWidget *TBDock1 = nullptr;
     QWidget *TBDock2 = nullptr;
@@ -81,6 +85,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    SentenceWindowMemory &m_memory;
+    const TMyTheme m_theme;
+    // False while the window itself fills the edit box.
+    bool m_editEchoEnabled = false;
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();

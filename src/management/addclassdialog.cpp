@@ -20,7 +20,8 @@
 
 namespace tav {
 
-TForm_bjgl_tjbj::TForm_bjgl_tjbj(QWidget *parent) : TManagementForm(parent)
+TForm_bjgl_tjbj::TForm_bjgl_tjbj(const TMyTheme &theme, QWidget *parent)
+    : TManagementForm(theme, parent)
 {
     setObjectName(QStringLiteral("Form_bjgl_tjbj"));
     setWindowTitle(QStringLiteral("添加班级"));

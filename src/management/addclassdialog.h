@@ -16,7 +16,7 @@ class TForm_bjgl_tjbj : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_tjbj(QWidget *parent = nullptr);
+    explicit TForm_bjgl_tjbj(const TMyTheme &theme, QWidget *parent = nullptr);
 
     // The id of the class added, 0 while none was.
     qint32 AddedClassId() const { return m_addedClassId; }

@@ -32,14 +32,15 @@ void callHook(const std::function<void()> &hook)
 
 } // namespace
 
-TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, QWidget *parent)
-    : TForm_bjgl_addstudent(hooks, StudentInfo, parent)
+TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const TMainWindowHooks &hooks,
+                                             QWidget *parent)
+    : TForm_bjgl_addstudent(theme, hooks, StudentInfo, parent)
 {
 }
 
-TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStudentInfo &selection,
-                                             QWidget *parent)
-    : TManagementForm(parent), m_hooks(hooks), m_selection(selection)
+TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const TMainWindowHooks &hooks,
+                                             TStudentInfo &selection, QWidget *parent)
+    : TManagementForm(theme, parent), m_hooks(hooks), m_selection(selection)
 {
     setObjectName(QStringLiteral("Form_bjgl_addstudent"));
     setWindowTitle(QStringLiteral("在当前班级中添加一名学生"));

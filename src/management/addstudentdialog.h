@@ -19,9 +19,10 @@ class TForm_bjgl_addstudent : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_addstudent(const TMainWindowHooks &hooks, QWidget *parent = nullptr);
-    TForm_bjgl_addstudent(const TMainWindowHooks &hooks, TStudentInfo &selection,
-                          QWidget *parent = nullptr);
+    explicit TForm_bjgl_addstudent(const TMyTheme &theme, const TMainWindowHooks &hooks,
+                                   QWidget *parent = nullptr);
+    explicit TForm_bjgl_addstudent(const TMyTheme &theme, const TMainWindowHooks &hooks,
+                                   TStudentInfo &selection, QWidget *parent = nullptr);
 
     // How many students this dialog has added.
     int AddedCount() const { return m_added; }

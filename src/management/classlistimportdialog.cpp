@@ -21,9 +21,10 @@ enum Box
 
 } // namespace
 
-TClassListImportDialog::TClassListImportDialog(QList<TableSheet> sheets, const QString &source,
-                                               Query &query, qint32 classId, QWidget *parent)
-    : TTablePreviewDialog(std::move(sheets), source, QStringLiteral("导入学生名单"), parent),
+TClassListImportDialog::TClassListImportDialog(const TMyTheme &theme, QList<TableSheet> sheets,
+                                               const QString &source, Query &query, qint32 classId,
+                                               QWidget *parent)
+    : TTablePreviewDialog(theme, std::move(sheets), source, QStringLiteral("导入学生名单"), parent),
       m_query(query), m_classId(classId)
 {
     setObjectName(QStringLiteral("ClassListImportDialog"));

@@ -16,8 +16,9 @@ class TClassListImportDialog : public TTablePreviewDialog
 {
     Q_OBJECT
 public:
-    TClassListImportDialog(QList<TableSheet> sheets, const QString &source, Query &query,
-                           qint32 classId, QWidget *parent = nullptr);
+    explicit TClassListImportDialog(const TMyTheme &theme, QList<TableSheet> sheets,
+                                    const QString &source, Query &query, qint32 classId,
+                                    QWidget *parent = nullptr);
 
     const QList<ClassListRow> &plan() const { return m_plan; }
     int importedCount() const { return m_imported; }

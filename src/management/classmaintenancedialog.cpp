@@ -24,13 +24,14 @@
 
 namespace tav {
 
-TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(QWidget *parent)
-    : TForm_bjgl_delete_edit(StudentInfo, parent)
+TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(const TMyTheme &theme, QWidget *parent)
+    : TForm_bjgl_delete_edit(theme, StudentInfo, parent)
 {
 }
 
-TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(TStudentInfo &selection, QWidget *parent)
-    : TManagementForm(parent), m_selection(selection)
+TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(const TMyTheme &theme, TStudentInfo &selection,
+                                               QWidget *parent)
+    : TManagementForm(theme, parent), m_selection(selection)
 {
     setObjectName(QStringLiteral("Form_bjgl_delete_edit"));
     setWindowTitle(QStringLiteral("班级信息维护"));

@@ -20,8 +20,9 @@ class TForm_bjgl_delete_edit : public TManagementForm
     Q_OBJECT
 public:
     // The selection is the current class and student; saving the current class updates it.
-    explicit TForm_bjgl_delete_edit(QWidget *parent = nullptr);
-    TForm_bjgl_delete_edit(TStudentInfo &selection, QWidget *parent = nullptr);
+    explicit TForm_bjgl_delete_edit(const TMyTheme &theme, QWidget *parent = nullptr);
+    explicit TForm_bjgl_delete_edit(const TMyTheme &theme, TStudentInfo &selection,
+                                    QWidget *parent = nullptr);
 
     // True once a save changed the current class in the selection (the caption must follow).
     bool CurrentClassChanged() const { return m_currentClassChanged; }

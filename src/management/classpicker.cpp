@@ -9,11 +9,15 @@
 
 namespace tav {
 
-TForm_xz_xzdqbj::TForm_xz_xzdqbj(QWidget *parent) : TForm_xz_xzdqbj(StudentInfo, parent) {}
+TForm_xz_xzdqbj::TForm_xz_xzdqbj(const TMyTheme &theme, QWidget *parent)
+    : TForm_xz_xzdqbj(theme, StudentInfo, parent)
+{
+}
 
-TForm_xz_xzdqbj::TForm_xz_xzdqbj(TStudentInfo &selection, QWidget *parent)
-    : TPickerForm(selection, QStringLiteral("Form_xz_xzdqbj"), QStringLiteral("选择当前班级"),
-                  QStringLiteral("tvClass"), QSize(340, 400), parent),
+TForm_xz_xzdqbj::TForm_xz_xzdqbj(const TMyTheme &theme, TStudentInfo &selection, QWidget *parent)
+    : TPickerForm(theme, selection, QStringLiteral("Form_xz_xzdqbj"),
+                  QStringLiteral("选择当前班级"), QStringLiteral("tvClass"), QSize(340, 400),
+                  parent),
       tvClass(pickerTree())
 {
     connect(tvClass, &QTreeWidget::currentItemChanged, this, [this] { tvClassChange(); });

@@ -10,8 +10,9 @@ class TForm_xz_xzdqbj : public TPickerForm
 {
     Q_OBJECT
 public:
-    explicit TForm_xz_xzdqbj(QWidget *parent = nullptr);
-    TForm_xz_xzdqbj(TStudentInfo &selection, QWidget *parent = nullptr);
+    explicit TForm_xz_xzdqbj(const TMyTheme &theme, QWidget *parent = nullptr);
+    explicit TForm_xz_xzdqbj(const TMyTheme &theme, TStudentInfo &selection,
+                             QWidget *parent = nullptr);
 
     QTreeWidget *tvClass = nullptr;
 

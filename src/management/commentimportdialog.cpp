@@ -32,10 +32,11 @@ int CountOf(const QList<CommentTableRow> &plan, Status status)
 
 } // namespace
 
-TCommentImportDialog::TCommentImportDialog(QList<TableSheet> sheets, const QString &source,
-                                           Query &query, qint32 classId, bool plainText,
-                                           const QFont &font, QWidget *parent)
-    : TTablePreviewDialog(std::move(sheets), source, QStringLiteral("从表格导入评语"), parent),
+TCommentImportDialog::TCommentImportDialog(const TMyTheme &theme, QList<TableSheet> sheets,
+                                           const QString &source, Query &query, qint32 classId,
+                                           bool plainText, const QFont &font, QWidget *parent)
+    : TTablePreviewDialog(theme, std::move(sheets), source, QStringLiteral("从表格导入评语"),
+                          parent),
       m_query(query), m_classId(classId), m_plainText(plainText), m_font(font)
 {
     setObjectName(QStringLiteral("CommentImportDialog"));

@@ -16,9 +16,9 @@ class TCommentImportDialog : public TTablePreviewDialog
 {
     Q_OBJECT
 public:
-    TCommentImportDialog(QList<TableSheet> sheets, const QString &source, Query &query,
-                         qint32 classId, bool plainText, const QFont &font,
-                         QWidget *parent = nullptr);
+    explicit TCommentImportDialog(const TMyTheme &theme, QList<TableSheet> sheets,
+                                  const QString &source, Query &query, qint32 classId,
+                                  bool plainText, const QFont &font, QWidget *parent = nullptr);
 
     const QList<CommentTableRow> &plan() const { return m_plan; }
     int storedCount() const { return m_stored; }

@@ -4,6 +4,11 @@
 
 namespace tav {
 
+TManagementForm::TManagementForm(const TMyTheme &theme, QWidget *parent)
+    : QDialog(parent), m_theme(theme)
+{
+}
+
 void TManagementForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -12,7 +17,7 @@ void TManagementForm::showEvent(QShowEvent *event)
 
 void TManagementForm::FormShow()
 {
-    ApplyThemeColorToForm(this, MyTheme);
+    ApplyThemeColorToForm(this, m_theme);
 }
 
 } // namespace tav

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mytheme.h"
+
 #include <QDialog>
 
 namespace tav {
@@ -9,11 +11,16 @@ class TManagementForm : public QDialog
 {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    explicit TManagementForm(const TMyTheme &theme, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
     virtual void FormShow();
+    const TMyTheme &theme() const { return m_theme; }
+
+private:
+    // A copy: the colours cannot change while the dialog is open.
+    TMyTheme m_theme;
 };
 
 } // namespace tav

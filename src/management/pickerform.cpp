@@ -10,9 +10,10 @@
 
 namespace tav {
 
-TPickerForm::TPickerForm(TStudentInfo &selection, const QString &formName, const QString &caption,
-                         const QString &treeName, QSize size, QWidget *parent)
-    : TManagementForm(parent), m_selection(selection)
+TPickerForm::TPickerForm(const TMyTheme &theme, TStudentInfo &selection, const QString &formName,
+                         const QString &caption, const QString &treeName, QSize size,
+                         QWidget *parent)
+    : TManagementForm(theme, parent), m_selection(selection)
 {
     setObjectName(formName);
     setWindowTitle(caption);

@@ -29,8 +29,9 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    TPickerForm(TStudentInfo &selection, const QString &formName, const QString &caption,
-                const QString &treeName, QSize size, QWidget *parent);
+    explicit TPickerForm(const TMyTheme &theme, TStudentInfo &selection, const QString &formName,
+                         const QString &caption, const QString &treeName, QSize size,
+                         QWidget *parent);
 
     QTreeWidget *pickerTree() const { return m_tree; }
 

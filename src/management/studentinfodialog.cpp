@@ -65,14 +65,15 @@ void readRemark(const QByteArray &bytes, QTextDocument *doc)
 
 } // namespace
 
-TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMainWindowHooks &hooks, QWidget *parent)
-    : TForm_bjgl_xsgl(hooks, StudentInfo, parent)
+TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMyTheme &theme, const TMainWindowHooks &hooks,
+                                 QWidget *parent)
+    : TForm_bjgl_xsgl(theme, hooks, StudentInfo, parent)
 {
 }
 
-TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMainWindowHooks &hooks, TStudentInfo &selection,
-                                 QWidget *parent)
-    : TManagementForm(parent), m_hooks(hooks), m_selection(selection)
+TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMyTheme &theme, const TMainWindowHooks &hooks,
+                                 TStudentInfo &selection, QWidget *parent)
+    : TManagementForm(theme, parent), m_hooks(hooks), m_selection(selection)
 {
     setObjectName(QStringLiteral("Form_bjgl_xsgl"));
     setWindowTitle(QStringLiteral("学生信息管理"));
@@ -265,10 +266,10 @@ void TForm_bjgl_xsgl::ApplyThemeColors()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{tbFont, tbEditor, FontComboBox,
                                                        FontSizeComboBox, ColorComboBox}) {
-        ApplyThemeColorToForm(w, MyTheme);
+        ApplyThemeColorToForm(w, theme());
     }
     QPalette palette = RTFPY->palette();
-    palette.setColor(QPalette::Base, WinColor(MyTheme.ClientColor));
+    palette.setColor(QPalette::Base, WinColor(theme().ClientColor));
     RTFPY->setPalette(palette);
 }
 

@@ -32,9 +32,10 @@ class TForm_bjgl_xsgl : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_xsgl(const TMainWindowHooks &hooks, QWidget *parent = nullptr);
-    TForm_bjgl_xsgl(const TMainWindowHooks &hooks, TStudentInfo &selection,
-                    QWidget *parent = nullptr);
+    explicit TForm_bjgl_xsgl(const TMyTheme &theme, const TMainWindowHooks &hooks,
+                             QWidget *parent = nullptr);
+    explicit TForm_bjgl_xsgl(const TMyTheme &theme, const TMainWindowHooks &hooks,
+                             TStudentInfo &selection, QWidget *parent = nullptr);
 
     QGroupBox *gbStudent = nullptr;
     QTreeWidget *tvStudent = nullptr;

@@ -14,11 +14,15 @@ namespace {
 constexpr int StudentIdRole = Qt::UserRole;
 }
 
-TForm_xz_student::TForm_xz_student(QWidget *parent) : TForm_xz_student(StudentInfo, parent) {}
+TForm_xz_student::TForm_xz_student(const TMyTheme &theme, QWidget *parent)
+    : TForm_xz_student(theme, StudentInfo, parent)
+{
+}
 
-TForm_xz_student::TForm_xz_student(TStudentInfo &selection, QWidget *parent)
-    : TPickerForm(selection, QStringLiteral("Form_xz_student"), QStringLiteral("请选择一名学生"),
-                  QStringLiteral("TreeView1"), QSize(280, 440), parent),
+TForm_xz_student::TForm_xz_student(const TMyTheme &theme, TStudentInfo &selection, QWidget *parent)
+    : TPickerForm(theme, selection, QStringLiteral("Form_xz_student"),
+                  QStringLiteral("请选择一名学生"), QStringLiteral("TreeView1"), QSize(280, 440),
+                  parent),
       TreeView1(pickerTree())
 {
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });

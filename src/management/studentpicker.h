@@ -10,8 +10,9 @@ class TForm_xz_student : public TPickerForm
 {
     Q_OBJECT
 public:
-    explicit TForm_xz_student(QWidget *parent = nullptr);
-    TForm_xz_student(TStudentInfo &selection, QWidget *parent = nullptr);
+    explicit TForm_xz_student(const TMyTheme &theme, QWidget *parent = nullptr);
+    explicit TForm_xz_student(const TMyTheme &theme, TStudentInfo &selection,
+                              QWidget *parent = nullptr);
 
     QTreeWidget *TreeView1 = nullptr;
 

@@ -29,9 +29,10 @@ QString ColumnLetters(int column)
     return letters;
 }
 
-TTablePreviewDialog::TTablePreviewDialog(QList<TableSheet> sheets, const QString &source,
-                                         const QString &caption, QWidget *parent)
-    : TManagementForm(parent), m_sheets(std::move(sheets))
+TTablePreviewDialog::TTablePreviewDialog(const TMyTheme &theme, QList<TableSheet> sheets,
+                                         const QString &source, const QString &caption,
+                                         QWidget *parent)
+    : TManagementForm(theme, parent), m_sheets(std::move(sheets))
 {
     setWindowTitle(caption);
     ApplyDefaultFormFont(this);

@@ -43,8 +43,8 @@ public:
     QPushButton *btnCancel = nullptr;
 
 protected:
-    TTablePreviewDialog(QList<TableSheet> sheets, const QString &source, const QString &caption,
-                        QWidget *parent);
+    explicit TTablePreviewDialog(const TMyTheme &theme, QList<TableSheet> sheets,
+                                 const QString &source, const QString &caption, QWidget *parent);
 
     // A column box under the header row box; noneText adds a first entry for no column.
     QComboBox *addColumnBox(const QString &label, const QString &objectName,

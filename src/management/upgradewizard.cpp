@@ -80,7 +80,7 @@ QPlainTextEdit *newMemo(QWidget *parent, const char *name, const QStringList &li
 
 } // namespace
 
-TPagesDlg::TPagesDlg(QWidget *parent) : TManagementForm(parent)
+TPagesDlg::TPagesDlg(const TMyTheme &theme, QWidget *parent) : TManagementForm(theme, parent)
 {
     setObjectName(QStringLiteral("PagesDlg"));
     setWindowTitle(QStringLiteral("班级升级向导"));

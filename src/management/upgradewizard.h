@@ -24,7 +24,7 @@ class TPagesDlg : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TPagesDlg(QWidget *parent = nullptr);
+    explicit TPagesDlg(const TMyTheme &theme, QWidget *parent = nullptr);
 
     // The id of the class made, 0 while none was.
     qint32 NewClassId() const { return m_newClassId; }

@@ -65,14 +65,15 @@ Outcome PrintRtf(const QByteArray &rtf, const TPrinterSettings &settings, QWidge
 }
 
 Outcome PrintWithStoredSettings(
-    QWidget *owner, const std::function<Outcome(const TPrinterSettings &, const QString &)> &print,
+    TPrinterSettings &settings, QWidget *owner,
+    const std::function<Outcome(const TPrinterSettings &, const QString &)> &print,
     const QString &pdfFileName)
 {
-    ReadPrinterSettings(SettingsKey, PrinterSettings);
+    ReadPrinterSettings(SettingsKey, settings);
     PrinterPlatform &platform = CurrentPrinterPlatform();
-    platform.selectPrinter(PrinterSettings.PrinterIndex);
+    platform.selectPrinter(settings.PrinterIndex);
     QString pdfPath;
-    if (PrinterSettings.PrintDirectly) {
+    if (settings.PrintDirectly) {
         QPrinter &printer = ProgramPrinters().printer();
         // Without a printer the dialog still offers a PDF file, in the outputs' folder.
         if (platform.printerCount() <= 0 && !pdfFileName.isEmpty()) {
@@ -90,10 +91,10 @@ Outcome PrintWithStoredSettings(
                 OutputFolder::Remember(pdfPath);
         }
     }
-    PrinterSettings.PrinterIndex = platform.currentPrinterIndex();
-    WritePrinterSettings(SettingsKey, PrinterSettings);
+    settings.PrinterIndex = platform.currentPrinterIndex();
+    WritePrinterSettings(SettingsKey, settings);
 
-    const Outcome outcome = print(PrinterSettings, pdfPath);
+    const Outcome outcome = print(settings, pdfPath);
     // A library of another program, or one without its entry, is reported like a missing one:
     // nothing printed must never pass without a word.
     if (outcome == Outcome::NoLibrary || outcome == Outcome::NoEntry)

@@ -39,7 +39,8 @@ Outcome PrintRtf(const QByteArray &rtf, const TPrinterSettings &settings, QWidge
 // then print(settings, pdfPath). A missing library is reported to the teacher. Without a printer
 // the dialog proposes pdfFileName in the folder used last for outputs.
 Outcome PrintWithStoredSettings(
-    QWidget *owner, const std::function<Outcome(const TPrinterSettings &, const QString &)> &print,
+    TPrinterSettings &settings, QWidget *owner,
+    const std::function<Outcome(const TPrinterSettings &, const QString &)> &print,
     const QString &pdfFileName = QString());
 
 } // namespace CommentPrint

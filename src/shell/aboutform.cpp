@@ -130,7 +130,7 @@ quint64 InstalledMemory()
     return m.captured(1).toULongLong() * 1024;
 }
 
-TForm_about::TForm_about(QWidget *parent) : QDialog(parent)
+TForm_about::TForm_about(const TMyTheme &theme, QWidget *parent) : QDialog(parent), m_theme(theme)
 {
     setObjectName(QStringLiteral("Form_about"));
     setFixedSize(376, 216);
@@ -244,7 +244,7 @@ void TForm_about::ShowMemorySize()
 
 void TForm_about::showEvent(QShowEvent *event)
 {
-    ApplyThemeColorToForm(this, MyTheme);
+    ApplyThemeColorToForm(this, m_theme);
     QDialog::showEvent(event);
 }
 
@@ -253,9 +253,9 @@ void TForm_about::Button_clickClick()
     accept();
 }
 
-void RunAboutDialog(QWidget *owner)
+void RunAboutDialog(QWidget *owner, const TMyTheme &theme)
 {
-    TForm_about dialog(owner);
+    TForm_about dialog(theme, owner);
     DialogService::exec(&dialog);
 }
 

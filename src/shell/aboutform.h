@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mytheme.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -41,7 +43,7 @@ class TForm_about : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_about(QWidget *parent = nullptr);
+    explicit TForm_about(const TMyTheme &theme, QWidget *parent = nullptr);
 
     void Button_clickClick();
 
@@ -58,11 +60,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    const TMyTheme m_theme;
     void FormCreate();
     void ShowMemorySize();
 };
 
 // Creates, shows modally and frees the About box.
-void RunAboutDialog(QWidget *owner);
+void RunAboutDialog(QWidget *owner, const TMyTheme &theme);
 
 } // namespace tav

@@ -18,7 +18,8 @@
 
 namespace tav {
 
-TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
+TForm_changepassword::TForm_changepassword(const TMyTheme &theme, QWidget *parent)
+    : QDialog(parent), m_theme(theme)
 {
     setObjectName(QStringLiteral("Form_changepassword"));
     setWindowTitle(QStringLiteral("更改密码"));
@@ -55,7 +56,7 @@ TForm_changepassword::TForm_changepassword(QWidget *parent) : QDialog(parent)
 
 void TForm_changepassword::showEvent(QShowEvent *event)
 {
-    ApplyThemeColorToForm(this, MyTheme);
+    ApplyThemeColorToForm(this, m_theme);
     QDialog::showEvent(event);
 }
 
@@ -94,9 +95,9 @@ void TForm_changepassword::BitBtn_okClick()
     accept();
 }
 
-void RunChangePasswordDialog(QWidget *owner)
+void RunChangePasswordDialog(QWidget *owner, const TMyTheme &theme)
 {
-    TForm_changepassword dialog(owner);
+    TForm_changepassword dialog(theme, owner);
     DialogService::exec(&dialog);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mytheme.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -12,7 +14,7 @@ class TForm_changepassword : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_changepassword(QWidget *parent = nullptr);
+    explicit TForm_changepassword(const TMyTheme &theme, QWidget *parent = nullptr);
 
     void BitBtn_okClick();
 
@@ -24,9 +26,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    const TMyTheme m_theme;
 };
 
 // Creates, shows modally and frees the password dialog.
-void RunChangePasswordDialog(QWidget *owner);
+void RunChangePasswordDialog(QWidget *owner, const TMyTheme &theme);
 
 } // namespace tav

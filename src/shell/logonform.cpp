@@ -39,9 +39,6 @@ QString WaitText(qint64 seconds)
 
 } // namespace
 
-bool LogonSucceeded = false;
-int PasswordAttempts = 1;
-
 const QString ProductHomePage = QStringLiteral("https://tavorin.example.org/");
 const QString ProductSupportPage = QStringLiteral("https://tavorin.example.org/support/");
 
@@ -111,7 +108,7 @@ QLabel *linkLabel(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-TForm_logon::TForm_logon(QWidget *parent) : QDialog(parent)
+TForm_logon::TForm_logon(LogonState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("Form_logon"));
     setWindowTitle(QStringLiteral("Tavorin"));
@@ -232,7 +229,7 @@ void TForm_logon::BitBtn_okClick()
         } catch (const DbError &) {
             // A read-only file keeps its count; the right password passes all the same.
         }
-        LogonSucceeded = true;
+        m_state.Succeeded = true;
         accept();
         return;
     }
@@ -241,17 +238,17 @@ void TForm_logon::BitBtn_okClick()
     } catch (const DbError &) {
         // A file that cannot be written still has the limit of this run.
     }
-    if (PasswordAttempts >= 3) {
+    if (m_state.Attempts >= 3) {
         MessageBox::show(QStringLiteral("3次密码输入错误，系统将退出！"), QStringLiteral("错误"),
                          MessageBox::Icon::Error);
-        LogonSucceeded = false;
+        m_state.Succeeded = false;
         reject();
         return;
     }
     MessageBox::show(QStringLiteral("密码错误！请重新输入密码！"), QStringLiteral("错误"),
                      MessageBox::Icon::Error);
     Edit_password->setFocus();
-    ++PasswordAttempts;
+    ++m_state.Attempts;
 }
 
 void TForm_logon::lblQuestionClick()
@@ -267,11 +264,11 @@ void TForm_logon::lblHomePageClick()
     OpenWebLink(ProductHomePage);
 }
 
-bool RunLogonDialog()
+bool RunLogonDialog(LogonState &state)
 {
-    TForm_logon dialog;
+    TForm_logon dialog(state);
     DialogService::exec(&dialog);
-    return LogonSucceeded;
+    return state.Succeeded;
 }
 
 } // namespace tav

@@ -8,10 +8,13 @@ class QPushButton;
 
 namespace tav {
 
-// Set when the logon dialog accepted the password; the start-up reads it afterwards.
-extern bool LogonSucceeded;
-// Raised after each wrong password; the third wrong one ends the program.
-extern int PasswordAttempts;
+struct LogonState
+{
+    // Set when the logon dialog accepted the password; the start-up reads it afterwards.
+    bool Succeeded = false;
+    // Raised after each wrong password; the third wrong one ends the program.
+    int Attempts = 1;
+};
 
 // Addresses of the product's pages: the home page and the support forum.
 extern const QString ProductHomePage;
@@ -24,7 +27,7 @@ class TForm_logon : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_logon(QWidget *parent = nullptr);
+    explicit TForm_logon(LogonState &state, QWidget *parent = nullptr);
 
     void BitBtn_okClick();
     void lblQuestionClick();
@@ -36,9 +39,12 @@ public:
     QPushButton *BitBtn_exit = nullptr;
     QLabel *lblQuestion = nullptr;
     QLabel *lblHomePage = nullptr;
+
+private:
+    LogonState &m_state;
 };
 
-// Creates, shows modally and frees the logon dialog; returns LogonSucceeded.
-bool RunLogonDialog();
+// Creates, shows modally and frees the logon dialog; returns state.Succeeded.
+bool RunLogonDialog(LogonState &state);
 
 } // namespace tav

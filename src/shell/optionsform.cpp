@@ -93,7 +93,8 @@ QPushButton *fontRow(const char *name, const QString &label, const QString &hint
 
 } // namespace
 
-TfrmOptions::TfrmOptions(QWidget *parent) : QDialog(parent)
+TfrmOptions::TfrmOptions(TPrinterSettings &printer, const TMyTheme &theme, QWidget *parent)
+    : QDialog(parent), m_printer(printer), m_theme(theme)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("选项"));
@@ -236,8 +237,8 @@ void TfrmOptions::FormCreate()
     RadioGroup_defaultstudentsortmode->setItemIndex(o.DefaultStudentSortMode);
     cbPureTextOnly->setChecked(o.PureTextOnly);
     cbUnifyAddress->setChecked(o.UnifyAddress);
-    cbSavePrinterSettings->setChecked(PrinterSettings.AutoDetect);
-    cbPreviewBeforePrint->setChecked(!PrinterSettings.PrintDirectly);
+    cbSavePrinterSettings->setChecked(m_printer.AutoDetect);
+    cbPreviewBeforePrint->setChecked(!m_printer.PrintDirectly);
     m_teacherFont = o.Teacherfont;
     m_dateFont = o.Datefont;
     CheckBox_autobackup->setChecked(o.AutoBackup != 0);
@@ -246,7 +247,7 @@ void TfrmOptions::FormCreate()
 
 void TfrmOptions::showEvent(QShowEvent *event)
 {
-    ApplyThemeColorToForm(this, MyTheme);
+    ApplyThemeColorToForm(this, m_theme);
     QDialog::showEvent(event);
 }
 
@@ -282,8 +283,8 @@ void TfrmOptions::btnOKClick()
     o.wordselectmode = RadioGroup_wordselectmode->itemIndex();
     o.PureTextOnly = cbPureTextOnly->isChecked();
     o.UnifyAddress = cbUnifyAddress->isChecked();
-    PrinterSettings.AutoDetect = cbSavePrinterSettings->isChecked();
-    PrinterSettings.PrintDirectly = !cbPreviewBeforePrint->isChecked();
+    m_printer.AutoDetect = cbSavePrinterSettings->isChecked();
+    m_printer.PrintDirectly = !cbPreviewBeforePrint->isChecked();
     o.Teacherfont = m_teacherFont;
     o.Datefont = m_dateFont;
     o.AutoBackup = CheckBox_autobackup->isChecked() ? 1 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fontsetting.h"
+#include "mytheme.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -12,6 +13,8 @@ class QPushButton;
 class QTabWidget;
 
 namespace tav {
+
+struct TPrinterSettings;
 
 // Runs the font dialog on a font setting; false when the teacher cancelled. The setting keeps
 // its colour, which the dialog does not show.
@@ -38,7 +41,7 @@ class TfrmOptions : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmOptions(QWidget *parent = nullptr);
+    TfrmOptions(TPrinterSettings &printer, const TMyTheme &theme, QWidget *parent = nullptr);
 
     void SpeedButton_teacherClick();
     void SpeedButton_dateClick();
@@ -72,6 +75,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    TPrinterSettings &m_printer;
+    const TMyTheme m_theme;
     void FormCreate();
 
     // What the two font dialogs hold: copies of the settings until OK takes them over.

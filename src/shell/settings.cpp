@@ -10,7 +10,6 @@
 
 namespace tav {
 
-TGeneralVar GeneralVar;
 Tuseroptions UserOptions;
 
 namespace {
@@ -55,12 +54,9 @@ bool ConfigFileWritable(const ProfileFile &file, QString *error)
     return false;
 }
 
-void LoadSettings()
+void LoadSettings(TMyTheme &theme)
 {
-    GeneralVar.ProductCaption = QStringLiteral("Tavorin " TAVORIN_VERSION);
-    GeneralVar.StartupComplete = false;
-
-    ReadTheme(MyTheme, SettingsKey);
+    ReadTheme(theme, SettingsKey);
 
     Tuseroptions &o = UserOptions;
     // The language files are installed with the program, not kept with the data.
@@ -115,9 +111,9 @@ QString ReadDatabasePassword(const QString &configPath)
     return databasePassword(ProfileFile(configPath));
 }
 
-bool SaveSettings(QString *error)
+bool SaveSettings(const TMyTheme &theme, QString *error)
 {
-    WriteTheme(MyTheme, SettingsKey);
+    WriteTheme(theme, SettingsKey);
     return SaveConfigFile(error);
 }
 

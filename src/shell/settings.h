@@ -50,10 +50,10 @@ struct Tuseroptions
     bool operator==(const Tuseroptions &) const = default;
 };
 
-extern TGeneralVar GeneralVar;
 extern Tuseroptions UserOptions;
 
 class ProfileFile;
+struct TMyTheme;
 
 // The settings file in the data directory.
 QString ConfigFilePath();
@@ -61,12 +61,12 @@ QString ConfigFilePath();
 // writing it back would lose what it holds.
 bool ConfigFileWritable(const ProfileFile &file, QString *error = nullptr);
 
-void LoadSettings();
+void LoadSettings(TMyTheme &theme);
 // The key of the data files named in a settings file, or the default key.
 QString ReadDatabasePassword(const QString &configPath);
 // False when config.dat could not be written (it then keeps its old content); *error holds
 // the system's reason.
-bool SaveSettings(QString *error = nullptr);
+bool SaveSettings(const TMyTheme &theme, QString *error = nullptr);
 // The config.dat half of SaveSettings: every key, or only "SaveSettingsWhenExit" when it is 0.
 bool SaveConfigFile(QString *error = nullptr);
 

@@ -5,8 +5,8 @@
 
 namespace tav {
 
-SettingsWriter::SettingsWriter(QObject *parent)
-    : QObject(parent), m_written(UserOptions), m_writtenTheme(MyTheme)
+SettingsWriter::SettingsWriter(const TMyTheme &theme, QObject *parent)
+    : QObject(parent), m_theme(theme), m_written(UserOptions), m_writtenTheme(theme)
 {
     // Idle is when every handler has finished: a command's changes are complete by then.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
@@ -27,7 +27,7 @@ bool SettingsWriter::writeIfChanged()
     Tuseroptions now = UserOptions;
     now.RTFPYwidth = m_written.RTFPYwidth;
     const bool optionsChanged = !(now == m_written);
-    const bool themeChanged = !(MyTheme == m_writtenTheme);
+    const bool themeChanged = !(m_theme == m_writtenTheme);
     if (!optionsChanged && !themeChanged)
         return false;
 
@@ -45,8 +45,8 @@ bool SettingsWriter::writeIfChanged()
         m_written = UserOptions;
     }
     if (themeChanged) {
-        WriteTheme(MyTheme, SettingsKey);
-        m_writtenTheme = MyTheme;
+        WriteTheme(m_theme, SettingsKey);
+        m_writtenTheme = m_theme;
     }
     return true;
 }

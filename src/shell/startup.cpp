@@ -13,7 +13,7 @@
 
 namespace tav {
 
-int RunStartup(const StartupParts &parts)
+int RunStartup(const StartupParts &parts, TGeneralVar &general, TMyTheme &theme)
 {
     // The application's title; no display name, which the platform would append to every
     // window and message box caption.
@@ -23,9 +23,11 @@ int RunStartup(const StartupParts &parts)
         return 1;
     }
 
-    LoadSettings();
+    general.ProductCaption = QStringLiteral("Tavorin " TAVORIN_VERSION);
+    general.StartupComplete = false;
+    LoadSettings(theme);
     // From here on a change of the settings is written when it is made.
-    const SettingsWriter writer;
+    const SettingsWriter writer(theme);
     if (!CheckDatabaseEngine(RequiredEngineVersion)) {
         return 0; // no window was created: the program ends
     }
@@ -42,7 +44,7 @@ int RunStartup(const StartupParts &parts)
         const bool passed = parts.runLogon && parts.runLogon();
         terminate = !passed;
     }
-    GeneralVar.StartupComplete = true;
+    general.StartupComplete = true;
     if (terminate || !mainWindow) {
         return 0;
     }

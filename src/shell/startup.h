@@ -8,6 +8,9 @@ class QWidget;
 
 namespace tav {
 
+struct TGeneralVar;
+struct TMyTheme;
+
 // The pieces the start-up sequence brings up, in its order; main wires the real ones and
 // tests their own.
 struct StartupParts
@@ -26,6 +29,8 @@ struct StartupParts
 
 // Runs the sequence from the settings load to the end of the event loop; returns the exit code.
 // The QApplication must exist and AppDir must be set.
-int RunStartup(const StartupParts &parts);
+// general receives the caption and, once the logon is over, the end of the start-up; theme the
+// stored colours.
+int RunStartup(const StartupParts &parts, TGeneralVar &general, TMyTheme &theme);
 
 } // namespace tav

@@ -4,6 +4,7 @@
 //   open|save|print|pagesetup|colour|font
 #include "aboutform.h"
 #include "application.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -29,12 +30,12 @@ int main(int argc, char **argv)
     InstallQtMessageBox();
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
-    MyTheme.InterfaceColor = 0xFFF5F5;
+    AppContext context = test::FreshContext();
+    context.theme.InterfaceColor = 0xFFF5F5;
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray("options");
 
     if (what == "options") {
-        auto *dialog = new TfrmOptions();
+        auto *dialog = new TfrmOptions(context.printer, context.theme);
         dialog->PageControl1->setCurrentIndex(argc > 2 ? QByteArray(argv[2]).toInt() : 0);
         dialog->show();
         return app.exec();
@@ -66,23 +67,23 @@ int main(int argc, char **argv)
         return 0;
     }
     if (what == "about") {
-        auto *about = new TForm_about();
+        auto *about = new TForm_about(context.theme);
         about->show();
         return app.exec();
     }
     // A teacher's colours: a pale yellow comment, pale green examples and sentences, a blue
     // interface.
-    MyTheme.InterfaceColor = 0xF0D8C0;
-    MyTheme.DefDocColor = 0xE0FFFF;
-    MyTheme.ExampleColor = 0xE8F8E8;
-    MyTheme.WordColor = 0xE8F8E8;
+    context.theme.InterfaceColor = 0xF0D8C0;
+    context.theme.DefDocColor = 0xE0FFFF;
+    context.theme.ExampleColor = 0xE8F8E8;
+    context.theme.WordColor = 0xE8F8E8;
     UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
     UserOptions.pyfont.size = 11;
     UserOptions.pyfont.color = 0x000000;
     UserOptions.examplefont = UserOptions.pyfont;
     UserOptions.wordfont = UserOptions.pyfont;
     UserOptions.examplemode = 0;
-    auto *window = new Tmainform();
+    auto *window = new Tmainform(context);
     child<TRichEdit>(window, "RTFPY")
         ->setPlainText(QStringLiteral("你是一个聪明、活泼的孩子，上课能认真听讲。"));
     child<QTreeWidget>(window, "tvGeneral")

@@ -2,6 +2,7 @@
 // driven through the windows and their controls.
 #include "aboutform.h"
 #include "autobackup.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "formfont.h"
@@ -113,12 +114,13 @@ class TestAppearance : public QObject
 private:
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     OnePrinter printer;
 
     Tmainform *make()
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         // The window installs the machine's printers; the tests use their own.
         SetPrinterPlatform(&printer);
         window->setWindowState(Qt::WindowNoState);
@@ -148,13 +150,11 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions = Tuseroptions();
-        MyTheme = TMyTheme();
-        PrinterSettings = TPrinterSettings();
         StudentInfo = TStudentInfo();
-        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
         DialogService::reset();
     }
     void cleanup()
@@ -232,7 +232,7 @@ private slots:
         else
             UserOptions.*fields.value(setting) = stored;
 
-        TfrmOptions dialog;
+        TfrmOptions dialog(context.printer, context.theme);
         QWidget *widget = child<QWidget>(&dialog, control);
         if (auto *box = qobject_cast<QCheckBox *>(widget))
             QCOMPARE(box->isChecked(), shown != 0);
@@ -246,7 +246,7 @@ private slots:
     void optionsShowsTheSecondItemAsDoubleClick()
     {
         UserOptions.wordselectmode = 5;
-        TfrmOptions dialog;
+        TfrmOptions dialog(context.printer, context.theme);
         QCOMPARE(item(dialog.RadioGroup_wordselectmode, 1)->text(), QStringLiteral("双击"));
         QVERIFY(item(dialog.RadioGroup_wordselectmode, 1)->isChecked());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("选项"));
@@ -310,7 +310,7 @@ private slots:
         UserStoreKey store(SettingsKey + PrinterStoreKey);
         QCOMPARE(store.integerValue(QStringLiteral("PrintDirectly")), preview ? 0 : 1);
         QCOMPARE(store.integerValue(QStringLiteral("AutoDetect")), 1);
-        QCOMPARE(PrinterSettings.PrintDirectly, !preview);
+        QCOMPARE(context.printer.PrintDirectly, !preview);
     }
 
     // What a crash right after the command would keep: the options and a colour as the next
@@ -318,7 +318,7 @@ private slots:
     void changesAreOnDiskBeforeTheExit()
     {
         Tmainform *w = make();
-        const SettingsWriter writer;
+        const SettingsWriter writer(context.theme);
         scriptOptions([](TfrmOptions *d) {
             item(d->RadioGroup_defaultstudentsortmode, 1)->setChecked(true);
             d->cbPureTextOnly->setChecked(false);
@@ -333,11 +333,11 @@ private slots:
         idle.exec();
 
         UserOptions = Tuseroptions();
-        MyTheme = TMyTheme();
-        LoadSettings();
+
+        LoadSettings(context.theme);
         QCOMPARE(UserOptions.DefaultStudentSortMode, quint8(1));
         QVERIFY(!UserOptions.PureTextOnly);
-        QCOMPARE(MyTheme.DefDocColor, 0x604020u);
+        QCOMPARE(context.theme.DefDocColor, 0x604020u);
         TPrinterSettings printing;
         ReadPrinterSettings(SettingsKey, printing);
         QVERIFY(!printing.PrintDirectly);
@@ -349,7 +349,7 @@ private slots:
         scriptOptions([](TfrmOptions *d) { d->cbSavePrinterSettings->setChecked(true); },
                       QStringLiteral("btnCancel"));
         child<QAction>(w, "mOptionsSettings")->trigger();
-        QVERIFY(!PrinterSettings.AutoDetect);
+        QVERIFY(!context.printer.AutoDetect);
         UserStoreKey store(SettingsKey + PrinterStoreKey);
         QCOMPARE(store.valueType(QStringLiteral("AutoDetect")), UserStoreKey::Type::Integer);
         QCOMPARE(store.integerValue(QStringLiteral("AutoDetect")), 0);
@@ -427,8 +427,8 @@ private slots:
 
     void optionsDialogTakesTheInterfaceColour()
     {
-        MyTheme.InterfaceColor = 0x3366CC;
-        TfrmOptions dialog;
+        context.theme.InterfaceColor = 0x3366CC;
+        TfrmOptions dialog(context.printer, context.theme);
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0x3366CC));
     }
@@ -465,10 +465,10 @@ private slots:
         const QFont treeFont = child<QTreeWidget>(w, "tvClass")->font();
         child<QAction>(w, command)->trigger();
         QCOMPARE(asked, 1);
-        QCOMPARE(MyTheme.InterfaceColor, TMyTheme().InterfaceColor);
-        QCOMPARE(MyTheme.DefDocColor, TMyTheme().DefDocColor);
-        QCOMPARE(MyTheme.ExampleColor, TMyTheme().ExampleColor);
-        QCOMPARE(MyTheme.WordColor, TMyTheme().WordColor);
+        QCOMPARE(context.theme.InterfaceColor, TMyTheme().InterfaceColor);
+        QCOMPARE(context.theme.DefDocColor, TMyTheme().DefDocColor);
+        QCOMPARE(context.theme.ExampleColor, TMyTheme().ExampleColor);
+        QCOMPARE(context.theme.WordColor, TMyTheme().WordColor);
         QCOMPARE(UserOptions.pyfont, TFontSetting());
         QCOMPARE(UserOptions.examplefont, TFontSetting());
         QCOMPARE(UserOptions.wordfont, TFontSetting());
@@ -481,9 +481,9 @@ private slots:
 
     void storedBackgroundsShowAndOutliveThemeChanges()
     {
-        MyTheme.DefDocColor = 0x112233;
-        MyTheme.ExampleColor = 0x445566;
-        MyTheme.WordColor = 0x778899;
+        context.theme.DefDocColor = 0x112233;
+        context.theme.ExampleColor = 0x445566;
+        context.theme.WordColor = 0x778899;
         Tmainform *w = make();
         const auto verify = [w] {
             QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), WinColor(0x112233));
@@ -510,13 +510,13 @@ private slots:
         DialogService::setColorHandler([&next](const QColor &, QWidget *) { return next; });
         next = QColor(0x10, 0x20, 0x30);
         child<QAction>(w, "m_select_background_py")->trigger();
-        QCOMPARE(MyTheme.DefDocColor, ColorToWin(next));
+        QCOMPARE(context.theme.DefDocColor, ColorToWin(next));
         QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), next);
         QCOMPARE(baseOf(child<QComboBox>(w, "FontSizeComboBox")), next);
 
         next = QColor(0x40, 0x50, 0x60);
         child<QAction>(w, "m_select_background_example")->trigger();
-        QCOMPARE(MyTheme.ExampleColor, ColorToWin(next));
+        QCOMPARE(context.theme.ExampleColor, ColorToWin(next));
         for (QWidget *viewer : {child<TRichEdit>(w, "RTFOldPY"), child<TRichEdit>(w, "RTF0"),
                                 child<TRichEdit>(w, "RTF1"), child<TRichEdit>(w, "RTF2")})
             QCOMPARE(baseOf(viewer), next);
@@ -524,13 +524,13 @@ private slots:
 
         next = QColor(0x70, 0x80, 0x90);
         child<QAction>(w, "m_select_background_word")->trigger();
-        QCOMPARE(MyTheme.WordColor, ColorToWin(next));
+        QCOMPARE(context.theme.WordColor, ColorToWin(next));
         QCOMPARE(baseOf(child<QTreeWidget>(w, "tvGeneral")), next);
         QCOMPARE(baseOf(child<QTreeWidget>(w, "tvHope")), next);
 
         next = QColor(0xA0, 0xB0, 0xC0);
         child<QAction>(w, "mOptionsThemesBackColor")->trigger();
-        QCOMPARE(MyTheme.InterfaceColor, ColorToWin(next));
+        QCOMPARE(context.theme.InterfaceColor, ColorToWin(next));
         QVERIFY(w->styleSheet().contains(next.name(), Qt::CaseInsensitive));
     }
 
@@ -578,18 +578,18 @@ private slots:
                     "[originalpyfont]\r\nname=Courier\r\nsize=14\r\ncolor=255\r\n"
                     "[originalexamplefont]\r\nname=Courier\r\nsize=11\r\n"
                     "[originalwordfont]\r\nsize=16\r\n");
-        MyTheme.InterfaceColor = 0x336699;
-        MyTheme.DefDocColor = 0x111111;
-        MyTheme.ExampleColor = 0x222222;
-        MyTheme.WordColor = 0x333333;
-        MyTheme.ClientColor = 0x444444;
+        context.theme.InterfaceColor = 0x336699;
+        context.theme.DefDocColor = 0x111111;
+        context.theme.ExampleColor = 0x222222;
+        context.theme.WordColor = 0x333333;
+        context.theme.ClientColor = 0x444444;
         UserOptions.pyfont.size = 30;
         UserOptions.Teacherfont.size = 31;
         Tmainform *w = makeWithStudent(false);
         child<QAction>(w, "pmInsert1")->trigger();
         QVERIFY(child<TRichEdit>(w, "RTFPY")->modified());
         const QString sheet = w->styleSheet();
-        const TMyTheme themeBefore = MyTheme;
+        const TMyTheme themeBefore = context.theme;
         const Tuseroptions optionsBefore = UserOptions;
 
         boxes->answer(MessageBox::Result(answer));
@@ -598,7 +598,7 @@ private slots:
         QCOMPARE(boxes->last().text, QStringLiteral("确实要恢复为默认的字体和背景设置吗？"));
         QCOMPARE(boxes->last().defaultButton, MessageBox::Result::Cancel);
         if (MessageBox::Result(answer) == MessageBox::Result::Cancel) {
-            QCOMPARE(MyTheme.DefDocColor, themeBefore.DefDocColor);
+            QCOMPARE(context.theme.DefDocColor, themeBefore.DefDocColor);
             QCOMPARE(UserOptions.pyfont, optionsBefore.pyfont);
             QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), WinColor(0x111111));
             return;
@@ -610,8 +610,8 @@ private slots:
         QCOMPARE(UserOptions.wordfont.size, 16);
         QCOMPARE(UserOptions.wordfont.name, TFontSetting().name);
         QCOMPARE(UserOptions.Teacherfont.size, 31);
-        QCOMPARE(MyTheme.InterfaceColor, 0xFFF5F5u);
-        QCOMPARE(MyTheme.ClientColor, 0x444444u);
+        QCOMPARE(context.theme.InterfaceColor, 0xFFF5F5u);
+        QCOMPARE(context.theme.ClientColor, 0x444444u);
         for (QWidget *pane : {static_cast<QWidget *>(child<TRichEdit>(w, "RTFPY")),
                               static_cast<QWidget *>(child<TRichEdit>(w, "RTF2")),
                               static_cast<QWidget *>(child<QTreeWidget>(w, "tvStudy"))})
@@ -622,14 +622,14 @@ private slots:
         QVERIFY(child<TRichEdit>(w, "RTFPY")->modified());
         // The window keeps its colour until the next start; a dialog opened now has the new one.
         QCOMPARE(w->styleSheet(), sheet);
-        TfrmOptions dialog(w);
+        TfrmOptions dialog(context.printer, context.theme, w);
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0xFFF5F5));
     }
 
     void themeMenuIsBuiltAtEachOpening()
     {
-        MyTheme.ThemeName = QStringLiteral("stripes style b");
+        context.theme.ThemeName = QStringLiteral("stripes style b");
         Tmainform *w = make();
         auto open = [w] {
             emit child<QMenu>(w, "mOptionsThemes")->aboutToShow();
@@ -656,7 +656,7 @@ private slots:
 
         child<QAction>(child<QMenu>(w, "mOptionsThemes"), QStringLiteral("MRUThemes_OfficeXP"))
             ->trigger();
-        QCOMPARE(MyTheme.ThemeName, QStringLiteral("OfficeXP"));
+        QCOMPARE(context.theme.ThemeName, QStringLiteral("OfficeXP"));
         QCOMPARE(ActiveThemeName(w), QStringLiteral("OfficeXP"));
         items = open();
         QCOMPARE(items.size(), ThemeNames().size());
@@ -721,7 +721,7 @@ private slots:
         home->write(QStringLiteral("meminfo"), "MemTotal:         524288 kB\nMemFree: 1 kB\n");
         SetSystemInfoSources({home->file(QStringLiteral("os-release")),
                               home->file(QStringLiteral("meminfo")), QStringLiteral("6.1.0-18")});
-        MyTheme.InterfaceColor = 0x00FF00;
+        context.theme.InterfaceColor = 0x00FF00;
         Tmainform *w = make();
         bool shown = false;
         scriptDialogs([&shown](QDialog *dialog) {
@@ -801,7 +801,7 @@ private slots:
     {
         SetSystemInfoSources({home->file(QStringLiteral("none")),
                               home->file(QStringLiteral("none")), QStringLiteral("6.1.0")});
-        TForm_about about;
+        TForm_about about(context.theme);
         QCOMPARE(boxes->texts(), QStringList(QStringLiteral("某些信息不能取得")));
         QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Information);

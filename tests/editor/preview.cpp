@@ -2,6 +2,7 @@
 //   tavorin_mainform_preview THEME MODE(0 sentences, 1 examples)
 #include "application.h"
 #include "changepasswordform.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "logonform.h"
 #include "mainform.h"
@@ -26,9 +27,10 @@ int main(int argc, char **argv)
     InstallQtMessageBox();
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
-    MyTheme.ThemeName = argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("OfficeXP Style A");
-    MyTheme.InterfaceColor = 0xFFF5F5;
+    AppContext context = test::FreshContext();
+    context.theme.ThemeName =
+        argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("OfficeXP Style A");
+    context.theme.InterfaceColor = 0xFFF5F5;
     UserOptions.examplemode = argc > 2 ? QByteArray(argv[2]).toInt() : 1;
     UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
     UserOptions.pyfont.size = 11;
@@ -38,16 +40,17 @@ int main(int argc, char **argv)
     UserOptions.wordfont.size = 10;
 
     if (argc > 1 && QByteArray(argv[1]) == "logon") {
-        TForm_logon logon;
+        LogonState state;
+        TForm_logon logon(state);
         logon.show();
         return app.exec();
     }
     if (argc > 1 && QByteArray(argv[1]) == "password") {
-        TForm_changepassword dialog;
+        TForm_changepassword dialog(context.theme);
         dialog.show();
         return app.exec();
     }
-    auto *window = new Tmainform();
+    auto *window = new Tmainform(context);
     TStudentInfo info;
     info.StudentId = 12;
     info.StudentName = QStringLiteral("张小明");

@@ -3,6 +3,7 @@
 #include "autobackup.h"
 #include "classpicker.h"
 #include "commentreplacedialog.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "mainform.h"
 #include "optionsform.h"
@@ -93,15 +94,16 @@ private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
     std::unique_ptr<test::ScriptedDialogs> dialogs;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
 
     void open()
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);
         window->show();
-        GeneralVar.StartupComplete = true;
+        context.general.StartupComplete = true;
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
@@ -129,6 +131,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>(Library());
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "changepasswordform.h"
 #include "clock.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dberror.h"
 #include "dialogservice.h"
@@ -95,11 +96,12 @@ class TestMainform : public QObject
 private:
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
 
     Tmainform *make(bool show = true)
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         if (show) {
             // A known size, the smallest common laptop screen: maximised, the window would take
             // whatever the screen has.
@@ -125,12 +127,11 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions = Tuseroptions();
-        MyTheme = TMyTheme();
         StudentInfo = TStudentInfo();
-        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
         DialogService::reset();
         Clock::reset();
     }
@@ -225,8 +226,8 @@ private slots:
         QFile factory(QStringLiteral(DATA_SOURCE_DIR "/config.dat.txt"));
         QVERIFY(factory.open(QIODevice::ReadOnly));
         home->write(QStringLiteral("config.dat"), factory.readAll());
-        LoadSettings();
-        window = std::make_unique<Tmainform>();
+        LoadSettings(context.theme);
+        window = std::make_unique<Tmainform>(context);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 740);
         window->show();
@@ -634,7 +635,7 @@ private slots:
         // The size reaches the settings file at exit.
         boxes->answer(MessageBox::Result::Ok);
         w->close();
-        LoadSettings();
+        LoadSettings(context.theme);
         QCOMPARE(UserOptions.pyfont.size, 14);
     }
 
@@ -973,7 +974,7 @@ private slots:
 
     void startsMaximised()
     {
-        Tmainform w;
+        Tmainform w(context);
         QVERIFY(w.windowState() & Qt::WindowMaximized);
         // Without a window manager to maximise it, the window still fills the screen.
         QCOMPARE(w.normalGeometry().size(),

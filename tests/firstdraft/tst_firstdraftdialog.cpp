@@ -1,4 +1,5 @@
 // "起草评语" driven through the main window and its dialog, on the tests' own store.
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "firstdraftdialog.h"
@@ -50,6 +51,7 @@ class TestFirstDraftDialog : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
 
     // Runs the command; the script acts on the dialog and returns whether to insert.
@@ -98,13 +100,14 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>(SmallLibrary());
         store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王老师"));
         store->addStudent(1, 1, QStringLiteral("张三"));
         store->addStudent(1, 2, QStringLiteral("李四"));
         store->addStudent(1, 3, QStringLiteral("王五"));
         boxes = std::make_unique<ScriptedMessageBox>();
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
     }
     void cleanup()
     {

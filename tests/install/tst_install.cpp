@@ -5,6 +5,7 @@
 #include "datamodule.h"
 #include "dberror.h"
 #include "firststartcopy.h"
+#include "mytheme.h"
 #include "settings.h"
 #include "testdirs.h"
 
@@ -303,7 +304,8 @@ private slots:
     void programAnswersOnTheTerminal()
     {
         test::TestHome home;
-        LoadSettings();
+        TMyTheme theme;
+        LoadSettings(theme);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
@@ -315,7 +317,7 @@ private slots:
         QVERIFY(version.waitForFinished(30000));
         QCOMPARE(version.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(version.readAllStandardOutput()).trimmed(),
-                 GeneralVar.ProductCaption);
+                 QStringLiteral("Tavorin 7.0"));
 
         QProcess help;
         help.setProcessEnvironment(env);

@@ -57,18 +57,20 @@ int main(int argc, char **argv)
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     test::ScriptedMessageBox box;
     test::Store store(Sample());
-    MyTheme.InterfaceColor = 0xFFF5F5;
+    TMyTheme theme;
+    theme.InterfaceColor = 0xFFF5F5;
 
     bool ok = true;
     {
-        TForm_xtwh_pykwh form;
+        SentenceWindowMemory memory;
+        TForm_xtwh_pykwh form(memory, theme);
         form.show();
         child<QTreeWidget>(&form, "tvPY")
             ->setCurrentItem(child<QTreeWidget>(&form, "tvPY")->topLevelItem(2));
         ok &= save(&form, dir, QStringLiteral("sentence-window"));
     }
     {
-        TForm_xtwh_pylszwh form;
+        TForm_xtwh_pylszwh form(theme);
         ok &= save(&form, dir, QStringLiteral("example-window"));
     }
     return ok ? 0 : 1;

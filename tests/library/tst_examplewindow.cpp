@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "examplemaintenanceform.h"
 #include "librarywidgets.h"
@@ -58,7 +59,7 @@ private:
 
     TForm_xtwh_pylszwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pylszwh>();
+        window = std::make_unique<TForm_xtwh_pylszwh>(TMyTheme());
         window->show();
         return window.get();
     }
@@ -94,7 +95,6 @@ private slots:
     {
         fx = std::make_unique<LibraryFixture>(Library());
         Clock::setNow([] { return SaveTime; });
-        TForm_xtwh_pylszwh::LoadOnSelect = true;
     }
     void cleanup()
     {
@@ -461,7 +461,8 @@ private slots:
     void mainWindowReloadsAfterChange()
     {
         QFETCH(bool, save);
-        Tmainform main;
+        AppContext context = test::FreshContext();
+        Tmainform main(context);
         main.setWindowState(Qt::WindowNoState);
         main.resize(1000, 700);
         main.show();

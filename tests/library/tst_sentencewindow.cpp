@@ -1,3 +1,4 @@
+#include "contextfixture.h"
 #include "controls.h"
 #include "librarywidgets.h"
 #include "mainform.h"
@@ -56,11 +57,12 @@ class TestSentenceWindow : public QObject
 
 private:
     std::unique_ptr<LibraryFixture> fx;
+    SentenceWindowMemory memory;
     std::unique_ptr<TForm_xtwh_pykwh> window;
 
     TForm_xtwh_pykwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pykwh>();
+        window = std::make_unique<TForm_xtwh_pykwh>(memory, TMyTheme());
         window->show();
         return window.get();
     }
@@ -120,7 +122,11 @@ private:
     }
 
 private slots:
-    void init() { fx = std::make_unique<LibraryFixture>(Library()); }
+    void init()
+    {
+        fx = std::make_unique<LibraryFixture>(Library());
+        memory = SentenceWindowMemory();
+    }
     void cleanup()
     {
         window.reset();
@@ -355,7 +361,7 @@ private slots:
         QCOMPARE(fx->boxes.shown().first().text, QStringLiteral("评语库已修改，是否保存？"));
         QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::YesNoCancel);
         QCOMPARE(child<QComboBox>(window, "cbFL")->currentIndex(), shownCategory);
-        QCOMPARE(int(TForm_xtwh_pykwh::CurrentCategory), shownCategory);
+        QCOMPARE(int(memory.Category), shownCategory);
         if (shownCategory == 0)
             QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), before);
         else
@@ -375,7 +381,7 @@ private slots:
         child<QComboBox>(window, "cbFL")->setCurrentIndex(1);
         QVERIFY(fx->boxes.last().text.startsWith(QStringLiteral("保存失败！")));
         QCOMPARE(child<QComboBox>(window, "cbFL")->currentIndex(), 0);
-        QCOMPARE(int(TForm_xtwh_pykwh::CurrentCategory), 0);
+        QCOMPARE(int(memory.Category), 0);
         QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->text(0),
                  QStringLiteral("甲句改"));
         QVERIFY(window->Modified());
@@ -623,7 +629,8 @@ private slots:
     void mainWindowReloadsAfterSave()
     {
         QFETCH(bool, saveInWindow);
-        Tmainform main;
+        AppContext context = test::FreshContext();
+        Tmainform main(context);
         main.setWindowState(Qt::WindowNoState);
         main.resize(1000, 700);
         main.show();

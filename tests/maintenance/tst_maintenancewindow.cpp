@@ -2,6 +2,7 @@
 // after a restore.
 #include "autobackup.h"
 #include "clock.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -34,7 +35,6 @@ struct Store : test::StoreFixture
     {
         UserOptions = Tuseroptions();
         StudentInfo = TStudentInfo();
-        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
         CreateLibraryDatabase(home.file(Tdm::LibraryFileName(1)), key());
         open();
         addClass(1, QStringLiteral("一(1)班"), 2024, 1, QStringLiteral("王老师"));
@@ -70,9 +70,11 @@ class TestMaintenanceWindow : public QObject
     Q_OBJECT
 
 private:
+    AppContext context;
+
     std::unique_ptr<Tmainform> make()
     {
-        auto w = std::make_unique<Tmainform>();
+        auto w = std::make_unique<Tmainform>(context);
         w->setWindowState(Qt::WindowNoState);
         w->resize(900, 600);
         w->show();
@@ -80,7 +82,11 @@ private:
     }
 
 private slots:
-    void init() { AutoBackup::resetSession(); }
+    void init()
+    {
+        context = test::FreshContext();
+        AutoBackup::resetSession();
+    }
     void cleanup()
     {
         DialogService::reset();

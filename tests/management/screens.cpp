@@ -50,7 +50,8 @@ int main(int argc, char **argv)
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     test::ScriptedMessageBox box;
     test::DialogStore store;
-    MyTheme.InterfaceColor = 0xFFF5F5;
+    TMyTheme theme;
+    theme.InterfaceColor = 0xFFF5F5;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王丽华"));
     store.addClass(2, QStringLiteral("三年级(4)班"), 2014, 2, QStringLiteral("李建国"));
     store.addClass(3, QStringLiteral("高二(11)班 理科实验班"), 2016, 1, QStringLiteral("赵敏"));
@@ -81,7 +82,7 @@ int main(int argc, char **argv)
 
     bool ok = true;
     {
-        TForm_bjgl_tjbj form;
+        TForm_bjgl_tjbj form{theme};
         form.findChild<QLineEdit *>(QStringLiteral("edtClassName"))
             ->setText(QStringLiteral("初一(3)班"));
         form.findChild<QLineEdit *>(QStringLiteral("edtTeacher"))
@@ -89,31 +90,31 @@ int main(int argc, char **argv)
         ok &= save(&form, dir, QStringLiteral("bjgl_tjbj"));
     }
     {
-        TForm_bjgl_delete_edit form;
+        TForm_bjgl_delete_edit form{theme};
         ok &= save(&form, dir, QStringLiteral("bjgl_delete_edit"));
     }
     {
-        TForm_bjgl_addstudent form{TMainWindowHooks{}};
+        TForm_bjgl_addstudent form{theme, TMainWindowHooks{}};
         form.findChild<QLineEdit *>(QStringLiteral("edtName"))->setText(QStringLiteral("诸葛亮"));
         ok &= save(&form, dir, QStringLiteral("bjgl_addstudent"));
     }
     {
-        TForm_xz_xzdqbj form;
+        TForm_xz_xzdqbj form{theme};
         ok &= save(&form, dir, QStringLiteral("xz_xzdqbj"));
     }
     {
-        TForm_xz_student form;
+        TForm_xz_student form{theme};
         ok &= save(&form, dir, QStringLiteral("xz_student"));
     }
     {
-        TForm_bjgl_xsgl form{TMainWindowHooks{}};
+        TForm_bjgl_xsgl form{theme, TMainWindowHooks{}};
         form.show();
         auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("tvStudent"));
         tree->setCurrentItem(tree->findItems(QStringLiteral("张三"), Qt::MatchExactly).first());
         ok &= save(&form, dir, QStringLiteral("bjgl_xsgl"));
     }
     {
-        TPagesDlg wizard;
+        TPagesDlg wizard{theme};
         ok &= save(&wizard, dir, QStringLiteral("upgrade_page1"));
         wizard.findChild<QPushButton *>(QStringLiteral("BitBtn_next"))->click();
         wizard.findChild<QSpinBox *>(QStringLiteral("edit_year_new"))->setValue(2017);
@@ -129,16 +130,17 @@ int main(int argc, char **argv)
     }
     {
         // Class 1 already has 张三 and 李四's numbers: some rows of the list are skipped.
-        TClassListImportDialog form(ReadTableFile(QStringLiteral(TABLE_FIXTURES "/classlist.xlsx")),
-                                    QStringLiteral("/home/teacher/文档/三年级（2）班名单.xlsx"),
-                                    dm().Query, 1);
+        TClassListImportDialog form(
+            theme, ReadTableFile(QStringLiteral(TABLE_FIXTURES "/classlist.xlsx")),
+            QStringLiteral("/home/teacher/文档/三年级（2）班名单.xlsx"), dm().Query, 1);
         ok &= save(&form, dir, QStringLiteral("import_classlist"));
     }
     {
         TableSheet sheet = ParseTableText(QStringLiteral(
             "学号\t姓名\t期末评语\n1\t张三\t张三：\n2\t李四\t该生上课认真听讲，作业书写工整。\n"
             "3\t王五\t热爱劳动，乐于助人。\n9\t赵六\t积极参加课外活动。\n"));
-        TCommentImportDialog form({sheet}, QStringLiteral("剪贴板"), dm().Query, 1, false, QFont());
+        TCommentImportDialog form(theme, {sheet}, QStringLiteral("剪贴板"), dm().Query, 1, false,
+                                  QFont());
         ok &= save(&form, dir, QStringLiteral("import_comments"));
     }
     return ok ? 0 : 1;

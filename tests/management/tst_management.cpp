@@ -220,7 +220,7 @@ void TestManagement::addClassStoresExactly()
         store.addClass(existingId, QStringLiteral("旧班"), 2014, 1, QStringLiteral("赵"));
     }
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form;
+    TForm_bjgl_tjbj form{TMyTheme()};
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("添加班级"));
     QCOMPARE(child<QSpinBox>(&form, "edtYear")->value(), 2015);
@@ -262,7 +262,7 @@ void TestManagement::addClassRefusedAfterLargestId()
     Store store;
     store.addClass(2147483647, QStringLiteral("旧班"), 2014, 1, QStringLiteral("赵"));
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form;
+    TForm_bjgl_tjbj form{TMyTheme()};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("新班"));
     child<QLineEdit>(&form, "edtTeacher")->setText(QStringLiteral("钱"));
@@ -290,7 +290,7 @@ void TestManagement::addClassIncompleteResetsYear()
     QFETCH(QString, teacher);
     Store store;
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form;
+    TForm_bjgl_tjbj form{TMyTheme()};
     form.show();
     auto *edtYear = child<QSpinBox>(&form, "edtYear");
     child<QLineEdit>(&form, "edtClassName")->setText(name);
@@ -313,7 +313,7 @@ void TestManagement::addClassFailureKeepsDialog()
     Store store;
     store.refuse(QStringLiteral("insert"), QStringLiteral("class"));
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form;
+    TForm_bjgl_tjbj form{TMyTheme()};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("三(2)班"));
     child<QLineEdit>(&form, "edtTeacher")->setText(QStringLiteral("王老师"));
@@ -332,7 +332,7 @@ void TestManagement::addClassEnterMovesOn()
 {
     Store store;
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form;
+    TForm_bjgl_tjbj form{TMyTheme()};
     showAndActivate(&form);
     auto *name = child<QLineEdit>(&form, "edtClassName");
     name->setFocus();
@@ -392,7 +392,7 @@ void TestManagement::maintenanceWithoutClasses()
 {
     Store store;
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form;
+    TForm_bjgl_delete_edit form{TMyTheme()};
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("班级信息维护"));
     QCOMPARE(box.texts(), QStringList{QStringLiteral("班级尚未定义！")});
@@ -416,7 +416,7 @@ void TestManagement::maintenanceRenameReachesSelection()
     StudentInfo.Teacher = QStringLiteral("赵老师");
 
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form;
+    TForm_bjgl_delete_edit form{TMyTheme()};
     form.show();
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     auto *name = child<QLineEdit>(&form, "edtClassName");
@@ -477,7 +477,7 @@ void TestManagement::maintenanceSaveKeepsYearOutsideSpinRange()
     // Written by another tool: the year field cannot show 1950, the store must keep it.
     store.addClass(1, QStringLiteral("老班"), 1950, 2, QStringLiteral("赵"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form;
+    TForm_bjgl_delete_edit form{TMyTheme()};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("老班（改）"));
     child<QPushButton>(&form, "btnSave")->click();
@@ -495,7 +495,7 @@ void TestManagement::maintenanceSaveFailure()
     selectStudent(1, 5, QStringLiteral("张三"), QStringLiteral("初二(1)班"));
     store.refuse(QStringLiteral("update"), QStringLiteral("class"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form;
+    TForm_bjgl_delete_edit form{TMyTheme()};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("新名字"));
     child<QPushButton>(&form, "btnSave")->click();
@@ -521,7 +521,7 @@ void TestManagement::deleteCurrentClassRefusedAfterQuestion()
     store.addStudent(1, 1, QStringLiteral("张三"));
     selectStudent(1, 1, QStringLiteral("张三"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form;
+    TForm_bjgl_delete_edit form{TMyTheme()};
     form.show();
 
     box.answer(Result::Cancel);
@@ -563,7 +563,7 @@ void TestManagement::deleteClassRemovesStudentsAndComments()
     }
     selectStudent(1, 1, QStringLiteral("张三"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form;
+    TForm_bjgl_delete_edit form{TMyTheme()};
     form.show();
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     tree->setCurrentItem(tree->topLevelItem(1));
@@ -603,7 +603,7 @@ void TestManagement::deleteClassFailureLeavesEverything()
     // The class row is the last of the three statements: comments and students go first.
     store.refuse(QStringLiteral("delete"), QStringLiteral("class"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form;
+    TForm_bjgl_delete_edit form{TMyTheme()};
     form.show();
     box.answer(Result::Ok);
     child<QPushButton>(&form, "btnDelete")->click();
@@ -624,7 +624,7 @@ void TestManagement::deleteLastClassEmptiesDialog()
     Store store;
     store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form;
+    TForm_bjgl_delete_edit form{TMyTheme()};
     form.show();
     QCOMPARE(child<QLineEdit>(&form, "edtTeacher")->text(), QStringLiteral("赵"));
     box.answer(Result::Ok);
@@ -663,7 +663,7 @@ void TestManagement::addStudentProposesNumber()
     StudentInfo.Term = 2;
     StudentInfo.ClassYear = 2015;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMainWindowHooks{});
+    TForm_bjgl_addstudent form(TMyTheme(), TMainWindowHooks{});
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("在当前班级中添加一名学生"));
     QCOMPARE(child<QLineEdit>(&form, "edtID")->text(), proposed);
@@ -684,7 +684,7 @@ void TestManagement::addFortyStudentsInOneRun()
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     HookLog log;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), log.hooks());
     form.show();
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -734,7 +734,7 @@ void TestManagement::addStudentDuplicateThenCorrected()
     selectStudent(1, 3, QStringLiteral("张三"), QStringLiteral("初一(2)班"));
     HookLog log;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), log.hooks());
     form.show();
     auto *number = child<QLineEdit>(&form, "edtID");
     QCOMPARE(number->text(), QStringLiteral("4"));
@@ -800,7 +800,7 @@ void TestManagement::addStudentBadNumber()
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     HookLog log;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), log.hooks());
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(name);
     child<QLineEdit>(&form, "edtID")->setText(number);
@@ -823,7 +823,7 @@ void TestManagement::addStudentEmptyName()
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMainWindowHooks{});
+    TForm_bjgl_addstudent form(TMyTheme(), TMainWindowHooks{});
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral(" \t  "));
     child<QPushButton>(&form, "btnOK")->click();
@@ -840,7 +840,7 @@ void TestManagement::addStudentNumberZeroIsNotCurrent()
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     HookLog log;
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), log.hooks());
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("零号"));
     child<QLineEdit>(&form, "edtID")->setText(QStringLiteral("0"));
@@ -860,7 +860,7 @@ void TestManagement::addStudentNumberFieldTakesDigitsOnly()
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
     selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMainWindowHooks{});
+    TForm_bjgl_addstudent form(TMyTheme(), TMainWindowHooks{});
     showAndActivate(&form);
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -1028,7 +1028,7 @@ void TestManagement::classPickerWithoutClasses()
     Store store;
     selectStudent(9, 4, QStringLiteral("张三"), QStringLiteral("旧班"));
     ScriptedMessageBox box;
-    TForm_xz_xzdqbj form;
+    TForm_xz_xzdqbj form{TMyTheme()};
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("选择当前班级"));
     QCOMPARE(box.texts(), QStringList{QStringLiteral("班级尚未定义！")});
@@ -1061,7 +1061,7 @@ void TestManagement::classPickerOrderAndChoice()
     // The class already current: choosing it again still resets the student.
     selectStudent(4, 12, QStringLiteral("张三"), Apostrophe);
     ScriptedMessageBox box;
-    TForm_xz_xzdqbj form;
+    TForm_xz_xzdqbj form{TMyTheme()};
     showAndActivate(&form);
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     QCOMPARE(box.count(), 0);
@@ -1109,7 +1109,7 @@ void TestManagement::classPickerCancelKeepsSelection()
     store.addClass(2, QStringLiteral("乙班"), 2006, 1, QStringLiteral("钱"));
     selectStudent(1, 3, QStringLiteral("张三"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_xz_xzdqbj form;
+    TForm_xz_xzdqbj form{TMyTheme()};
     showAndActivate(&form);
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     tree->setCurrentItem(tree->topLevelItem(0));
@@ -1152,7 +1152,7 @@ void TestManagement::studentPickerOrder()
     UserOptions.DefaultStudentSortMode = quint8(sortMode);
     selectStudent(1, 9, QStringLiteral("李四"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_xz_student form;
+    TForm_xz_student form{TMyTheme()};
     showAndActivate(&form);
     QCOMPARE(form.windowTitle(), QStringLiteral("请选择一名学生"));
     auto *tree = child<QTreeWidget>(&form, "TreeView1");
@@ -1171,7 +1171,7 @@ void TestManagement::studentPickerOrder()
     QCOMPARE(box.count(), 0);
 
     // A double-click takes the node too.
-    TForm_xz_student again;
+    TForm_xz_student again{TMyTheme()};
     showAndActivate(&again);
     auto *tree2 = child<QTreeWidget>(&again, "TreeView1");
     const QPoint at = tree2->visualItemRect(tree2->topLevelItem(3)).center();
@@ -1190,7 +1190,7 @@ void TestManagement::studentPickerEmptyClassAndCancel()
     selectStudent(1, -1, QString(), QStringLiteral("甲班"));
     ScriptedMessageBox box;
     {
-        TForm_xz_student form;
+        TForm_xz_student form{TMyTheme()};
         form.show();
         QCOMPARE(child<QTreeWidget>(&form, "TreeView1")->topLevelItemCount(), 0);
         QVERIFY(!child<QPushButton>(&form, "btnOK")->isEnabled());
@@ -1199,7 +1199,7 @@ void TestManagement::studentPickerEmptyClassAndCancel()
         QVERIFY(!form.Chosen);
     }
     selectStudent(2, -1, QString(), QStringLiteral("乙班"));
-    TForm_xz_student form;
+    TForm_xz_student form{TMyTheme()};
     form.show();
     child<QPushButton>(&form, "btnCancel")->click();
     QVERIFY(!form.Chosen);

@@ -124,7 +124,7 @@ private:
 
     TForm_bjgl_xsgl *open()
     {
-        form = std::make_unique<TForm_bjgl_xsgl>(log.hooks());
+        form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), log.hooks());
         form->show();
         return form.get();
     }

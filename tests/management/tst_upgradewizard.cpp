@@ -95,7 +95,7 @@ private:
 
     TPagesDlg *open()
     {
-        wizard = std::make_unique<TPagesDlg>();
+        wizard = std::make_unique<TPagesDlg>(TMyTheme());
         connect(child<QProgressBar>(wizard.get(), "Gauge1"), &QProgressBar::valueChanged, this,
                 [this](int value) { progress << value; });
         wizard->show();

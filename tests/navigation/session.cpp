@@ -8,6 +8,7 @@
 #include "appdir.h"
 #include "application.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -71,13 +72,14 @@ int main(int argc, char **argv)
     // program directory.
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
     SetResourceDir(QStringLiteral(TAVORIN_BIN_DIR));
-    LoadSettings();
+    AppContext context = test::FreshContext();
+    LoadSettings(context.theme);
     dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
 
-    Tmainform window;
+    Tmainform window(context);
     window.resize(1366, 800);
     window.show();
-    GeneralVar.StartupComplete = true;
+    context.general.StartupComplete = true;
     QTest::qWait(300);
 
     const QString label = QStringLiteral("2025年度 上学期 四(2)班");

@@ -6,6 +6,7 @@
 #include "classmaintenancedialog.h"
 #include "classoverviewdialog.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -128,17 +129,18 @@ class TestNavigation : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     std::unique_ptr<test::ScriptedDialogs> dialogs;
 
     Tmainform *open()
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         // A known size: maximised, the window would take whatever the screen has.
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);
         window->show();
-        GeneralVar.StartupComplete = true;
+        context.general.StartupComplete = true;
         return window.get();
     }
 
@@ -214,6 +216,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>(SmallLibrary());
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();
@@ -322,7 +325,7 @@ private slots:
         if (!meanwhile.isEmpty() && meanwhile != QStringLiteral("off"))
             store->exec(meanwhile);
         StudentInfo = TStudentInfo();
-        LoadSettings();
+        LoadSettings(context.theme);
         open();
         QCOMPARE(StudentInfo.StudentId, studentId);
         QCOMPARE(this->tip(), tip);
@@ -1597,11 +1600,11 @@ private slots:
         open();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        GeneralVar.StartupComplete = false;
+        context.general.StartupComplete = false;
         child<TRichEdit>(window, "RTFPY")->setFocus();
         child<QTabWidget>(window, "pcWord")->setCurrentIndex(3);
         QVERIFY(!child<QTreeWidget>(window, "tvStudy")->hasFocus());
-        GeneralVar.StartupComplete = true;
+        context.general.StartupComplete = true;
         child<QTabWidget>(window, "pcWord")->setCurrentIndex(4);
         QVERIFY(child<QTreeWidget>(window, "tvClassWork")->hasFocus());
         // Focus chooses no sentence: no node shows the selected image.

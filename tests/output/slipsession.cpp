@@ -5,6 +5,7 @@
 #include "application.h"
 #include "classcommentdocument.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -82,7 +83,8 @@ int main(int argc, char **argv)
 
     MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
-    LoadSettings();
+    AppContext context = test::FreshContext();
+    LoadSettings(context.theme);
     dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
     {
         Query query(&dm().Conn);
@@ -122,10 +124,10 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    Tmainform window;
+    Tmainform window(context);
     window.resize(1366, 800);
     window.show();
-    GeneralVar.StartupComplete = true;
+    context.general.StartupComplete = true;
     QTest::qWait(300);
     DialogService::setExecHandler([](QDialog *d) {
         if (auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d)) {

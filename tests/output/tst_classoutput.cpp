@@ -1,6 +1,7 @@
 // A whole class as one PDF and on paper through the print library, read back with pdftotext.
 #include "classprintdialog.h"
 #include "clock.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -144,6 +145,7 @@ class TestClassOutput : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     QStringList opened;
     QString pdfPath;
@@ -156,13 +158,14 @@ private:
     void openWindow(int sortMode)
     {
         UserOptions.DefaultStudentSortMode = quint8(sortMode);
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
     }
 
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         opened.clear();
@@ -440,7 +443,7 @@ private slots:
 
     void menuCommandsFollowTheClass()
     {
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         QVERIFY(!child<QAction>(window, "m_file_pdfclass")->isEnabled());
         QVERIFY(!child<QAction>(window, "m_file_printclass")->isEnabled());
         test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));

@@ -2,6 +2,7 @@
 // clipboard, the comments going out as a table and coming back into another class.
 #include "classlistimportdialog.h"
 #include "commentimportdialog.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -56,6 +57,7 @@ class TestClassTable : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     QTemporaryDir dir;
     QStringList opened;
@@ -79,13 +81,14 @@ private:
                     const QString &name = QStringLiteral("张三"))
     {
         UserOptions.DefaultStudentSortMode = quint8(sortMode);
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         test::SelectStudent(*window, classId, kClass, studentId, name);
     }
 
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         opened.clear();
@@ -282,7 +285,7 @@ private slots:
 
     void commandsFollowTheClass()
     {
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         for (QAction *a : {child<QAction>(window, "m_bjgl_importstudents"),
                            child<QAction>(window, "m_bjgl_importcomments"),
                            child<QAction>(window, "m_file_exporttable")})

@@ -1,5 +1,6 @@
 // Exporting the current student's comment and the whole class, read back from the files.
 #include "appdir.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "language.h"
 #include "mainform.h"
@@ -89,6 +90,7 @@ class TestExport : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     QStringList opened;
 
@@ -96,7 +98,7 @@ private:
     {
         UserOptions.PureTextOnly = plain;
         UserOptions.DefaultStudentSortMode = quint8(sortMode);
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
     }
     // Exports go to the Tavorin folder of the documents folder, never the data directory.
@@ -112,6 +114,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         opened.clear();

@@ -2,6 +2,7 @@
 // library that records what it was handed; and the real print library writing a PDF.
 #include "appdir.h"
 #include "brivel.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -92,6 +93,7 @@ class TestPrinting : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     QString logPath;
     int printDialogs = 0;
@@ -102,7 +104,7 @@ private:
         UserOptions.PureTextOnly = plain;
         store->addClass(2, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
         store->addStudent(2, 5, QStringLiteral("张三"));
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         test::SelectStudent(*window, 2, QStringLiteral("三年二班"), 5, QStringLiteral("张三"));
         child<TRichEdit>(window, "RTFPY")->setPlainText(comment);
         // No machine printer decides anything here.
@@ -113,6 +115,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         logPath = store->home.file(QStringLiteral("brivel.log"));

@@ -1,4 +1,5 @@
 // The find dialog over the sentence trees and the example viewers, driven by control name.
+#include "contextfixture.h"
 #include "controls.h"
 #include "finddialog.h"
 #include "mainform.h"
@@ -46,6 +47,7 @@ class TestSearch : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
 
     TFindDialog *openFind(const QString &text, bool down = true)
@@ -71,10 +73,11 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>(SearchLibrary());
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions.examplemode = 0; // the sentence trees on the left
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         QCOMPARE(child<QTreeWidget>(window, "tvGeneral")->topLevelItemCount(), 3);
         QCOMPARE(child<QTreeWidget>(window, "tvGeneral")->topLevelItem(2)->text(0),
                  QStringLiteral("你有时像个孩子。"));

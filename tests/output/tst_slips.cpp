@@ -1,6 +1,7 @@
 // Comment slips and report-booklet pages: templates kept by name, comments shrunk to fit their
 // box, the PDFs and the booklet's test page read back with pdftotext.
 #include "clock.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -140,6 +141,7 @@ class TestSlips : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     QStringList opened;
     QString pdfPath;
@@ -149,7 +151,7 @@ private:
 
     void openWindow()
     {
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         test::SelectStudent(*window, 2, kClass, 1, QStringLiteral("王五"));
     }
 
@@ -163,6 +165,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         opened.clear();
@@ -606,7 +609,7 @@ private slots:
     {
         if (!HavePdfTools())
             QSKIP("pdftotext is missing: run scripts/setup.sh");
-        window = test::ShowMainWindow();
+        window = test::ShowMainWindow(context);
         QVERIFY(!child<QAction>(window, "m_file_slips")->isEnabled());
         test::SelectStudent(*window, 2, kClass, 1, QStringLiteral("王五"));
         QVERIFY(child<QAction>(window, "m_file_slips")->isEnabled());

@@ -6,6 +6,7 @@
 #include "application.h"
 #include "classoverviewdialog.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -115,7 +116,8 @@ int main(int argc, char **argv)
 
     MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
-    LoadSettings();
+    AppContext context = test::FreshContext();
+    LoadSettings(context.theme);
     UserOptions.examplemode = 0;
     dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
     {
@@ -126,10 +128,10 @@ int main(int argc, char **argv)
             FillClass();
     }
 
-    Tmainform window;
+    Tmainform window(context);
     window.resize(1366, 800);
     window.show();
-    GeneralVar.StartupComplete = true;
+    context.general.StartupComplete = true;
     QTest::qWait(300);
     DialogService::setExecHandler([](QDialog *d) {
         if (auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d)) {

@@ -1,6 +1,7 @@
 // The class overview and the sentence use, through the main window as the teacher meets them.
 #include "classoverviewdialog.h"
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -87,16 +88,17 @@ class TestOverview : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     std::function<int(QDialog *)> onOverview;
 
     void open()
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);
         window->show();
-        GeneralVar.StartupComplete = true;
+        context.general.StartupComplete = true;
     }
 
     void chooseClass(const QString &label)
@@ -145,6 +147,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>(Library());
         boxes = std::make_unique<ScriptedMessageBox>();
         store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王芳"));

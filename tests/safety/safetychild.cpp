@@ -2,6 +2,7 @@
 // the window on the store in DIR, makes class 1 student 1 current, types TEXT and reports once
 // its draft is written. Either way it then waits to be killed.
 #include "appdir.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "datamodule.h"
 #include "instancelock.h"
@@ -57,7 +58,8 @@ int main(int argc, char **argv)
     module->DataModuleCreate(args.at(2), 1, test::StoreFixture::key());
     SetDm(std::move(module));
 
-    Tmainform window;
+    AppContext context = test::FreshContext();
+    Tmainform window(context);
     window.show();
     TStudentInfo selection;
     selection.ClassId = 1;

@@ -2,10 +2,12 @@
 // keeps the teacher in place, edits that stay flagged, one program per data directory, a
 // read-only store said at once, and the indexes of a large store.
 #include "classpicker.h"
+#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "instancelock.h"
 #include "mainform.h"
+#include "mytheme.h"
 #include "recoverystore.h"
 #include "recoverywriter.h"
 #include "scriptedmessagebox.h"
@@ -86,18 +88,19 @@ class TestSafety : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
     std::unique_ptr<Tmainform> window;
     std::unique_ptr<test::ScriptedDialogs> dialogs;
 
     // Shows the window and lets the checks after start run; drafts follow quickly.
     Tmainform *open(int draftDelay = 50)
     {
-        window = std::make_unique<Tmainform>();
+        window = std::make_unique<Tmainform>(context);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1200, 800);
         window->RecoveryKeeper()->setDelay(draftDelay);
         window->show();
-        GeneralVar.StartupComplete = true;
+        context.general.StartupComplete = true;
         QCoreApplication::processEvents();
         return window.get();
     }
@@ -163,6 +166,7 @@ private:
 private slots:
     void init()
     {
+        context = test::FreshContext();
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();
@@ -553,7 +557,9 @@ private slots:
             windowMade = true;
             return nullptr;
         };
-        QCOMPARE(RunStartup(parts), 1);
+        TGeneralVar general;
+        TMyTheme theme;
+        QCOMPARE(RunStartup(parts, general, theme), 1);
         QVERIFY(!windowMade);
 
         // Killed, the first leaves its lock file behind, and the lock goes with it.

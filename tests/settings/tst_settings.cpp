@@ -46,20 +46,19 @@ private slots:
 
 private:
     std::unique_ptr<test::TestHome> m_home;
+    TMyTheme theme;
 };
 
 void TestSettings::init()
 {
     m_home = std::make_unique<test::TestHome>();
     UserOptions = Tuseroptions();
-    MyTheme = TMyTheme();
+    theme = TMyTheme();
 }
 
 void TestSettings::defaultsWithoutFile()
 {
-    LoadSettings();
-    QCOMPARE(GeneralVar.ProductCaption, QStringLiteral("Tavorin 7.0"));
-    QVERIFY(!GeneralVar.StartupComplete);
+    LoadSettings(theme);
     QCOMPARE(UserOptions.PykType, quint8(1));
     QCOMPARE(UserOptions.RTFPYwidth, 275);
     QVERIFY(UserOptions.PureTextOnly);
@@ -71,8 +70,8 @@ void TestSettings::defaultsWithoutFile()
     QCOMPARE(UserOptions.DatabasePassword, QStringLiteral("kestrapin"));
     QCOMPARE(UserOptions.AutoBackup, 1);
     QVERIFY(UserOptions.AutoBackupFolder.isEmpty());
-    QCOMPARE(MyTheme.InterfaceColor, 0xFFF5F5u);
-    QCOMPARE(MyTheme.ExampleColor, 0xFFFFFFu);
+    QCOMPARE(theme.InterfaceColor, 0xFFF5F5u);
+    QCOMPARE(theme.ExampleColor, 0xFFFFFFu);
 }
 
 void TestSettings::normalisation_data()
@@ -110,7 +109,7 @@ void TestSettings::normalisation()
     QFETCH(QString, stored);
     QFETCH(int, expected);
     m_home->write("config.dat", ToGbk("[useroptions]\r\n" + key.toLower() + "=" + stored + "\r\n"));
-    LoadSettings();
+    LoadSettings(theme);
     const Tuseroptions &o = UserOptions;
     const int actual = key == "PykType"                  ? o.PykType
                        : key == "wordselectmode"         ? o.wordselectmode
@@ -124,7 +123,7 @@ void TestSettings::garbageFallsBackKeyByKey()
 {
     m_home->write("config.dat", "\xff\xfe garbage\n[UserOptions]\nRTFPYwidth=wide\nexamplemode=0\n"
                                 "[pyfont]\nsize=-3\nname=\ncolor=$FF000008\nstyle=77\n");
-    LoadSettings();
+    LoadSettings(theme);
     QCOMPARE(UserOptions.RTFPYwidth, 275);
     QCOMPARE(UserOptions.examplemode, 0);
     QCOMPARE(UserOptions.pyfont.size, 9);
@@ -160,14 +159,14 @@ void TestSettings::styleCodes()
 void TestSettings::styleSetWithoutCodeKeepsStoredStyle()
 {
     m_home->write("config.dat", "[pyfont]\nstyle=1\n");
-    LoadSettings();
+    LoadSettings(theme);
     QVERIFY(UserOptions.pyfont.bold);
     UserOptions.pyfont.bold = false;
     UserOptions.pyfont.italic = true;
     UserOptions.pyfont.strikeOut = true; // italic with strike-out has no code
     QCOMPARE(FontStyleCode(UserOptions.pyfont), -1);
-    SaveSettings();
-    LoadSettings();
+    SaveSettings(theme);
+    LoadSettings(theme);
     QVERIFY(UserOptions.pyfont.bold);
     QVERIFY(!UserOptions.pyfont.italic);
 }
@@ -175,7 +174,7 @@ void TestSettings::styleSetWithoutCodeKeepsStoredStyle()
 void TestSettings::saveWritesAllAndRereads()
 {
     m_home->write("config.dat", "[Database]\nPassword=other key\n[originalpyfont]\nsize=20\n");
-    LoadSettings();
+    LoadSettings(theme);
     UserOptions.PykType = 3;
     UserOptions.RTFPYwidth = 412;
     UserOptions.wordselectmode = 1;
@@ -185,8 +184,8 @@ void TestSettings::saveWritesAllAndRereads()
     UserOptions.AutoBackup = 0;
     UserOptions.AutoBackupFolder = QStringLiteral("/media/王老师/U盘/备份");
     UserOptions.LastBackupFolder = QStringLiteral("/home/王老师/期末");
-    MyTheme.ThemeName = QStringLiteral("Stripes");
-    SaveSettings();
+    theme.ThemeName = QStringLiteral("Stripes");
+    SaveSettings(theme);
 
     const ProfileFile file(m_home->file("config.dat"));
     QCOMPARE(file.keys("UserOptions").first(), QStringLiteral("PykType"));
@@ -194,8 +193,8 @@ void TestSettings::saveWritesAllAndRereads()
     QCOMPARE(file.readString("originalpyfont", "size"), QStringLiteral("20")); // never written
 
     UserOptions = Tuseroptions();
-    MyTheme = TMyTheme();
-    LoadSettings();
+    theme = TMyTheme();
+    LoadSettings(theme);
     QCOMPARE(UserOptions.PykType, quint8(3));
     QCOMPARE(UserOptions.RTFPYwidth, 412);
     QCOMPARE(UserOptions.wordselectmode, 1);
@@ -206,7 +205,7 @@ void TestSettings::saveWritesAllAndRereads()
     QCOMPARE(UserOptions.AutoBackupFolder, QStringLiteral("/media/王老师/U盘/备份"));
     QCOMPARE(UserOptions.LastBackupFolder, QStringLiteral("/home/王老师/期末"));
     QCOMPARE(UserOptions.DatabasePassword, QStringLiteral("other key"));
-    QCOMPARE(MyTheme.ThemeName, QStringLiteral("Stripes"));
+    QCOMPARE(theme.ThemeName, QStringLiteral("Stripes"));
 
     RestoreFactoryFonts();
     QCOMPARE(UserOptions.pyfont.size, 20);
@@ -214,18 +213,18 @@ void TestSettings::saveWritesAllAndRereads()
 
 void TestSettings::saveOnlyFlagWhenSwitchedOff()
 {
-    LoadSettings();
+    LoadSettings(theme);
     UserOptions.SaveSettingsWhenExit = 0;
     UserOptions.pyfont.size = 30;
-    MyTheme.ThemeName = QStringLiteral("OfficeXP");
-    SaveSettings();
+    theme.ThemeName = QStringLiteral("OfficeXP");
+    SaveSettings(theme);
 
     const ProfileFile file(m_home->file("config.dat"));
     QCOMPARE(file.keys("UserOptions"), QStringList{"SaveSettingsWhenExit"});
-    LoadSettings();
+    LoadSettings(theme);
     QCOMPARE(UserOptions.pyfont.size, 9);
     QCOMPARE(UserOptions.SaveSettingsWhenExit, 0);
-    QCOMPARE(MyTheme.ThemeName, QStringLiteral("OfficeXP"));
+    QCOMPARE(theme.ThemeName, QStringLiteral("OfficeXP"));
 }
 
 namespace {
@@ -242,8 +241,8 @@ void TestSettings::changesAreWrittenWhenIdle()
 {
     const QByteArray original = "[UserOptions]\nPureTextOnly=1\n[originalpyfont]\nsize=20\n";
     m_home->write("config.dat", original);
-    LoadSettings();
-    const SettingsWriter writer;
+    LoadSettings(theme);
+    const SettingsWriter writer(theme);
     RunIdle();
     QCOMPARE(m_home->read("config.dat"), original); // nothing changed, nothing written
 
@@ -256,16 +255,16 @@ void TestSettings::changesAreWrittenWhenIdle()
     UserOptions.ReopenLastClass = 0;
     UserOptions.LastClassId = 7;
     UserOptions.LastStudentId = 12;
-    MyTheme.DefDocColor = 0xCCFFCC;
-    MyTheme.ThemeName = QStringLiteral("Stripes");
+    theme.DefDocColor = 0xCCFFCC;
+    theme.ThemeName = QStringLiteral("Stripes");
     RunIdle();
     const Tuseroptions changed = UserOptions;
-    const TMyTheme changedTheme = MyTheme;
+    const TMyTheme changedTheme = theme;
     UserOptions = Tuseroptions();
-    MyTheme = TMyTheme();
-    LoadSettings();
+    theme = TMyTheme();
+    LoadSettings(theme);
     QCOMPARE(UserOptions, changed);
-    QCOMPARE(MyTheme, changedTheme);
+    QCOMPARE(theme, changedTheme);
     QCOMPARE(ProfileFile(m_home->file("config.dat")).readString("originalpyfont", "size"), "20");
 
     // Dragging the comment panel alone writes nothing.
@@ -277,25 +276,25 @@ void TestSettings::changesAreWrittenWhenIdle()
     // Switched off: the switch is written at once, the rest waits for the exit.
     UserOptions.SaveSettingsWhenExit = 0;
     UserOptions.pyfont.size = 30;
-    MyTheme.DefDocColor = 0xFFFFFF;
+    theme.DefDocColor = 0xFFFFFF;
     RunIdle();
-    LoadSettings();
+    LoadSettings(theme);
     QCOMPARE(UserOptions.SaveSettingsWhenExit, 0);
     QCOMPARE(UserOptions.pyfont.size, 16);
-    QCOMPARE(MyTheme.DefDocColor, 0xCCFFCCu);
+    QCOMPARE(theme.DefDocColor, 0xCCFFCCu);
 
     // Switched on again: everything changed meanwhile follows.
     UserOptions.SaveSettingsWhenExit = 1;
     UserOptions.pyfont.size = 30;
     UserOptions.RTFPYwidth = 500; // the panel's width rides along with a change
-    MyTheme.DefDocColor = 0xFFFFFF;
+    theme.DefDocColor = 0xFFFFFF;
     RunIdle();
     UserOptions = Tuseroptions();
-    LoadSettings();
+    LoadSettings(theme);
     QCOMPARE(UserOptions.SaveSettingsWhenExit, 1);
     QCOMPARE(UserOptions.pyfont.size, 30);
     QCOMPARE(UserOptions.RTFPYwidth, 500);
-    QCOMPARE(MyTheme.DefDocColor, 0xFFFFFFu);
+    QCOMPARE(theme.DefDocColor, 0xFFFFFFu);
 }
 
 void TestSettings::saveOnAFullDiskKeepsTheOldFile()
@@ -303,17 +302,17 @@ void TestSettings::saveOnAFullDiskKeepsTheOldFile()
     // The key of the data files and the factory fonts live in this file as well.
     const QByteArray before = "[Database]\r\nPassword=other key\r\n[originalpyfont]\r\nsize=20\r\n";
     m_home->write("config.dat", before);
-    LoadSettings();
+    LoadSettings(theme);
     UserOptions.PykType = 3;
     for (const qint64 room : {qint64(0), qint64(8), qint64(-1)}) {
         SafeFile::setFault(SafeFile::Fault{room < 0 ? EIO : ENOSPC, room});
         QString error;
-        QVERIFY(!SaveSettings(&error));
+        QVERIFY(!SaveSettings(theme, &error));
         SafeFile::setFault(std::nullopt);
         QCOMPARE(error, qt_error_string(room < 0 ? EIO : ENOSPC));
         QCOMPARE(m_home->read("config.dat"), before);
     }
-    QVERIFY(SaveSettings());
+    QVERIFY(SaveSettings(theme));
     QCOMPARE(ProfileFile(m_home->file("config.dat")).readInteger("UserOptions", "PykType", 0), 3);
 }
 
@@ -323,7 +322,7 @@ void TestSettings::oversizedFilesAreRefused()
     QByteArray big = "[UserOptions]\r\nPykType=3\r\n[Database]\r\nPassword=other key\r\n";
     big += QByteArray(ProfileFile::MaxFileSize, ';');
     m_home->write("config.dat", big);
-    LoadSettings();
+    LoadSettings(theme);
     QCOMPARE(boxes.count(), 1);
     QVERIFY(boxes.last().text.contains(QDir::toNativeSeparators(m_home->file("config.dat"))));
     QCOMPARE(boxes.last().icon, MessageBox::Icon::Error);
@@ -331,7 +330,7 @@ void TestSettings::oversizedFilesAreRefused()
     QCOMPARE(UserOptions.PykType, quint8(1));
     QCOMPARE(UserOptions.DatabasePassword, Tuseroptions().DatabasePassword);
     QString error;
-    QVERIFY(!SaveSettings(&error));
+    QVERIFY(!SaveSettings(theme, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(QFileInfo(m_home->file("config.dat")).size(), big.size());
 }
@@ -344,11 +343,11 @@ void TestSettings::themeStore()
         key.writeText("ExampleColor", "not a number");
         key.writeInteger("WordColor", 0x00FF00);
     }
-    TMyTheme theme;
-    ReadTheme(theme, SettingsKey);
-    QCOMPARE(theme.ThemeName, QStringLiteral("stripes style a")); // valid, kept as stored
-    QCOMPARE(theme.ExampleColor, 0xFFFFFFu);
-    QCOMPARE(theme.WordColor, 0x00FF00u);
+    TMyTheme stored;
+    ReadTheme(stored, SettingsKey);
+    QCOMPARE(stored.ThemeName, QStringLiteral("stripes style a")); // valid, kept as stored
+    QCOMPARE(stored.ExampleColor, 0xFFFFFFu);
+    QCOMPARE(stored.WordColor, 0x00FF00u);
     UserStoreKey key(SettingsKey + "\\Theme");
     QCOMPARE(key.valueType("ExampleColor"), UserStoreKey::Type::Missing);
 }

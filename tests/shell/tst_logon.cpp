@@ -39,6 +39,7 @@ class TestLogon : public QObject
 private:
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    LogonState state;
 
     QString storedPassword()
     {
@@ -121,8 +122,7 @@ private slots:
         module->DataModuleCreate(home->path(), 1, UserOptions.DatabasePassword);
         SetDm(std::move(module));
         setPassword(QStringLiteral("Secret1"));
-        LogonSucceeded = false;
-        PasswordAttempts = 1;
+        state = LogonState();
         DialogService::reset();
     }
     void cleanup()
@@ -154,14 +154,14 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(bool, succeeded);
         QFETCH(QStringList, messages);
-        TForm_logon dialog;
+        TForm_logon dialog(state);
         QCOMPARE(dialog.EdtUserName->text(), QStringLiteral("Tavorin"));
         QVERIFY(!dialog.EdtUserName->isEnabled());
         QCOMPARE(dialog.Edit_password->echoMode(), QLineEdit::Password);
         for (const QString &t : typed)
             attempt(dialog, t);
         QCOMPARE(boxes->texts(), messages);
-        QCOMPARE(LogonSucceeded, succeeded);
+        QCOMPARE(state.Succeeded, succeeded);
         const bool ended = messages.size() == 3;
         if (succeeded)
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -183,7 +183,7 @@ private slots:
         dm().Query.setSql(QStringLiteral("update users set userpassword=? where userid=0"));
         dm().Query.bind(QStringLiteral("Secret1"));
         dm().Query.execute();
-        TForm_logon dialog;
+        TForm_logon dialog(state);
         for (int i = 0; i < 3; ++i)
             attempt(dialog, QStringLiteral("Secret1"));
         QCOMPARE(boxes->count(), 3);
@@ -191,8 +191,8 @@ private slots:
             QVERIFY(box.text.contains(QStringLiteral("无法校验")));
             QCOMPARE(box.icon, MessageBox::Icon::Error);
         }
-        QVERIFY(!LogonSucceeded);
-        QCOMPARE(PasswordAttempts, 1);
+        QVERIFY(!state.Succeeded);
+        QCOMPARE(state.Attempts, 1);
         QVERIFY(dialog.result() != int(QDialog::Accepted));
     }
 
@@ -201,8 +201,8 @@ private slots:
         QWidget owner;
         owner.setStyleSheet(QStringLiteral("QToolBar { background: #f5f5ff; }"));
         owner.show();
-        TForm_logon logon(&owner);
-        TForm_changepassword change(&owner);
+        TForm_logon logon(state, &owner);
+        TForm_changepassword change(TMyTheme(), &owner);
         QList<QLineEdit *> edits{logon.Edit_password, change.Edit_oldpassword,
                                  change.Edit_newpassword, change.Edit_newpassword_again};
         logon.show();
@@ -221,13 +221,13 @@ private slots:
             logon->BitBtn_ok->click();
             return d->result();
         });
-        QVERIFY(RunLogonDialog());
-        LogonSucceeded = false;
+        QVERIFY(RunLogonDialog(state));
+        state.Succeeded = false;
         DialogService::setExecHandler([](QDialog *d) {
             d->findChild<QPushButton *>(QStringLiteral("BitBtn_exit"))->click();
             return d->result();
         });
-        QVERIFY(!RunLogonDialog());
+        QVERIFY(!RunLogonDialog(state));
     }
 
     void logonWithoutTheDatabase()
@@ -236,13 +236,13 @@ private slots:
         module->DataModuleCreate(home->file(QStringLiteral("missing")), 1,
                                  UserOptions.DatabasePassword);
         SetDm(std::move(module));
-        TForm_logon dialog;
+        TForm_logon dialog(state);
         attempt(dialog, QStringLiteral("Secret1"));
         QCOMPARE(boxes->count(), 1);
         QVERIFY(
             boxes->last().text.startsWith(QStringLiteral("连接评语库失败！\n\r系统错误提示：")));
-        QVERIFY(!LogonSucceeded);
-        QCOMPARE(PasswordAttempts, 1); // no attempt was used up
+        QVERIFY(!state.Succeeded);
+        QCOMPARE(state.Attempts, 1); // no attempt was used up
     }
 
     // A store locked by another program cannot give its password: no text passes for it, the
@@ -253,7 +253,7 @@ private slots:
         other.setConnectionString(dm().Conn.connectionString());
         other.executeScript(QStringLiteral("PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;"));
         dm().Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
-        TForm_logon dialog;
+        TForm_logon dialog(state);
         for (const QString &typed :
              {QString(), QStringLiteral("Secret1"), QStringLiteral("x"), QStringLiteral("y")})
             attempt(dialog, typed);
@@ -263,13 +263,13 @@ private slots:
                      qPrintable(box.text));
             QCOMPARE(box.icon, MessageBox::Icon::Error);
         }
-        QVERIFY(!LogonSucceeded);
-        QCOMPARE(PasswordAttempts, 1);
+        QVERIFY(!state.Succeeded);
+        QCOMPARE(state.Attempts, 1);
         QVERIFY(dialog.result() != int(QDialog::Accepted));
 
         other.executeScript(QStringLiteral("ROLLBACK;"));
         attempt(dialog, QStringLiteral("Secret1"));
-        QVERIFY(LogonSucceeded);
+        QVERIFY(state.Succeeded);
     }
 
     // Wrong passwords are counted in the store, so a restart does not clear them: from the
@@ -283,10 +283,9 @@ private slots:
         // One start of the program: the texts shown for the passwords typed; step moves the
         // clock after each try.
         auto run = [this](const QStringList &typed, std::function<void(int)> step = {}) {
-            PasswordAttempts = 1;
-            LogonSucceeded = false;
+            state = LogonState();
             boxes->clear();
-            TForm_logon dialog;
+            TForm_logon dialog(state);
             for (int i = 0; i < typed.size(); ++i) {
                 attempt(dialog, typed[i]);
                 if (step)
@@ -305,15 +304,15 @@ private slots:
                          now = now.addSecs(i == 0 ? 5 : i == 1 ? 9 : 0);
                      }),
                  (QStringList{waitFor(5), wrong, waitFor(1)}));
-        QVERIFY(!LogonSucceeded);
-        QCOMPARE(PasswordAttempts, 2); // only the real try counted in this run
+        QVERIFY(!state.Succeeded);
+        QCOMPARE(state.Attempts, 2); // only the real try counted in this run
 
         // Waited out: the right password passes and clears the count.
         now = now.addSecs(1);
         QCOMPARE(run({"Secret1"}), QStringList());
-        QVERIFY(LogonSucceeded);
+        QVERIFY(state.Succeeded);
         QCOMPARE(run({"e", "Secret1"}), QStringList{wrong});
-        QVERIFY(LogonSucceeded);
+        QVERIFY(state.Succeeded);
 
         QCOMPARE(LogonThrottle::DelaySeconds(2), 0);
         QCOMPARE(LogonThrottle::DelaySeconds(3), 5);
@@ -325,7 +324,7 @@ private slots:
 
     void changeSucceedsAndStoresNoPlainText()
     {
-        TForm_changepassword dialog;
+        TForm_changepassword dialog{TMyTheme()};
         QCOMPARE(dialog.windowTitle(), QStringLiteral("更改密码"));
         change(dialog, QStringLiteral("Secret1"), QStringLiteral("新密码abc"),
                QStringLiteral("新密码abc"));
@@ -338,9 +337,9 @@ private slots:
         QVERIFY(CheckUserPassword(QStringLiteral("新密码abc"), stored));
         QVERIFY(!CheckUserPassword(QStringLiteral("Secret1"), stored));
         // The logon now takes the new one.
-        TForm_logon logon;
+        TForm_logon logon(state);
         attempt(logon, QStringLiteral("新密码abc"));
-        QVERIFY(LogonSucceeded);
+        QVERIFY(state.Succeeded);
     }
 
     void changeRefused_data()
@@ -372,7 +371,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, icon);
         const QString before = storedPassword();
-        TForm_changepassword dialog;
+        TForm_changepassword dialog{TMyTheme()};
         change(dialog, old, fresh, again);
         QCOMPARE(boxes->texts(), QStringList{message});
         QCOMPARE(int(boxes->last().icon), icon);
@@ -382,7 +381,7 @@ private slots:
 
     void emptyNewPasswordSwitchesTheLogonOff()
     {
-        TForm_changepassword dialog;
+        TForm_changepassword dialog{TMyTheme()};
         change(dialog, QStringLiteral("Secret1"), QString(), QString());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
         QCOMPARE(storedPassword(), QString());
@@ -400,7 +399,7 @@ private slots:
                 opened << target;
             return kind == Opener::Kind::Url ? browser : true;
         });
-        TForm_logon dialog;
+        TForm_logon dialog(state);
         dialog.lblHomePageClick();
         QCOMPARE(opened, QStringList{ProductHomePage});
         QCOMPARE(boxes->count(), 1);
@@ -425,7 +424,7 @@ private slots:
         SetResourceDir(home->path());
         auto restore = qScopeGuard([&] { SetResourceDir(resourceDir); });
         {
-            TForm_logon dialog;
+            TForm_logon dialog(state);
             dialog.lblQuestionClick();
             QCOMPARE(boxes->texts(),
                      QStringList{QStringLiteral("找不到帮助文件：") + HelpFilePath()});
@@ -437,7 +436,7 @@ private slots:
             page += "<p>其他内容</p>";
         page += "<h2 id=\"password\">忘记登录密码</h2><p>登录</p></body></html>";
         home->write(QStringLiteral("help/index.html"), page);
-        TForm_logon dialog;
+        TForm_logon dialog(state);
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -460,13 +459,13 @@ private slots:
         dm().Query.setSql(QStringLiteral("delete from users"));
         dm().Query.execute();
         {
-            TForm_changepassword dialog;
+            TForm_changepassword dialog{TMyTheme()};
             change(dialog, QStringLiteral("Secret1"), QStringLiteral("a"), QStringLiteral("a"));
             QCOMPARE(boxes->texts(), QStringList{QStringLiteral("系统用户未定义！")});
         }
         boxes->clear();
         dm().Conn.executeScript(QStringLiteral("drop table users"));
-        TForm_changepassword dialog;
+        TForm_changepassword dialog{TMyTheme()};
         change(dialog, QStringLiteral("Secret1"), QStringLiteral("a"), QStringLiteral("a"));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改保存失败！")});
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);

@@ -2,6 +2,7 @@
 #include "connection.h"
 #include "datamodule.h"
 #include "enginecheck.h"
+#include "mytheme.h"
 #include "qttranslations.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
@@ -30,6 +31,8 @@ struct Run
     // The exit's last work ran, and the window was gone by then.
     bool lastWorkRan = false;
     bool windowGoneFirst = false;
+    TGeneralVar general;
+    TMyTheme theme;
 };
 
 Run runStartup(bool logonPasses = true)
@@ -59,7 +62,7 @@ Run runStartup(bool logonPasses = true)
         run.lastWorkRan = true;
         run.windowGoneFirst = created.isNull();
     };
-    run.exitCode = RunStartup(parts);
+    run.exitCode = RunStartup(parts, run.general, run.theme);
     SetDm(nullptr);
     return run;
 }
@@ -90,7 +93,8 @@ void TestStartup::noPasswordGoesStraightToWindow()
     QVERIFY(run.windowShown);
     QVERIFY(!run.logonAsked);
     QCOMPARE(boxes.count(), 0);
-    QVERIFY(GeneralVar.StartupComplete);
+    QVERIFY(run.general.StartupComplete);
+    QCOMPARE(run.general.ProductCaption, QStringLiteral("Tavorin 7.0"));
     QVERIFY(run.lastWorkRan);
     QVERIFY(run.windowGoneFirst);
     // Hints show at once, also under a theme.
@@ -200,7 +204,9 @@ void TestStartup::missingEngineEndsBeforeAnyWindow()
         created = true;
         return new QWidget;
     };
-    QCOMPARE(RunStartup(parts), 0);
+    TGeneralVar general;
+    TMyTheme theme;
+    QCOMPARE(RunStartup(parts, general, theme), 0);
     QVERIFY(!created);
     QCOMPARE(boxes.count(), 2);
     SetEngineVersionProbe(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appcontext.h"
 #include "mainform.h"
 #include "selection.h"
 
@@ -9,9 +10,9 @@
 namespace tav::test {
 
 // The main window shown at a known size on the test's store.
-inline std::unique_ptr<Tmainform> ShowMainWindow()
+inline std::unique_ptr<Tmainform> ShowMainWindow(AppContext &context)
 {
-    auto window = std::make_unique<Tmainform>();
+    auto window = std::make_unique<Tmainform>(context);
     // Maximised, the window would take whatever the screen has.
     window->setWindowState(Qt::WindowNoState);
     window->resize(1000, 700);

@@ -22,8 +22,6 @@ struct Store : StoreFixture
     {
         SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
         UserOptions = Tuseroptions();
-        GeneralVar.ProductCaption = QStringLiteral("Tavorin 7.0");
-        GeneralVar.StartupComplete = false;
         StudentInfo = TStudentInfo();
         CreateLibraryDatabase(home.file(Tdm::LibraryFileName(1)), key(), library);
         open();

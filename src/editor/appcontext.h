@@ -1,0 +1,24 @@
+#pragma once
+
+#include "firstdraftdialog.h"
+#include "logonform.h"
+#include "mytheme.h"
+#include "printersettings.h"
+#include "sentencemaintenanceform.h"
+#include "settings.h"
+
+namespace tav {
+
+// The program's state for one run: made once in main (and afresh by each test) and handed to
+// the windows that need it, each receiving only its own piece.
+struct AppContext
+{
+    TGeneralVar general;
+    TMyTheme theme;
+    TPrinterSettings printer;
+    LogonState logon;
+    SentenceWindowMemory sentenceWindow;
+    ComposeMemory firstDraft;
+};
+
+} // namespace tav
