@@ -108,7 +108,7 @@ void Tmainform::EnterNoClassState()
     panel_tip->setText(QStringLiteral("请选择一个班级"));
     RTFPY->clear();
     RTFPY->setModified(false);
-    RTFOldPY->clear();
+    m_panels->ClearEarlierComments();
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
 }

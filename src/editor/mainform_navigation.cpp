@@ -337,7 +337,7 @@ void Tmainform::EnterNoStudentState()
     RTFPY->setReadOnly(true);
     RTFPY->setModified(false);
     // The earlier comments belong to a student who is no longer current (or no longer exists).
-    RTFOldPY->clear();
+    m_panels->ClearEarlierComments();
     UpdateFirstSteps();
 }
 

@@ -198,12 +198,7 @@ void Tmainform::ReadEarlierComments(const TStudentInfo &selection, TStudentView 
 
 void Tmainform::ShowEarlierComments(const QString &text)
 {
-    RTFOldPY->clear();
-    RTFOldPY->setPlainText(text);
-    QTextCharFormat format;
-    format.setFont(UserOptions.examplefont.toQFont());
-    format.setForeground(UserOptions.examplefont.qcolor());
-    RTFOldPY->setCurrentCharFormat(format);
+    m_panels->ShowEarlierComments(text);
 }
 
 void Tmainform::BitBtn_saveClick()
