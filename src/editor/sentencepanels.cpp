@@ -326,12 +326,10 @@ void SentencePanels::LoadExamples()
 
 void SentencePanels::FillExamples(const QStringList &examples, const Progress &progress)
 {
-    const int shares[] = {80, 86, 95};
-    for (int level = 0; level < 3; ++level) {
+    for (int level = 0; level < 3; ++level)
         m_viewers.at(level + 1)->setPlainText(examples.value(level));
-        if (progress)
-            progress(shares[level]);
-    }
+    if (progress)
+        progress(95);
 
     const QFont font = UserOptions.examplefont.toQFont();
     QTextCharFormat format;
