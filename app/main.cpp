@@ -7,6 +7,7 @@
 #include "firststartcopy.h"
 #include "instancelock.h"
 #include "logonform.h"
+#include "logonpassword.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "qtmessagebox.h"

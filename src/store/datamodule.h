@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <memory>
-#include <optional>
 
 namespace tav {
 
@@ -46,12 +45,5 @@ struct TUserPasswordRead
     QString error;          // the engine's message when the store could not be read
 };
 TUserPasswordRead ReadStoredUserPassword(tav::Query &query);
-
-// The stored logon password of user 0 (a hash, or empty when no logon is asked; empty as well,
-// after a message, when there is no user 0 or the file is no readable store, which holds
-// nothing to guard). Nothing when the store is there but held by another program for the
-// moment: a password that cannot be read then must never pass for an empty one.
-std::optional<QString> ReadUserPassword(tav::Query &query);
-std::optional<QString> ReadUserPassword();
 
 } // namespace tav

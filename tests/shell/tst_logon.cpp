@@ -7,6 +7,7 @@
 #include "dialogservice.h"
 #include "helpwindow.h"
 #include "logonform.h"
+#include "logonpassword.h"
 #include "logonthrottle.h"
 #include "opener.h"
 #include "qtmessagebox.h"
@@ -387,6 +388,43 @@ private slots:
         QCOMPARE(storedPassword(), QString());
         QCOMPARE(ReadUserPassword(),
                  std::optional<QString>(QString())); // the start-up skips the logon
+    }
+
+    // What the start-up reads before the logon: a store it cannot read says why once; one
+    // held by another program says nothing yet and never passes for "no password".
+    void storeThatCannotBeReadIsReported()
+    {
+        dm().Conn.executeScript(QStringLiteral("delete from users"));
+        QCOMPARE(ReadUserPassword(), std::optional<QString>(QString()));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("系统用户未定义！")});
+        QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
+
+        boxes->clear();
+        dm().Conn.executeScript(QStringLiteral("drop table users"));
+        QCOMPARE(ReadUserPassword(), std::optional<QString>(QString()));
+        QCOMPARE(boxes->count(), 1);
+        const QString shown = boxes->last().text;
+        QVERIFY2(shown.startsWith(QStringLiteral("no such table: users\r\n")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral(
+                     "评语库版本不正确！您可能需要下载升级程序对评语库进行升级！\n\r\n\r"
+                     "请到作者主页下载升级程序。\n\r请点击登录窗口的“访问作者主页”。")),
+                 qPrintable(shown));
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+    }
+
+    void passwordHeldByAnotherProgramIsNotEmpty()
+    {
+        setPassword(QStringLiteral("Secret1"));
+        Connection other;
+        other.setConnectionString(dm().Conn.connectionString());
+        other.executeScript(QStringLiteral("PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;"));
+        dm().Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
+        const auto release = qScopeGuard([&] {
+            other.executeScript(QStringLiteral("ROLLBACK;"));
+            dm().Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=2000;"));
+        });
+        QCOMPARE(ReadUserPassword(), std::nullopt);
+        QCOMPARE(boxes->count(), 0);
     }
 
     // Without a browser the links say so and show the address; with one they stay quiet.

@@ -2,6 +2,7 @@
 #include "connection.h"
 #include "datamodule.h"
 #include "enginecheck.h"
+#include "logonpassword.h"
 #include "mytheme.h"
 #include "qttranslations.h"
 #include "schema.h"

@@ -23,10 +23,6 @@ using namespace tav;
 
 namespace {
 const QString Key = QStringLiteral("test-key");
-const QString VersionHint =
-    QStringLiteral("\r\n评语库版本不正确！您可能需要下载升级程序对评语库进行升级！\n\r\n\r"
-                   "请到作者主页下载升级程序。\n\r请点击登录窗口的“访问作者主页”。");
-
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -313,52 +309,48 @@ void TestStore::makeTableAndBulkCopy()
 void TestStore::readUserPassword()
 {
     Store s;
+    // The store only reads: what is wrong is for the window to say.
     test::ScriptedMessageBox boxes;
 
-    // A row with no password: empty, nothing shown.
-    QCOMPARE(ReadUserPassword(s.dm.Query), std::optional<QString>(QString()));
-    QCOMPARE(boxes.count(), 0);
+    // A row with no password: empty.
+    TUserPasswordRead read = ReadStoredUserPassword(s.dm.Query);
+    QVERIFY(read.readable);
+    QVERIFY(read.userFound);
+    QCOMPARE(read.password, QString());
 
     // A row with a password: its stored (hashed) form.
     QCOMPARE(WriteUserPassword(s.dm.Query, "Geheim'1"), 1);
-    const QString stored = ReadUserPassword(s.dm.Query).value_or(QString());
-    QVERIFY(CheckUserPassword("Geheim'1", stored));
-    QCOMPARE(boxes.count(), 0);
+    QVERIFY(CheckUserPassword("Geheim'1", ReadStoredUserPassword(s.dm.Query).password));
 
-    // A store that is locked by another writer cannot be read: nothing, not an empty text.
+    // A store that is locked by another writer cannot be read: busy, not an empty text.
     {
         Connection other;
         other.setConnectionString(s.dm.Conn.connectionString());
         other.executeScript(QStringLiteral("PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;"));
         s.dm.Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
-        const TUserPasswordRead read = ReadStoredUserPassword(s.dm.Query);
+        read = ReadStoredUserPassword(s.dm.Query);
         QVERIFY(!read.readable);
         QVERIFY(read.busy);
         QVERIFY(read.password.isEmpty());
         QVERIFY2(read.error.contains("locked"), qPrintable(read.error));
-        QCOMPARE(ReadUserPassword(s.dm.Query), std::nullopt);
-        QCOMPARE(boxes.count(), 0); // the logon says it when it is tried
         other.executeScript(QStringLiteral("ROLLBACK;"));
         s.dm.Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=2000;"));
     }
 
     // No row for user 0.
     s.exec("delete from users");
-    QCOMPARE(ReadUserPassword(s.dm.Query), std::optional<QString>(QString()));
-    QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.last().text, QString("系统用户未定义！"));
-    QCOMPARE(boxes.last().caption, QString("错误"));
-    QCOMPARE(boxes.last().icon, MessageBox::Icon::Error);
+    read = ReadStoredUserPassword(s.dm.Query);
+    QVERIFY(read.readable);
+    QVERIFY(!read.userFound);
+    QCOMPARE(read.password, QString());
 
-    // No users table: the engine's text and the version hint.
+    // No users table: the engine's text, and not busy.
     s.exec("drop table users");
-    boxes.clear();
-    QCOMPARE(ReadUserPassword(s.dm.Query), std::optional<QString>(QString()));
-    QCOMPARE(boxes.count(), 1);
-    QVERIFY2(boxes.last().text.endsWith(VersionHint), qPrintable(boxes.last().text));
-    QVERIFY(boxes.last().text.startsWith("no such table: users"));
-    QCOMPARE(boxes.last().caption, QString("错误"));
-    QCOMPARE(boxes.last().icon, MessageBox::Icon::Error);
+    read = ReadStoredUserPassword(s.dm.Query);
+    QVERIFY(!read.readable);
+    QVERIFY(!read.busy);
+    QVERIFY2(read.error.startsWith("no such table: users"), qPrintable(read.error));
+    QCOMPARE(boxes.count(), 0);
 }
 
 void TestStore::brokenCommentFileIsNeverTouched_data()
@@ -400,12 +392,12 @@ void TestStore::brokenCommentFileIsNeverTouched()
     Tdm dm;
     dm.DataModuleCreate(home.path(), 1, Key);
     test::ScriptedMessageBox boxes;
-    QCOMPARE(ReadUserPassword(dm.Query), std::optional<QString>(QString()));
-    QCOMPARE(boxes.count(), 1);
-    QVERIFY2(boxes.last().text.endsWith(VersionHint), qPrintable(boxes.last().text));
-    QVERIFY(boxes.last().text.size() > VersionHint.size()); // the engine's own text first
-    QVERIFY(!boxes.last().text.contains(Key));
-    QCOMPARE(boxes.last().icon, MessageBox::Icon::Error);
+    const TUserPasswordRead read = ReadStoredUserPassword(dm.Query);
+    QVERIFY(!read.readable);
+    QVERIFY(!read.busy);
+    QVERIFY(!read.error.isEmpty()); // the engine's own text
+    QVERIFY(!read.error.contains(Key));
+    QCOMPARE(boxes.count(), 0);
 
     // Writing does not slip through either.
     dm.Query.setSql("insert into users(userid,userpassword) values(1,'')");
@@ -783,8 +775,7 @@ void TestStore::apostrophesStoredExactly()
     QCOMPARE(s.dm.Query.fieldByName("teacher").asString(), QString("D'Arcy"));
 
     WriteUserPassword(s.dm.Query, "it's");
-    test::ScriptedMessageBox boxes;
-    QVERIFY(CheckUserPassword("it's", ReadUserPassword(s.dm.Query).value_or(QString())));
+    QVERIFY(CheckUserPassword("it's", ReadStoredUserPassword(s.dm.Query).password));
 }
 
 void TestStore::libraryFileAndPykType()
@@ -818,7 +809,7 @@ void TestStore::libraryFileAndPykType()
     dm.ADOQuery.open();
     QCOMPARE(dm.ADOQuery.fieldByName("remark").asString(), QString("第一行\r\n第二行"));
     // The other connection still reaches py.dat.
-    QCOMPARE(ReadUserPassword(dm.Query), QString());
+    QVERIFY(ReadStoredUserPassword(dm.Query).readable);
     QVERIFY(dm.Conn.connectionString().contains("Data Source=" + home.file("py.dat")));
     // Only the finished files remain in the directory.
     QCOMPARE(QDir(home.path()).entryList({"*.tmp*"}, QDir::Files), QStringList());
