@@ -1267,8 +1267,19 @@ private slots:
         QCOMPARE(context.selection->current().StudentId, 3);
     }
 
+    void studentInformationSaveReachesTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("id");
+        QTest::newRow("renamed and renumbered") << QStringLiteral("李思") << 9;
+        // Name and number as they were: the comment alone must still reach the main window.
+        QTest::newRow("comment only") << QStringLiteral("李四") << 2;
+    }
+
     void studentInformationSaveReachesTheMainWindow()
     {
+        QFETCH(QString, name);
+        QFETCH(int, id);
         fourStudents();
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
@@ -1277,13 +1288,13 @@ private slots:
         // The main comment is settled first; then the current student is renamed, renumbered
         // and given a comment in the information window.
         boxes->answer(Result::No);
-        script([](QDialog *d) {
+        script([name, id](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_xsgl *>(d);
             if (!dialog)
                 qFatal("expected the student information window");
             dialog->show();
-            dialog->edtName->setText(QStringLiteral("李思"));
-            dialog->edtID->setText(QStringLiteral("9"));
+            dialog->edtName->setText(name);
+            dialog->edtID->setText(QString::number(id));
             dialog->RTFPY->setPlainText(QStringLiteral("信息窗口里写的评语。"));
             dialog->btnSave->click();
             dialog->btnClose->click();
@@ -1291,8 +1302,8 @@ private slots:
         });
         child<QAction>(window, "Btnxsgl")->trigger();
         QCOMPARE(boxes->texts().first(), kPrompt);
-        QCOMPARE(context.selection->current().StudentId, 9);
-        QCOMPARE(tip(), QStringLiteral("李思〖9〗"));
+        QCOMPARE(context.selection->current().StudentId, id);
+        QCOMPARE(tip(), name + QStringLiteral("〖%1〗").arg(id));
         QCOMPARE(text(), QStringLiteral("信息窗口里写的评语。"));
         QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
         child<QAction>(window, "m_select_next")->trigger();
