@@ -20,7 +20,6 @@
 #include "writtenfile.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QProgressDialog>
 #include <QTextDocument>
 #include <stdexcept>
@@ -108,12 +107,10 @@ void Tmainform::m_file_pdfclassClick()
         // No documents folder to offer: the dialog opens where it likes.
         proposed = ClassPdfWriter::ProposedFileName(QString(), CurrentSelection().ClassName);
     }
-    QString path =
-        DialogService::getSaveFileName(this, caption, proposed, QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString path = DialogService::getSaveFileName(
+        this, caption, proposed, QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".pdf");
 
     ReadPrinterSettings(SettingsKey, m_context.printer);
     QProgressDialog progress(QStringLiteral("正在生成PDF文件……"), QString(), 0, 0, this);

@@ -7,7 +7,7 @@
 #include "dialogservice.h"
 #include "lastselection.h"
 #include "mainform.h"
-#include "maintenance.h"
+#include "maintenancecommands.h"
 #include "restorelistdialog.h"
 #include "settings.h"
 
@@ -43,12 +43,12 @@ void Tmainform::ShowNoteFromLastRun()
 
 void Tmainform::m_xtwh_compactdatabaseClick()
 {
-    DatabaseMaintenance(dm().Conn).Compact();
+    MaintenanceCommands(dm().Conn).Compact();
 }
 
 void Tmainform::m_xtwh_backupClick()
 {
-    DatabaseMaintenance(dm().Conn).Backup([this](const QString &proposal) {
+    MaintenanceCommands(dm().Conn).Backup([this](const QString &proposal) {
         const QString chosen = DialogService::getSaveFileName(
             this, QStringLiteral("评语库备份"), proposal, QStringLiteral("评语库备份文件(*.bkp)"),
             QStringLiteral(".bkp"));
@@ -60,7 +60,7 @@ void Tmainform::m_xtwh_backupClick()
 
 void Tmainform::m_xtwh_restoreClick()
 {
-    const bool replaced = DatabaseMaintenance(dm().Conn).Restore([this](const QString &dir) {
+    const bool replaced = MaintenanceCommands(dm().Conn).Restore([this](const QString &dir) {
         // The automatic backups first; any other file from where the last backup went.
         const QVector<BackupEntry> backups = AutoBackup::list();
         if (!backups.isEmpty()) {

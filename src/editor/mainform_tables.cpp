@@ -15,7 +15,6 @@
 #include "writtenfile.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
 #include <algorithm>
 #include <exception>
@@ -135,14 +134,11 @@ void Tmainform::m_file_exporttableClick()
         // No documents folder to offer: the dialog opens where it likes.
         proposed = ClassTableExport::ProposedFileName(QString(), CurrentSelection().ClassName);
     }
-    QString path = DialogService::getSaveFileName(
-        this, caption, proposed,
-        QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（UTF-8） (*.csv)"));
+    const QString path = DialogService::getSaveFileName(
+        this, caption, proposed, QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（UTF-8） (*.csv)"),
+        QStringLiteral(".xlsx"), {QStringLiteral(".csv")});
     if (path.isEmpty())
         return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv"))
-        path += QStringLiteral(".xlsx");
     try {
         ClassTableExport::Write(path, CurrentSelection().ClassName, students);
     } catch (const std::exception &e) {

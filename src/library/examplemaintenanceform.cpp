@@ -72,12 +72,13 @@ QString EditorText(QString stored)
 // it back and is passed on; so is a statement that should have found its row and did not.
 void WriteExample(const QString &sql, const QVariantList &values, bool needsRow = false)
 {
-    Tdm &data = dm();
-    Transaction transaction(data.ADOConn);
-    data.ADOQuery.setSql(sql);
+    Connection &library = dm().ADOConn;
+    Transaction transaction(library);
+    Query query(&library);
+    query.setSql(sql);
     for (const QVariant &value : values)
-        data.ADOQuery.bind(value);
-    if (data.ADOQuery.execute() == 0 && needsRow)
+        query.bind(value);
+    if (query.execute() == 0 && needsRow)
         throw DbError(QStringLiteral("评语库中找不到数据！"));
     transaction.commit();
 }
@@ -345,7 +346,7 @@ void TForm_xtwh_pylszwh::SetCommandButtons(bool save, bool refresh, bool remove)
 
 int TForm_xtwh_pylszwh::FillList(const QString &sql, const QVariant &level)
 {
-    Query &query = dm().ADOQuery;
+    Query query(&dm().ADOConn);
     QList<QTreeWidgetItem *> nodes;
     try {
         query.setSql(sql);
@@ -405,7 +406,7 @@ void TForm_xtwh_pylszwh::LoadSelectedExample()
     QTreeWidgetItem *node = tvPY->currentItem();
     bool found = false;
     if (node) {
-        Query &query = dm().ADOQuery;
+        Query query(&dm().ADOConn);
         try {
             query.setSql(QStringLiteral("select * from remark_example where exampleid=?"));
             query.bind(node->data(0, IdRole).toInt());
@@ -505,7 +506,7 @@ void TForm_xtwh_pylszwh::BitBtn_addClick()
         if (answer != MessageBox::Result::Ok || !BitBtn_saveClick())
             return;
     }
-    Query &query = dm().ADOQuery;
+    Query query(&dm().ADOConn);
     qint32 id = 1;
     try {
         query.setSql(QStringLiteral("select max(exampleid) as maxid from remark_example"));

@@ -227,7 +227,7 @@ void TForm_xtwh_pykwh::FormShow()
     Label3->show();
     Timer1->start();
 
-    Query &query = dm().ADOQuery;
+    Query query(&dm().ADOConn);
     QStringList names;
     try {
         query.setSql(QStringLiteral("select * from remark_type order by fl"));
@@ -271,7 +271,7 @@ void TForm_xtwh_pykwh::LoadCategory(int category)
     DisabledWhile disabled(this);
 
     QList<QTreeWidgetItem *> nodes;
-    Query &query = dm().ADOQuery;
+    Query query(&dm().ADOConn);
     try {
         query.setSql(QStringLiteral("select * from remark_library where fl=? order by lx,remark"));
         query.bind(category);
@@ -467,10 +467,10 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
         node->setText(0, SentenceFile::ReplaceApostrophes(node->text(0)));
     }
 
-    Tdm &data = dm();
+    Connection &library = dm().ADOConn;
     try {
-        Transaction transaction(data.ADOConn);
-        Query &query = data.ADOQuery;
+        Transaction transaction(library);
+        Query query(&library);
         query.setSql(QStringLiteral("delete from remark_library where fl=?"));
         query.bind(category);
         query.execute();

@@ -392,6 +392,9 @@ void TSlipPrintDialog::takeControls()
 
 void TSlipPrintDialog::updateEnabled()
 {
+    // Controls set while the dialog is built, before any template is shown, change nothing.
+    if (m_current < 0)
+        return;
     const bool builtIn = IsBuiltInTemplate(m_templates.at(m_current).name);
     btnRename->setEnabled(!builtIn);
     btnDelete->setEnabled(!builtIn);
@@ -407,7 +410,7 @@ void TSlipPrintDialog::updateEnabled()
 
 void TSlipPrintDialog::scheduleRefresh()
 {
-    if (m_showing)
+    if (m_showing || m_current < 0)
         return;
     updateEnabled();
     m_refresh->start();
@@ -538,13 +541,11 @@ void TSlipPrintDialog::exportPdf()
     if (!sheet)
         return;
     const SlipTemplate &t = m_templates.at(m_current);
-    QString path = DialogService::getSaveFileName(
+    const QString path = DialogService::getSaveFileName(
         this, caption, ProposedFileName(m_outputDir, m_job.className, t.kind),
-        QStringLiteral("PDF 文件 (*.pdf)"));
+        QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
-        path += QStringLiteral(".pdf");
 
     QProgressDialog progress(QStringLiteral("正在生成PDF文件……"), QString(), 0, 0, this);
     progress.setWindowTitle(caption);

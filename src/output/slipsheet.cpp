@@ -1,6 +1,7 @@
 #include "slipsheet.h"
 
 #include "pagelayout.h"
+#include "safefile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -8,7 +9,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -361,13 +361,12 @@ int SlipSheet::paint(QPagedPaintDevice &device, QPointF origin,
 int SlipSheet::writePdf(const QString &path, const QString &title,
                         const std::function<void(int, int)> &progress) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
+    // The whole file is made in memory first: the writer finishes it when its painter ends.
+    QBuffer content;
+    content.open(QIODevice::WriteOnly);
     int pages = 0;
     {
-        // The writer finishes the file when its painter ends, before the rename.
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&content);
         pdf.setResolution(LayoutDpi);
         pdf.setCreator(QStringLiteral("Tavorin"));
         pdf.setTitle(title);
@@ -375,8 +374,11 @@ int SlipSheet::writePdf(const QString &path, const QString &title,
         pdf.setPageLayout(page);
         pages = paint(pdf, page.paintRect(QPageLayout::Millimeter).topLeft(), progress);
     }
-    if (pages <= 0 || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    if (pages <= 0)
+        throw std::runtime_error("no page was written");
+    QString error;
+    if (!WriteFileSafely(path, content.data(), &error))
+        throw std::runtime_error(FileNotWrittenText(path, error).toStdString());
     return pages;
 }
 

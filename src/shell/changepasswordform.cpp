@@ -68,7 +68,7 @@ void TForm_changepassword::BitBtn_okClick()
         return;
     }
     try {
-        Query &query = dm().Query;
+        Query query(&dm().Conn);
         query.setSql(QStringLiteral("select * from users where userid=0"));
         query.open();
         if (query.recordCount() == 0) {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QTimer>
+#include <algorithm>
 
 namespace tav {
 
@@ -130,12 +131,20 @@ QString DialogService::getExistingDirectory(QWidget *parent, const QString &capt
 }
 
 QString DialogService::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                       const QString &filter, const QString &suffix)
+                                       const QString &filter, const QString &suffix,
+                                       const QStringList &otherSuffixes)
 {
+    auto endsWell = [&](const QString &name) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+        return std::any_of(otherSuffixes.cbegin(), otherSuffixes.cend(), [&](const QString &other) {
+            return name.endsWith(other, Qt::CaseInsensitive);
+        });
+    };
     QString start = dir;
     for (;;) {
         QString chosen = getSaveFileName(parent, caption, start, filter);
-        if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+        if (chosen.isEmpty() || endsWell(chosen))
             return chosen;
         chosen += suffix;
         if (!QFileInfo::exists(chosen))

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
@@ -43,12 +44,13 @@ public:
     static QString getExistingDirectory(QWidget *parent, const QString &caption,
                                         const QString &dir);
 
-    // The save dialog for a file that must end in suffix (".bkp"): a name typed without it gets
-    // it, and when that makes it the name of an existing file the teacher is asked before it
-    // is replaced (the dialog's own question only saw the name as typed). No goes back to the
-    // dialog.
+    // The save dialog for a file that must end in suffix (".bkp", any case) or in one of
+    // otherSuffixes: a name typed without any of them gets suffix, and when that makes it the
+    // name of an existing file the teacher is asked before it is replaced (the dialog's own
+    // question only saw the name as typed). No goes back to the dialog.
     static QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                   const QString &filter, const QString &suffix);
+                                   const QString &filter, const QString &suffix,
+                                   const QStringList &otherSuffixes = {});
     static bool print(QPrinter *printer, QWidget *parent);
     static bool pageSetup(QPrinter *printer, QWidget *parent);
 

@@ -186,7 +186,8 @@ void TForm_logon::BitBtn_okClick()
     }
     // A password that cannot be read (the file locked by another program, say) lets nobody
     // in, and the try does not count against the teacher.
-    const TUserPasswordRead read = ReadStoredUserPassword(dm().Query);
+    Query query(&conn);
+    const TUserPasswordRead read = ReadStoredUserPassword(query);
     LogonThrottle throttle(conn);
     LogonThrottle::State tries;
     bool readable = read.readable;

@@ -96,7 +96,8 @@ std::optional<QString> ReadUserPassword(tav::Query &query)
 
 std::optional<QString> ReadUserPassword()
 {
-    return ReadUserPassword(dm().Query);
+    Query query(&dm().Conn);
+    return ReadUserPassword(query);
 }
 
 } // namespace tav

@@ -1,17 +1,12 @@
 #include "maintenance.h"
 
-#include "appdir.h"
 #include "autobackup.h"
-#include "clock.h"
 #include "connection.h"
-#include "messagebox.h"
 #include "safefile.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,29 +58,6 @@ void RemoveWithJournal(const QString &path)
 }
 
 const QString HeldOpenMessage = QStringLiteral("评语库正被另一个程序使用，请先关闭该程序。");
-
-class WaitCursor
-{
-public:
-    WaitCursor()
-    {
-        // Without a GUI (a command-line driver) there is no cursor to change.
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_set = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_set = false;
-};
 
 } // namespace
 
@@ -145,37 +117,25 @@ bool IsHeldOpenElsewhere(const QString &path)
     return busy;
 }
 
-bool CompactDatabaseFile(const QString &path, const QString &password)
+CompactionResult CompactDatabaseFile(const QString &path, const QString &password,
+                                     EarlierSafetyCopy earlier)
 {
+    using Status = CompactionResult::Status;
     const QFileInfo info(path);
-    if (!info.exists()) {
-        MessageBox::show(QStringLiteral("指定的文件不存在。"), QStringLiteral("错误"),
-                         MessageBox::Icon::Error);
-        return false;
-    }
+    if (!info.exists())
+        return {Status::FileMissing, QString()};
     // Replacing a file another program still has open would leave its writes in a file nobody
     // reads again: nothing is touched.
-    if (IsHeldOpenElsewhere(path)) {
-        MessageBox::show(QStringLiteral("压缩数据库时出错，错误信息：") + HeldOpenMessage,
-                         QStringLiteral("错误"), MessageBox::Icon::Error);
-        return false;
-    }
+    if (IsHeldOpenElsewhere(path))
+        return {Status::HeldOpen, HeldOpenMessage};
     const QString safetyCopy =
         info.dir().filePath(info.completeBaseName() + QStringLiteral(".old"));
-    if (QFileInfo::exists(safetyCopy) &&
-        MessageBox::show(QStringLiteral("同名的备份文件已存在，覆盖吗？"), QStringLiteral("提示"),
-                         MessageBox::Icon::Question,
-                         MessageBox::Buttons::OkCancel) != MessageBox::Result::Ok) {
-        return false;
-    }
+    if (QFileInfo::exists(safetyCopy) && earlier == EarlierSafetyCopy::Keep)
+        return {Status::SafetyCopyExists, QString()};
     QString error;
-    if (!CopyDatabaseFile(path, safetyCopy, password, &error)) {
-        MessageBox::show(QStringLiteral("执行备份操作时失败。") + error, QStringLiteral("备份失败"),
-                         MessageBox::Icon::Error);
-        return false;
-    }
+    if (!CopyDatabaseFile(path, safetyCopy, password, &error))
+        return {Status::SafetyCopyFailed, error};
 
-    WaitCursor cursor;
     const QString temp = info.dir().filePath(CompactionTempName);
     try {
         // What an interrupted compaction left behind.
@@ -190,11 +150,9 @@ bool CompactDatabaseFile(const QString &path, const QString &password)
             throw DbError(error);
     } catch (const DbError &e) {
         RemoveWithJournal(temp);
-        MessageBox::show(QStringLiteral("压缩数据库时出错，错误信息：") + e.message(),
-                         QStringLiteral("错误"), MessageBox::Icon::Error);
-        return false;
+        return {Status::Failed, e.message()};
     }
-    return true;
+    return {Status::Compacted, QString()};
 }
 
 // ---------------------------------------------------------------- DatabaseMaintenance
@@ -234,110 +192,40 @@ bool DatabaseMaintenance::IsCommentFile(const QString &path, const QString &pass
     }
 }
 
-void DatabaseMaintenance::Reconnect(const QString &failureMessage)
+void DatabaseMaintenance::disconnect()
+{
+    m_connection.close();
+}
+
+bool DatabaseMaintenance::reconnect()
 {
     try {
         m_connection.open();
-    } catch (const DbError &) {
-        MessageBox::show(failureMessage, QStringLiteral("错误"), MessageBox::Icon::Error);
-    }
-}
-
-void DatabaseMaintenance::Compact()
-{
-    const QString question =
-        QStringLiteral("压缩评语库吗？") + QStringLiteral("\r\n\r\n") +
-        QStringLiteral("注意：通常情况下并不需要执行此操作，") + QStringLiteral("\r\n") +
-        QStringLiteral("如果你的评语库变得很大或评语库出错，") + QStringLiteral("\r\n") +
-        QStringLiteral("则可执行该操作来压缩和修复。");
-    if (MessageBox::show(question, QStringLiteral("确认"), MessageBox::Icon::Question,
-                         MessageBox::Buttons::OkCancel,
-                         MessageBox::Result::Cancel) != MessageBox::Result::Ok) {
-        return;
-    }
-    AutoBackup::before(AutoBackup::Occasion::Compaction);
-    m_connection.close();
-    if (CompactDatabaseFile(m_file, m_password))
-        MessageBox::info(QStringLiteral("评语库压缩成功！"));
-    Reconnect(QStringLiteral("评语库重新连接失败！"));
-}
-
-void DatabaseMaintenance::Backup(const FileChooser &chooseTarget)
-{
-    m_connection.close();
-    const QString target = chooseTarget(AppFile(ProposedBackupName(Clock::now().date())));
-    if (!target.isEmpty()) {
-        QString error;
-        if (CopyDatabaseFile(m_file, target, m_password, &error))
-            MessageBox::info(QStringLiteral("评语库备份成功！"));
-        else
-            MessageBox::error(QStringLiteral("备份失败！") + QStringLiteral("\r\n") + error);
-    }
-    Reconnect(QStringLiteral("无法连接评语库！"));
-}
-
-bool DatabaseMaintenance::Restore(const FileChooser &chooseSource)
-{
-    m_connection.close();
-    const QString source = chooseSource(AppDir());
-    if (source.isEmpty())
-        return false;
-    bool replaced = false;
-    if (!IsCommentFile(source, m_password)) {
-        MessageBox::error(QStringLiteral("该文件不是一个有效的评语库备份！"));
-    } else if (MessageBox::show(RestoreQuestion(source, m_file, m_password), QStringLiteral("确认"),
-                                MessageBox::Icon::Question, MessageBox::Buttons::OkCancel,
-                                MessageBox::Result::Cancel) == MessageBox::Result::Ok &&
-               KeepCurrentFile(source)) {
-        QString error;
-        replaced = ReplaceCommentFile(m_file, m_password, source, &error);
-        if (replaced) {
-            AutoBackup::fileReplaced();
-            MessageBox::info(QStringLiteral("评语库恢复成功！"));
-        } else {
-            MessageBox::error(QStringLiteral("评语库恢复失败！") + QStringLiteral("\r\n") + error);
-        }
-    }
-    Reconnect(QStringLiteral("无法打开评语库，请重新尝试恢复评语库！"));
-    return replaced;
-}
-
-bool DatabaseMaintenance::KeepCurrentFile(const QString &source)
-{
-    const AutoBackup::Outcome copy = AutoBackup::beforeRestore(source);
-    if (copy.status != AutoBackup::Outcome::Status::Failed)
         return true;
-    // Without the copy the restore could not be undone: the teacher decides, Cancel first.
-    return MessageBox::show(
-               QStringLiteral("无法先保存当前的评语库：") + copy.error +
-                   QStringLiteral("\r\n\r\n") + QStringLiteral("不保存当前的评语库，仍然恢复吗？"),
-               QStringLiteral("确认"), MessageBox::Icon::Warning, MessageBox::Buttons::OkCancel,
-               MessageBox::Result::Cancel) == MessageBox::Result::Ok;
+    } catch (const DbError &) {
+        return false;
+    }
 }
 
-QString DatabaseMaintenance::RestoreQuestion(const QString &source, const QString &current,
-                                             const QString &password)
+CompactionResult DatabaseMaintenance::compact(EarlierSafetyCopy earlier)
 {
-    auto line = [](const QString &label, const QDateTime &when, const StoreCounts &counts) {
-        return QStringLiteral("%1（%2）：%3 个班级，%4 名学生，%5 份评语")
-            .arg(label, when.toString(QStringLiteral("yyyy-MM-dd hh:mm")))
-            .arg(counts.classes)
-            .arg(counts.students)
-            .arg(counts.comments);
-    };
-    QString text = QStringLiteral("确信要恢复评语库吗？");
-    const std::optional<StoreCounts> from = ReadStoreCounts(source, password);
-    const std::optional<StoreCounts> now = ReadStoreCounts(current, password);
-    if (from && now) {
-        text += QStringLiteral("\r\n\r\n") + QStringLiteral("当前的评语库将被备份替换：") +
-                QStringLiteral("\r\n") +
-                line(QStringLiteral("备份"), AutoBackup::TimeOfBackup(source), *from) +
-                QStringLiteral("\r\n") +
-                line(QStringLiteral("当前"), QFileInfo(current).lastModified(), *now);
-    }
-    text += QStringLiteral("\r\n\r\n") +
-            QStringLiteral("恢复前，当前的评语库会先保存为一份自动备份，需要时可以再恢复它。");
-    return text;
+    m_connection.close();
+    return CompactDatabaseFile(m_file, m_password, earlier);
+}
+
+bool DatabaseMaintenance::backup(const QString &target, QString *error)
+{
+    m_connection.close();
+    return CopyDatabaseFile(m_file, target, m_password, error);
+}
+
+bool DatabaseMaintenance::restore(const QString &source, QString *error)
+{
+    m_connection.close();
+    if (!ReplaceCommentFile(m_file, m_password, source, error))
+        return false;
+    AutoBackup::fileReplaced();
+    return true;
 }
 
 } // namespace tav

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-#include <functional>
 
 namespace tav {
 
@@ -30,40 +29,64 @@ bool ReplaceCommentFile(const QString &file, const QString &password, const QStr
 // system cannot tell.
 bool IsHeldOpenElsewhere(const QString &path);
 
+// What a compaction came to. The reason is the system's or the engine's text.
+struct CompactionResult
+{
+    enum class Status
+    {
+        Compacted,
+        FileMissing,
+        HeldOpen,         // another program has the file open: nothing was touched
+        SafetyCopyExists, // an earlier safety copy was to be kept: nothing was touched
+        SafetyCopyFailed,
+        Failed
+    };
+    Status status = Status::Failed;
+    QString reason;
+};
+
+// An earlier safety copy of the file being compacted: kept (the compaction stops before any
+// work) or overwritten.
+enum class EarlierSafetyCopy
+{
+    Keep,
+    Overwrite
+};
+
 // Compacts one database file in place, always after a safety copy with the extension ".old":
 // the engine writes a rebuilt copy under a temporary name, which then replaces the file in one
-// rename. Asks before overwriting an earlier safety copy and reports every failure itself.
-bool CompactDatabaseFile(const QString &path, const QString &password);
+// rename. On any failure the file is as it was.
+CompactionResult CompactDatabaseFile(const QString &path, const QString &password,
+                                     EarlierSafetyCopy earlier);
 
 // Compaction, backup and restore of the comment file that a connection reaches. Each command
-// closes the connection for its work and connects it again afterwards; the messages are the
-// teacher's only report.
+// closes the connection for its work; reconnect() connects it again afterwards. Nothing here
+// asks or tells the teacher anything: the window that runs the commands does.
 class DatabaseMaintenance
 {
 public:
-    // Given a proposed path, returns the path the teacher chose, or an empty text.
-    using FileChooser = std::function<QString(const QString &proposal)>;
-
     explicit DatabaseMaintenance(Connection &connection);
 
-    void Compact();
-    void Backup(const FileChooser &chooseTarget);
-    // True when the comment file was replaced by the chosen backup. The file it replaced is
-    // kept as an automatic backup first, so the restore can be undone.
-    bool Restore(const FileChooser &chooseSource);
+    QString file() const { return m_file; }
+    QString password() const { return m_password; }
+
+    CompactionResult compact(EarlierSafetyCopy earlier);
+    // A byte copy of the file at target; false with the system's reason on failure.
+    bool backup(const QString &target, QString *error);
+    // Replaces the comment file with source, which IsCommentFile accepted. False with the
+    // reason when the file could not be replaced; it is then as it was.
+    bool restore(const QString &source, QString *error);
+    // Closes the connection, for a command that decides before it works.
+    void disconnect();
+    // False when the file cannot be opened again.
+    bool reconnect();
 
     // "备份" + the date as yyyy.mm.dd + ".bkp".
     static QString ProposedBackupName(const QDate &today);
     // A file that opens with the key, is undamaged and holds the tables of a comment file.
     static bool IsCommentFile(const QString &path, const QString &password);
-    // The restore's confirmation: what the backup holds against what the current file holds.
-    static QString RestoreQuestion(const QString &source, const QString &current,
-                                   const QString &password);
 
 private:
-    void Reconnect(const QString &failureMessage);
-    bool KeepCurrentFile(const QString &source);
-
     Connection &m_connection;
     QString m_file;
     QString m_password;

@@ -4,12 +4,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace tav {
 
@@ -44,6 +41,44 @@ QString CellLines(const QString &text)
     return t;
 }
 
+// Every member of the package reads back whole with its checksum: a file cut short or damaged
+// on the way to the disk does not.
+bool IsWholeZip(const QString &path, QString *reason)
+{
+    int code = 0;
+    zip_t *archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CHECKCONS | ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t failure;
+        zip_error_init_with_code(&failure, code);
+        *reason = QString::fromLocal8Bit(zip_error_strerror(&failure));
+        zip_error_fini(&failure);
+        return false;
+    }
+    bool whole = true;
+    const zip_int64_t members = zip_get_num_entries(archive, 0);
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (zip_int64_t i = 0; whole && i < members; ++i) {
+        zip_file_t *member = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!member) {
+            *reason = QString::fromLocal8Bit(zip_strerror(archive));
+            whole = false;
+            break;
+        }
+        zip_int64_t got = 0;
+        do
+            got = zip_fread(member, buffer.data(), zip_uint64_t(buffer.size()));
+        while (got > 0);
+        if (got < 0) {
+            *reason = QString::fromLocal8Bit(zip_file_strerror(member));
+            whole = false;
+        }
+        zip_fclose(member);
+    }
+    zip_discard(archive);
+    return whole;
+}
+
 } // namespace
 
 QByteArray CsvBytes(const QList<TableColumn> &columns, const QList<QStringList> &rows)
@@ -67,24 +102,25 @@ void WriteCsvTable(const QString &path, const QList<TableColumn> &columns,
 {
     QString error;
     if (!WriteFileSafely(path, CsvBytes(columns, rows), &error))
-        throw TableWriteError(error);
+        throw TableWriteError(FileNotWrittenText(path, error));
 }
 
 void WriteXlsxTable(const QString &path, const QString &sheetName,
                     const QList<TableColumn> &columns, const QList<QStringList> &rows)
 {
-    // The library writes the whole file when the workbook is closed; it goes to a new file in
-    // the same folder that then takes the place of the old one.
-    const QFileInfo target(path);
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".tavorin-XXXXXX.xlsx")));
-    if (!temporary.open())
-        throw TableWriteError(temporary.errorString());
-    temporary.close();
-    const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
+    // The library writes the whole file when the workbook is closed and does not check that its
+    // last buffers reached the disk. It writes a scratch file, which is checked as a whole
+    // package and only then copied over the target through SafeFile.
+    QTemporaryFile scratch(QDir(QDir::tempPath()).filePath(QStringLiteral("tavorin-XXXXXX.xlsx")));
+    if (!scratch.open())
+        throw TableWriteError(FileNotWrittenText(path, scratch.errorString()));
+    scratch.close();
+    const QByteArray scratchName = QFile::encodeName(scratch.fileName());
 
-    lxw_workbook *workbook = workbook_new(temporaryName.constData());
+    lxw_workbook *workbook = workbook_new(scratchName.constData());
     if (!workbook)
-        throw TableWriteError(QStringLiteral("cannot create the workbook"));
+        throw TableWriteError(
+            FileNotWrittenText(path, QStringLiteral("cannot create the workbook")));
     const QByteArray sheetUtf8 = SheetName(sheetName).toUtf8();
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, sheetUtf8.constData());
     lxw_format *headerFormat = workbook_add_format(workbook);
@@ -128,13 +164,11 @@ void WriteXlsxTable(const QString &path, const QString &sheetName,
     }
     check(workbook_close(workbook));
     if (error != LXW_NO_ERROR)
-        throw TableWriteError(QString::fromUtf8(lxw_strerror(error)));
-    QFile::setPermissions(temporary.fileName(), QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(temporaryName.constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw TableWriteError(QString::fromLocal8Bit(std::strerror(errno)));
-    temporary.setAutoRemove(false);
+        throw TableWriteError(FileNotWrittenText(path, QString::fromUtf8(lxw_strerror(error))));
+    QString reason;
+    if (!IsWholeZip(scratch.fileName(), &reason) ||
+        !CopyFileSafely(scratch.fileName(), path, &reason))
+        throw TableWriteError(FileNotWrittenText(path, reason));
 }
 
 } // namespace tav

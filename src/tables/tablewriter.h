@@ -16,7 +16,8 @@ struct TableColumn
     bool wrap = false;   // long text with line breaks, wrapped in the cell
 };
 
-// Writing a table failed; carries the library's or the system's message.
+// Writing a table failed; carries the teacher's message with the library's or the system's
+// reason. The file written before, if any, is as it was.
 class TableWriteError : public std::runtime_error
 {
 public:

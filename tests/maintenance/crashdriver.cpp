@@ -12,7 +12,7 @@
 #include "connection.h"
 #include "datamodule.h"
 #include "filledstore.h"
-#include "maintenance.h"
+#include "maintenancecommands.h"
 #include "messagebox.h"
 #include "schema.h"
 
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
     });
     Connection conn;
     conn.setConnectionString(connectionString(dir, CommentFileName));
-    DatabaseMaintenance maintenance(conn);
+    MaintenanceCommands maintenance(conn);
     const QString backup = QDir(dir).filePath(QStringLiteral("backup.bkp"));
     const QString source = QDir(dir).filePath(QStringLiteral("restore.bkp"));
     for (int done = 1;; ++done) {

@@ -1,5 +1,5 @@
 // Compaction, backup and restore of py.dat, run on the data module's connection as the main
-// window runs them.
+// window runs them, and the store's own steps of them, which never ask or tell anything.
 #include "appdir.h"
 #include "autobackup.h"
 #include "clock.h"
@@ -7,6 +7,7 @@
 #include "datamodule.h"
 #include "filledstore.h"
 #include "maintenance.h"
+#include "maintenancecommands.h"
 #include "schema.h"
 #include "scriptedmessagebox.h"
 #include "storefixture.h"
@@ -63,7 +64,7 @@ struct Store : test::StoreFixture
     {
         const QString path = home.file(QStringLiteral("old.bkp"));
         ScriptedMessageBox quiet;
-        DatabaseMaintenance(dm().Conn).Backup([path](const QString &) { return path; });
+        MaintenanceCommands(dm().Conn).Backup([path](const QString &) { return path; });
         return path;
     }
     QString pyOld() const { return home.file(QStringLiteral("py.old")); }
@@ -87,7 +88,7 @@ struct Store : test::StoreFixture
     }
 };
 
-DatabaseMaintenance::FileChooser choose(const QString &path, QString *proposal = nullptr)
+MaintenanceCommands::FileChooser choose(const QString &path, QString *proposal = nullptr)
 {
     return [path, proposal](const QString &proposed) {
         if (proposal)
@@ -113,7 +114,7 @@ private slots:
         const QByteArray before = bytesOf(store.pyDat());
         ScriptedMessageBox boxes;
         boxes.answer(Result::Ok);
-        DatabaseMaintenance(dm().Conn).Compact();
+        MaintenanceCommands(dm().Conn).Compact();
 
         QCOMPARE(boxes.texts(), QStringList({CompactQuestion, QStringLiteral("评语库压缩成功！")}));
         QCOMPARE(boxes.shown().first().defaultButton, Result::Cancel);
@@ -143,7 +144,7 @@ private slots:
         Store store;
         ScriptedMessageBox boxes;
         boxes.answer(Result::Ok);
-        DatabaseMaintenance(dm().Conn).Compact();
+        MaintenanceCommands(dm().Conn).Compact();
         store.leaveFreePages();
         dm().Conn.close();
         const QByteArray dat = bytesOf(store.pyDat());
@@ -153,7 +154,7 @@ private slots:
         QFETCH(int, answer);
         boxes.answer(Result::Ok);
         boxes.answer(Result(answer));
-        DatabaseMaintenance(dm().Conn).Compact();
+        MaintenanceCommands(dm().Conn).Compact();
         QCOMPARE(boxes.shown().at(1).text, QStringLiteral("同名的备份文件已存在，覆盖吗？"));
         QCOMPARE(boxes.shown().at(1).caption, QStringLiteral("提示"));
         QCOMPARE(boxes.shown().at(1).buttons, MessageBox::Buttons::OkCancel);
@@ -177,7 +178,7 @@ private slots:
         ScriptedMessageBox boxes;
         boxes.answer(Result::Cancel);
         const QByteArray before = bytesOf(store.pyDat());
-        DatabaseMaintenance(dm().Conn).Compact();
+        MaintenanceCommands(dm().Conn).Compact();
         QCOMPARE(boxes.count(), 1);
         QVERIFY(!QFileInfo::exists(store.pyOld()));
         QCOMPARE(bytesOf(store.pyDat()), before);
@@ -215,7 +216,7 @@ private slots:
         const QByteArray before = bytesOf(store.pyDat());
         ScriptedMessageBox boxes;
         boxes.answer(Result::Ok);
-        DatabaseMaintenance(dm().Conn).Compact();
+        MaintenanceCommands(dm().Conn).Compact();
         QVERIFY2(boxes.texts().value(1).startsWith(message), qPrintable(boxes.texts().join('|')));
         QCOMPARE(boxes.shown().at(1).caption, QStringLiteral("错误"));
         QCOMPARE(boxes.shown().at(1).icon, MessageBox::Icon::Error);
@@ -227,11 +228,69 @@ private slots:
 
     void missingFileIsReported()
     {
-        test::TestHome home;
+        Store store;
+        dm().Conn.close();
+        QVERIFY(QFile::remove(store.pyDat()));
         ScriptedMessageBox boxes;
-        QVERIFY(!CompactDatabaseFile(home.file(CommentFileName), QStringLiteral("k")));
-        QCOMPARE(boxes.texts(), QStringList(QStringLiteral("指定的文件不存在。")));
-        QCOMPARE(boxes.last().caption, QStringLiteral("错误"));
+        boxes.answer(Result::Ok);
+        MaintenanceCommands(dm().Conn).Compact();
+        QCOMPARE(boxes.texts().value(1), QStringLiteral("指定的文件不存在。"));
+        QCOMPARE(boxes.shown().value(1).caption, QStringLiteral("错误"));
+    }
+
+    // The store's steps on their own, with every message box a failure: the results say what
+    // happened, and the window alone tells the teacher.
+    void theStoreStepsNeverShowAMessage()
+    {
+        Store store;
+        QStringList shown;
+        const MessageBox::Backend previous = MessageBox::backend();
+        MessageBox::setBackend([&shown](const MessageBox::Request &request) {
+            shown.append(request.text);
+            return MessageBox::Result::Cancel;
+        });
+        const auto restoreBackend = qScopeGuard([&] { MessageBox::setBackend(previous); });
+        using Status = CompactionResult::Status;
+        DatabaseMaintenance maintenance(dm().Conn);
+
+        store.leaveFreePages();
+        const QByteArray full = bytesOf(store.pyDat());
+        QCOMPARE(maintenance.compact(EarlierSafetyCopy::Keep).status, Status::Compacted);
+        QVERIFY(QFileInfo(store.pyDat()).size() < full.size());
+        QCOMPARE(bytesOf(store.pyOld()), full);
+        // A second compaction stops at the earlier safety copy unless told to overwrite it.
+        const QByteArray compacted = bytesOf(store.pyDat());
+        QCOMPARE(maintenance.compact(EarlierSafetyCopy::Keep).status, Status::SafetyCopyExists);
+        QCOMPARE(bytesOf(store.pyOld()), full);
+        QCOMPARE(maintenance.compact(EarlierSafetyCopy::Overwrite).status, Status::Compacted);
+        QCOMPARE(bytesOf(store.pyOld()), compacted);
+        QVERIFY(maintenance.reconnect());
+        store.verifyEveryComment();
+
+        QString error;
+        const QString backup = store.home.file(QStringLiteral("store.bkp"));
+        QVERIFY(maintenance.backup(backup, &error));
+        QVERIFY(!maintenance.backup(store.home.file(QStringLiteral("missing/x.bkp")), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(maintenance.reconnect());
+
+        store.exec(QStringLiteral("delete from remark"));
+        {
+            QFile holder(store.pyDat());
+            QVERIFY(holder.open(QIODevice::ReadOnly));
+            QCOMPARE(maintenance.compact(EarlierSafetyCopy::Overwrite).status, Status::HeldOpen);
+            error.clear();
+            QVERIFY(!maintenance.restore(backup, &error));
+            QVERIFY(!error.isEmpty());
+        }
+        QVERIFY(maintenance.restore(backup, &error));
+        QVERIFY(maintenance.reconnect());
+        store.verifyEveryComment();
+
+        dm().Conn.close();
+        QVERIFY(QFile::remove(store.pyDat()));
+        QCOMPARE(maintenance.compact(EarlierSafetyCopy::Overwrite).status, Status::FileMissing);
+        QCOMPARE(shown, QStringList());
     }
 
     void backupIsAByteCopyUnderTheProposedName()
@@ -242,7 +301,7 @@ private slots:
         const QString target = store.home.file(QStringLiteral("备份.bkp"));
         writeFile(target, "an older backup");
         ScriptedMessageBox boxes;
-        DatabaseMaintenance(dm().Conn).Backup(choose(target, &proposal));
+        MaintenanceCommands(dm().Conn).Backup(choose(target, &proposal));
         QCOMPARE(proposal, QDir(AppDir()).filePath(QStringLiteral("备份2006.03.01.bkp")));
         QCOMPARE(boxes.texts(), QStringList(QStringLiteral("评语库备份成功！")));
         QCOMPARE(boxes.last().caption, QStringLiteral("提示"));
@@ -252,7 +311,7 @@ private slots:
 
         // No file chosen: no message, still connected.
         boxes.clear();
-        DatabaseMaintenance(dm().Conn).Backup(choose(QString()));
+        MaintenanceCommands(dm().Conn).Backup(choose(QString()));
         QCOMPARE(boxes.count(), 0);
         QVERIFY(dm().Conn.connected());
     }
@@ -272,7 +331,7 @@ private slots:
         const QString path = QDir(store.home.path()).filePath(target);
         const QByteArray before = bytesOf(store.pyDat());
         ScriptedMessageBox boxes;
-        DatabaseMaintenance(dm().Conn).Backup(choose(path));
+        MaintenanceCommands(dm().Conn).Backup(choose(path));
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("备份失败！\r\n")));
         QVERIFY(boxes.last().text.size() > QStringLiteral("备份失败！\r\n").size());
@@ -305,7 +364,7 @@ private slots:
                 .arg(when(backup), when(store.pyDat()));
 
         boxes.answer(Result::Ok);
-        QVERIFY(DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
+        QVERIFY(MaintenanceCommands(dm().Conn).Restore(choose(backup)));
         QCOMPARE(boxes.texts(), QStringList({question, QStringLiteral("评语库恢复成功！")}));
         QCOMPARE(boxes.shown().first().defaultButton, Result::Cancel);
         QCOMPARE(boxes.shown().first().caption, QStringLiteral("确认"));
@@ -330,7 +389,7 @@ private slots:
         const QByteArray before = bytesOf(store.pyDat());
         boxes.clear();
         boxes.answer(Result::Cancel);
-        QVERIFY(!DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
+        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(backup)));
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("确信要恢复评语库吗？\r\n")));
         QCOMPARE(bytesOf(store.pyDat()), before);
@@ -341,7 +400,7 @@ private slots:
 
         // No file chosen: nothing asked, nothing shown.
         boxes.clear();
-        QVERIFY(!DatabaseMaintenance(dm().Conn).Restore(choose(QString())));
+        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(QString())));
         QCOMPARE(boxes.count(), 0);
     }
 
@@ -357,7 +416,7 @@ private slots:
         ScriptedMessageBox boxes;
         boxes.answer(Result::Ok);
         boxes.answer(Result::Cancel);
-        QVERIFY(!DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
+        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(backup)));
         QCOMPARE(boxes.count(), 2);
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("无法先保存当前的评语库：")));
         QCOMPARE(boxes.last().defaultButton, Result::Cancel);
@@ -367,7 +426,7 @@ private slots:
         boxes.clear();
         boxes.answer(Result::Ok);
         boxes.answer(Result::Ok);
-        QVERIFY(DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
+        QVERIFY(MaintenanceCommands(dm().Conn).Restore(choose(backup)));
         QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
         QCOMPARE(bytesOf(store.pyDat()), bytesOf(backup));
     }
@@ -413,7 +472,7 @@ private slots:
         dm().Conn.close();
         const QByteArray before = bytesOf(store.pyDat());
         ScriptedMessageBox boxes;
-        QVERIFY(!DatabaseMaintenance(dm().Conn).Restore(choose(file)));
+        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(file)));
         QCOMPARE(boxes.texts(), QStringList(NotABackup));
         QCOMPARE(boxes.last().caption, QStringLiteral("错误"));
         QCOMPARE(boxes.last().icon, MessageBox::Icon::Error);
@@ -434,7 +493,7 @@ private slots:
         QVERIFY(holder.open(QIODevice::ReadOnly));
         boxes.clear();
         boxes.answer(Result::Ok);
-        QVERIFY(!DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
+        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(backup)));
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("评语库恢复失败！\r\n")));
         QCOMPARE(bytesOf(store.pyDat()), before);
     }
@@ -467,7 +526,7 @@ private slots:
 
         boxes.clear();
         boxes.answer(Result::Ok);
-        QVERIFY(DatabaseMaintenance(dm().Conn).Restore(choose(backup)));
+        QVERIFY(MaintenanceCommands(dm().Conn).Restore(choose(backup)));
         QVERIFY(!QFileInfo::exists(journal));
         QCOMPARE(bytesOf(store.pyDat()), bytesOf(backup));
         store.verifyEveryComment();

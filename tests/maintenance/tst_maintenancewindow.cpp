@@ -249,6 +249,20 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("文件“")));
         QCOMPARE(store.home.read(QStringLiteral("期末.bkp")), QByteArray("older backup"));
+
+        // A dotted name ends in something other than the extension: it gets the extension
+        // too; a name ending in it, in any case, is taken as typed.
+        for (const auto &[typed, file] :
+             {std::pair{QStringLiteral("期末.2026"), QStringLiteral("期末.2026.bkp")},
+              std::pair{QStringLiteral("期中.BKP"), QStringLiteral("期中.BKP")}}) {
+            boxes.clear();
+            const QString chosen = store.home.file(typed);
+            DialogService::setSaveFileHandler([&](QWidget *, const QString &, const QString &,
+                                                  const QString &) { return chosen; });
+            child<QAction>(w, "m_xtwh_backup")->trigger();
+            QCOMPARE(boxes.texts(), QStringList(QStringLiteral("评语库备份成功！")));
+            QCOMPARE(bytesOf(store.home.file(file)), bytesOf(store.home.file(CommentFileName)));
+        }
     }
 
     void restoreKeepsOnlyAClassTheFileHolds_data()
@@ -265,8 +279,10 @@ private slots:
         Store store;
         const QString backup = store.home.file(QStringLiteral("备份.bkp"));
         {
-            ScriptedMessageBox quiet;
-            DatabaseMaintenance(dm().Conn).Backup([&](const QString &) { return backup; });
+            DatabaseMaintenance maintenance(dm().Conn);
+            QString error;
+            QVERIFY2(maintenance.backup(backup, &error), qPrintable(error));
+            QVERIFY(maintenance.reconnect());
         }
         store.addClass(2, QStringLiteral("二(1)班"), 2024, 1, QStringLiteral("李老师"));
         store.addStudent(2, 1, QStringLiteral("张三"));
@@ -317,8 +333,10 @@ private slots:
         Store store;
         const QString backup = store.home.file(QStringLiteral("备份.bkp"));
         {
-            ScriptedMessageBox quiet;
-            DatabaseMaintenance(dm().Conn).Backup([&](const QString &) { return backup; });
+            DatabaseMaintenance maintenance(dm().Conn);
+            QString error;
+            QVERIFY2(maintenance.backup(backup, &error), qPrintable(error));
+            QVERIFY(maintenance.reconnect());
         }
         store.exec(QStringLiteral("update class set teacher=? where classid=1"),
                    {QStringLiteral("后来的老师")});

@@ -358,6 +358,42 @@ private slots:
                  QStringList(QStringLiteral("班级.pdf")));
     }
 
+    // A name typed without ".pdf" gets it; when that names an existing file the teacher is
+    // asked before it is replaced, and No goes back to the dialog.
+    void anExistingPdfIsAskedAboutWhenTheExtensionIsAdded()
+    {
+        openWindow(0);
+        QFile earlier(pdfPath);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier PDF");
+        earlier.close();
+        const QString typed = store->home.file(QStringLiteral("out/班级"));
+        const QString question =
+            QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(pdfPath));
+        int asked = 0;
+        DialogService::setSaveFileHandler(
+            [&](QWidget *, const QString &, const QString &, const QString &) {
+                return ++asked == 1 ? typed : QString();
+            });
+        boxes->answer(MessageBox::Result::No);
+        child<QAction>(window, "m_file_pdfclass")->trigger();
+        QCOMPARE(asked, 2);
+        QCOMPARE(boxes->texts(), QStringList{question});
+        QCOMPARE(boxes->last().defaultButton, MessageBox::Result::No);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("an earlier PDF"));
+        earlier.close();
+
+        asked = 0;
+        boxes->clear();
+        boxes->answer(MessageBox::Result::Yes);
+        child<QAction>(window, "m_file_pdfclass")->trigger();
+        QCOMPARE(boxes->texts(), QStringList{question});
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QVERIFY(earlier.readAll().startsWith("%PDF"));
+        QCOMPARE(opened, QStringList{pdfPath});
+    }
+
     void layoutIsRememberedAndCancelStops()
     {
         choice = {false, true, false};

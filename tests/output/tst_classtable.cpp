@@ -166,7 +166,7 @@ private slots:
 
     void exportSettlesTheUnsavedCommentAndReportsFailure()
     {
-        chosenPath = dir.filePath(QStringLiteral("class")); // no suffix: becomes .xlsx
+        chosenPath = dir.filePath(QStringLiteral("settled")); // no suffix: becomes .xlsx
         openWindow(1);
         child<TRichEdit>(window, "RTFPY")->setPlainText(QStringLiteral("张三刚刚写好。"));
         child<TRichEdit>(window, "RTFPY")->document()->setModified(true);

@@ -9,6 +9,7 @@
 #include "outputfolder.h"
 #include "printerplatform.h"
 #include "rtfwriter.h"
+#include "safefile.h"
 #include "scriptedmessagebox.h"
 #include "shownwindow.h"
 #include "slipprintdialog.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
@@ -39,6 +41,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <memory>
 
 using namespace tav;
@@ -474,6 +477,54 @@ private slots:
             // No page number on a booklet's page: it is the school's.
             QVERIFY(!pages.at(page).contains(QStringLiteral("第1页")));
         }
+    }
+
+    // A full disk while the slips' PDF is written: the earlier PDF stays whole, nothing is
+    // opened, and the teacher reads the system's reason. A name typed without ".pdf" that then
+    // names an existing file is asked about first.
+    void slipsPdfKeepsTheEarlierFileAndAsksBeforeReplacingIt()
+    {
+        openWindow();
+        QFile earlier(pdfPath);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier PDF");
+        earlier.close();
+        pdfPath = store->home.file(QStringLiteral("slips")); // typed without the extension
+        const QString written = pdfPath + QStringLiteral(".pdf");
+        const QString question =
+            QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(written));
+
+        boxes->answer(MessageBox::Result::No);
+        int dialogs = 0;
+        DialogService::setSaveFileHandler(
+            [&](QWidget *, const QString &, const QString &, const QString &) {
+                return ++dialogs == 1 ? pdfPath : QString();
+            });
+        runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(boxes->texts(), QStringList{question});
+        QCOMPARE(store->home.read(QStringLiteral("slips.pdf")), QByteArray("an earlier PDF"));
+
+        boxes->clear();
+        boxes->answer(MessageBox::Result::Yes);
+        DialogService::setSaveFileHandler(
+            [&](QWidget *, const QString &, const QString &, const QString &) { return pdfPath; });
+        SafeFile::setFault(SafeFile::Fault{ENOSPC, 100});
+        runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
+        SafeFile::setFault(std::nullopt);
+        QCOMPARE(boxes->count(), 2);
+        QCOMPARE(boxes->shown().at(0).text, question);
+        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        QCOMPARE(boxes->last().text, QStringLiteral("导出为PDF失败\n") +
+                                         FileNotWrittenText(written, qt_error_string(ENOSPC)));
+        QCOMPARE(store->home.read(QStringLiteral("slips.pdf")), QByteArray("an earlier PDF"));
+        QCOMPARE(opened, QStringList());
+
+        boxes->clear();
+        boxes->answer(MessageBox::Result::Yes);
+        runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
+        QVERIFY(store->home.read(QStringLiteral("slips.pdf")).startsWith("%PDF"));
+        QCOMPARE(opened, QStringList{written});
     }
 
     void previewAndPrintGoThroughTheProgramsPrinter()

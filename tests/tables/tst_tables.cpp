@@ -1,12 +1,15 @@
 // Tables read from spreadsheet files, text files and the clipboard, and written back.
+#include "safefile.h"
 #include "tablefile.h"
 #include "tablewriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 using namespace tav;
@@ -275,6 +278,48 @@ private slots:
             QCOMPARE(bytes.count("\r\n"), 4);
         }
         // Only the table is left in the folder: no temporary file stays behind.
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // A full disk or a failing sync while a table is written: the earlier table stays as it
+    // was, nothing else is left in the folder, and the message gives the system's reason.
+    void fullDiskKeepsTheEarlierTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<qint64>("room");
+        for (const char *name : {"class.xlsx", "class.csv"}) {
+            QTest::addRow("%s, disk full at once", name) << name << ENOSPC << qint64(0);
+            QTest::addRow("%s, disk full midway", name) << name << ENOSPC << qint64(20);
+            QTest::addRow("%s, the sync fails", name) << name << EIO << qint64(-1);
+        }
+    }
+    void fullDiskKeepsTheEarlierTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, error);
+        QFETCH(qint64, room);
+        QTemporaryDir own;
+        const QString path = own.filePath(name);
+        WriteBytes(path, "an earlier good table");
+        const QList<TableColumn> columns = {{QStringLiteral("姓名"), 12},
+                                            {QStringLiteral("评语"), 60, false, true}};
+        const QList<QStringList> rows = {{QStringLiteral("张三"), QStringLiteral("很好。")}};
+        SafeFile::setFault(SafeFile::Fault{error, room});
+        const auto clear = qScopeGuard([] { SafeFile::setFault(std::nullopt); });
+        QString message;
+        try {
+            if (name.endsWith(QLatin1String(".csv")))
+                WriteCsvTable(path, columns, rows);
+            else
+                WriteXlsxTable(path, QStringLiteral("一班"), columns, rows);
+        } catch (const TableWriteError &e) {
+            message = QString::fromStdString(e.what());
+        }
+        QCOMPARE(message, FileNotWrittenText(path, qt_error_string(error)));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("an earlier good table"));
         QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
