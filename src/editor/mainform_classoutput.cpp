@@ -71,7 +71,7 @@ void Tmainform::m_file_printclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, StudentInfo, QStringLiteral("打印全班评语"), &document,
+        !PrepareClassDocument(this, CurrentSelection(), QStringLiteral("打印全班评语"), &document,
                               &layout))
         return;
     CommentPrint::PrintWithStoredSettings(
@@ -87,7 +87,7 @@ void Tmainform::m_file_printclassClick()
             }
             return CommentPrint::PrintRtf(WriteRtf(&document), settings, this, pdfPath);
         },
-        ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName));
+        ClassPdfWriter::ProposedFileName(QString(), CurrentSelection().ClassName));
     activateWindow();
 }
 
@@ -97,14 +97,15 @@ void Tmainform::m_file_pdfclassClick()
     ClassPrintLayout layout;
     const QString caption = QStringLiteral("全班评语导出为PDF");
     if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, StudentInfo, caption, &document, &layout))
+        !PrepareClassDocument(this, CurrentSelection(), caption, &document, &layout))
         return;
     QString proposed;
     try {
-        proposed = ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(), StudentInfo.ClassName);
+        proposed =
+            ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(), CurrentSelection().ClassName);
     } catch (const std::exception &) {
         // No documents folder to offer: the dialog opens where it likes.
-        proposed = ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName);
+        proposed = ClassPdfWriter::ProposedFileName(QString(), CurrentSelection().ClassName);
     }
     const QString path = DialogService::getSaveFileName(
         this, caption, proposed, QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral(".pdf"));
@@ -140,7 +141,7 @@ void Tmainform::m_file_slipsClick()
         return;
     QList<ClassStudentComment> students;
     try {
-        students = ClassCommentDocument::LoadStudents(dm().Query, StudentInfo.ClassId,
+        students = ClassCommentDocument::LoadStudents(dm().Query, CurrentSelection().ClassId,
                                                       UserOptions.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
@@ -154,8 +155,8 @@ void Tmainform::m_file_slipsClick()
     }
     ReadPrinterSettings(SettingsKey, m_context.printer);
     SlipJob job;
-    job.className = StudentInfo.ClassName;
-    job.teacher = StudentInfo.Teacher;
+    job.className = CurrentSelection().ClassName;
+    job.teacher = CurrentSelection().Teacher;
     job.date = Clock::now().date();
     job.commentFont = UserOptions.pyfont.toQFont();
     // Slips keep the margins and page numbers of the other outputs.
