@@ -4,8 +4,11 @@
 #include "logonform.h"
 #include "mytheme.h"
 #include "printersettings.h"
+#include "selection.h"
 #include "sentencemaintenanceform.h"
 #include "settings.h"
+
+#include <memory>
 
 namespace tav {
 
@@ -19,6 +22,8 @@ struct AppContext
     LogonState logon;
     SentenceWindowMemory sentenceWindow;
     ComposeMemory firstDraft;
+    // Held apart so that a context can be handed on while windows keep their reference.
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>();
 };
 
 } // namespace tav

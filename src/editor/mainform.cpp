@@ -53,7 +53,8 @@ const int kDesignedPanelWidth = 281;
 
 } // namespace
 
-Tmainform::Tmainform(AppContext &context, QWidget *parent) : QMainWindow(parent), m_context(context)
+Tmainform::Tmainform(AppContext &context, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_selection(*context.selection)
 {
     InitEditorResources();
     setObjectName(QStringLiteral("mainform"));
@@ -267,7 +268,7 @@ bool Tmainform::FormCloseQuery()
 void Tmainform::FormClose()
 {
     UserOptions.RTFPYwidth = Panel_py->width();
-    TLastSelection::Remember(StudentInfo);
+    TLastSelection::Remember(CurrentSelection());
     QString error;
     if (!SaveSettings(m_context.theme, &error))
         MessageBox::show(QStringLiteral("程序设置没有保存。\n") +
@@ -350,9 +351,9 @@ void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
 
 void Tmainform::SetSelection(const TStudentInfo &selection)
 {
-    StudentInfo = selection;
+    CommitSelection(selection);
     RTFPY->setReadOnly(!IsStudentSelected());
-    ShowSelectionCaption(StudentInfo);
+    ShowSelectionCaption(CurrentSelection());
     UpdatingControls = true;
     const bool wasModified = RTFPY->modified();
     UpdateEditToolbar(true);
@@ -362,7 +363,7 @@ void Tmainform::SetSelection(const TStudentInfo &selection)
 
 bool Tmainform::IsStudentSelected() const
 {
-    return ::tav::IsStudentSelected(StudentInfo);
+    return ::tav::IsStudentSelected(CurrentSelection());
 }
 
 void Tmainform::m_help_helpClick()

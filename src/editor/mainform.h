@@ -1,7 +1,6 @@
 #pragma once
 
 #include "addressform.h"
-#include "mainwindowhooks.h"
 #include "overviewsettings.h"
 #include "richedit.h"
 #include "selection.h"
@@ -129,8 +128,6 @@ public:
     void m_bjgl_deletestudentClick();
     void m_bjgl_xsglClick();
     void m_bjgl_upgradeClick();
-    // What the student dialogs call back into this window.
-    TMainWindowHooks MainWindowHooks();
 
     // Looking after py.dat, and the About box.
     void m_xtwh_compactdatabaseClick();
@@ -407,6 +404,13 @@ protected:
 
 private:
     AppContext &m_context;
+    Selection &m_selection;
+    const TStudentInfo &CurrentSelection() const { return m_selection.current(); }
+    // The window's own moves commit what they have already shown.
+    void CommitSelection(const TStudentInfo &next);
+    // A dialog changed the selection: caption, comment and commands follow.
+    void FollowSelection(const TStudentInfo &previous);
+    bool m_committingSelection = false;
     // Construction, in parts.
     void CreateRegions();
     void CreateCommentPanel();

@@ -72,7 +72,7 @@ void Tmainform::m_file_printclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, StudentInfo, QStringLiteral("打印全班评语"), &document,
+        !PrepareClassDocument(this, CurrentSelection(), QStringLiteral("打印全班评语"), &document,
                               &layout))
         return;
     CommentPrint::PrintWithStoredSettings(
@@ -88,7 +88,7 @@ void Tmainform::m_file_printclassClick()
             }
             return CommentPrint::PrintRtf(WriteRtf(&document), settings, this, pdfPath);
         },
-        ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName));
+        ClassPdfWriter::ProposedFileName(QString(), CurrentSelection().ClassName));
     activateWindow();
 }
 
@@ -98,14 +98,15 @@ void Tmainform::m_file_pdfclassClick()
     ClassPrintLayout layout;
     const QString caption = QStringLiteral("全班评语导出为PDF");
     if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, StudentInfo, caption, &document, &layout))
+        !PrepareClassDocument(this, CurrentSelection(), caption, &document, &layout))
         return;
     QString proposed;
     try {
-        proposed = ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(), StudentInfo.ClassName);
+        proposed =
+            ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(), CurrentSelection().ClassName);
     } catch (const std::exception &) {
         // No documents folder to offer: the dialog opens where it likes.
-        proposed = ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName);
+        proposed = ClassPdfWriter::ProposedFileName(QString(), CurrentSelection().ClassName);
     }
     const QString path = DialogService::getSaveFileName(
         this, caption, proposed, QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral(".pdf"));
@@ -142,7 +143,7 @@ void Tmainform::m_file_slipsClick()
     QList<ClassStudentComment> students;
     try {
         Query query(&dm().Conn);
-        students = ClassCommentDocument::LoadStudents(query, StudentInfo.ClassId,
+        students = ClassCommentDocument::LoadStudents(query, CurrentSelection().ClassId,
                                                       UserOptions.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
@@ -156,8 +157,8 @@ void Tmainform::m_file_slipsClick()
     }
     ReadPrinterSettings(SettingsKey, m_context.printer);
     SlipJob job;
-    job.className = StudentInfo.ClassName;
-    job.teacher = StudentInfo.Teacher;
+    job.className = CurrentSelection().ClassName;
+    job.teacher = CurrentSelection().Teacher;
     job.date = Clock::now().date();
     job.commentFont = UserOptions.pyfont.toQFont();
     // Slips keep the margins and page numbers of the other outputs.

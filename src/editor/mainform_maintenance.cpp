@@ -82,7 +82,7 @@ void Tmainform::m_xtwh_restoreClick()
 
 void Tmainform::ReloadAfterRestore()
 {
-    if (!IsClassSelected(StudentInfo))
+    if (!IsClassSelected(CurrentSelection()))
         return;
     // What the window shows came from the file that is gone: the class and student are read
     // again from the restored one, so that a save never writes the old text over it.
@@ -90,7 +90,8 @@ void Tmainform::ReloadAfterRestore()
     bool found = false;
     try {
         Query query(&dm().Conn);
-        found = TLastSelection::Read(query, StudentInfo.ClassId, StudentInfo.StudentId, restored);
+        found = TLastSelection::Read(query, CurrentSelection().ClassId,
+                                     CurrentSelection().StudentId, restored);
     } catch (const DbError &) {
         // A file that cannot be read holds no class to show.
     }
@@ -101,7 +102,7 @@ void Tmainform::ReloadAfterRestore()
 
 void Tmainform::EnterNoClassState()
 {
-    StudentInfo = TStudentInfo();
+    CommitSelection(TStudentInfo());
     setWindowTitle(m_context.general.ProductCaption);
     panel_tip->setStyleSheet(QString());
     panel_tip->setPalette(QPalette());

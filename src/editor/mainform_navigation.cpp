@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <optional>
 
@@ -28,26 +29,24 @@ bool SortByName()
 
 // The students of the current class before or after the current one, in the list's order;
 // numbered order can ask for the earlier ones nearest first.
-void OpenNeighbours(Query &query, bool before, bool byName, bool nearestFirst = false)
+void OpenNeighbours(Query &query, const TStudentInfo &info, bool before, bool byName,
+                    bool nearestFirst = false)
 {
     if (byName) {
         query.setSql(before ? QStringLiteral("select * from student where classid=? and "
                                              "((name<?) or (name=? and id<?)) order by name,id")
                             : QStringLiteral("select * from student where classid=? and "
                                              "((name>?) or (name=? and id>?)) order by name,id"));
-        query.bind(StudentInfo.ClassId)
-            .bind(StudentInfo.StudentName)
-            .bind(StudentInfo.StudentName)
-            .bind(StudentInfo.StudentId);
+        query.bind(info.ClassId).bind(info.StudentName).bind(info.StudentName).bind(info.StudentId);
     } else if (before) {
         query.setSql(
             nearestFirst
                 ? QStringLiteral("select * from student where classid=? and id<? order by id desc")
                 : QStringLiteral("select * from student where classid=? and id<? order by id"));
-        query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
+        query.bind(info.ClassId).bind(info.StudentId);
     } else {
         query.setSql(QStringLiteral("select * from student where classid=? and id>? order by id"));
-        query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
+        query.bind(info.ClassId).bind(info.StudentId);
     }
     query.open();
 }
@@ -87,6 +86,41 @@ void Tmainform::ConnectNavigation()
     connect(m_bjgl_xsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
     connect(Btnxsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
     connect(m_bjgl_upgrade, &QAction::triggered, this, &Tmainform::m_bjgl_upgradeClick);
+
+    connect(&m_selection, &Selection::changed, this, &Tmainform::FollowSelection);
+}
+
+void Tmainform::CommitSelection(const TStudentInfo &next)
+{
+    const QScopedValueRollback committing(m_committingSelection, true);
+    m_selection.set(next);
+}
+
+void Tmainform::FollowSelection(const TStudentInfo &previous)
+{
+    if (m_committingSelection)
+        return;
+    const TStudentInfo &now = CurrentSelection();
+    const bool sameStudent = now.ClassId == previous.ClassId &&
+                             now.StudentId == previous.StudentId &&
+                             now.StudentName == previous.StudentName;
+    const bool classRenamed = now.ClassName != previous.ClassName ||
+                              now.ClassYear != previous.ClassYear || now.Term != previous.Term ||
+                              now.Teacher != previous.Teacher;
+    if (sameStudent && classRenamed) {
+        // The current class was renamed: its comment stays as it is, the caption follows.
+        if (IsStudentSelected())
+            ShowSelectionCaption(now);
+        return;
+    }
+    // A student added, renumbered or removed, or the current one's stored comment rewritten.
+    if (IsStudentSelected())
+        ShowCurrentStudent();
+    else
+        EnterNoStudentState();
+    RTFPY->setModified(false);
+    UpdateNavigationCommands();
+    UpdateEditToolbarKeepingModified(IsStudentSelected());
 }
 
 void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
@@ -96,18 +130,15 @@ void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
     RTFPY->setModified(wasModified);
 }
 
-// Offers to save the comment, then lets the picker choose on a copy of the selection; nothing
-// when nothing was chosen. The window's own selection changes only once the choice has loaded.
+// Offers to save the comment, then lets the picker choose; nothing when nothing was chosen.
+// The selection changes only once the choice has loaded.
 template <typename Picker> std::optional<TStudentInfo> Tmainform::SaveThenPick()
 {
     if (!AskToSaveComment())
         return std::nullopt;
-    TStudentInfo chosen = StudentInfo;
-    Picker picker(m_context.theme, chosen, this);
+    Picker picker(m_context.theme, CurrentSelection(), this);
     DialogService::exec(&picker);
-    if (!picker.Chosen)
-        return std::nullopt;
-    return chosen;
+    return picker.Chosen();
 }
 
 void Tmainform::m_select_classClick()
@@ -150,7 +181,7 @@ bool Tmainform::EnterClass(TStudentInfo next)
             return false;
         RTFPY->setReadOnly(false);
     } else {
-        StudentInfo = next;
+        CommitSelection(next);
         EnterNoStudentState();
         SetEnabled({m_bjgl_xsgl, Btnxsgl}, true);
     }
@@ -217,7 +248,7 @@ void Tmainform::StepStudent(StepKind kind)
     const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
     const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
     Query query(&dm().Conn);
-    OpenNeighbours(query, backwards, SortByName());
+    OpenNeighbours(query, CurrentSelection(), backwards, SortByName());
     if (query.recordCount() == 0) {
         MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
                                    : QStringLiteral("当前已是最后一名学生！"),
@@ -228,7 +259,7 @@ void Tmainform::StepStudent(StepKind kind)
         query.last();
     else
         query.first();
-    TStudentInfo next = StudentInfo;
+    TStudentInfo next = CurrentSelection();
     next.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
     next.StudentName = query.fieldByName(QStringLiteral("name")).asString();
     ShowChosenStudent(next);
@@ -237,7 +268,7 @@ void Tmainform::StepStudent(StepKind kind)
 void Tmainform::UpdateNavigationCommands()
 {
     UpdateFirstSteps();
-    const bool classSelected = IsClassSelected(StudentInfo);
+    const bool classSelected = IsClassSelected(CurrentSelection());
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
     SetEnabled({m_select_overview, ToolButton_overview, m_select_replace}, classSelected);
     FollowClassInSentenceUse();
@@ -290,7 +321,7 @@ void Tmainform::UpdateNavigationCommands()
 
     Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from student where classid=?"));
-    query.bind(StudentInfo.ClassId);
+    query.bind(CurrentSelection().ClassId);
     query.open();
     const int count = query.recordCount();
 
@@ -316,7 +347,7 @@ void Tmainform::UpdateNavigationCommands()
 
     const bool byName = SortByName();
     auto anyRow = [&](bool before) {
-        OpenNeighbours(query, before, byName, true);
+        OpenNeighbours(query, CurrentSelection(), before, byName, true);
         return query.recordCount() > 0;
     };
     if (!anyRow(true))

@@ -53,25 +53,26 @@ void Tmainform::CreateOverviewCommands()
 
 void Tmainform::m_select_overviewClick()
 {
-    if (!IsClassSelected(StudentInfo))
+    if (!IsClassSelected(CurrentSelection()))
         return;
     QList<TStudentComment> students;
     TEarlierComments earlier;
     {
         Query query(&dm().Conn);
-        students =
-            LoadClassComments(query, StudentInfo.ClassId, UserOptions.DefaultStudentSortMode);
-        earlier = LoadEarlierComments(query, StudentInfo.ClassId,
+        students = LoadClassComments(query, CurrentSelection().ClassId,
+                                     UserOptions.DefaultStudentSortMode);
+        earlier = LoadEarlierComments(query, CurrentSelection().ClassId,
                                       UserOptions.thewaytoidentifystudent != 0);
     }
-    const TClassInfo info{StudentInfo.ClassId, StudentInfo.ClassName, StudentInfo.ClassYear,
-                          StudentInfo.Term, StudentInfo.Teacher};
+    const TClassInfo info{CurrentSelection().ClassId, CurrentSelection().ClassName,
+                          CurrentSelection().ClassYear, CurrentSelection().Term,
+                          CurrentSelection().Teacher};
     TClassOverviewDialog dialog(
-        std::move(students), StudentInfo.Teacher, ClassLabel(info),
+        std::move(students), CurrentSelection().Teacher, ClassLabel(info),
         [this](qint32 id, const QString &name) {
             if (!AskToSaveComment())
                 return false;
-            TStudentInfo next = StudentInfo;
+            TStudentInfo next = CurrentSelection();
             next.StudentId = id;
             next.StudentName = name;
             return ShowChosenStudent(next);
@@ -87,7 +88,7 @@ void Tmainform::m_select_overviewClick()
 
 void Tmainform::RecountSentenceUse()
 {
-    m_usageClassId = IsClassSelected(StudentInfo) ? StudentInfo.ClassId : 0;
+    m_usageClassId = IsClassSelected(CurrentSelection()) ? CurrentSelection().ClassId : 0;
     m_sentenceUse.reset();
     if (m_usageClassId != 0) {
         try {
@@ -103,7 +104,7 @@ void Tmainform::RecountSentenceUse()
 
 void Tmainform::FollowClassInSentenceUse()
 {
-    const qint32 classId = IsClassSelected(StudentInfo) ? StudentInfo.ClassId : 0;
+    const qint32 classId = IsClassSelected(CurrentSelection()) ? CurrentSelection().ClassId : 0;
     if (classId != m_usageClassId)
         RecountSentenceUse();
 }

@@ -63,7 +63,7 @@ void Tmainform::ShowStudentView(const TStudentView &view)
     LoadCommentIntoEditor(view.comment, &failure);
     ShowEarlierComments(view.earlier);
     RTFPY->setModified(false);
-    ShowSelectionCaption(StudentInfo);
+    ShowSelectionCaption(CurrentSelection());
     if (RTFPY->plainTextMode())
         ShowHintInStatusBar(QStringLiteral(
             "纯文本评语不保存格式：粗体、斜体、下划线和颜色不可用，字体和字号用于整篇评语"));
@@ -75,7 +75,7 @@ void Tmainform::ShowCurrentStudent()
 {
     // The comment and every earlier one go through the conversion library.
     const ConversionLibraryHold hold;
-    ShowStudentView(ReadStudentView(StudentInfo));
+    ShowStudentView(ReadStudentView(CurrentSelection()));
 }
 
 bool Tmainform::MoveToStudent(const TStudentInfo &next)
@@ -92,7 +92,7 @@ bool Tmainform::MoveToStudent(const TStudentInfo &next)
                          QStringLiteral("错误"), MessageBox::Icon::Error);
         return false;
     }
-    StudentInfo = next;
+    CommitSelection(next);
     ShowStudentView(view);
     return true;
 }
@@ -242,14 +242,15 @@ bool Tmainform::SaveComment()
         // Another tool may have removed the student; a comment without its student would be
         // lost, so the save fails and the text stays in the editor.
         query.setSql(QStringLiteral("select id from student where id=? and classid=?"));
-        query.bind(StudentInfo.StudentId).bind(StudentInfo.ClassId);
+        query.bind(CurrentSelection().StudentId).bind(CurrentSelection().ClassId);
         query.open();
         if (query.recordCount() == 0)
             throw DbError(QStringLiteral("该学生已不在当前班级中。"));
-        SaveRemark(query, stream, StudentInfo.StudentId, StudentInfo.ClassId);
+        SaveRemark(query, stream, CurrentSelection().StudentId, CurrentSelection().ClassId);
         // The draft goes with the same commit: never a saved comment and its draft apart.
         if (RecoveryStore(data.Conn).HasTable())
-            RecoveryStore::RemoveWithin(query, StudentInfo.ClassId, StudentInfo.StudentId);
+            RecoveryStore::RemoveWithin(query, CurrentSelection().ClassId,
+                                        CurrentSelection().StudentId);
         transaction.commit();
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("保存失败！\n\r错误信息：\n\r") + ErrorText(e),
@@ -265,7 +266,7 @@ bool Tmainform::SaveComment()
         MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {
-        ShowHintInStatusBar(QStringLiteral("保存成功！（%1）").arg(StudentInfo.StudentName));
+        ShowHintInStatusBar(QStringLiteral("保存成功！（%1）").arg(CurrentSelection().StudentName));
     }
     return true;
 }

@@ -52,7 +52,7 @@ void Tmainform::CreateTableCommands()
 
 void Tmainform::m_bjgl_importstudentsClick()
 {
-    if (!IsClassSelected(StudentInfo) || !AskToSaveComment())
+    if (!IsClassSelected(CurrentSelection()) || !AskToSaveComment())
         return;
     const QString caption = QStringLiteral("导入学生名单");
     TableSource::Choice choice;
@@ -62,7 +62,7 @@ void Tmainform::m_bjgl_importstudentsClick()
     try {
         Query query(&dm().Conn);
         TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
-                                      StudentInfo.ClassId, this);
+                                      CurrentSelection().ClassId, this);
         DialogService::exec(&dialog);
         imported = dialog.importedCount();
     } catch (const std::exception &e) {
@@ -76,12 +76,12 @@ void Tmainform::m_bjgl_importstudentsClick()
     if (IsStudentSelected())
         UpdateNavigationCommands();
     else
-        EnterClass(StudentInfo);
+        EnterClass(CurrentSelection());
 }
 
 void Tmainform::m_bjgl_importcommentsClick()
 {
-    if (!IsClassSelected(StudentInfo) || !AskToSaveComment())
+    if (!IsClassSelected(CurrentSelection()) || !AskToSaveComment())
         return;
     const QString caption = QStringLiteral("从表格导入评语");
     TableSource::Choice choice;
@@ -91,13 +91,13 @@ void Tmainform::m_bjgl_importcommentsClick()
     try {
         Query query(&dm().Conn);
         TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
-                                    StudentInfo.ClassId, RTFPY->plainTextMode(),
+                                    CurrentSelection().ClassId, RTFPY->plainTextMode(),
                                     UserOptions.pyfont.toQFont(), this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
         currentChanged = std::any_of(
             dialog.plan().cbegin(), dialog.plan().cend(), [this](const CommentTableRow &row) {
-                return row.imported() && row.studentId == StudentInfo.StudentId;
+                return row.imported() && row.studentId == CurrentSelection().StudentId;
             });
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("读取本班学生失败！") + QString::fromUtf8(e.what()));
@@ -113,14 +113,14 @@ void Tmainform::m_bjgl_importcommentsClick()
 
 void Tmainform::m_file_exporttableClick()
 {
-    if (!IsClassSelected(StudentInfo) || !AskToSaveComment())
+    if (!IsClassSelected(CurrentSelection()) || !AskToSaveComment())
         return;
     const QString caption = QStringLiteral("全班评语导出为表格");
     QList<TStudentComment> students;
     try {
         Query query(&dm().Conn);
-        students =
-            LoadClassComments(query, StudentInfo.ClassId, UserOptions.DefaultStudentSortMode);
+        students = LoadClassComments(query, CurrentSelection().ClassId,
+                                     UserOptions.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()));
         return;
@@ -131,11 +131,11 @@ void Tmainform::m_file_exporttableClick()
     }
     QString proposed;
     try {
-        proposed =
-            ClassTableExport::ProposedFileName(OutputFolder::LastDir(), StudentInfo.ClassName);
+        proposed = ClassTableExport::ProposedFileName(OutputFolder::LastDir(),
+                                                      CurrentSelection().ClassName);
     } catch (const std::exception &) {
         // No documents folder to offer: the dialog opens where it likes.
-        proposed = ClassTableExport::ProposedFileName(QString(), StudentInfo.ClassName);
+        proposed = ClassTableExport::ProposedFileName(QString(), CurrentSelection().ClassName);
     }
     const QString path = DialogService::getSaveFileName(
         this, caption, proposed, QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（UTF-8） (*.csv)"),
@@ -143,7 +143,7 @@ void Tmainform::m_file_exporttableClick()
     if (path.isEmpty())
         return;
     try {
-        ClassTableExport::Write(path, StudentInfo.ClassName, students);
+        ClassTableExport::Write(path, CurrentSelection().ClassName, students);
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("全班评语导出为表格失败\n") + QString::fromUtf8(e.what()));
         return;

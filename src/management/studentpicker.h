@@ -5,13 +5,12 @@
 namespace tav {
 
 // The student picker: the students of the current class in the configured order. Taking one
-// writes it into the selection and sets Chosen.
+// chooses it in the current class.
 class TForm_xz_student : public TPickerForm
 {
     Q_OBJECT
 public:
-    explicit TForm_xz_student(const TMyTheme &theme, QWidget *parent = nullptr);
-    explicit TForm_xz_student(const TMyTheme &theme, TStudentInfo &selection,
+    explicit TForm_xz_student(const TMyTheme &theme, const TStudentInfo &current,
                               QWidget *parent = nullptr);
 
     QTreeWidget *TreeView1 = nullptr;
@@ -20,7 +19,7 @@ public:
     void TreeView1DblClick();
 
 protected:
-    void takeNode(QTreeWidgetItem *node) override;
+    std::optional<TStudentInfo> takeNode(QTreeWidgetItem *node) override;
 
 private:
     void FormCreate();

@@ -154,7 +154,6 @@ private slots:
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
         UserOptions = Tuseroptions();
-        StudentInfo = TStudentInfo();
         DialogService::reset();
     }
     void cleanup()

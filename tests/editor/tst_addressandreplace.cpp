@@ -304,9 +304,9 @@ private slots:
         store->addRemark(1, 2, ToGbk(QStringLiteral("李四同学：\r\n你尊敬师长，团结同学。")));
         open();
         chooseClass();
-        QCOMPARE(StudentInfo.StudentId, 2); // 李四 first in name order
+        QCOMPARE(context.selection->current().StudentId, 2); // 李四 first in name order
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(child<QLabel>(window, "PanelAddress")->text(), QStringLiteral("称呼：你"));
         QTreeWidgetItem *node = firstNode();
         QCOMPARE(node->text(0), QStringLiteral("你尊敬师长，团结同学。"));

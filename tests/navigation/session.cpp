@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     });
     child<QAction>(&window, "m_select_class")->trigger();
 
-    if (!IsStudentSelected(StudentInfo)) {
+    if (!IsStudentSelected(context.selection->current())) {
         DialogService::setExecHandler([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_addstudent *>(d);
             for (const QString &name : kNames) {

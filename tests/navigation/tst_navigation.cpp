@@ -250,8 +250,8 @@ private slots:
         fourStudents();
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QCOMPARE(StudentInfo.StudentId, 2);
-        QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
+        QCOMPARE(context.selection->current().StudentId, 2);
+        QCOMPARE(context.selection->current().StudentName, QStringLiteral("李四"));
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 上学期】"));
         QCOMPARE(tip(), QStringLiteral("李四〖2〗"));
@@ -282,7 +282,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "m_select_class")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
         QTRY_COMPARE(QApplication::focusWidget(), child<TRichEdit>(window, "RTFPY"));
         // Alt and a menu letter reach the menu bar.
@@ -315,7 +315,7 @@ private slots:
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         if (meanwhile == QStringLiteral("off"))
             child<QAction>(window, "mOptionsReopenLast")->trigger();
         boxes->answer(Result::Ok);
@@ -324,10 +324,11 @@ private slots:
 
         if (!meanwhile.isEmpty() && meanwhile != QStringLiteral("off"))
             store->exec(meanwhile);
-        StudentInfo = TStudentInfo();
+        // The next run starts with nothing current.
+        context.selection = std::make_unique<Selection>();
         LoadSettings(context.theme);
         open();
-        QCOMPARE(StudentInfo.StudentId, studentId);
+        QCOMPARE(context.selection->current().StudentId, studentId);
         QCOMPARE(this->tip(), tip);
         QCOMPARE(child<TRichEdit>(window, "RTFPY")->isReadOnly(), studentId == 0);
         QCOMPARE(boxes->count(), 1); // only the exit question
@@ -348,10 +349,10 @@ private slots:
         UserOptions.DefaultStudentSortMode = quint8(sortMode);
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QCOMPARE(StudentInfo.StudentId, order[0]);
+        QCOMPARE(context.selection->current().StudentId, order[0]);
         for (int i = 1; i < 4; ++i) {
             child<QAction>(window, "m_select_next")->trigger();
-            QCOMPARE(StudentInfo.StudentId, order[i]);
+            QCOMPARE(context.selection->current().StudentId, order[i]);
         }
         QCOMPARE(navState(), QStringLiteral("11100"));
         // Invoked anyway at the end (the actions are disabled): the boundary message, no move.
@@ -360,12 +361,12 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList({QStringLiteral("当前已是最后一名学生！"),
                                               QStringLiteral("当前已是最后一名学生！")}));
         QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
-        QCOMPARE(StudentInfo.StudentId, order[3]);
+        QCOMPARE(context.selection->current().StudentId, order[3]);
 
         child<QAction>(window, "m_select_prior")->trigger();
-        QCOMPARE(StudentInfo.StudentId, order[2]);
+        QCOMPARE(context.selection->current().StudentId, order[2]);
         child<QAction>(window, "m_select_first")->trigger();
-        QCOMPARE(StudentInfo.StudentId, order[0]);
+        QCOMPARE(context.selection->current().StudentId, order[0]);
         QCOMPARE(navState(), QStringLiteral("10011"));
         boxes->clear();
         Q_EMIT child<QAction>(window, "m_select_prior")->triggered();
@@ -373,8 +374,9 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList({QStringLiteral("当前已是第一名学生！"),
                                               QStringLiteral("当前已是第一名学生！")}));
         child<QAction>(window, "m_select_last")->trigger();
-        QCOMPARE(StudentInfo.StudentId, order[3]);
-        QCOMPARE(tip(), StudentInfo.StudentName + QStringLiteral("〖%1〗").arg(order[3]));
+        QCOMPARE(context.selection->current().StudentId, order[3]);
+        QCOMPARE(tip(),
+                 context.selection->current().StudentName + QStringLiteral("〖%1〗").arg(order[3]));
     }
 
     void sortModeChangeAppliesAtTheNextStep()
@@ -384,7 +386,7 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班")); // 李四(2), by name
         UserOptions.DefaultStudentSortMode = 1;
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 3);
+        QCOMPARE(context.selection->current().StudentId, 3);
     }
 
     void oneStudentAndEmptyClass()
@@ -394,7 +396,7 @@ private slots:
         store->addStudent(1, 9, QStringLiteral("独一"));
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
-        QCOMPARE(StudentInfo.StudentId, 9);
+        QCOMPARE(context.selection->current().StudentId, 9);
         QCOMPARE(navState(), QStringLiteral("00000"));
         QVERIFY(child<QAction>(window, "m_bjgl_addstudent")->isEnabled());
         QVERIFY(child<QAction>(window, "m_bjgl_deletestudent")->isEnabled());
@@ -403,7 +405,7 @@ private slots:
         boxes->answer(Result::No);
         chooseClass(QStringLiteral("2024年度 下学期 空班"));
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
-        QCOMPARE(StudentInfo.StudentId, -1);
+        QCOMPARE(context.selection->current().StudentId, -1);
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
         QVERIFY(
             child<QLabel>(window, "panel_tip")->styleSheet().contains(QStringLiteral("#ff0000")));
@@ -435,8 +437,8 @@ private slots:
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "m_select_class")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
-        QCOMPARE(StudentInfo.ClassId, 1);
+        QCOMPARE(context.selection->current().StudentId, 2);
+        QCOMPARE(context.selection->current().ClassId, 1);
     }
 
     void studentPicker()
@@ -459,7 +461,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "ToolButton_student")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(tip(), QStringLiteral("王五〖1〗"));
         QCOMPARE(navState(), QStringLiteral("11111"));
 
@@ -473,7 +475,7 @@ private slots:
         });
         child<QAction>(window, "ToolButton_student")->trigger();
         QCOMPARE(selected, QStringLiteral("王五"));
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
     }
 
     // Saving and stepping from the keyboard while typing in the comment.
@@ -489,11 +491,11 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{kSaved});
         QCOMPARE(store->remark(1, 2), QByteArray("abc\r\n"));
         QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         QCOMPARE(text(), QString());
         QCOMPARE(boxes->count(), 1);
     }
@@ -533,7 +535,7 @@ private slots:
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
         QCOMPARE(boxes->last().defaultButton, Result::Yes);
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QVERIFY(text().endsWith(QLatin1Char('x')));
         QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
 
@@ -542,7 +544,7 @@ private slots:
         boxes->answer(Result::Yes);
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList({kPrompt, kSaved}));
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         QVERIFY(ReadRtf(store->remark(1, 2), &stored));
         QVERIFY(stored.toPlainText().endsWith(QLatin1Char('x')));
         QCOMPARE(text(), QStringLiteral("已存的评语"));
@@ -553,7 +555,7 @@ private slots:
         boxes->clear();
         boxes->answer(Result::No);
         child<QAction>(window, "m_select_prior")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QCOMPARE(store->remark(1, 4), ToGbk(QStringLiteral("已存的评语")));
 
         // No, then the boundary: the flag stays, so the next step asks again.
@@ -567,7 +569,7 @@ private slots:
         boxes->answer(Result::No);
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
     }
 
     void sentenceTreesAndToneIcons()
@@ -855,7 +857,7 @@ private slots:
                      .contains(QStringLiteral("第一段优生评语。")));
         QVERIFY(dm().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
         // The student and the comment being written stay.
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QCOMPARE(text(), QStringLiteral("正在写的评语"));
 
         // Missing, then damaged: the junior library stays in every respect.
@@ -1044,7 +1046,7 @@ private slots:
         open();
         SetPluginDir(dir.path());
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(text(), QStringLiteral("stored text\nsecond line"));
         QVERIFY(child<TRichEdit>(window, "RTFOldPY")
                     ->toPlainText()
@@ -1067,7 +1069,7 @@ private slots:
         // Said once a run: the next student shows without another box.
         boxes->clear();
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QCOMPARE(text(), QStringLiteral("纯文本评语"));
         QCOMPARE(boxes->count(), 0);
         QVERIFY(child<QLabel>(window, "PanelInfo")->text().contains(QStringLiteral("转换库")));
@@ -1098,7 +1100,7 @@ private slots:
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         type(QStringLiteral(" edited"));
         const QString shown = text();
 
@@ -1153,8 +1155,8 @@ private slots:
                  qPrintable(boxes->last().text));
         store->exec(QStringLiteral("alter table remark_away rename to remark"));
 
-        QCOMPARE(StudentInfo.StudentId, 2);
-        QCOMPARE(StudentInfo.ClassId, 1);
+        QCOMPARE(context.selection->current().StudentId, 2);
+        QCOMPARE(context.selection->current().ClassId, 1);
         QCOMPARE(text(), shown);
         QCOMPARE(tip(), QStringLiteral("学生2〖2〗"));
         child<QAction>(window, "BitBtn_save")->trigger();
@@ -1182,7 +1184,7 @@ private slots:
         child<QAction>(window, "m_bjgl_addstudent")->trigger();
         QCOMPARE(store->value(QStringLiteral("select name from student where id=0")).toString(),
                  QStringLiteral("零号"));
-        QCOMPARE(StudentInfo.StudentId, 0);
+        QCOMPARE(context.selection->current().StudentId, 0);
         QVERIFY(child<TRichEdit>(window, "RTFPY")->isReadOnly());
         QVERIFY(!child<QAction>(window, "BitBtn_save")->isEnabled());
         Q_EMIT child<QAction>(window, "BitBtn_save")->triggered();
@@ -1242,7 +1244,7 @@ private slots:
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->count(), 2);
         QVERIFY(boxes->texts().at(1).startsWith(QStringLiteral("保存失败！")));
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(text(), typed);
     }
 
@@ -1261,30 +1263,41 @@ private slots:
         boxes->clear();
         boxes->answer(Result::No);
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         // Renamed meanwhile: stepping goes on from the name the window knows.
         store->exec(QStringLiteral("update student set name='阿' where id=1"));
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 3);
+        QCOMPARE(context.selection->current().StudentId, 3);
+    }
+
+    void studentInformationSaveReachesTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("id");
+        QTest::newRow("renamed and renumbered") << QStringLiteral("李思") << 9;
+        // Name and number as they were: the comment alone must still reach the main window.
+        QTest::newRow("comment only") << QStringLiteral("李四") << 2;
     }
 
     void studentInformationSaveReachesTheMainWindow()
     {
+        QFETCH(QString, name);
+        QFETCH(int, id);
         fourStudents();
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         type(QStringLiteral("draft"));
         // The main comment is settled first; then the current student is renamed, renumbered
         // and given a comment in the information window.
         boxes->answer(Result::No);
-        script([](QDialog *d) {
+        script([name, id](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_xsgl *>(d);
             if (!dialog)
                 qFatal("expected the student information window");
             dialog->show();
-            child<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("李思"));
-            child<QLineEdit>(dialog, "edtID")->setText(QStringLiteral("9"));
+            child<QLineEdit>(dialog, "edtName")->setText(name);
+            child<QLineEdit>(dialog, "edtID")->setText(QString::number(id));
             child<TRichEdit>(dialog, "RTFPY")->setPlainText(QStringLiteral("信息窗口里写的评语。"));
             child<QPushButton>(dialog, "btnSave")->click();
             child<QPushButton>(dialog, "btnClose")->click();
@@ -1292,13 +1305,13 @@ private slots:
         });
         child<QAction>(window, "Btnxsgl")->trigger();
         QCOMPARE(boxes->texts().first(), kPrompt);
-        QCOMPARE(StudentInfo.StudentId, 9);
-        QCOMPARE(tip(), QStringLiteral("李思〖9〗"));
+        QCOMPARE(context.selection->current().StudentId, id);
+        QCOMPARE(tip(), name + QStringLiteral("〖%1〗").arg(id));
         QCOMPARE(text(), QStringLiteral("信息窗口里写的评语。"));
         QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentName, QStringLiteral("李四"));
+        QCOMPARE(context.selection->current().StudentId, 4);
     }
 
     void upgradeWizardLeavesTheCurrentClass()
@@ -1320,7 +1333,7 @@ private slots:
         child<QAction>(window, "m_bjgl_upgrade")->trigger();
         QCOMPARE(boxes->last().text, QStringLiteral("班级升级成功！"));
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=2")), 4);
-        QCOMPARE(StudentInfo.ClassId, 1);
+        QCOMPARE(context.selection->current().ClassId, 1);
     }
 
     void refreshAsks()
@@ -1398,7 +1411,7 @@ private slots:
         QVERIFY(!child<TRichEdit>(window, "RTFOldPY")->toPlainText().isEmpty());
         boxes->answer(Result::Ok);
         child<QAction>(window, "Btndelete")->trigger();
-        QCOMPARE(StudentInfo.StudentId, -1);
+        QCOMPARE(context.selection->current().StudentId, -1);
         QVERIFY(child<TRichEdit>(window, "RTFOldPY")->toPlainText().isEmpty());
     }
 
@@ -1513,7 +1526,7 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
 
         auto key = [](int k, Qt::KeyboardModifiers mods = {}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods);
@@ -1640,9 +1653,9 @@ private slots:
         child<QAction>(window, "m_bjgl_add")->trigger();
         QCOMPARE(boxes->last().text, QStringLiteral("创建新班级成功！"));
         // With no class current, the new one is the class to fill.
-        QCOMPARE(StudentInfo.ClassId, 1);
-        QCOMPARE(StudentInfo.ClassName, QStringLiteral("四(1)班"));
-        QCOMPARE(StudentInfo.Teacher, QStringLiteral("林老师"));
+        QCOMPARE(context.selection->current().ClassId, 1);
+        QCOMPARE(context.selection->current().ClassName, QStringLiteral("四(1)班"));
+        QCOMPARE(context.selection->current().Teacher, QStringLiteral("林老师"));
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
         QVERIFY(child<QAction>(window, "Btnadd")->isEnabled());
         QVERIFY(child<TRichEdit>(window, "RTFPY")
@@ -1662,7 +1675,7 @@ private slots:
                               QString::number(i / 10 % 2 ? 2 : 1));
                 child<QPushButton>(dialog, "btnOK")->click();
                 // Every student added is current in the window at once.
-                if (StudentInfo.StudentId != i + 1)
+                if (context.selection->current().StudentId != i + 1)
                     qFatal("student %d not current", i + 1);
             }
             child<QPushButton>(dialog, "btnCancel")->click();
@@ -1670,7 +1683,7 @@ private slots:
         });
         child<QAction>(window, "Btnadd")->trigger();
         QCOMPARE(store->value(QStringLiteral("select count(*) from student")).toInt(), 40);
-        QCOMPARE(StudentInfo.StudentId, 40);
+        QCOMPARE(context.selection->current().StudentId, 40);
         QVERIFY(child<TRichEdit>(window, "RTFPY")->placeholderText().isEmpty());
         QVERIFY(!child<TRichEdit>(window, "RTFPY")->isReadOnly());
         QVERIFY(child<QAction>(window, "BitBtn_save")->isEnabled());
@@ -1694,7 +1707,7 @@ private slots:
                     .startsWith(QStringLiteral("吴明1同学：\r\n") + sentence->text(0)));
 
         // A class added while one is current leaves the work where it is.
-        const qint32 current = StudentInfo.StudentId;
+        const qint32 current = context.selection->current().StudentId;
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
             child<QLineEdit>(dialog, "edtClassName")->setText(QStringLiteral("四(2)班"));
@@ -1703,8 +1716,8 @@ private slots:
             return dialog->result();
         });
         child<QAction>(window, "m_bjgl_add")->trigger();
-        QCOMPARE(StudentInfo.ClassId, 1);
-        QCOMPARE(StudentInfo.StudentId, current);
+        QCOMPARE(context.selection->current().ClassId, 1);
+        QCOMPARE(context.selection->current().StudentId, current);
     }
 
     void classMaintenanceRenameReachesTheCaption()
@@ -1735,7 +1748,7 @@ private slots:
         for (int id : expected) {
             boxes->answer(Result::Ok);
             child<QAction>(window, "Btndelete")->trigger();
-            QCOMPARE(StudentInfo.StudentId, id);
+            QCOMPARE(context.selection->current().StudentId, id);
         }
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
         QVERIFY(child<TRichEdit>(window, "RTFPY")->isReadOnly());
