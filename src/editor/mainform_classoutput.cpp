@@ -35,7 +35,8 @@ bool PrepareClassDocument(QWidget *owner, const TStudentInfo &info, const QStrin
 {
     QList<ClassStudentComment> students;
     try {
-        students = ClassCommentDocument::LoadStudents(dm().Query, info.ClassId,
+        Query query(&dm().Conn);
+        students = ClassCommentDocument::LoadStudents(query, info.ClassId,
                                                       UserOptions.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
@@ -141,7 +142,8 @@ void Tmainform::m_file_slipsClick()
         return;
     QList<ClassStudentComment> students;
     try {
-        students = ClassCommentDocument::LoadStudents(dm().Query, CurrentSelection().ClassId,
+        Query query(&dm().Conn);
+        students = ClassCommentDocument::LoadStudents(query, CurrentSelection().ClassId,
                                                       UserOptions.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),

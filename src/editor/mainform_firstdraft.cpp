@@ -45,8 +45,10 @@ void Tmainform::m_select_composeClick()
         return;
     TFirstDraftRequest request;
     try {
-        request.Library = LoadComposerLibrary(dm().ADOQuery);
-        request.ClassComments = LoadClassmateComments(dm().Query, CurrentSelection().ClassId,
+        Query library(&dm().ADOConn);
+        request.Library = LoadComposerLibrary(library);
+        Query comments(&dm().Conn);
+        request.ClassComments = LoadClassmateComments(comments, CurrentSelection().ClassId,
                                                       CurrentSelection().StudentId);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("对不起！意外错误，无法起草评语。") +

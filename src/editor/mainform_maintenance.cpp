@@ -89,7 +89,8 @@ void Tmainform::ReloadAfterRestore()
     TStudentInfo restored;
     bool found = false;
     try {
-        found = TLastSelection::Read(dm().Query, CurrentSelection().ClassId,
+        Query query(&dm().Conn);
+        found = TLastSelection::Read(query, CurrentSelection().ClassId,
                                      CurrentSelection().StudentId, restored);
     } catch (const DbError &) {
         // A file that cannot be read holds no class to show.
@@ -108,7 +109,7 @@ void Tmainform::EnterNoClassState()
     panel_tip->setText(QStringLiteral("请选择一个班级"));
     RTFPY->clear();
     RTFPY->setModified(false);
-    RTFOldPY->clear();
+    m_panels->ClearEarlierComments();
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
 }

@@ -150,7 +150,8 @@ void Tmainform::m_select_classClick()
 void Tmainform::ReopenLastSelection()
 {
     TStudentInfo last;
-    if (!TLastSelection::Find(dm().Query, last))
+    Query query(&dm().Conn);
+    if (!TLastSelection::Find(query, last))
         return;
     EnterClass(last);
 }
@@ -160,7 +161,7 @@ void Tmainform::ReopenLastSelection()
 bool Tmainform::EnterClass(TStudentInfo next)
 {
     if (!::tav::IsStudentSelected(next)) {
-        Query &query = dm().Query;
+        Query query(&dm().Conn);
         query.setSql(SortByName()
                          ? QStringLiteral("select * from student where classid=? order by name,id")
                          : QStringLiteral("select * from student where classid=? order by id"));
@@ -197,7 +198,7 @@ void Tmainform::m_select_studentClick()
     if (!chosen)
         return;
 
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from student where id=? and classid=?"));
     query.bind(chosen->StudentId).bind(chosen->ClassId);
     query.open();
@@ -246,7 +247,7 @@ void Tmainform::StepStudent(StepKind kind)
 
     const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
     const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     OpenNeighbours(query, CurrentSelection(), backwards, SortByName());
     if (query.recordCount() == 0) {
         MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
@@ -318,7 +319,7 @@ void Tmainform::UpdateNavigationCommands()
                 m_file_slips},
                true);
 
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from student where classid=?"));
     query.bind(CurrentSelection().ClassId);
     query.open();
@@ -367,7 +368,7 @@ void Tmainform::EnterNoStudentState()
     RTFPY->setReadOnly(true);
     RTFPY->setModified(false);
     // The earlier comments belong to a student who is no longer current (or no longer exists).
-    RTFOldPY->clear();
+    m_panels->ClearEarlierComments();
     UpdateFirstSteps();
 }
 

@@ -69,7 +69,7 @@ void Tmainform::btnExportCurrentStudentClick()
 
 void Tmainform::btnExportCurrentClassClick()
 {
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     QString path;
     try {
         if (!CommentExport::OpenClassRows(query, CurrentSelection().ClassId,

@@ -38,7 +38,7 @@ void Tmainform::CreateOverviewCommands()
         connect(a, &QAction::triggered, this, &Tmainform::m_select_overviewClick);
     }
 
-    for (QTreeWidget *tree : std::as_const(m_trees))
+    for (QTreeWidget *tree : m_panels->Trees())
         tree->setItemDelegate(new SentenceUseDelegate(tree));
 
     PanelLength = new QLabel(PanelStatus);
@@ -111,7 +111,7 @@ void Tmainform::FollowClassInSentenceUse()
 
 void Tmainform::ShowSentenceUse()
 {
-    for (QTreeWidget *tree : std::as_const(m_trees)) {
+    for (QTreeWidget *tree : m_panels->Trees()) {
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem *node = tree->topLevelItem(i);
             const SentenceUsage::Use use =

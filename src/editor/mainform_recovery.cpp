@@ -92,9 +92,10 @@ void Tmainform::StoreChecksAfterStart()
         // Slower without them, nothing else.
     }
     try {
-        if (HasUpgradeScratchTables(data.Query)) {
+        Query query(&data.Conn);
+        if (HasUpgradeScratchTables(query)) {
             Transaction transaction(data.Conn);
-            DropUpgradeScratchTables(data.Query);
+            DropUpgradeScratchTables(query);
             transaction.commit();
         }
     } catch (const DbError &) {
@@ -146,7 +147,7 @@ void Tmainform::OfferRecoveryAfterStart()
 
 void Tmainform::OpenRecoveryStudent(const TRecoveryCopy &draft)
 {
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from class where classid=?"));
     query.bind(draft.ClassId);
     query.open();

@@ -48,7 +48,8 @@ Tmainform::TStudentView Tmainform::ReadStudentView(const TStudentInfo &selection
     TStudentView view;
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
-    LoadRemark(dm().Query, stored, selection.StudentId, selection.ClassId);
+    Query query(&dm().Conn);
+    LoadRemark(query, stored, selection.StudentId, selection.ClassId);
     view.comment = stored.data();
     ReadEarlierComments(selection, &view);
     return view;
@@ -154,7 +155,7 @@ void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes, QString *conversi
 
 void Tmainform::ReadEarlierComments(const TStudentInfo &selection, TStudentView *view)
 {
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     if (UserOptions.thewaytoidentifystudent == 0) {
         query.setSql(QStringLiteral(
             "select * from remark,class where class.classid=remark.classid and id=? and "
@@ -197,12 +198,7 @@ void Tmainform::ReadEarlierComments(const TStudentInfo &selection, TStudentView 
 
 void Tmainform::ShowEarlierComments(const QString &text)
 {
-    RTFOldPY->clear();
-    RTFOldPY->setPlainText(text);
-    QTextCharFormat format;
-    format.setFont(UserOptions.examplefont.toQFont());
-    format.setForeground(UserOptions.examplefont.qcolor());
-    RTFOldPY->setCurrentCharFormat(format);
+    m_panels->ShowEarlierComments(text);
 }
 
 void Tmainform::BitBtn_saveClick()
@@ -242,17 +238,18 @@ bool Tmainform::SaveComment()
     Tdm &data = dm();
     try {
         Transaction transaction(data.Conn);
+        Query query(&data.Conn);
         // Another tool may have removed the student; a comment without its student would be
         // lost, so the save fails and the text stays in the editor.
-        data.Query.setSql(QStringLiteral("select id from student where id=? and classid=?"));
-        data.Query.bind(CurrentSelection().StudentId).bind(CurrentSelection().ClassId);
-        data.Query.open();
-        if (data.Query.recordCount() == 0)
+        query.setSql(QStringLiteral("select id from student where id=? and classid=?"));
+        query.bind(CurrentSelection().StudentId).bind(CurrentSelection().ClassId);
+        query.open();
+        if (query.recordCount() == 0)
             throw DbError(QStringLiteral("该学生已不在当前班级中。"));
-        SaveRemark(data.Query, stream, CurrentSelection().StudentId, CurrentSelection().ClassId);
+        SaveRemark(query, stream, CurrentSelection().StudentId, CurrentSelection().ClassId);
         // The draft goes with the same commit: never a saved comment and its draft apart.
         if (RecoveryStore(data.Conn).HasTable())
-            RecoveryStore::RemoveWithin(data.Query, CurrentSelection().ClassId,
+            RecoveryStore::RemoveWithin(query, CurrentSelection().ClassId,
                                         CurrentSelection().StudentId);
         transaction.commit();
     } catch (const std::exception &e) {

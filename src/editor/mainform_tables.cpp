@@ -60,7 +60,8 @@ void Tmainform::m_bjgl_importstudentsClick()
         return;
     int imported = 0;
     try {
-        TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, dm().Query,
+        Query query(&dm().Conn);
+        TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
                                       CurrentSelection().ClassId, this);
         DialogService::exec(&dialog);
         imported = dialog.importedCount();
@@ -88,7 +89,8 @@ void Tmainform::m_bjgl_importcommentsClick()
         return;
     bool currentChanged = false;
     try {
-        TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, dm().Query,
+        Query query(&dm().Conn);
+        TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
                                     CurrentSelection().ClassId, RTFPY->plainTextMode(),
                                     UserOptions.pyfont.toQFont(), this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
@@ -116,7 +118,8 @@ void Tmainform::m_file_exporttableClick()
     const QString caption = QStringLiteral("全班评语导出为表格");
     QList<TStudentComment> students;
     try {
-        students = LoadClassComments(dm().Query, CurrentSelection().ClassId,
+        Query query(&dm().Conn);
+        students = LoadClassComments(query, CurrentSelection().ClassId,
                                      UserOptions.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()));

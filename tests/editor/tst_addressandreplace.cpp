@@ -112,11 +112,12 @@ private:
     {
         dialogs->add([](QDialog *d) {
             auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
-            const auto nodes = picker->tvClass->findItems(kClass, Qt::MatchExactly);
+            const auto nodes =
+                child<QTreeWidget>(picker, "tvClass")->findItems(kClass, Qt::MatchExactly);
             if (nodes.isEmpty())
                 qFatal("no class node");
-            picker->tvClass->setCurrentItem(nodes.first());
-            picker->btnOK->click();
+            child<QTreeWidget>(picker, "tvClass")->setCurrentItem(nodes.first());
+            child<QPushButton>(picker, "btnOK")->click();
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "m_select_class")->trigger();

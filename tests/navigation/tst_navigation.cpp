@@ -153,11 +153,12 @@ private:
             auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
             if (!picker)
                 qFatal("expected the class picker");
-            const auto nodes = picker->tvClass->findItems(label, Qt::MatchExactly);
+            const auto nodes =
+                child<QTreeWidget>(picker, "tvClass")->findItems(label, Qt::MatchExactly);
             if (nodes.isEmpty())
                 qFatal("no class node %s", qPrintable(label));
-            picker->tvClass->setCurrentItem(nodes.first());
-            picker->btnOK->click();
+            child<QTreeWidget>(picker, "tvClass")->setCurrentItem(nodes.first());
+            child<QPushButton>(picker, "btnOK")->click();
             return int(QDialog::Accepted);
         });
     }
@@ -276,7 +277,7 @@ private slots:
             picker->activateWindow();
             if (!QTest::qWaitForWindowActive(picker))
                 qFatal("picker not active");
-            picker->btnOK->click();
+            child<QPushButton>(picker, "btnOK")->click();
             picker->hide();
             return int(QDialog::Accepted);
         });
@@ -447,7 +448,7 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         script([](QDialog *d) {
             auto *picker = qobject_cast<TForm_xz_student *>(d);
-            QTreeWidget *tree = picker->TreeView1;
+            QTreeWidget *tree = child<QTreeWidget>(picker, "TreeView1");
             // Listed in the class order; take the third.
             QStringList names;
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -456,7 +457,7 @@ private slots:
                                       QStringLiteral("王五"), QStringLiteral("张三")}))
                 qFatal("unexpected picker order");
             tree->setCurrentItem(tree->topLevelItem(2));
-            picker->btnOK->click();
+            child<QPushButton>(picker, "btnOK")->click();
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "ToolButton_student")->trigger();
@@ -468,8 +469,8 @@ private slots:
         QString selected;
         script([&selected](QDialog *d) {
             auto *picker = qobject_cast<TForm_xz_student *>(d);
-            selected = picker->TreeView1->currentItem()->text(0);
-            picker->btnCancel->click();
+            selected = child<QTreeWidget>(picker, "TreeView1")->currentItem()->text(0);
+            child<QPushButton>(picker, "btnCancel")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "ToolButton_student")->trigger();
@@ -1110,21 +1111,23 @@ private slots:
         if (command == QLatin1String("student picker")) {
             script([unreadable](QDialog *d) {
                 auto *picker = qobject_cast<TForm_xz_student *>(d);
-                picker->TreeView1->setCurrentItem(picker->TreeView1->topLevelItem(2));
+                child<QTreeWidget>(picker, "TreeView1")
+                    ->setCurrentItem(child<QTreeWidget>(picker, "TreeView1")->topLevelItem(2));
                 unreadable();
-                picker->btnOK->click();
+                child<QPushButton>(picker, "btnOK")->click();
                 return int(QDialog::Accepted);
             });
             child<QAction>(window, "m_select_student")->trigger();
         } else if (command == QLatin1String("class picker")) {
             script([unreadable](QDialog *d) {
                 auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
-                picker->tvClass->setCurrentItem(
-                    picker->tvClass
-                        ->findItems(QStringLiteral("2024年度 下学期 二班"), Qt::MatchExactly)
-                        .first());
+                child<QTreeWidget>(picker, "tvClass")
+                    ->setCurrentItem(
+                        child<QTreeWidget>(picker, "tvClass")
+                            ->findItems(QStringLiteral("2024年度 下学期 二班"), Qt::MatchExactly)
+                            .first());
                 unreadable();
-                picker->btnOK->click();
+                child<QPushButton>(picker, "btnOK")->click();
                 return int(QDialog::Accepted);
             });
             child<QAction>(window, "m_select_class")->trigger();
@@ -1132,8 +1135,8 @@ private slots:
             script([unreadable](QDialog *d) {
                 auto *overview = qobject_cast<TClassOverviewDialog *>(d);
                 unreadable();
-                overview->lvOverview->setCurrentCell(2, 1);
-                overview->btnGoTo->click();
+                child<QTableWidget>(overview, "lvOverview")->setCurrentCell(2, 1);
+                child<QPushButton>(overview, "btnGoTo")->click();
                 return overview->result();
             });
             child<QAction>(window, "m_select_overview")->trigger();
@@ -1172,10 +1175,10 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_addstudent *>(d);
-            dialog->edtName->setText(QStringLiteral("零号"));
-            dialog->edtID->setText(QStringLiteral("0"));
-            dialog->btnOK->click();
-            dialog->btnCancel->click();
+            child<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("零号"));
+            child<QLineEdit>(dialog, "edtID")->setText(QStringLiteral("0"));
+            child<QPushButton>(dialog, "btnOK")->click();
+            child<QPushButton>(dialog, "btnCancel")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "m_bjgl_addstudent")->trigger();
@@ -1293,11 +1296,11 @@ private slots:
             if (!dialog)
                 qFatal("expected the student information window");
             dialog->show();
-            dialog->edtName->setText(name);
-            dialog->edtID->setText(QString::number(id));
-            dialog->RTFPY->setPlainText(QStringLiteral("信息窗口里写的评语。"));
-            dialog->btnSave->click();
-            dialog->btnClose->click();
+            child<QLineEdit>(dialog, "edtName")->setText(name);
+            child<QLineEdit>(dialog, "edtID")->setText(QString::number(id));
+            child<TRichEdit>(dialog, "RTFPY")->setPlainText(QStringLiteral("信息窗口里写的评语。"));
+            child<QPushButton>(dialog, "btnSave")->click();
+            child<QPushButton>(dialog, "btnClose")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "Btnxsgl")->trigger();
@@ -1320,10 +1323,10 @@ private slots:
             auto *wizard = qobject_cast<TPagesDlg *>(d);
             if (!wizard)
                 qFatal("expected the upgrade wizard");
-            wizard->BitBtn_next->click();
-            wizard->ComboBox_term_new->setCurrentIndex(1);
-            wizard->BitBtn_next->click();
-            wizard->BitBtn_upgrade->click();
+            child<QPushButton>(wizard, "BitBtn_next")->click();
+            child<QComboBox>(wizard, "ComboBox_term_new")->setCurrentIndex(1);
+            child<QPushButton>(wizard, "BitBtn_next")->click();
+            child<QPushButton>(wizard, "BitBtn_upgrade")->click();
             return wizard->result();
         });
         boxes->answer(Result::Ok);
@@ -1640,11 +1643,11 @@ private slots:
                     .contains(QStringLiteral("导入学生名单")));
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
-            dialog->edtClassName->setText(QStringLiteral("四(1)班"));
-            dialog->edtYear->setValue(2025);
-            dialog->cbTerm->setCurrentIndex(1);
-            dialog->edtTeacher->setText(QStringLiteral("林老师"));
-            dialog->BitBtn_okClick();
+            child<QLineEdit>(dialog, "edtClassName")->setText(QStringLiteral("四(1)班"));
+            child<QSpinBox>(dialog, "edtYear")->setValue(2025);
+            child<QComboBox>(dialog, "cbTerm")->setCurrentIndex(1);
+            child<QLineEdit>(dialog, "edtTeacher")->setText(QStringLiteral("林老师"));
+            child<QPushButton>(dialog, "BitBtn_ok")->click();
             return dialog->result();
         });
         child<QAction>(window, "m_bjgl_add")->trigger();
@@ -1664,16 +1667,18 @@ private slots:
         script([&](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_addstudent *>(d);
             for (int i = 0; i < 40; ++i) {
-                if (dialog->edtID->text() != QString::number(i + 1))
-                    qFatal("proposed number %s", qPrintable(dialog->edtID->text()));
-                dialog->edtName->setText(QString(surnames.at(i % 10)) + given.at(i / 20) +
-                                         QString::number(i / 10 % 2 ? 2 : 1));
-                dialog->btnOK->click();
+                if (child<QLineEdit>(dialog, "edtID")->text() != QString::number(i + 1))
+                    qFatal("proposed number %s",
+                           qPrintable(child<QLineEdit>(dialog, "edtID")->text()));
+                child<QLineEdit>(dialog, "edtName")
+                    ->setText(QString(surnames.at(i % 10)) + given.at(i / 20) +
+                              QString::number(i / 10 % 2 ? 2 : 1));
+                child<QPushButton>(dialog, "btnOK")->click();
                 // Every student added is current in the window at once.
                 if (context.selection->current().StudentId != i + 1)
                     qFatal("student %d not current", i + 1);
             }
-            dialog->btnCancel->click();
+            child<QPushButton>(dialog, "btnCancel")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "Btnadd")->trigger();
@@ -1705,9 +1710,9 @@ private slots:
         const qint32 current = context.selection->current().StudentId;
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
-            dialog->edtClassName->setText(QStringLiteral("四(2)班"));
-            dialog->edtTeacher->setText(QStringLiteral("林老师"));
-            dialog->BitBtn_okClick();
+            child<QLineEdit>(dialog, "edtClassName")->setText(QStringLiteral("四(2)班"));
+            child<QLineEdit>(dialog, "edtTeacher")->setText(QStringLiteral("林老师"));
+            child<QPushButton>(dialog, "BitBtn_ok")->click();
             return dialog->result();
         });
         child<QAction>(window, "m_bjgl_add")->trigger();
@@ -1722,9 +1727,10 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_delete_edit *>(d);
-            dialog->tvClass->setCurrentItem(dialog->tvClass->topLevelItem(0));
-            dialog->edtClassName->setText(QStringLiteral("三(5)班"));
-            dialog->btnSave->click();
+            child<QTreeWidget>(dialog, "tvClass")
+                ->setCurrentItem(child<QTreeWidget>(dialog, "tvClass")->topLevelItem(0));
+            child<QLineEdit>(dialog, "edtClassName")->setText(QStringLiteral("三(5)班"));
+            child<QPushButton>(dialog, "btnSave")->click();
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "m_bjgl_delete")->trigger();

@@ -106,11 +106,12 @@ private:
         onOverview = nullptr;
         DialogService::setExecHandler([this, label](QDialog *d) {
             if (auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d)) {
-                const auto nodes = picker->tvClass->findItems(label, Qt::MatchExactly);
+                const auto nodes =
+                    child<QTreeWidget>(picker, "tvClass")->findItems(label, Qt::MatchExactly);
                 if (nodes.isEmpty())
                     qFatal("no class %s", qPrintable(label));
-                picker->tvClass->setCurrentItem(nodes.first());
-                picker->btnOK->click();
+                child<QTreeWidget>(picker, "tvClass")->setCurrentItem(nodes.first());
+                child<QPushButton>(picker, "btnOK")->click();
                 return int(QDialog::Accepted);
             }
             d->show();

@@ -120,12 +120,14 @@ private:
             if (!picker)
                 qFatal("expected the class picker");
             if (!take) {
-                picker->btnCancel->click();
+                child<QPushButton>(picker, "btnCancel")->click();
                 return int(QDialog::Rejected);
             }
-            picker->tvClass->setCurrentItem(
-                picker->tvClass->findItems(kClassLabel, Qt::MatchExactly).value(0));
-            picker->btnOK->click();
+            child<QTreeWidget>(picker, "tvClass")
+                ->setCurrentItem(child<QTreeWidget>(picker, "tvClass")
+                                     ->findItems(kClassLabel, Qt::MatchExactly)
+                                     .value(0));
+            child<QPushButton>(picker, "btnOK")->click();
             return int(QDialog::Accepted);
         });
     }
