@@ -9,6 +9,7 @@
 #include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "logonpassword.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "recoverystore.h"
