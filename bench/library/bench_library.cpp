@@ -1,5 +1,6 @@
 // The sentence window's two heavy paths: importing a long sentence file into the shown list,
 // and saving a large category in one transaction.
+#include "controls.h"
 #include "messagebox.h"
 #include "sentencefile.h"
 #include "sentencemaintenanceform.h"
@@ -11,6 +12,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 
@@ -33,18 +35,19 @@ void ImportTenThousandLines(benchmark::State &state)
     const Tuseroptions options;
     TForm_xtwh_pykwh window(memory, TMyTheme(), options);
     window.show();
+    QTreeWidget *list = child<QTreeWidget>(&window, "tvPY");
     for (auto _ : state) {
         state.PauseTiming();
         {
-            const QSignalBlocker quiet(window.tvPY);
-            window.tvPY->clear();
+            const QSignalBlocker quiet(list);
+            list->clear();
         }
         QCoreApplication::processEvents();
         state.ResumeTiming();
         window.ImportFile(path);
         QCoreApplication::processEvents();
     }
-    if (window.tvPY->topLevelItemCount() != lines)
+    if (list->topLevelItemCount() != lines)
         state.SkipWithError("not every line was imported");
 }
 BENCHMARK(ImportTenThousandLines)

@@ -49,25 +49,44 @@ Fixture &fixture()
 void Backup(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state)
-        DatabaseMaintenance(f.conn).Backup([&f](const QString &) { return f.backup(); });
+    for (auto _ : state) {
+        DatabaseMaintenance maintenance(f.conn);
+        QString error;
+        if (!maintenance.backup(f.backup(), &error))
+            state.SkipWithError(qPrintable(error));
+        maintenance.reconnect();
+    }
     state.counters["bytes"] = double(QFileInfo(f.backup()).size());
 }
 
 void Restore(benchmark::State &state)
 {
     Fixture &f = fixture();
-    DatabaseMaintenance(f.conn).Backup([&f](const QString &) { return f.backup(); });
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            DatabaseMaintenance(f.conn).Restore([&f](const QString &) { return f.backup(); }));
+    QString error;
+    {
+        DatabaseMaintenance maintenance(f.conn);
+        if (!maintenance.backup(f.backup(), &error))
+            state.SkipWithError(qPrintable(error));
+        maintenance.reconnect();
+    }
+    for (auto _ : state) {
+        DatabaseMaintenance maintenance(f.conn);
+        if (!maintenance.restore(f.backup(), &error))
+            state.SkipWithError(qPrintable(error));
+        maintenance.reconnect();
+    }
 }
 
 void Compact(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state)
-        DatabaseMaintenance(f.conn).Compact();
+    for (auto _ : state) {
+        DatabaseMaintenance maintenance(f.conn);
+        const CompactionResult result = maintenance.compact(EarlierSafetyCopy::Overwrite);
+        if (result.status != CompactionResult::Status::Compacted)
+            state.SkipWithError(qPrintable(result.reason));
+        maintenance.reconnect();
+    }
     state.counters["bytes"] = double(QFileInfo(f.dir.filePath(CommentFileName)).size());
 }
 

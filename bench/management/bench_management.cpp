@@ -46,11 +46,6 @@ std::unique_ptr<test::DialogStore> ClassOfSixty()
         store->addStudent(1, id, QStringLiteral("学生%1").arg(id));
         store->addRemark(1, id, PageOfComment(id));
     }
-    StudentInfo = TStudentInfo{};
-    StudentInfo.ClassId = 1;
-    StudentInfo.ClassName = QStringLiteral("三(2)班");
-    StudentInfo.ClassYear = 2005;
-    StudentInfo.Term = 2;
     return store;
 }
 
@@ -101,8 +96,15 @@ void OpenStudentInformation(benchmark::State &state)
 {
     auto store = ClassOfSixty();
     const Tuseroptions options;
+    TStudentInfo info;
+    info.ClassId = 1;
+    info.ClassName = QStringLiteral("三(2)班");
+    info.ClassYear = 2005;
+    info.Term = 2;
+    Selection selection;
+    selection.set(info);
     for (auto _ : state) {
-        auto form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, TMainWindowHooks{});
+        auto form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, selection);
         form->show();
         QCoreApplication::processEvents();
         state.PauseTiming();

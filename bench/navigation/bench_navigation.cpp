@@ -54,16 +54,19 @@ void AddClass(test::Store &store, int classId, int year, int students, const QBy
     }
 }
 
-void SelectClass(test::Store &store, int classId)
+// The first student of the class becomes current, as the window's own moves commit it.
+void SelectClass(Tmainform &window, test::Store &store, int classId)
 {
-    StudentInfo.ClassId = classId;
-    StudentInfo.ClassName = QStringLiteral("班%1").arg(classId);
-    StudentInfo.ClassYear = 2024;
-    StudentInfo.Term = 1;
-    StudentInfo.StudentId = 1;
-    StudentInfo.StudentName =
+    TStudentInfo info;
+    info.ClassId = classId;
+    info.ClassName = QStringLiteral("班%1").arg(classId);
+    info.ClassYear = 2024;
+    info.Term = 1;
+    info.StudentId = 1;
+    info.StudentName =
         store.value(QStringLiteral("select name from student where id=1 and classid=?"), {classId})
             .toString();
+    window.SetSelection(info);
 }
 
 void ShowCurrentStudentWithTenEarlier(benchmark::State &state)
@@ -77,7 +80,7 @@ void ShowCurrentStudentWithTenEarlier(benchmark::State &state)
     context.options.PureTextOnly = state.range(0) != 0;
     Tmainform window(context);
     window.show();
-    SelectClass(*store, 11);
+    SelectClass(window, *store, 11);
     for (auto _ : state) {
         window.ShowCurrentStudent();
         QCoreApplication::processEvents();
@@ -101,13 +104,13 @@ void NextStudentByName(benchmark::State &state)
     AppContext context = test::FreshContext();
     Tmainform window(context);
     window.show();
-    SelectClass(*store, 1);
+    SelectClass(window, *store, 1);
     QAction *next = child<QAction>(&window, "m_select_next");
     child<QAction>(&window, "m_select_first")->trigger();
     for (auto _ : state) {
         if (!next->isEnabled()) {
             state.PauseTiming();
-            SelectClass(*store, 1);
+            SelectClass(window, *store, 1);
             window.ShowCurrentStudent();
             window.UpdateNavigationCommands();
             state.ResumeTiming();

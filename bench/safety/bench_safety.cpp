@@ -9,6 +9,7 @@
 #include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "logonpassword.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "recoverystore.h"
@@ -89,23 +90,25 @@ struct Home
 // A class of the middle of the store, in its last term: five earlier classes of its cohort.
 const qint32 MeasuredClass = 6;
 
-void SelectStudent(qint32 classId, int position)
+TStudentInfo SampleSelection(qint32 classId, int position)
 {
+    TStudentInfo info;
     Query &query = dm().Query;
     query.setSql(QStringLiteral("select * from class where classid=?"));
     query.bind(classId);
     query.open();
     query.first();
-    StudentInfo.ClassId = classId;
-    StudentInfo.ClassName = query.fieldByName(QStringLiteral("classname")).asString();
-    StudentInfo.ClassYear = query.fieldByName(QStringLiteral("classyear")).asInteger();
-    StudentInfo.Term = quint8(query.fieldByName(QStringLiteral("term")).asInteger());
-    StudentInfo.StudentId = SampleStudentOf(SampleStoreShape(), classId, position);
+    info.ClassId = classId;
+    info.ClassName = query.fieldByName(QStringLiteral("classname")).asString();
+    info.ClassYear = query.fieldByName(QStringLiteral("classyear")).asInteger();
+    info.Term = quint8(query.fieldByName(QStringLiteral("term")).asInteger());
+    info.StudentId = SampleStudentOf(SampleStoreShape(), classId, position);
     query.setSql(QStringLiteral("select name from student where id=? and classid=?"));
-    query.bind(StudentInfo.StudentId).bind(classId);
+    query.bind(info.StudentId).bind(classId);
     query.open();
     query.first();
-    StudentInfo.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+    info.StudentName = query.fieldByName(QStringLiteral("name")).asString();
+    return info;
 }
 
 void StartToPainted(benchmark::State &state)
@@ -142,7 +145,7 @@ void ShowCurrentStudent(benchmark::State &state)
     context.options.thewaytoidentifystudent = int(state.range(1));
     Tmainform window(context);
     window.show();
-    SelectStudent(MeasuredClass, 7);
+    window.SetSelection(SampleSelection(MeasuredClass, 7));
     for (auto _ : state) {
         window.ShowCurrentStudent();
         QCoreApplication::processEvents();
@@ -179,7 +182,7 @@ void ChooseClassOf60(benchmark::State &state)
         QCoreApplication::processEvents();
     }
     DialogService::reset();
-    if (!IsStudentSelected(StudentInfo))
+    if (!IsStudentSelected(context.selection->current()))
         state.SkipWithError("no student became current");
 }
 BENCHMARK(ChooseClassOf60)
@@ -193,10 +196,10 @@ BENCHMARK(ChooseClassOf60)
 void DeleteClass(benchmark::State &state)
 {
     Home home(int(state.range(0)));
-    StudentInfo = TStudentInfo();
+    Selection none;
     for (auto _ : state) {
         state.PauseTiming();
-        TForm_bjgl_delete_edit dialog(TMyTheme(), StudentInfo);
+        TForm_bjgl_delete_edit dialog(TMyTheme(), none);
         // The newest class each time: its students and comments go with it.
         dialog.tvClass->setCurrentItem(dialog.tvClass->topLevelItem(0));
         state.ResumeTiming();
@@ -268,15 +271,16 @@ void HandDraftOver(benchmark::State &state)
     context.options.PureTextOnly = state.range(0) == 0;
     Tmainform window(context);
     window.show();
-    SelectStudent(MeasuredClass, 7);
+    const TStudentInfo measured = SampleSelection(MeasuredClass, 7);
+    window.SetSelection(measured);
     window.ShowCurrentStudent();
-    window.SetSelection(StudentInfo);
+    window.SetSelection(measured);
     TRichEdit *editor = child<TRichEdit>(&window, "RTFPY");
     editor->moveCursor(QTextCursor::End);
     editor->insertPlainText(FromGbk(PageOfComment(2)));
     RecoveryWriter *writer = window.RecoveryKeeper();
     for (auto _ : state) {
-        writer->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
+        writer->Changed(measured.ClassId, measured.StudentId);
         writer->WriteNow();
         state.PauseTiming();
         writer->Settle();
@@ -309,9 +313,10 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
     context.options.PureTextOnly = state.range(0) == 0;
     Tmainform window(context);
     window.show();
-    SelectStudent(MeasuredClass, 7);
+    const TStudentInfo measured = SampleSelection(MeasuredClass, 7);
+    window.SetSelection(measured);
     window.ShowCurrentStudent();
-    window.SetSelection(StudentInfo);
+    window.SetSelection(measured);
     if (state.range(1) == 0)
         window.RecoveryKeeper()->setDelay(24 * 3600 * 1000);
     int written = 0;

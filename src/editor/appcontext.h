@@ -4,8 +4,11 @@
 #include "logonform.h"
 #include "mytheme.h"
 #include "printersettings.h"
+#include "selection.h"
 #include "sentencemaintenanceform.h"
 #include "settings.h"
+
+#include <memory>
 
 namespace tav {
 
@@ -22,6 +25,8 @@ struct AppContext
     ComposeMemory firstDraft;
     // The folder the last class list or comment table was imported from; empty at the start.
     QString tableFolder;
+    // Held apart so that a context can be handed on while windows keep their reference.
+    std::unique_ptr<Selection> selection = std::make_unique<Selection>();
 };
 
 } // namespace tav

@@ -53,7 +53,8 @@ const int kDesignedPanelWidth = 281;
 
 } // namespace
 
-Tmainform::Tmainform(AppContext &context, QWidget *parent) : QMainWindow(parent), m_context(context)
+Tmainform::Tmainform(AppContext &context, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_selection(*context.selection)
 {
     InitEditorResources();
     setObjectName(QStringLiteral("mainform"));
@@ -108,7 +109,7 @@ void Tmainform::CreateRegions()
     Splitter1->setHandleWidth(4);
     setCentralWidget(Splitter1);
 
-    CreateLeftPanel();
+    m_panels = new SentencePanels(m_context.general, m_context.options, Splitter1);
     CreateCommentPanel();
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
@@ -118,90 +119,6 @@ void Tmainform::CreateRegions()
     }
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { RememberPanelWidth(); });
     CreateStatusBar();
-}
-
-void Tmainform::CreateLeftPanel()
-{
-    Panel_word_example = new QWidget(Splitter1);
-    Panel_word_example->setObjectName(QStringLiteral("Panel_word_example"));
-    Panel_word_example->setAttribute(Qt::WA_StyledBackground, true);
-    auto *layout = new QVBoxLayout(Panel_word_example);
-    layout->setContentsMargins(2, 2, 0, 2);
-    layout->setSpacing(0);
-
-    pcWord = new QTabWidget(Panel_word_example);
-    pcWord->setObjectName(QStringLiteral("pcWord"));
-    pcWord->setDocumentMode(false);
-    const struct
-    {
-        QTreeWidget **tree;
-        const char *name;
-        const char *caption;
-    } trees[] = {{&tvGeneral, "tvGeneral", "总体印象"},
-                 {&tvClass, "tvClass", "上课"},
-                 {&tvHomeWork, "tvHomeWork", "作业"},
-                 {&tvStudy, "tvStudy", "学习"},
-                 {&tvClassWork, "tvClassWork", "班务"},
-                 {&tvFriend, "tvFriend", "交际"},
-                 {&tvSpecial, "tvSpecial", "特长"},
-                 {&tvProblem, "tvProblem", "存在问题"},
-                 {&tvHope, "tvHope", "希望"}};
-    for (const auto &t : trees) {
-        auto *tree = new QTreeWidget(pcWord);
-        tree->setObjectName(QString::fromLatin1(t.name));
-        tree->setHeaderHidden(true);
-        tree->setFrameShape(QFrame::NoFrame);
-        tree->setIndentation(19);
-        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        tree->setIconSize(QSize(16, 16));
-        tree->setWordWrap(true);
-        tree->setUniformRowHeights(false);
-        *t.tree = tree;
-        m_trees.append(tree);
-        pcWord->addTab(tree, QString::fromUtf8(t.caption));
-    }
-    tvGeneral->setProperty("tavHint", QStringLiteral("单击(双击)项目即可添加到该学生评语中"));
-
-    pcExample = new QTabWidget(Panel_word_example);
-    pcExample->setObjectName(QStringLiteral("pcExample"));
-    const struct
-    {
-        TRichEdit **viewer;
-        const char *name;
-        const char *caption;
-    } viewers[] = {{&RTFOldPY, "RTFOldPY", "该生以前的评语"},
-                   {&RTF0, "RTF0", "“优生”评语"},
-                   {&RTF1, "RTF1", "“中等生”评语"},
-                   {&RTF2, "RTF2", "“后进生”评语"}};
-    for (const auto &v : viewers) {
-        auto *viewer = new TRichEdit(pcExample);
-        viewer->setObjectName(QString::fromLatin1(v.name));
-        viewer->setReadOnly(true);
-        viewer->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        *v.viewer = viewer;
-        m_viewers.append(viewer);
-        pcExample->addTab(viewer, QString::fromUtf8(v.caption));
-    }
-
-    PanelAddSelText = new QWidget(Panel_word_example);
-    PanelAddSelText->setObjectName(QStringLiteral("PanelAddSelText"));
-    PanelAddSelText->setAttribute(Qt::WA_StyledBackground, true);
-    auto *addLayout = new QHBoxLayout(PanelAddSelText);
-    addLayout->setContentsMargins(6, 3, 6, 3);
-    auto *addLabel =
-        new QLabel(QStringLiteral("先选中需要的语句，然后点击右边的按钮即可添加到学生评语中"),
-                   PanelAddSelText);
-    addLabel->setObjectName(QStringLiteral("LabelAddSelText"));
-    addLabel->setWordWrap(true);
-    BtnAddSelText = new QPushButton(QStringLiteral("添加选定部分(&A)"), PanelAddSelText);
-    BtnAddSelText->setObjectName(QStringLiteral("BtnAddSelText"));
-    BtnAddSelText->setIcon(QIcon(QStringLiteral(":/icons/addsel.png")));
-    addLayout->addWidget(addLabel, 1);
-    addLayout->addWidget(BtnAddSelText);
-
-    layout->addWidget(pcWord, 1);
-    layout->addWidget(pcExample, 1);
-    layout->addWidget(PanelAddSelText);
 }
 
 void Tmainform::CreateCommentPanel()
@@ -254,11 +171,8 @@ void Tmainform::FormCreate()
     ApplyDefaultFormFont(this);
     RTFPY->setModified(false);
     const bool exampleMode = m_context.options.examplemode != 0;
-    pcWord->setVisible(!exampleMode);
-    pcExample->setVisible(exampleMode);
-    PanelAddSelText->setVisible(exampleMode);
-    pcWord->setCurrentIndex(0);
-    pcExample->setCurrentIndex(0);
+    m_panels->SetExampleMode(exampleMode);
+    m_panels->ShowFirstPages();
     RTFPY->setPlainTextMode(m_context.options.PureTextOnly);
     ApplyToolbarCaptions();
 }
@@ -324,10 +238,7 @@ void Tmainform::FitFontBox()
 
 void Tmainform::m_select_modeClick()
 {
-    pcWord->setVisible(!pcWord->isVisibleTo(Panel_word_example));
-    const bool examples = !pcWord->isVisibleTo(Panel_word_example);
-    pcExample->setVisible(examples);
-    PanelAddSelText->setVisible(examples);
+    m_panels->SetExampleMode(!m_panels->ExampleMode());
 }
 
 void Tmainform::closeEvent(QCloseEvent *event)
@@ -358,7 +269,7 @@ bool Tmainform::FormCloseQuery()
 void Tmainform::FormClose()
 {
     m_context.options.RTFPYwidth = Panel_py->width();
-    TLastSelection::Remember(StudentInfo, m_context.options);
+    TLastSelection::Remember(CurrentSelection(), m_context.options);
     QString error;
     if (!SaveSettings(m_context.options, m_context.theme, &error))
         MessageBox::show(QStringLiteral("程序设置没有保存。\n") +
@@ -402,9 +313,9 @@ void Tmainform::ApplyPaneColors()
     setColors(RTFPY, m_context.theme.DefDocColor, m_context.options.pyfont.qcolor());
     setColors(FontComboBox, m_context.theme.DefDocColor, QColor());
     setColors(FontSizeComboBox, m_context.theme.DefDocColor, QColor());
-    for (TRichEdit *viewer : std::as_const(m_viewers))
+    for (TRichEdit *viewer : m_panels->Viewers())
         setColors(viewer, m_context.theme.ExampleColor, m_context.options.examplefont.qcolor());
-    for (QTreeWidget *tree : std::as_const(m_trees))
+    for (QTreeWidget *tree : m_panels->Trees())
         setColors(tree, m_context.theme.WordColor, m_context.options.wordfont.qcolor());
 }
 
@@ -412,9 +323,9 @@ void Tmainform::ApplyBackgroundsAndFonts()
 {
     RTFPY->setFont(m_context.options.pyfont.toQFont());
     RTFPY->document()->setDefaultFont(m_context.options.pyfont.toQFont());
-    for (TRichEdit *viewer : std::as_const(m_viewers))
+    for (TRichEdit *viewer : m_panels->Viewers())
         viewer->setFont(m_context.options.examplefont.toQFont());
-    for (QTreeWidget *tree : std::as_const(m_trees))
+    for (QTreeWidget *tree : m_panels->Trees())
         tree->setFont(m_context.options.wordfont.toQFont());
     ApplyPaneColors();
 }
@@ -441,9 +352,9 @@ void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
 
 void Tmainform::SetSelection(const TStudentInfo &selection)
 {
-    StudentInfo = selection;
+    CommitSelection(selection);
     RTFPY->setReadOnly(!IsStudentSelected());
-    ShowSelectionCaption(StudentInfo);
+    ShowSelectionCaption(CurrentSelection());
     UpdatingControls = true;
     const bool wasModified = RTFPY->modified();
     UpdateEditToolbar(true);
@@ -453,7 +364,7 @@ void Tmainform::SetSelection(const TStudentInfo &selection)
 
 bool Tmainform::IsStudentSelected() const
 {
-    return ::tav::IsStudentSelected(StudentInfo);
+    return ::tav::IsStudentSelected(CurrentSelection());
 }
 
 void Tmainform::m_help_helpClick()
@@ -464,13 +375,5 @@ void Tmainform::m_help_helpClick()
 } // namespace tav
 
 namespace tav {
-
-QIcon Tmainform::TreeImage(int index)
-{
-    static const QIcon images[] = {
-        QIcon(QStringLiteral(":/icons/tone0.png")), QIcon(QStringLiteral(":/icons/tone1.png")),
-        QIcon(QStringLiteral(":/icons/tone2.png")), QIcon(QStringLiteral(":/icons/tone3.png"))};
-    return index >= 0 && index < 4 ? images[index] : QIcon();
-}
 
 } // namespace tav

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "addressform.h"
-#include "mainwindowhooks.h"
 #include "overviewsettings.h"
 #include "richedit.h"
 #include "selection.h"
+#include "sentencepanels.h"
 
 #include <QHash>
 #include <QIcon>
@@ -71,9 +71,9 @@ public:
     bool IsStudentSelected() const;
 
     // The tree images: 0 praise, 1 neutral, 2 criticism, 3 the selected sentence.
-    static QIcon TreeImage(int index);
+    static QIcon TreeImage(int index) { return SentencePanels::ToneImage(index); }
     // A sentence node's library text; the node shows it in the comment's form of address.
-    static constexpr int kSentenceRole = Qt::UserRole + 3;
+    static constexpr int kSentenceRole = SentencePanels::kSentenceRole;
     // Where the kernel lists the keyboard LEDs, read for the lock state at start; tests point
     // it elsewhere.
     static void SetKeyboardLedDirectory(const QString &dir);
@@ -115,10 +115,7 @@ public:
     void LoadSentencePanels();
     // Loads the panels; a damaged library is reported ("读取评语库失败！") and false returned.
     bool TryLoadSentencePanels();
-    void LoadExamplePanels();
-    void ShowToneIcon(QTreeWidgetItem *node);
     void BitBtn_addselectedClick();
-    void pcWordChange(int index);
 
     // Sentence and example maintenance; the panels follow what was saved there.
     void m_xtwh_pykwhClick();
@@ -131,8 +128,6 @@ public:
     void m_bjgl_deletestudentClick();
     void m_bjgl_xsglClick();
     void m_bjgl_upgradeClick();
-    // What the student dialogs call back into this window.
-    TMainWindowHooks MainWindowHooks();
 
     // Looking after py.dat, and the About box.
     void m_xtwh_compactdatabaseClick();
@@ -246,25 +241,6 @@ public:
     TRichEdit *RTFPY = nullptr;
     QTextEdit *RTFTemp = nullptr;
     TFindDialog *FindDialog = nullptr;
-
-    QWidget *Panel_word_example = nullptr;
-    QTabWidget *pcWord = nullptr;
-    QTabWidget *pcExample = nullptr;
-    QTreeWidget *tvGeneral = nullptr;
-    QTreeWidget *tvClass = nullptr;
-    QTreeWidget *tvHomeWork = nullptr;
-    QTreeWidget *tvStudy = nullptr;
-    QTreeWidget *tvClassWork = nullptr;
-    QTreeWidget *tvFriend = nullptr;
-    QTreeWidget *tvSpecial = nullptr;
-    QTreeWidget *tvProblem = nullptr;
-    QTreeWidget *tvHope = nullptr;
-    TRichEdit *RTFOldPY = nullptr;
-    TRichEdit *RTF0 = nullptr;
-    TRichEdit *RTF1 = nullptr;
-    TRichEdit *RTF2 = nullptr;
-    QWidget *PanelAddSelText = nullptr;
-    QPushButton *BtnAddSelText = nullptr;
 
     QStatusBar *PanelStatus = nullptr;
     QLabel *PanelInfo = nullptr;
@@ -416,7 +392,6 @@ public:
     QAction *pmFont = nullptr;
     QAction *pmDefFont = nullptr;
     QAction *pmBackGround = nullptr;
-    QMenu *PMAdd = nullptr;
 
     bool UpdatingControls = false;
 
@@ -429,9 +404,15 @@ protected:
 
 private:
     AppContext &m_context;
+    Selection &m_selection;
+    const TStudentInfo &CurrentSelection() const { return m_selection.current(); }
+    // The window's own moves commit what they have already shown.
+    void CommitSelection(const TStudentInfo &next);
+    // A dialog changed the selection: caption, comment and commands follow.
+    void FollowSelection(const TStudentInfo &previous);
+    bool m_committingSelection = false;
     // Construction, in parts.
     void CreateRegions();
-    void CreateLeftPanel();
     void CreateCommentPanel();
     void CreateStatusBar();
     void CreateMenus();
@@ -565,10 +546,8 @@ private:
     bool m_editToolbarEnabled = false;
     // The comment in the editor was stored as rich text: saving it as plain text asks first.
     bool m_shownRich = false;
-    QList<QTreeWidget *> m_trees;
-    // Per tree, the node that shows the selected-sentence image.
-    QHash<QTreeWidget *, QTreeWidgetItem *> m_starred;
-    QList<TRichEdit *> m_viewers;
+    // The sentence trees and the example viewers on the left.
+    SentencePanels *m_panels = nullptr;
     RecoveryWriter *m_recovery = nullptr;
     // Drafts of an earlier run, offered when the teacher reaches their students.
     QSet<QPair<qint32, qint32>> m_recoveryToOffer;

@@ -137,7 +137,7 @@ void Tmainform::m_select_examplefontClick()
     QTextCharFormat format;
     format.setFont(font);
     format.setForeground(m_context.options.examplefont.qcolor());
-    for (TRichEdit *viewer : std::as_const(m_viewers)) {
+    for (TRichEdit *viewer : m_panels->Viewers()) {
         viewer->setFont(font);
         viewer->mergeCurrentCharFormat(format);
     }
@@ -147,7 +147,7 @@ void Tmainform::m_select_wordfontClick()
 {
     if (!ChooseFontSetting(m_context.options.wordfont, this))
         return;
-    for (QTreeWidget *tree : std::as_const(m_trees))
+    for (QTreeWidget *tree : m_panels->Trees())
         tree->setFont(m_context.options.wordfont.toQFont());
 }
 

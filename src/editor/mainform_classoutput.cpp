@@ -35,8 +35,9 @@ bool PrepareClassDocument(QWidget *owner, const Tuseroptions &options, const TSt
 {
     QList<ClassStudentComment> students;
     try {
-        students = ClassCommentDocument::LoadStudents(dm().Query, info.ClassId,
-                                                      options.DefaultStudentSortMode);
+        Query query(&dm().Conn);
+        students =
+            ClassCommentDocument::LoadStudents(query, info.ClassId, options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
@@ -71,8 +72,8 @@ void Tmainform::m_file_printclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, m_context.options, StudentInfo, QStringLiteral("打印全班评语"),
-                              &document, &layout))
+        !PrepareClassDocument(this, m_context.options, CurrentSelection(),
+                              QStringLiteral("打印全班评语"), &document, &layout))
         return;
     CommentPrint::PrintWithStoredSettings(
         m_context.printer, this,
@@ -87,7 +88,7 @@ void Tmainform::m_file_printclassClick()
             }
             return CommentPrint::PrintRtf(WriteRtf(&document), settings, this, pdfPath);
         },
-        ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName));
+        ClassPdfWriter::ProposedFileName(QString(), CurrentSelection().ClassName));
     activateWindow();
 }
 
@@ -96,15 +97,16 @@ void Tmainform::m_file_pdfclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     const QString caption = QStringLiteral("全班评语导出为PDF");
-    if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, m_context.options, StudentInfo, caption, &document, &layout))
+    if (!AskToSaveComment() || !PrepareClassDocument(this, m_context.options, CurrentSelection(),
+                                                     caption, &document, &layout))
         return;
     QString proposed;
     try {
-        proposed = ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(), StudentInfo.ClassName);
+        proposed =
+            ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(), CurrentSelection().ClassName);
     } catch (const std::exception &) {
         // No documents folder to offer: the dialog opens where it likes.
-        proposed = ClassPdfWriter::ProposedFileName(QString(), StudentInfo.ClassName);
+        proposed = ClassPdfWriter::ProposedFileName(QString(), CurrentSelection().ClassName);
     }
     const QString path = DialogService::getSaveFileName(
         this, caption, proposed, QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral(".pdf"));
@@ -140,7 +142,8 @@ void Tmainform::m_file_slipsClick()
         return;
     QList<ClassStudentComment> students;
     try {
-        students = ClassCommentDocument::LoadStudents(dm().Query, StudentInfo.ClassId,
+        Query query(&dm().Conn);
+        students = ClassCommentDocument::LoadStudents(query, CurrentSelection().ClassId,
                                                       m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
@@ -154,8 +157,8 @@ void Tmainform::m_file_slipsClick()
     }
     ReadPrinterSettings(SettingsKey, m_context.printer);
     SlipJob job;
-    job.className = StudentInfo.ClassName;
-    job.teacher = StudentInfo.Teacher;
+    job.className = CurrentSelection().ClassName;
+    job.teacher = CurrentSelection().Teacher;
     job.date = Clock::now().date();
     job.commentFont = m_context.options.pyfont.toQFont();
     // Slips keep the margins and page numbers of the other outputs.

@@ -45,18 +45,20 @@ void Tmainform::m_select_composeClick()
         return;
     TFirstDraftRequest request;
     try {
-        request.Library = LoadComposerLibrary(dm().ADOQuery);
-        request.ClassComments =
-            LoadClassmateComments(dm().Query, StudentInfo.ClassId, StudentInfo.StudentId);
+        Query library(&dm().ADOConn);
+        request.Library = LoadComposerLibrary(library);
+        Query comments(&dm().Conn);
+        request.ClassComments = LoadClassmateComments(comments, CurrentSelection().ClassId,
+                                                      CurrentSelection().StudentId);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("对不起！意外错误，无法起草评语。") +
                              QString::fromUtf8(e.what()),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
         return;
     }
-    request.StudentName = StudentInfo.StudentName;
+    request.StudentName = CurrentSelection().StudentName;
     request.StudentKey =
-        QStringLiteral("%1/%2").arg(StudentInfo.ClassId).arg(StudentInfo.StudentId);
+        QStringLiteral("%1/%2").arg(CurrentSelection().ClassId).arg(CurrentSelection().StudentId);
     request.Present = RTFPY->toPlainText();
     request.Seed = QRandomGenerator::global()->generate();
 

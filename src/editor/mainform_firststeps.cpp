@@ -35,7 +35,7 @@ QString Tmainform::FirstStepsText() const
 {
     if (IsStudentSelected())
         return {};
-    if (IsClassSelected(StudentInfo))
+    if (IsClassSelected(CurrentSelection()))
         return QString::fromUtf8(kNoStudentYet);
     if (dm().Conn.connectionString().isEmpty())
         return {};

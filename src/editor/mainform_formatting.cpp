@@ -114,12 +114,12 @@ void Tmainform::InsertAsFirstLine(const QString &text)
 
 void Tmainform::pmInsertStudentNameClick()
 {
-    InsertAsFirstLine(StudentInfo.StudentName + QStringLiteral("同学："));
+    InsertAsFirstLine(CurrentSelection().StudentName + QStringLiteral("同学："));
 }
 
 void Tmainform::pmInsertStudentname2Click()
 {
-    InsertAsFirstLine(StudentInfo.StudentName + QStringLiteral("："));
+    InsertAsFirstLine(CurrentSelection().StudentName + QStringLiteral("："));
 }
 
 void Tmainform::pmInsert1Click()
@@ -144,7 +144,7 @@ void Tmainform::pmInsert5Click()
 }
 void Tmainform::pmInsertTeacherNameClick()
 {
-    InsertAtCaret(StudentInfo.Teacher);
+    InsertAtCaret(CurrentSelection().Teacher);
 }
 
 void Tmainform::pmInsertCurrentDateClick()

@@ -61,18 +61,19 @@ void Tmainform::CreateKeyboardCommands()
     QAction *after = items.value(items.indexOf(m_select_mode) + 1);
     m_select->insertMenu(after, m_select_category);
 
-    for (int i = 0; i < m_trees.size(); ++i) {
-        const QString caption = pcWord->tabText(i);
+    for (int i = 0; i < m_panels->Trees().size(); ++i) {
+        const QString caption = m_panels->CategoryCaption(i);
         auto *action = MakeAction(QStringLiteral("m_select_category%1").arg(i + 1),
                                   QStringLiteral("%1(&%2)").arg(caption).arg(i + 1));
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
         action->setShortcutContext(Qt::WindowShortcut);
         m_select_category->addAction(action);
         m_categoryActions.append(action);
-        pcWord->setTabToolTip(i, QStringLiteral("%1（快捷键为:Ctrl+%2）").arg(caption).arg(i + 1));
+        m_panels->SetCategoryHint(i,
+                                  QStringLiteral("%1（快捷键为:Ctrl+%2）").arg(caption).arg(i + 1));
         connect(action, &QAction::triggered, this, [this, i] { ShowCategory(i); });
 
-        QTreeWidget *tree = m_trees.at(i);
+        QTreeWidget *tree = m_panels->Trees().at(i);
         tree->installEventFilter(new TreeKeys(tree, [this, tree] { InsertFromKeyboard(tree); }));
     }
 
@@ -87,13 +88,12 @@ void Tmainform::CreateKeyboardCommands()
 
 void Tmainform::ShowCategory(int index)
 {
-    if (index < 0 || index >= m_trees.size())
+    if (index < 0 || index >= m_panels->Trees().size())
         return;
     // From the examples the key brings the sentences back, as the switch would.
-    if (!pcWord->isVisibleTo(Panel_word_example))
+    if (m_panels->ExampleMode())
         m_select_modeClick();
-    pcWord->setCurrentIndex(index);
-    m_trees.at(index)->setFocus(Qt::ShortcutFocusReason);
+    m_panels->ShowCategory(index);
 }
 
 void Tmainform::InsertFromKeyboard(QTreeWidget *tree)

@@ -28,7 +28,7 @@ void Tmainform::m_xtwh_pylzwhClick()
 {
     TForm_xtwh_pylszwh window(m_context.theme, m_context.options, this);
     if (RunAndAskChanged(window, &TForm_xtwh_pylszwh::ExamplesChanged))
-        LoadExamplePanels();
+        m_panels->LoadExamples();
     activateWindow();
 }
 

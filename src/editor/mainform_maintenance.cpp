@@ -82,15 +82,16 @@ void Tmainform::m_xtwh_restoreClick()
 
 void Tmainform::ReloadAfterRestore()
 {
-    if (!IsClassSelected(StudentInfo))
+    if (!IsClassSelected(CurrentSelection()))
         return;
     // What the window shows came from the file that is gone: the class and student are read
     // again from the restored one, so that a save never writes the old text over it.
     TStudentInfo restored;
     bool found = false;
     try {
-        found =
-            TLastSelection::Read(dm().Query, StudentInfo.ClassId, StudentInfo.StudentId, restored);
+        Query query(&dm().Conn);
+        found = TLastSelection::Read(query, CurrentSelection().ClassId,
+                                     CurrentSelection().StudentId, restored);
     } catch (const DbError &) {
         // A file that cannot be read holds no class to show.
     }
@@ -101,14 +102,14 @@ void Tmainform::ReloadAfterRestore()
 
 void Tmainform::EnterNoClassState()
 {
-    StudentInfo = TStudentInfo();
+    CommitSelection(TStudentInfo());
     setWindowTitle(m_context.general.ProductCaption);
     panel_tip->setStyleSheet(QString());
     panel_tip->setPalette(QPalette());
     panel_tip->setText(QStringLiteral("请选择一个班级"));
     RTFPY->clear();
     RTFPY->setModified(false);
-    RTFOldPY->clear();
+    m_panels->ClearEarlierComments();
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
 }

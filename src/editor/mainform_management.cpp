@@ -13,24 +13,12 @@
 
 namespace tav {
 
-TMainWindowHooks Tmainform::MainWindowHooks()
-{
-    TMainWindowHooks hooks;
-    hooks.ShowCurrentStudent = [this] { ShowCurrentStudent(); };
-    hooks.UpdateNavigationCommands = [this] { UpdateNavigationCommands(); };
-    hooks.UpdateEditToolbar = [this](bool enable) { UpdateEditToolbarKeepingModified(enable); };
-    hooks.ClearModified = [this] { RTFPY->setModified(false); };
-    hooks.ClearEditor = [this] { RTFPY->clear(); };
-    hooks.EnterNoStudentState = [this] { EnterNoStudentState(); };
-    return hooks;
-}
-
 void Tmainform::m_bjgl_addClick()
 {
     TForm_bjgl_tjbj dialog(m_context.theme, this);
     DialogService::exec(&dialog);
     // The first class of a new store, or one added while none was chosen, is the one to fill.
-    if (dialog.AddedClassId() > 0 && !IsClassSelected(StudentInfo)) {
+    if (dialog.AddedClassId() > 0 && !IsClassSelected(CurrentSelection())) {
         TStudentInfo added;
         added.ClassId = dialog.AddedClassId();
         added.ClassName = dialog.AddedClass().ClassName;
@@ -46,39 +34,37 @@ void Tmainform::m_bjgl_addClick()
 
 void Tmainform::m_bjgl_deleteClick()
 {
-    TForm_bjgl_delete_edit dialog(m_context.theme, StudentInfo, this);
+    // A renamed current class shows its new name at once: the caption follows the selection.
+    TForm_bjgl_delete_edit dialog(m_context.theme, m_selection, this);
     DialogService::exec(&dialog);
-    // A renamed current class shows its new name at once.
-    if (IsStudentSelected())
-        ShowSelectionCaption(StudentInfo);
 }
 
 void Tmainform::m_bjgl_addstudentClick()
 {
-    if (!IsClassSelected(StudentInfo))
+    if (!IsClassSelected(CurrentSelection()))
         return;
     if (!AskToSaveComment())
         return;
-    TForm_bjgl_addstudent dialog(m_context.theme, m_context.options, MainWindowHooks(), StudentInfo,
-                                 this);
+    // Each student added becomes current and this window follows.
+    TForm_bjgl_addstudent dialog(m_context.theme, m_context.options, m_selection, this);
     DialogService::exec(&dialog);
-    if (dialog.AddedCount() > 0)
-        UpdateEditToolbarKeepingModified(IsStudentSelected());
+    // The teacher gave up the unsaved edits to add a student; a refused number holds to that.
+    if (dialog.RefusedCount() > 0)
+        RTFPY->setModified(false);
 }
 
 void Tmainform::m_bjgl_deletestudentClick()
 {
-    RemoveCurrentStudent(m_context.options, MainWindowHooks(), StudentInfo);
+    RemoveCurrentStudent(m_context.options, m_selection);
 }
 
 void Tmainform::m_bjgl_xsglClick()
 {
-    if (!IsClassSelected(StudentInfo) || !AskToSaveComment())
+    if (!IsClassSelected(CurrentSelection()) || !AskToSaveComment())
         return;
     // A save of the current student inside has already brought this window in line.
     try {
-        TForm_bjgl_xsgl dialog(m_context.theme, m_context.options, MainWindowHooks(), StudentInfo,
-                               this);
+        TForm_bjgl_xsgl dialog(m_context.theme, m_context.options, m_selection, this);
         DialogService::exec(&dialog);
     } catch (const std::exception &) {
     }

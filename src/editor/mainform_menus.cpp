@@ -530,15 +530,6 @@ void Tmainform::CreatePopupMenus()
     PMRicheditPY->addSeparator();
     PMRicheditPY->addAction(pmDefFont);
     PMRicheditPY->addAction(pmBackGround);
-
-    PMAdd = new QMenu(this);
-    PMAdd->setObjectName(QStringLiteral("PMAdd"));
-    QAction *add = PMAdd->addAction(QStringLiteral("添加选定部分到评语 >>>"));
-    add->setObjectName(QStringLiteral("PMAddItem"));
-    for (TRichEdit *viewer : std::as_const(m_viewers)) {
-        connect(viewer, &TRichEdit::rightButtonPressed, this,
-                [this](const QPoint &pos) { PMAdd->popup(pos); });
-    }
 }
 
 } // namespace tav

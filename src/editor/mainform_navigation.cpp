@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <optional>
 
@@ -28,26 +29,24 @@ bool SortByName(const Tuseroptions &options)
 
 // The students of the current class before or after the current one, in the list's order;
 // numbered order can ask for the earlier ones nearest first.
-void OpenNeighbours(Query &query, bool before, bool byName, bool nearestFirst = false)
+void OpenNeighbours(Query &query, const TStudentInfo &info, bool before, bool byName,
+                    bool nearestFirst = false)
 {
     if (byName) {
         query.setSql(before ? QStringLiteral("select * from student where classid=? and "
                                              "((name<?) or (name=? and id<?)) order by name,id")
                             : QStringLiteral("select * from student where classid=? and "
                                              "((name>?) or (name=? and id>?)) order by name,id"));
-        query.bind(StudentInfo.ClassId)
-            .bind(StudentInfo.StudentName)
-            .bind(StudentInfo.StudentName)
-            .bind(StudentInfo.StudentId);
+        query.bind(info.ClassId).bind(info.StudentName).bind(info.StudentName).bind(info.StudentId);
     } else if (before) {
         query.setSql(
             nearestFirst
                 ? QStringLiteral("select * from student where classid=? and id<? order by id desc")
                 : QStringLiteral("select * from student where classid=? and id<? order by id"));
-        query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
+        query.bind(info.ClassId).bind(info.StudentId);
     } else {
         query.setSql(QStringLiteral("select * from student where classid=? and id>? order by id"));
-        query.bind(StudentInfo.ClassId).bind(StudentInfo.StudentId);
+        query.bind(info.ClassId).bind(info.StudentId);
     }
     query.open();
 }
@@ -87,6 +86,41 @@ void Tmainform::ConnectNavigation()
     connect(m_bjgl_xsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
     connect(Btnxsgl, &QAction::triggered, this, &Tmainform::m_bjgl_xsglClick);
     connect(m_bjgl_upgrade, &QAction::triggered, this, &Tmainform::m_bjgl_upgradeClick);
+
+    connect(&m_selection, &Selection::changed, this, &Tmainform::FollowSelection);
+}
+
+void Tmainform::CommitSelection(const TStudentInfo &next)
+{
+    const QScopedValueRollback committing(m_committingSelection, true);
+    m_selection.set(next);
+}
+
+void Tmainform::FollowSelection(const TStudentInfo &previous)
+{
+    if (m_committingSelection)
+        return;
+    const TStudentInfo &now = CurrentSelection();
+    const bool sameStudent = now.ClassId == previous.ClassId &&
+                             now.StudentId == previous.StudentId &&
+                             now.StudentName == previous.StudentName;
+    const bool classRenamed = now.ClassName != previous.ClassName ||
+                              now.ClassYear != previous.ClassYear || now.Term != previous.Term ||
+                              now.Teacher != previous.Teacher;
+    if (sameStudent && classRenamed) {
+        // The current class was renamed: its comment stays as it is, the caption follows.
+        if (IsStudentSelected())
+            ShowSelectionCaption(now);
+        return;
+    }
+    // A student added, renumbered or removed, or the current one's stored comment rewritten.
+    if (IsStudentSelected())
+        ShowCurrentStudent();
+    else
+        EnterNoStudentState();
+    RTFPY->setModified(false);
+    UpdateNavigationCommands();
+    UpdateEditToolbarKeepingModified(IsStudentSelected());
 }
 
 void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
@@ -96,20 +130,17 @@ void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
     RTFPY->setModified(wasModified);
 }
 
-// Offers to save the comment, then lets the picker choose on a copy of the selection; nothing
-// when nothing was chosen. extra goes to the picker ahead of the selection. The window's own
-// selection changes only once the choice has loaded.
+// Offers to save the comment, then lets the picker choose; nothing when nothing was chosen.
+// extra goes to the picker ahead of the selection. The selection changes only once the choice
+// has loaded.
 template <typename Picker, typename... Extra>
 std::optional<TStudentInfo> Tmainform::SaveThenPick(const Extra &...extra)
 {
     if (!AskToSaveComment())
         return std::nullopt;
-    TStudentInfo chosen = StudentInfo;
-    Picker picker(m_context.theme, extra..., chosen, this);
+    Picker picker(m_context.theme, extra..., CurrentSelection(), this);
     DialogService::exec(&picker);
-    if (!picker.Chosen)
-        return std::nullopt;
-    return chosen;
+    return picker.Chosen();
 }
 
 void Tmainform::m_select_classClick()
@@ -121,7 +152,8 @@ void Tmainform::m_select_classClick()
 void Tmainform::ReopenLastSelection()
 {
     TStudentInfo last;
-    if (!TLastSelection::Find(m_context.options, dm().Query, last))
+    Query query(&dm().Conn);
+    if (!TLastSelection::Find(m_context.options, query, last))
         return;
     EnterClass(last);
 }
@@ -131,7 +163,7 @@ void Tmainform::ReopenLastSelection()
 bool Tmainform::EnterClass(TStudentInfo next)
 {
     if (!::tav::IsStudentSelected(next)) {
-        Query &query = dm().Query;
+        Query query(&dm().Conn);
         query.setSql(SortByName(m_context.options)
                          ? QStringLiteral("select * from student where classid=? order by name,id")
                          : QStringLiteral("select * from student where classid=? order by id"));
@@ -151,7 +183,7 @@ bool Tmainform::EnterClass(TStudentInfo next)
             return false;
         RTFPY->setReadOnly(false);
     } else {
-        StudentInfo = next;
+        CommitSelection(next);
         EnterNoStudentState();
         SetEnabled({m_bjgl_xsgl, Btnxsgl}, true);
     }
@@ -168,7 +200,7 @@ void Tmainform::m_select_studentClick()
     if (!chosen)
         return;
 
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from student where id=? and classid=?"));
     query.bind(chosen->StudentId).bind(chosen->ClassId);
     query.open();
@@ -217,8 +249,8 @@ void Tmainform::StepStudent(StepKind kind)
 
     const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
     const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
-    Query &query = dm().Query;
-    OpenNeighbours(query, backwards, SortByName(m_context.options));
+    Query query(&dm().Conn);
+    OpenNeighbours(query, CurrentSelection(), backwards, SortByName(m_context.options));
     if (query.recordCount() == 0) {
         MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
                                    : QStringLiteral("当前已是最后一名学生！"),
@@ -229,7 +261,7 @@ void Tmainform::StepStudent(StepKind kind)
         query.last();
     else
         query.first();
-    TStudentInfo next = StudentInfo;
+    TStudentInfo next = CurrentSelection();
     next.StudentId = query.fieldByName(QStringLiteral("id")).asInteger();
     next.StudentName = query.fieldByName(QStringLiteral("name")).asString();
     ShowChosenStudent(next);
@@ -238,7 +270,7 @@ void Tmainform::StepStudent(StepKind kind)
 void Tmainform::UpdateNavigationCommands()
 {
     UpdateFirstSteps();
-    const bool classSelected = IsClassSelected(StudentInfo);
+    const bool classSelected = IsClassSelected(CurrentSelection());
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
     SetEnabled({m_select_overview, ToolButton_overview, m_select_replace}, classSelected);
     FollowClassInSentenceUse();
@@ -289,9 +321,9 @@ void Tmainform::UpdateNavigationCommands()
                 m_file_slips},
                true);
 
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from student where classid=?"));
-    query.bind(StudentInfo.ClassId);
+    query.bind(CurrentSelection().ClassId);
     query.open();
     const int count = query.recordCount();
 
@@ -317,7 +349,7 @@ void Tmainform::UpdateNavigationCommands()
 
     const bool byName = SortByName(m_context.options);
     auto anyRow = [&](bool before) {
-        OpenNeighbours(query, before, byName, true);
+        OpenNeighbours(query, CurrentSelection(), before, byName, true);
         return query.recordCount() > 0;
     };
     if (!anyRow(true))
@@ -338,7 +370,7 @@ void Tmainform::EnterNoStudentState()
     RTFPY->setReadOnly(true);
     RTFPY->setModified(false);
     // The earlier comments belong to a student who is no longer current (or no longer exists).
-    RTFOldPY->clear();
+    m_panels->ClearEarlierComments();
     UpdateFirstSteps();
 }
 

@@ -56,8 +56,9 @@ void Tmainform::btnExportCurrentStudentClick()
 {
     QString path;
     try {
-        path = CommentExport::StudentFileName(OutputFolder::DefaultDir(), StudentInfo.ClassName,
-                                              StudentInfo.StudentName);
+        path =
+            CommentExport::StudentFileName(OutputFolder::DefaultDir(), CurrentSelection().ClassName,
+                                           CurrentSelection().StudentName);
         CommentExport::WriteFile(path, CommentExport::EditorBytes(RTFPY));
     } catch (const std::exception &e) {
         ShowExportError(kExportStudent, e);
@@ -68,10 +69,10 @@ void Tmainform::btnExportCurrentStudentClick()
 
 void Tmainform::btnExportCurrentClassClick()
 {
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     QString path;
     try {
-        if (!CommentExport::OpenClassRows(query, StudentInfo.ClassId,
+        if (!CommentExport::OpenClassRows(query, CurrentSelection().ClassId,
                                           m_context.options.DefaultStudentSortMode)) {
             query.close();
             MessageBox::show(QStringLiteral("该班没有学生评语，无法导出！"), QStringLiteral("提示"),
@@ -80,7 +81,8 @@ void Tmainform::btnExportCurrentClassClick()
         }
         CommentExport::AssembleClass(query, RTFTemp);
         query.close();
-        path = CommentExport::ClassFileName(OutputFolder::DefaultDir(), StudentInfo.ClassName);
+        path =
+            CommentExport::ClassFileName(OutputFolder::DefaultDir(), CurrentSelection().ClassName);
         QString conversionFailure;
         CommentExport::WriteFile(
             path,
@@ -128,15 +130,15 @@ void Tmainform::m_file_pagesetupClick()
 
 void Tmainform::BitBtn_printClick()
 {
-    if (StudentInfo.StudentId < 1)
+    if (CurrentSelection().StudentId < 1)
         return;
     CommentPrint::PrintWithStoredSettings(
         m_context.printer, this,
         [this](const TPrinterSettings &settings, const QString &pdfPath) {
             return CommentPrint::Print(RTFPY, settings, this, pdfPath);
         },
-        CommentExport::FileNamePart(StudentInfo.ClassName) + QLatin1Char(' ') +
-            CommentExport::FileNamePart(StudentInfo.StudentName) + QStringLiteral(".pdf"));
+        CommentExport::FileNamePart(CurrentSelection().ClassName) + QLatin1Char(' ') +
+            CommentExport::FileNamePart(CurrentSelection().StudentName) + QStringLiteral(".pdf"));
     activateWindow();
 }
 

@@ -39,7 +39,7 @@ void Tmainform::CreateOverviewCommands()
         connect(a, &QAction::triggered, this, &Tmainform::m_select_overviewClick);
     }
 
-    for (QTreeWidget *tree : std::as_const(m_trees))
+    for (QTreeWidget *tree : m_panels->Trees())
         tree->setItemDelegate(new SentenceUseDelegate(tree));
 
     PanelLength = new QLabel(PanelStatus);
@@ -54,25 +54,26 @@ void Tmainform::CreateOverviewCommands()
 
 void Tmainform::m_select_overviewClick()
 {
-    if (!IsClassSelected(StudentInfo))
+    if (!IsClassSelected(CurrentSelection()))
         return;
     QList<TStudentComment> students;
     TEarlierComments earlier;
     {
         Query query(&dm().Conn);
-        students =
-            LoadClassComments(query, StudentInfo.ClassId, m_context.options.DefaultStudentSortMode);
-        earlier = LoadEarlierComments(query, StudentInfo.ClassId,
+        students = LoadClassComments(query, CurrentSelection().ClassId,
+                                     m_context.options.DefaultStudentSortMode);
+        earlier = LoadEarlierComments(query, CurrentSelection().ClassId,
                                       m_context.options.thewaytoidentifystudent != 0);
     }
-    const TClassInfo info{StudentInfo.ClassId, StudentInfo.ClassName, StudentInfo.ClassYear,
-                          StudentInfo.Term, StudentInfo.Teacher};
+    const TClassInfo info{CurrentSelection().ClassId, CurrentSelection().ClassName,
+                          CurrentSelection().ClassYear, CurrentSelection().Term,
+                          CurrentSelection().Teacher};
     TClassOverviewDialog dialog(
-        std::move(students), StudentInfo.Teacher, ClassLabel(info),
+        std::move(students), CurrentSelection().Teacher, ClassLabel(info),
         [this](qint32 id, const QString &name) {
             if (!AskToSaveComment())
                 return false;
-            TStudentInfo next = StudentInfo;
+            TStudentInfo next = CurrentSelection();
             next.StudentId = id;
             next.StudentName = name;
             return ShowChosenStudent(next);
@@ -88,7 +89,7 @@ void Tmainform::m_select_overviewClick()
 
 void Tmainform::RecountSentenceUse()
 {
-    m_usageClassId = IsClassSelected(StudentInfo) ? StudentInfo.ClassId : 0;
+    m_usageClassId = IsClassSelected(CurrentSelection()) ? CurrentSelection().ClassId : 0;
     m_sentenceUse.reset();
     if (m_usageClassId != 0) {
         try {
@@ -104,14 +105,14 @@ void Tmainform::RecountSentenceUse()
 
 void Tmainform::FollowClassInSentenceUse()
 {
-    const qint32 classId = IsClassSelected(StudentInfo) ? StudentInfo.ClassId : 0;
+    const qint32 classId = IsClassSelected(CurrentSelection()) ? CurrentSelection().ClassId : 0;
     if (classId != m_usageClassId)
         RecountSentenceUse();
 }
 
 void Tmainform::ShowSentenceUse()
 {
-    for (QTreeWidget *tree : std::as_const(m_trees)) {
+    for (QTreeWidget *tree : m_panels->Trees()) {
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem *node = tree->topLevelItem(i);
             const SentenceUsage::Use use =

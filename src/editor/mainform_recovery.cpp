@@ -52,7 +52,7 @@ void Tmainform::ConnectRecovery()
                                     this);
     connect(RTFPY->document(), &QTextDocument::contentsChanged, this, [this] {
         if (RTFPY->modified() && IsStudentSelected() && !RTFPY->isReadOnly())
-            m_recovery->Changed(StudentInfo.ClassId, StudentInfo.StudentId);
+            m_recovery->Changed(CurrentSelection().ClassId, CurrentSelection().StudentId);
     });
 }
 
@@ -92,9 +92,10 @@ void Tmainform::StoreChecksAfterStart()
         // Slower without them, nothing else.
     }
     try {
-        if (HasUpgradeScratchTables(data.Query)) {
+        Query query(&data.Conn);
+        if (HasUpgradeScratchTables(query)) {
             Transaction transaction(data.Conn);
-            DropUpgradeScratchTables(data.Query);
+            DropUpgradeScratchTables(query);
             transaction.commit();
         }
     } catch (const DbError &) {
@@ -146,7 +147,7 @@ void Tmainform::OfferRecoveryAfterStart()
 
 void Tmainform::OpenRecoveryStudent(const TRecoveryCopy &draft)
 {
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from class where classid=?"));
     query.bind(draft.ClassId);
     query.open();
@@ -180,22 +181,25 @@ void Tmainform::PutRecoveryInEditor(const TRecoveryCopy &draft)
 void Tmainform::ScheduleRecoveryOffer()
 {
     // After the command that moved here has settled its modified flag.
-    if (m_recoveryToOffer.contains(qMakePair(StudentInfo.ClassId, StudentInfo.StudentId)))
+    if (m_recoveryToOffer.contains(
+            qMakePair(CurrentSelection().ClassId, CurrentSelection().StudentId)))
         QTimer::singleShot(0, this, &Tmainform::OfferRecoveryOfCurrentStudent);
 }
 
 void Tmainform::OfferRecoveryOfCurrentStudent()
 {
-    if (!m_recoveryToOffer.remove(qMakePair(StudentInfo.ClassId, StudentInfo.StudentId)))
+    if (!m_recoveryToOffer.remove(
+            qMakePair(CurrentSelection().ClassId, CurrentSelection().StudentId)))
         return;
     std::optional<TRecoveryCopy> draft;
     try {
-        draft = RecoveryStore(dm().Conn).Read(StudentInfo.ClassId, StudentInfo.StudentId);
+        draft =
+            RecoveryStore(dm().Conn).Read(CurrentSelection().ClassId, CurrentSelection().StudentId);
     } catch (const DbError &) {
     }
     if (!draft) {
-        PanelInfo->setText(
-            QStringLiteral("%1 的评语草稿已损坏或已不存在，已略过。").arg(StudentInfo.StudentName));
+        PanelInfo->setText(QStringLiteral("%1 的评语草稿已损坏或已不存在，已略过。")
+                               .arg(CurrentSelection().StudentName));
         return;
     }
     const QString written = draft->Written.isValid()
@@ -204,7 +208,7 @@ void Tmainform::OfferRecoveryOfCurrentStudent()
     const MessageBox::Result answer = MessageBox::show(
         QStringLiteral("%1 有一份上次程序没有正常退出时留下的评语草稿（%2）。是否恢复？\n"
                        "选“是”把草稿放在编辑框中，保存后才写入评语；选“否”删除这份草稿。")
-            .arg(StudentInfo.StudentName, written),
+            .arg(CurrentSelection().StudentName, written),
         kDraftCaption, MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
         MessageBox::Result::Yes);
     if (answer == MessageBox::Result::Yes) {

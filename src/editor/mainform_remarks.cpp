@@ -49,7 +49,8 @@ Tmainform::TStudentView Tmainform::ReadStudentView(const TStudentInfo &selection
     TStudentView view;
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
-    LoadRemark(dm().Query, stored, selection.StudentId, selection.ClassId);
+    Query query(&dm().Conn);
+    LoadRemark(query, stored, selection.StudentId, selection.ClassId);
     view.comment = stored.data();
     ReadEarlierComments(selection, &view);
     return view;
@@ -63,7 +64,7 @@ void Tmainform::ShowStudentView(const TStudentView &view)
     LoadCommentIntoEditor(view.comment, &failure);
     ShowEarlierComments(view.earlier);
     RTFPY->setModified(false);
-    ShowSelectionCaption(StudentInfo);
+    ShowSelectionCaption(CurrentSelection());
     if (RTFPY->plainTextMode())
         ShowHintInStatusBar(QStringLiteral(
             "纯文本评语不保存格式：粗体、斜体、下划线和颜色不可用，字体和字号用于整篇评语"));
@@ -75,7 +76,7 @@ void Tmainform::ShowCurrentStudent()
 {
     // The comment and every earlier one go through the conversion library.
     const ConversionLibraryHold hold;
-    ShowStudentView(ReadStudentView(StudentInfo));
+    ShowStudentView(ReadStudentView(CurrentSelection()));
 }
 
 bool Tmainform::MoveToStudent(const TStudentInfo &next)
@@ -92,7 +93,7 @@ bool Tmainform::MoveToStudent(const TStudentInfo &next)
                          QStringLiteral("错误"), MessageBox::Icon::Error);
         return false;
     }
-    StudentInfo = next;
+    CommitSelection(next);
     ShowStudentView(view);
     return true;
 }
@@ -155,7 +156,7 @@ void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes, QString *conversi
 
 void Tmainform::ReadEarlierComments(const TStudentInfo &selection, TStudentView *view)
 {
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     if (m_context.options.thewaytoidentifystudent == 0) {
         query.setSql(QStringLiteral(
             "select * from remark,class where class.classid=remark.classid and id=? and "
@@ -198,12 +199,7 @@ void Tmainform::ReadEarlierComments(const TStudentInfo &selection, TStudentView 
 
 void Tmainform::ShowEarlierComments(const QString &text)
 {
-    RTFOldPY->clear();
-    RTFOldPY->setPlainText(text);
-    QTextCharFormat format;
-    format.setFont(m_context.options.examplefont.toQFont());
-    format.setForeground(m_context.options.examplefont.qcolor());
-    RTFOldPY->setCurrentCharFormat(format);
+    m_panels->ShowEarlierComments(text);
 }
 
 void Tmainform::BitBtn_saveClick()
@@ -243,17 +239,19 @@ bool Tmainform::SaveComment()
     Tdm &data = dm();
     try {
         Transaction transaction(data.Conn);
+        Query query(&data.Conn);
         // Another tool may have removed the student; a comment without its student would be
         // lost, so the save fails and the text stays in the editor.
-        data.Query.setSql(QStringLiteral("select id from student where id=? and classid=?"));
-        data.Query.bind(StudentInfo.StudentId).bind(StudentInfo.ClassId);
-        data.Query.open();
-        if (data.Query.recordCount() == 0)
+        query.setSql(QStringLiteral("select id from student where id=? and classid=?"));
+        query.bind(CurrentSelection().StudentId).bind(CurrentSelection().ClassId);
+        query.open();
+        if (query.recordCount() == 0)
             throw DbError(QStringLiteral("该学生已不在当前班级中。"));
-        SaveRemark(data.Query, stream, StudentInfo.StudentId, StudentInfo.ClassId);
+        SaveRemark(query, stream, CurrentSelection().StudentId, CurrentSelection().ClassId);
         // The draft goes with the same commit: never a saved comment and its draft apart.
         if (RecoveryStore(data.Conn).HasTable())
-            RecoveryStore::RemoveWithin(data.Query, StudentInfo.ClassId, StudentInfo.StudentId);
+            RecoveryStore::RemoveWithin(query, CurrentSelection().ClassId,
+                                        CurrentSelection().StudentId);
         transaction.commit();
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("保存失败！\n\r错误信息：\n\r") + ErrorText(e),
@@ -269,7 +267,7 @@ bool Tmainform::SaveComment()
         MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {
-        ShowHintInStatusBar(QStringLiteral("保存成功！（%1）").arg(StudentInfo.StudentName));
+        ShowHintInStatusBar(QStringLiteral("保存成功！（%1）").arg(CurrentSelection().StudentName));
     }
     return true;
 }

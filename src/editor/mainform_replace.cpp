@@ -37,11 +37,11 @@ bool Tmainform::BeforeCommentsReplaced()
 
 void Tmainform::m_select_replaceClick()
 {
-    if (!IsClassSelected(StudentInfo) || !AskToSaveComment())
+    if (!IsClassSelected(CurrentSelection()) || !AskToSaveComment())
         return;
     TReplaceRequest request;
     request.Store = &dm().Conn;
-    request.ClassId = StudentInfo.ClassId;
+    request.ClassId = CurrentSelection().ClassId;
     request.SortMode = m_context.options.DefaultStudentSortMode;
     request.Undo = m_replaceUndo.get();
     request.BeforeChange = [this] { return BeforeCommentsReplaced(); };

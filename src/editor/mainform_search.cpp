@@ -32,13 +32,13 @@ void Tmainform::FindDialogShow()
 {
     FindDialog->Tag = 0;
     FindDialog->btnInsert->setEnabled(false);
-    FindDialog->btnInsert->setVisible(pcWord->isVisibleTo(Panel_word_example));
+    FindDialog->btnInsert->setVisible(!m_panels->ExampleMode());
 }
 
 void Tmainform::FindDialogInsert()
 {
-    auto *tree = qobject_cast<QTreeWidget *>(pcWord->currentWidget());
-    if (!tree || !pcWord->isVisibleTo(Panel_word_example))
+    QTreeWidget *tree = m_panels->Trees().value(m_panels->CurrentCategory());
+    if (!tree || m_panels->ExampleMode())
         return;
     InsertFromKeyboard(tree);
 }
@@ -46,8 +46,9 @@ void Tmainform::FindDialogInsert()
 void Tmainform::FindDialogClosed()
 {
     // Back to the sentence found, where Enter puts it in; or to the comment.
-    if (pcWord->isVisibleTo(Panel_word_example) && pcWord->currentWidget())
-        pcWord->currentWidget()->setFocus();
+    QTreeWidget *tree = m_panels->Trees().value(m_panels->CurrentCategory());
+    if (!m_panels->ExampleMode() && tree)
+        tree->setFocus();
     else
         RTFPY->setFocus();
 }
@@ -56,21 +57,18 @@ void Tmainform::FindDialogFind()
 {
     const QString text = FindDialog->findText();
     const bool down = FindDialog->searchDown();
-    const bool exampleMode = !pcWord->isVisibleTo(Panel_word_example);
+    const bool exampleMode = m_panels->ExampleMode();
     LibrarySearch::Outcome outcome;
     if (exampleMode) {
-        auto *viewer = qobject_cast<QTextEdit *>(pcExample->currentWidget());
+        auto *viewer = qobject_cast<QTextEdit *>(m_panels->CurrentExampleViewer());
         if (!viewer)
             return;
         outcome = LibrarySearch::InViewer(viewer, text, down);
     } else {
-        int category = pcWord->currentIndex();
-        outcome = LibrarySearch::InTrees(m_trees, &category, text, down, FindDialog->Tag);
-        if (outcome == LibrarySearch::Outcome::Found && category != pcWord->currentIndex()) {
-            // pcWordChange would give the tree the focus; the find dialog keeps it.
-            const QSignalBlocker quiet(pcWord);
-            pcWord->setCurrentIndex(category);
-        }
+        int category = m_panels->CurrentCategory();
+        outcome = LibrarySearch::InTrees(m_panels->Trees(), &category, text, down, FindDialog->Tag);
+        if (outcome == LibrarySearch::Outcome::Found && category != m_panels->CurrentCategory())
+            m_panels->SetCurrentCategory(category);
         FindDialog->btnInsert->setEnabled(outcome == LibrarySearch::Outcome::Found);
     }
     if (outcome != LibrarySearch::Outcome::Missed)

@@ -1,114 +1,27 @@
-// The nine sentence trees: loading them from the active library, the tone icons, inserting a
-// sentence into the comment, and copying a passage from the example viewers.
+// The main window's side of the sentence panels: loading them with the window's progress,
+// the library switch, and putting what the teacher picked into the comment.
 #include "appcontext.h"
 #include "appdir.h"
-#include "commentcomposer.h"
 #include "connectionstring.h"
 #include "datamodule.h"
 #include "dberror.h"
-#include "exampleloader.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
 
-#include <QAction>
 #include <QCoreApplication>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QTextCursor>
 #include <QTreeWidget>
-#include <cmath>
-#include <functional>
 #include <stdexcept>
 
 namespace tav {
 
-namespace {
-
-// The tone a sentence node carries, as item data: it outlives every icon change.
-const int kToneRole = Qt::UserRole + 1;
-
-// Clicks and double-clicks anywhere in a tree, beside the nodes as well: such a click keeps
-// the selection, and the selected sentence goes in again. The click of a double-click
-// sequence counts once, as the first click.
-class TreeClicks : public QObject
-{
-public:
-    TreeClicks(QObject *parent, std::function<void()> click, std::function<void()> doubleClick)
-        : QObject(parent), m_click(std::move(click)), m_doubleClick(std::move(doubleClick))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                const bool result = QObject::eventFilter(watched, event);
-                m_skipRelease = true;
-                m_doubleClick();
-                return result;
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                if (m_skipRelease)
-                    m_skipRelease = false;
-                else
-                    m_click();
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_click;
-    std::function<void()> m_doubleClick;
-    bool m_skipRelease = false;
-};
-
-} // namespace
-
 void Tmainform::ConnectSentencePanels()
 {
-    for (QTreeWidget *tree : std::as_const(m_trees)) {
-        // The selection, not the current item: focus alone makes a first node current, and
-        // the star is only for a sentence the teacher chose.
-        connect(tree, &QTreeWidget::itemSelectionChanged, this, [this, tree] {
-            const QList<QTreeWidgetItem *> selected = tree->selectedItems();
-            QTreeWidgetItem *now = selected.isEmpty() ? nullptr : selected.first();
-            QTreeWidgetItem *before = m_starred.value(tree);
-            if (before == now)
-                return;
-            ShowToneIcon(before);
-            if (now)
-                now->setIcon(0, TreeImage(3));
-            m_starred.insert(tree, now);
-        });
-        tree->viewport()->installEventFilter(new TreeClicks(
-            tree, [this, tree] { InsertSentence(tree, 0); },
-            [this, tree] { InsertSentence(tree, 1); }));
-    }
-    connect(pcWord, &QTabWidget::currentChanged, this, &Tmainform::pcWordChange);
-    connect(BtnAddSelText, &QPushButton::clicked, this, &Tmainform::BitBtn_addselectedClick);
-    if (auto *add =
-            PMAdd->findChild<QAction *>(QStringLiteral("PMAddItem"), Qt::FindDirectChildrenOnly)) {
-        connect(add, &QAction::triggered, this, &Tmainform::BitBtn_addselectedClick);
-    } else if (!PMAdd->actions().isEmpty()) {
-        connect(PMAdd->actions().constFirst(), &QAction::triggered, this,
-                &Tmainform::BitBtn_addselectedClick);
-    }
-    for (TRichEdit *viewer : {RTF0, RTF1, RTF2})
-        InstallCopyBlocker(viewer);
-}
-
-void Tmainform::ShowToneIcon(QTreeWidgetItem *node)
-{
-    if (!node)
-        return;
-    node->setIcon(0, TreeImage(node->data(0, kToneRole).toInt()));
+    connect(m_panels, &SentencePanels::sentenceClicked, this, &Tmainform::InsertSentence);
+    connect(m_panels, &SentencePanels::addSelectedRequested, this,
+            &Tmainform::BitBtn_addselectedClick);
 }
 
 void Tmainform::LoadSentencePanels()
@@ -118,8 +31,6 @@ void Tmainform::LoadSentencePanels()
     ProgressBar->setValue(0);
     ProgressBar->show();
     setEnabled(false);
-    for (QTreeWidget *tree : std::as_const(m_trees))
-        tree->setUpdatesEnabled(false);
     // Whatever happens, the window comes back.
     struct Restore
     {
@@ -127,72 +38,23 @@ void Tmainform::LoadSentencePanels()
         ~Restore()
         {
             window->setEnabled(true);
-            for (QTreeWidget *tree : std::as_const(window->m_trees))
-                tree->setUpdatesEnabled(true);
             window->ProgressBar->hide();
         }
     } restore{this};
 
     QCoreApplication::processEvents();
     ProgressBar->setValue(1);
-    for (QTreeWidget *tree : std::as_const(m_trees)) {
-        // No icon handler may see the nodes that are going away.
-        const QSignalBlocker quiet(tree);
-        tree->clear();
-    }
-    m_starred.clear();
-
-    Query &query = dm().ADOQuery;
-    query.setSql(QStringLiteral("select * from remark_library order by fl,lx,remark"));
-    query.open();
-    ProgressBar->setValue(8);
-    QCoreApplication::processEvents();
-
-    const QIcon icons[3] = {TreeImage(0), TreeImage(1), TreeImage(2)};
-    QList<QTreeWidgetItem *> nodes[9];
-    const int total = query.recordCount();
-    int counter = 0;
-    for (query.first(); !query.eof();) {
-        ++counter;
-        const int fl = query.fieldByName(QStringLiteral("fl")).asInteger();
-        const int category = fl & 127;
-        if (category > 8) {
-            query.next();
-            continue;
-        }
-        const int tone = SentenceTone(fl, query.fieldByName(QStringLiteral("lx")).asInteger());
-        const QString sentence = query.fieldByName(QStringLiteral("remark")).asString();
-        auto *node = new QTreeWidgetItem(QStringList(sentence));
-        node->setData(0, kSentenceRole, sentence);
-        node->setData(0, kToneRole, tone);
-        if (tone >= 0 && tone < 3)
-            node->setIcon(0, icons[tone]);
-        nodes[category].append(node);
-        query.next();
-        // Halves to even, as the bar was always driven; it runs up to 72 and waits there.
-        const int step = int(std::nearbyint(double(counter) / total * 60));
-        ProgressBar->setValue(qMin(72, ProgressBar->value() + step));
+    m_panels->Load([this](int done) {
+        ProgressBar->setValue(done);
         QCoreApplication::processEvents();
-    }
-    for (int category = 0; category < 9; ++category)
-        m_trees[category]->addTopLevelItems(nodes[category]);
+    });
     ShowSentenceForms();
     ShowSentenceUse();
-
-    LoadExamplePanels();
 }
 
 void Tmainform::ShowSentenceForms()
 {
-    const Address form = m_context.options.UnifyAddress ? m_commentAddress : Address::None;
-    for (QTreeWidget *tree : std::as_const(m_trees)) {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *node = tree->topLevelItem(i);
-            const QString shown = InAddress(node->data(0, kSentenceRole).toString(), form);
-            if (node->text(0) != shown)
-                node->setText(0, shown);
-        }
-    }
+    m_panels->ShowSentenceForms(m_context.options.UnifyAddress ? m_commentAddress : Address::None);
 }
 
 void Tmainform::ShowLibraryCheck()
@@ -289,7 +151,7 @@ void Tmainform::InsertTreeSentence(QTreeWidget *tree, QTreeWidgetItem *node)
         RTFPY->setTextCursor(cursor);
     } catch (const std::exception &e) {
         QString text = QStringLiteral("对不起！意外错误，无法添加到评语中。");
-        if (tree != tvHope)
+        if (tree != m_panels->HopeTree())
             text += QString::fromLocal8Bit(e.what());
         MessageBox::show(text, QStringLiteral("错误"), MessageBox::Icon::Error);
         return;
@@ -313,11 +175,10 @@ void Tmainform::BitBtn_addselectedClick()
                          MessageBox::Icon::Error);
         return;
     }
-    TRichEdit *const viewers[] = {RTFOldPY, RTF0, RTF1, RTF2};
-    const int page = pcExample->currentIndex();
+    const int page = m_panels->ExamplePage();
     if (page < 0 || page > 3)
         return;
-    const QString selected = viewers[page]->textCursor().selectedText();
+    const QString selected = m_panels->SelectedExampleText();
     if (selected.length() > 360) {
         MessageBox::show(QStringLiteral("所选字数过多！"), QStringLiteral("提示"),
                          MessageBox::Icon::Information);
@@ -331,14 +192,6 @@ void Tmainform::BitBtn_addselectedClick()
     QTextCursor cursor = RTFPY->textCursor();
     cursor.insertText(text);
     RTFPY->setTextCursor(cursor);
-}
-
-void Tmainform::pcWordChange(int index)
-{
-    if (!m_context.general.StartupComplete)
-        return;
-    if (QWidget *page = pcWord->widget(index))
-        page->setFocus();
 }
 
 } // namespace tav

@@ -158,10 +158,10 @@ void Tmainform::ApplyHintSettings()
         bar->setProperty("tavHintsOn", buttons);
     const bool panes = m_context.options.showpyhint == 1;
     QList<QWidget *> paneWidgets;
-    for (TRichEdit *v : std::as_const(m_viewers))
+    for (TRichEdit *v : m_panels->Viewers())
         paneWidgets.append(v);
     paneWidgets.append(RTFPY);
-    for (QTreeWidget *t : std::as_const(m_trees))
+    for (QTreeWidget *t : m_panels->Trees())
         paneWidgets.append(t);
     for (QWidget *w : paneWidgets) {
         const QString hint = w->property("tavHint").toString();

@@ -52,7 +52,7 @@ void Tmainform::CreateTableCommands()
 
 void Tmainform::m_bjgl_importstudentsClick()
 {
-    if (!IsClassSelected(StudentInfo) || !AskToSaveComment())
+    if (!IsClassSelected(CurrentSelection()) || !AskToSaveComment())
         return;
     const QString caption = QStringLiteral("导入学生名单");
     TableSource::Choice choice;
@@ -60,8 +60,9 @@ void Tmainform::m_bjgl_importstudentsClick()
         return;
     int imported = 0;
     try {
-        TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, dm().Query,
-                                      StudentInfo.ClassId, this);
+        Query query(&dm().Conn);
+        TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
+                                      CurrentSelection().ClassId, this);
         DialogService::exec(&dialog);
         imported = dialog.importedCount();
     } catch (const std::exception &e) {
@@ -75,12 +76,12 @@ void Tmainform::m_bjgl_importstudentsClick()
     if (IsStudentSelected())
         UpdateNavigationCommands();
     else
-        EnterClass(StudentInfo);
+        EnterClass(CurrentSelection());
 }
 
 void Tmainform::m_bjgl_importcommentsClick()
 {
-    if (!IsClassSelected(StudentInfo) || !AskToSaveComment())
+    if (!IsClassSelected(CurrentSelection()) || !AskToSaveComment())
         return;
     const QString caption = QStringLiteral("从表格导入评语");
     TableSource::Choice choice;
@@ -88,14 +89,15 @@ void Tmainform::m_bjgl_importcommentsClick()
         return;
     bool currentChanged = false;
     try {
-        TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, dm().Query,
-                                    StudentInfo.ClassId, RTFPY->plainTextMode(),
+        Query query(&dm().Conn);
+        TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
+                                    CurrentSelection().ClassId, RTFPY->plainTextMode(),
                                     m_context.options.pyfont.toQFont(), this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
         currentChanged = std::any_of(
             dialog.plan().cbegin(), dialog.plan().cend(), [this](const CommentTableRow &row) {
-                return row.imported() && row.studentId == StudentInfo.StudentId;
+                return row.imported() && row.studentId == CurrentSelection().StudentId;
             });
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("读取本班学生失败！") + QString::fromUtf8(e.what()));
@@ -111,12 +113,13 @@ void Tmainform::m_bjgl_importcommentsClick()
 
 void Tmainform::m_file_exporttableClick()
 {
-    if (!IsClassSelected(StudentInfo) || !AskToSaveComment())
+    if (!IsClassSelected(CurrentSelection()) || !AskToSaveComment())
         return;
     const QString caption = QStringLiteral("全班评语导出为表格");
     QList<TStudentComment> students;
     try {
-        students = LoadClassComments(dm().Query, StudentInfo.ClassId,
+        Query query(&dm().Conn);
+        students = LoadClassComments(query, CurrentSelection().ClassId,
                                      m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()));
@@ -128,11 +131,11 @@ void Tmainform::m_file_exporttableClick()
     }
     QString proposed;
     try {
-        proposed =
-            ClassTableExport::ProposedFileName(OutputFolder::LastDir(), StudentInfo.ClassName);
+        proposed = ClassTableExport::ProposedFileName(OutputFolder::LastDir(),
+                                                      CurrentSelection().ClassName);
     } catch (const std::exception &) {
         // No documents folder to offer: the dialog opens where it likes.
-        proposed = ClassTableExport::ProposedFileName(QString(), StudentInfo.ClassName);
+        proposed = ClassTableExport::ProposedFileName(QString(), CurrentSelection().ClassName);
     }
     const QString path = DialogService::getSaveFileName(
         this, caption, proposed, QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件（UTF-8） (*.csv)"),
@@ -140,7 +143,7 @@ void Tmainform::m_file_exporttableClick()
     if (path.isEmpty())
         return;
     try {
-        ClassTableExport::Write(path, StudentInfo.ClassName, students);
+        ClassTableExport::Write(path, CurrentSelection().ClassName, students);
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("全班评语导出为表格失败\n") + QString::fromUtf8(e.what()));
         return;

@@ -5,7 +5,6 @@
 #include "formfont.h"
 #include "formhelpers.h"
 #include "messagebox.h"
-#include "selection.h"
 #include "settings.h"
 #include "transaction.h"
 
@@ -21,27 +20,9 @@
 
 namespace tav {
 
-namespace {
-
-void callHook(const std::function<void()> &hook)
-{
-    if (hook) {
-        hook();
-    }
-}
-
-} // namespace
-
 TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
-                                             const TMainWindowHooks &hooks, QWidget *parent)
-    : TForm_bjgl_addstudent(theme, options, hooks, StudentInfo, parent)
-{
-}
-
-TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
-                                             const TMainWindowHooks &hooks, TStudentInfo &selection,
-                                             QWidget *parent)
-    : TManagementForm(theme, parent), m_hooks(hooks), m_selection(selection), m_options(options)
+                                             Selection &selection, QWidget *parent)
+    : TManagementForm(theme, parent), m_selection(selection), m_options(options)
 {
     setObjectName(QStringLiteral("Form_bjgl_addstudent"));
     setWindowTitle(QStringLiteral("在当前班级中添加一名学生"));
@@ -97,16 +78,16 @@ void TForm_bjgl_addstudent::FormCreate()
 {
     ApplyDefaultFormFont(this);
     cbClassName->clear();
-    cbClassName->addItem(m_selection.ClassName);
+    cbClassName->addItem(m_selection.current().ClassName);
     cbClassName->setCurrentIndex(0);
-    edtYear->setValue(m_selection.ClassYear);
-    cbTerm->setCurrentIndex(int(m_selection.Term) - 1);
+    edtYear->setValue(m_selection.current().ClassYear);
+    cbTerm->setCurrentIndex(int(m_selection.current().Term) - 1);
     proposeNumber();
 }
 
 void TForm_bjgl_addstudent::proposeNumber()
 {
-    const qint32 largest = MaxStudentId(dm().Query, m_selection.ClassId);
+    const qint32 largest = MaxStudentId(dm().Query, m_selection.current().ClassId);
     // Past the largest 32-bit number there is nothing to propose: the teacher picks a free one.
     edtID->setText(largest < std::numeric_limits<qint32>::max() ? QString::number(largest + 1)
                                                                 : QString());
@@ -135,13 +116,13 @@ void TForm_bjgl_addstudent::btnOKClick()
     try {
         Transaction transaction(data.Conn);
         data.Query.setSql(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"));
-        data.Query.bind(number).bind(name).bind(m_selection.ClassId);
+        data.Query.bind(number).bind(name).bind(m_selection.current().ClassId);
         data.Query.execute();
         transaction.commit();
     } catch (const DbError &e) {
         MessageBox::show(QStringLiteral("添加学生失败！请检查学号是否重复！") + e.message(),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
-        callHook(m_hooks.ClearModified);
+        ++m_refused;
         return;
     }
     ++m_added;
@@ -151,11 +132,10 @@ void TForm_bjgl_addstudent::btnOKClick()
     } else {
         lblStatus->setText(QStringLiteral("添加学生成功！（%1，学号 %2）").arg(name).arg(number));
     }
-    m_selection.StudentId = number;
-    m_selection.StudentName = name;
-    callHook(m_hooks.ShowCurrentStudent);
-    callHook(m_hooks.UpdateNavigationCommands);
-    callHook(m_hooks.ClearModified);
+    TStudentInfo added = m_selection.current();
+    added.StudentId = number;
+    added.StudentName = name;
+    m_selection.set(added);
 
     proposeNumber();
     edtName->clear();

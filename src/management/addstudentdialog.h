@@ -1,8 +1,7 @@
 #pragma once
 
-#include "mainwindowhooks.h"
 #include "managementform.h"
-#include "records.h"
+#include "selection.h"
 #include "settings.h"
 
 class QComboBox;
@@ -14,20 +13,17 @@ class QSpinBox;
 namespace tav {
 
 // Adds students to the current class, one after the other, until closed. Every student added
-// is committed at once and becomes the current student; the main window is told through the
-// hooks.
+// is committed at once and becomes the current student of the selection.
 class TForm_bjgl_addstudent : public TManagementForm
 {
     Q_OBJECT
 public:
     explicit TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
-                                   const TMainWindowHooks &hooks, QWidget *parent = nullptr);
-    explicit TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
-                                   const TMainWindowHooks &hooks, TStudentInfo &selection,
-                                   QWidget *parent = nullptr);
+                                   Selection &selection, QWidget *parent = nullptr);
 
-    // How many students this dialog has added.
+    // How many students this dialog has added, and how many the store refused.
     int AddedCount() const { return m_added; }
+    int RefusedCount() const { return m_refused; }
 
     QComboBox *cbClassName = nullptr;
     QSpinBox *edtYear = nullptr;
@@ -46,10 +42,10 @@ private:
     void FormCreate();
     void proposeNumber();
 
-    TMainWindowHooks m_hooks;
-    TStudentInfo &m_selection;
+    Selection &m_selection;
     const Tuseroptions &m_options;
     int m_added = 0;
+    int m_refused = 0;
 };
 
 } // namespace tav

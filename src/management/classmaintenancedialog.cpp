@@ -24,12 +24,7 @@
 
 namespace tav {
 
-TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(const TMyTheme &theme, QWidget *parent)
-    : TForm_bjgl_delete_edit(theme, StudentInfo, parent)
-{
-}
-
-TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(const TMyTheme &theme, TStudentInfo &selection,
+TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(const TMyTheme &theme, Selection &selection,
                                                QWidget *parent)
     : TManagementForm(theme, parent), m_selection(selection)
 {
@@ -186,12 +181,14 @@ void TForm_bjgl_delete_edit::btnSaveClick()
     node->setText(0, ClassLabel(info));
     MessageBox::show(MessageTexts::Saved, QStringLiteral("信息"), MessageBox::Icon::Information);
 
-    if (info.ClassId == m_selection.ClassId) {
-        m_selection.Teacher = info.Teacher;
-        m_selection.ClassName = info.ClassName;
-        m_selection.ClassYear = info.ClassYear;
-        m_selection.Term = info.Term;
+    if (info.ClassId == m_selection.current().ClassId) {
+        TStudentInfo renamed = m_selection.current();
+        renamed.Teacher = info.Teacher;
+        renamed.ClassName = info.ClassName;
+        renamed.ClassYear = info.ClassYear;
+        renamed.Term = info.Term;
         m_currentClassChanged = true;
+        m_selection.set(renamed);
     }
 }
 
@@ -212,7 +209,7 @@ void TForm_bjgl_delete_edit::btnDeleteClick()
         return;
     }
     const qint32 classId = GetNodeClassId(node);
-    if (classId == m_selection.ClassId) {
+    if (classId == m_selection.current().ClassId) {
         MessageBox::show(QStringLiteral("对不起，您正在使用该班级，无法删除！"),
                          QStringLiteral("提示信息"), MessageBox::Icon::Information);
         return;

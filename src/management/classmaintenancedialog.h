@@ -13,6 +13,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class Selection;
+
 // The class maintenance dialog: rename a class, change its teacher, delete it with its
 // students and their comments. Stays open until closed.
 class TForm_bjgl_delete_edit : public TManagementForm
@@ -20,8 +22,7 @@ class TForm_bjgl_delete_edit : public TManagementForm
     Q_OBJECT
 public:
     // The selection is the current class and student; saving the current class updates it.
-    explicit TForm_bjgl_delete_edit(const TMyTheme &theme, QWidget *parent = nullptr);
-    explicit TForm_bjgl_delete_edit(const TMyTheme &theme, TStudentInfo &selection,
+    explicit TForm_bjgl_delete_edit(const TMyTheme &theme, Selection &selection,
                                     QWidget *parent = nullptr);
 
     // True once a save changed the current class in the selection (the caption must follow).
@@ -50,7 +51,7 @@ private:
     void emptyFields();
     void afterTreeChange();
 
-    TStudentInfo &m_selection;
+    Selection &m_selection;
     bool m_currentClassChanged = false;
 };
 

@@ -3,21 +3,15 @@
 #include "classtree.h"
 #include "datamodule.h"
 #include "formfont.h"
-#include "selection.h"
 
 #include <QTreeWidget>
 
 namespace tav {
 
-TForm_xz_xzdqbj::TForm_xz_xzdqbj(const TMyTheme &theme, QWidget *parent)
-    : TForm_xz_xzdqbj(theme, StudentInfo, parent)
-{
-}
-
-TForm_xz_xzdqbj::TForm_xz_xzdqbj(const TMyTheme &theme, TStudentInfo &selection, QWidget *parent)
-    : TPickerForm(theme, selection, QStringLiteral("Form_xz_xzdqbj"),
-                  QStringLiteral("选择当前班级"), QStringLiteral("tvClass"), QSize(340, 400),
-                  parent),
+TForm_xz_xzdqbj::TForm_xz_xzdqbj(const TMyTheme &theme, const TStudentInfo &current,
+                                 QWidget *parent)
+    : TPickerForm(theme, current, QStringLiteral("Form_xz_xzdqbj"), QStringLiteral("选择当前班级"),
+                  QStringLiteral("tvClass"), QSize(340, 400), parent),
       tvClass(pickerTree())
 {
     connect(tvClass, &QTreeWidget::currentItemChanged, this, [this] { tvClassChange(); });
@@ -27,7 +21,6 @@ TForm_xz_xzdqbj::TForm_xz_xzdqbj(const TMyTheme &theme, TStudentInfo &selection,
 
 void TForm_xz_xzdqbj::FormCreate()
 {
-    Chosen = false;
     ApplyDefaultFormFont(this);
     FillClassTree(dm().Query, tvClass);
     selectFirstNode();
@@ -44,7 +37,7 @@ void TForm_xz_xzdqbj::tvClassDblClick()
     btnOKClick();
 }
 
-void TForm_xz_xzdqbj::takeNode(QTreeWidgetItem *node)
+std::optional<TStudentInfo> TForm_xz_xzdqbj::takeNode(QTreeWidgetItem *node)
 {
     const qint32 classId = GetNodeClassId(node);
     Query &query = dm().Query;
@@ -53,17 +46,18 @@ void TForm_xz_xzdqbj::takeNode(QTreeWidgetItem *node)
     query.open();
     // A class removed behind the picker's back is not taken: a class id without its name,
     // year and term would leave the former class's student current in a class that is gone.
-    if (query.recordCount() > 0) {
-        query.first();
-        Chosen = true;
-        m_selection.ClassId = classId;
-        m_selection.ClassName = query.fieldByName(QStringLiteral("classname")).asString();
-        m_selection.ClassYear = query.fieldByName(QStringLiteral("classyear")).asInteger();
-        m_selection.Term = quint8(query.fieldByName(QStringLiteral("term")).asInteger());
-        m_selection.Teacher = query.fieldByName(QStringLiteral("teacher")).asString();
-        m_selection.StudentId = -1;
-        m_selection.StudentName.clear();
-    }
+    if (query.recordCount() == 0)
+        return std::nullopt;
+    query.first();
+    TStudentInfo chosen = m_current;
+    chosen.ClassId = classId;
+    chosen.ClassName = query.fieldByName(QStringLiteral("classname")).asString();
+    chosen.ClassYear = query.fieldByName(QStringLiteral("classyear")).asInteger();
+    chosen.Term = quint8(query.fieldByName(QStringLiteral("term")).asInteger());
+    chosen.Teacher = query.fieldByName(QStringLiteral("teacher")).asString();
+    chosen.StudentId = -1;
+    chosen.StudentName.clear();
+    return chosen;
 }
 
 } // namespace tav

@@ -4,14 +4,13 @@
 
 namespace tav {
 
-// The class picker. Taking a class writes it into the selection, resets the current student
-// to none and sets Chosen; Cancel, Esc and the close box leave both untouched.
+// The class picker. Taking a class chooses it with no current student; Cancel, Esc and the
+// close box choose nothing.
 class TForm_xz_xzdqbj : public TPickerForm
 {
     Q_OBJECT
 public:
-    explicit TForm_xz_xzdqbj(const TMyTheme &theme, QWidget *parent = nullptr);
-    explicit TForm_xz_xzdqbj(const TMyTheme &theme, TStudentInfo &selection,
+    explicit TForm_xz_xzdqbj(const TMyTheme &theme, const TStudentInfo &current,
                              QWidget *parent = nullptr);
 
     QTreeWidget *tvClass = nullptr;
@@ -20,7 +19,7 @@ public:
     void tvClassDblClick();
 
 protected:
-    void takeNode(QTreeWidgetItem *node) override;
+    std::optional<TStudentInfo> takeNode(QTreeWidgetItem *node) override;
 
 private:
     void FormCreate();

@@ -10,10 +10,10 @@
 
 namespace tav {
 
-TPickerForm::TPickerForm(const TMyTheme &theme, TStudentInfo &selection, const QString &formName,
-                         const QString &caption, const QString &treeName, QSize size,
-                         QWidget *parent)
-    : TManagementForm(theme, parent), m_selection(selection)
+TPickerForm::TPickerForm(const TMyTheme &theme, const TStudentInfo &current,
+                         const QString &formName, const QString &caption, const QString &treeName,
+                         QSize size, QWidget *parent)
+    : TManagementForm(theme, parent), m_current(current)
 {
     setObjectName(formName);
     setWindowTitle(caption);
@@ -71,7 +71,7 @@ void TPickerForm::btnOKClick()
         btnOK->setEnabled(false);
         return;
     }
-    takeNode(node);
+    m_chosen = takeNode(node);
     accept();
 }
 

@@ -3,6 +3,8 @@
 #include "managementform.h"
 #include "records.h"
 
+#include <optional>
+
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -15,7 +17,8 @@ class TPickerForm : public TManagementForm
 {
     Q_OBJECT
 public:
-    bool Chosen = false;
+    // What was taken; nothing after Cancel, Esc or the close box.
+    const std::optional<TStudentInfo> &Chosen() const { return m_chosen; }
 
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -29,9 +32,9 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    explicit TPickerForm(const TMyTheme &theme, TStudentInfo &selection, const QString &formName,
-                         const QString &caption, const QString &treeName, QSize size,
-                         QWidget *parent);
+    explicit TPickerForm(const TMyTheme &theme, const TStudentInfo &current,
+                         const QString &formName, const QString &caption, const QString &treeName,
+                         QSize size, QWidget *parent);
 
     QTreeWidget *pickerTree() const { return m_tree; }
 
@@ -39,13 +42,15 @@ protected:
     void selectFirstNode();
     void treeChange();
 
-    // Writes the taken node into the selection and sets Chosen when it was taken.
-    virtual void takeNode(QTreeWidgetItem *node) = 0;
+    // The selection the taken node makes, or nothing when it cannot be taken.
+    virtual std::optional<TStudentInfo> takeNode(QTreeWidgetItem *node) = 0;
 
-    TStudentInfo &m_selection;
+    // The selection when the picker opened.
+    const TStudentInfo m_current;
 
 private:
     QTreeWidget *m_tree = nullptr;
+    std::optional<TStudentInfo> m_chosen;
 };
 
 } // namespace tav

@@ -66,15 +66,8 @@ void readRemark(const QByteArray &bytes, QTextDocument *doc)
 } // namespace
 
 TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
-                                 const TMainWindowHooks &hooks, QWidget *parent)
-    : TForm_bjgl_xsgl(theme, options, hooks, StudentInfo, parent)
-{
-}
-
-TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
-                                 const TMainWindowHooks &hooks, TStudentInfo &selection,
-                                 QWidget *parent)
-    : TManagementForm(theme, parent), m_hooks(hooks), m_selection(selection), m_options(options)
+                                 Selection &selection, QWidget *parent)
+    : TManagementForm(theme, parent), m_selection(selection), m_options(options)
 {
     setObjectName(QStringLiteral("Form_bjgl_xsgl"));
     setWindowTitle(QStringLiteral("学生信息管理"));
@@ -294,7 +287,7 @@ void TForm_bjgl_xsgl::LoadStudents()
     query.setSql(m_options.DefaultStudentSortMode == 0
                      ? QStringLiteral("select * from student where classid=? order by name")
                      : QStringLiteral("select * from student where classid=? order by id"));
-    query.bind(m_selection.ClassId);
+    query.bind(m_selection.current().ClassId);
     query.open();
     {
         const QSignalBlocker quiet(tvStudent);
@@ -416,7 +409,7 @@ void TForm_bjgl_xsgl::fillFields()
     edtID->setText(QString::number(nodeId(m_shown)));
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
-    LoadRemark(dm().Query, stored, nodeId(m_shown), m_selection.ClassId);
+    LoadRemark(dm().Query, stored, nodeId(m_shown), m_selection.current().ClassId);
     readRemark(stored.data(), RTFPY->document());
     RTFPY->document()->clearUndoRedoStacks();
     RTFPY->moveCursor(QTextCursor::Start);
@@ -448,7 +441,7 @@ bool TForm_bjgl_xsgl::saveShownStudent()
         return false;
     }
     const qint32 oldId = nodeId(node);
-    const qint32 classId = m_selection.ClassId;
+    const qint32 classId = m_selection.current().ClassId;
     Tdm &data = dm();
     if (newId != oldId) {
         data.Query.setSql(QStringLiteral("select * from student where classid=? and id=?"));
@@ -495,20 +488,13 @@ bool TForm_bjgl_xsgl::saveShownStudent()
     node->setData(0, StudentIdRole, newId);
     edtName->setText(name);
     edtID->setText(QString::number(newId));
-    if (IsStudentSelected(m_selection) && oldId == m_selection.StudentId) {
-        m_selection.StudentId = newId;
-        m_selection.StudentName = name;
-        if (IsStudentSelected(m_selection)) {
-            if (m_hooks.ShowCurrentStudent) {
-                m_hooks.ShowCurrentStudent();
-            }
-        } else if (m_hooks.EnterNoStudentState) {
-            // Number 0 is no student to the main window.
-            m_hooks.EnterNoStudentState();
-        }
-        if (m_hooks.UpdateNavigationCommands) {
-            m_hooks.UpdateNavigationCommands();
-        }
+    // Set also when nothing but the comment changed: the main window shows the stored one.
+    // Number 0 is no student to it.
+    if (IsStudentSelected(m_selection.current()) && oldId == m_selection.current().StudentId) {
+        TStudentInfo saved = m_selection.current();
+        saved.StudentId = newId;
+        saved.StudentName = name;
+        m_selection.set(saved);
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "mainwindowhooks.h"
 #include "managementform.h"
 #include "records.h"
 #include "settings.h"
@@ -24,6 +23,7 @@ class QWidget;
 namespace tav {
 
 class FormattingToolbar;
+class Selection;
 class TRichEdit;
 
 // Student information: the students of the current class, each with its name, its number
@@ -34,10 +34,7 @@ class TForm_bjgl_xsgl : public TManagementForm
     Q_OBJECT
 public:
     explicit TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
-                             const TMainWindowHooks &hooks, QWidget *parent = nullptr);
-    explicit TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
-                             const TMainWindowHooks &hooks, TStudentInfo &selection,
-                             QWidget *parent = nullptr);
+                             Selection &selection, QWidget *parent = nullptr);
 
     QGroupBox *gbStudent = nullptr;
     QTreeWidget *tvStudent = nullptr;
@@ -121,8 +118,7 @@ private:
     // Writes the shown student; false when nothing was written.
     bool saveShownStudent();
 
-    TMainWindowHooks m_hooks;
-    TStudentInfo &m_selection;
+    Selection &m_selection;
     const Tuseroptions &m_options;
     // The student whose name, number and comment are in the fields and the editor.
     QTreeWidgetItem *m_shown = nullptr;

@@ -2,7 +2,6 @@
 
 #include "datamodule.h"
 #include "formfont.h"
-#include "selection.h"
 #include "settings.h"
 
 #include <QPushButton>
@@ -15,14 +14,8 @@ constexpr int StudentIdRole = Qt::UserRole;
 }
 
 TForm_xz_student::TForm_xz_student(const TMyTheme &theme, const Tuseroptions &options,
-                                   QWidget *parent)
-    : TForm_xz_student(theme, options, StudentInfo, parent)
-{
-}
-
-TForm_xz_student::TForm_xz_student(const TMyTheme &theme, const Tuseroptions &options,
-                                   TStudentInfo &selection, QWidget *parent)
-    : TPickerForm(theme, selection, QStringLiteral("Form_xz_student"),
+                                   const TStudentInfo &current, QWidget *parent)
+    : TPickerForm(theme, current, QStringLiteral("Form_xz_student"),
                   QStringLiteral("请选择一名学生"), QStringLiteral("TreeView1"), QSize(280, 440),
                   parent),
       TreeView1(pickerTree()), m_options(options)
@@ -34,7 +27,6 @@ TForm_xz_student::TForm_xz_student(const TMyTheme &theme, const Tuseroptions &op
 
 void TForm_xz_student::FormCreate()
 {
-    Chosen = false;
     ApplyDefaultFormFont(this);
     TreeView1->clear();
     Query &query = dm().Query;
@@ -43,7 +35,7 @@ void TForm_xz_student::FormCreate()
     } else {
         query.setSql(QStringLiteral("select * from student where classid=? order by name,id"));
     }
-    query.bind(m_selection.ClassId);
+    query.bind(m_current.ClassId);
     query.open();
     QTreeWidgetItem *current = nullptr;
     for (query.first(); !query.eof(); query.next()) {
@@ -51,7 +43,7 @@ void TForm_xz_student::FormCreate()
             TreeView1, QStringList{query.fieldByName(QStringLiteral("name")).asString()});
         const qint32 id = query.fieldByName(QStringLiteral("id")).asInteger();
         node->setData(0, StudentIdRole, id);
-        if (id == m_selection.StudentId && IsStudentSelected(m_selection))
+        if (id == m_current.StudentId && IsStudentSelected(m_current))
             current = node;
     }
     // The picker opens on the student being written about.
@@ -72,11 +64,12 @@ void TForm_xz_student::TreeView1DblClick()
     btnOKClick();
 }
 
-void TForm_xz_student::takeNode(QTreeWidgetItem *node)
+std::optional<TStudentInfo> TForm_xz_student::takeNode(QTreeWidgetItem *node)
 {
-    m_selection.StudentId = node->data(0, StudentIdRole).toInt();
-    m_selection.StudentName = node->text(0);
-    Chosen = true;
+    TStudentInfo chosen = m_current;
+    chosen.StudentId = node->data(0, StudentIdRole).toInt();
+    chosen.StudentName = node->text(0);
+    return chosen;
 }
 
 } // namespace tav

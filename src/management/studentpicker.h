@@ -6,15 +6,13 @@
 namespace tav {
 
 // The student picker: the students of the current class in the configured order. Taking one
-// writes it into the selection and sets Chosen.
+// chooses it in the current class.
 class TForm_xz_student : public TPickerForm
 {
     Q_OBJECT
 public:
     explicit TForm_xz_student(const TMyTheme &theme, const Tuseroptions &options,
-                              QWidget *parent = nullptr);
-    explicit TForm_xz_student(const TMyTheme &theme, const Tuseroptions &options,
-                              TStudentInfo &selection, QWidget *parent = nullptr);
+                              const TStudentInfo &current, QWidget *parent = nullptr);
 
     QTreeWidget *TreeView1 = nullptr;
 
@@ -22,7 +20,7 @@ public:
     void TreeView1DblClick();
 
 protected:
-    void takeNode(QTreeWidgetItem *node) override;
+    std::optional<TStudentInfo> takeNode(QTreeWidgetItem *node) override;
 
 private:
     void FormCreate();

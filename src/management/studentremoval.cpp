@@ -9,32 +9,17 @@
 
 namespace tav {
 
-namespace {
-void callHook(const std::function<void()> &hook)
+TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options, Selection &selection)
 {
-    if (hook) {
-        hook();
-    }
-}
-} // namespace
-
-TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
-                                          const TMainWindowHooks &hooks)
-{
-    return RemoveCurrentStudent(options, hooks, StudentInfo);
-}
-
-TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
-                                          const TMainWindowHooks &hooks, TStudentInfo &selection)
-{
-    if (!IsStudentSelected(selection)) {
+    TStudentInfo student = selection.current();
+    if (!IsStudentSelected(student)) {
         return TRemoveStudentResult::NoStudent;
     }
     // Named, so that a wrong student chosen a moment ago is seen before the comment goes.
     const auto answer =
         MessageBox::show(QStringLiteral("确实要从班级中删除学生“%1”（学号 %2）吗？其评语也将删除。")
-                             .arg(selection.StudentName)
-                             .arg(selection.StudentId),
+                             .arg(student.StudentName)
+                             .arg(student.StudentId),
                          QStringLiteral("确认"), MessageBox::Icon::Question,
                          MessageBox::Buttons::OkCancel, MessageBox::Result::Cancel);
     if (answer != MessageBox::Result::Ok) {
@@ -44,7 +29,7 @@ TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
     Tdm &data = dm();
     try {
         Transaction transaction(data.Conn);
-        DeleteStudentRecords(data.Query, selection.ClassId, selection.StudentId);
+        DeleteStudentRecords(data.Query, student.ClassId, student.StudentId);
         transaction.commit();
     } catch (const DbError &e) {
         MessageBox::show(MessageTexts::DeleteFailed + e.message(), QStringLiteral("信息"),
@@ -52,26 +37,19 @@ TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
         return TRemoveStudentResult::Failed;
     }
 
-    callHook(hooks.ClearEditor);
     const quint8 sortMode = options.DefaultStudentSortMode == 0 ? 0 : 1;
     qint32 id = 0;
     QString name;
     // The removed student is still the reference: its name and number place the neighbours.
-    if (FindPreviousStudent(data.Query, id, name, sortMode, selection) ||
-        FindNextStudent(data.Query, id, name, sortMode, selection)) {
-        selection.StudentId = id;
-        selection.StudentName = name;
-        callHook(hooks.ShowCurrentStudent);
+    if (FindPreviousStudent(data.Query, id, name, sortMode, student) ||
+        FindNextStudent(data.Query, id, name, sortMode, student)) {
+        student.StudentId = id;
+        student.StudentName = name;
     } else {
-        selection.StudentId = -1;
-        selection.StudentName.clear();
-        callHook(hooks.EnterNoStudentState);
+        student.StudentId = -1;
+        student.StudentName.clear();
     }
-    callHook(hooks.ClearModified);
-    callHook(hooks.UpdateNavigationCommands);
-    if (hooks.UpdateEditToolbar) {
-        hooks.UpdateEditToolbar(IsStudentSelected(selection));
-    }
+    selection.set(student);
     return TRemoveStudentResult::Removed;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "mainwindowhooks.h"
 #include "records.h"
 
 namespace tav {
@@ -15,12 +14,11 @@ enum class TRemoveStudentResult
     Removed    // removed; the neighbour in the current order, or none, is now current
 };
 
+class Selection;
+
 // The main window's "删除当前学生" command after its own checks: asks, removes the current
 // student and the comment in one transaction, then makes the previous student in the current
-// order current, else the next one, else none, and tells the main window through the hooks.
-TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
-                                          const TMainWindowHooks &hooks);
-TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options,
-                                          const TMainWindowHooks &hooks, TStudentInfo &selection);
+// order current, else the next one, else none.
+TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options, Selection &selection);
 
 } // namespace tav

@@ -2,6 +2,13 @@
 
 namespace tav {
 
-TStudentInfo StudentInfo;
+Selection::Selection(QObject *parent) : QObject(parent) {}
+
+void Selection::set(const TStudentInfo &info)
+{
+    const TStudentInfo previous = m_current;
+    m_current = info;
+    emit changed(previous);
+}
 
 } // namespace tav

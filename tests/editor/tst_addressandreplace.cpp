@@ -112,11 +112,12 @@ private:
     {
         dialogs->add([](QDialog *d) {
             auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
-            const auto nodes = picker->tvClass->findItems(kClass, Qt::MatchExactly);
+            const auto nodes =
+                child<QTreeWidget>(picker, "tvClass")->findItems(kClass, Qt::MatchExactly);
             if (nodes.isEmpty())
                 qFatal("no class node");
-            picker->tvClass->setCurrentItem(nodes.first());
-            picker->btnOK->click();
+            child<QTreeWidget>(picker, "tvClass")->setCurrentItem(nodes.first());
+            child<QPushButton>(picker, "btnOK")->click();
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "m_select_class")->trigger();
@@ -303,9 +304,9 @@ private slots:
         store->addRemark(1, 2, ToGbk(QStringLiteral("李四同学：\r\n你尊敬师长，团结同学。")));
         open();
         chooseClass();
-        QCOMPARE(StudentInfo.StudentId, 2); // 李四 first in name order
+        QCOMPARE(context.selection->current().StudentId, 2); // 李四 first in name order
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(child<QLabel>(window, "PanelAddress")->text(), QStringLiteral("称呼：你"));
         QTreeWidgetItem *node = firstNode();
         QCOMPARE(node->text(0), QStringLiteral("你尊敬师长，团结同学。"));

@@ -130,7 +130,6 @@ private slots:
         context = test::FreshContext();
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
-        StudentInfo = TStudentInfo();
         DialogService::reset();
         Clock::reset();
     }

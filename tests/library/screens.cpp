@@ -1,5 +1,6 @@
 // Shows both maintenance windows on a small library and writes <dir>/<name>.png, for looking
 // at the layout and the Chinese text under a real X server.
+#include "controls.h"
 #include "examplemaintenanceform.h"
 #include "mytheme.h"
 #include "scriptedmessagebox.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 
 using namespace tav;
+using tav::test::child;
 
 namespace {
 bool save(QWidget *form, const QString &dir, const QString &name)
@@ -64,7 +66,8 @@ int main(int argc, char **argv)
         SentenceWindowMemory memory;
         TForm_xtwh_pykwh form(memory, theme, options);
         form.show();
-        form.tvPY->setCurrentItem(form.tvPY->topLevelItem(2));
+        child<QTreeWidget>(&form, "tvPY")
+            ->setCurrentItem(child<QTreeWidget>(&form, "tvPY")->topLevelItem(2));
         ok &= save(&form, dir, QStringLiteral("sentence-window"));
     }
     {

@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace tav;
 using tav::test::child;
@@ -66,11 +67,15 @@ private:
 
     void type(const QString &text)
     {
-        window->RTFPY->moveCursor(QTextCursor::End);
-        window->RTFPY->insertPlainText(text);
+        child<TRichEdit>(window, "RTFPY")->moveCursor(QTextCursor::End);
+        child<TRichEdit>(window, "RTFPY")->insertPlainText(text);
     }
 
-    void select(int row) { window->tvPY->setCurrentItem(window->tvPY->topLevelItem(row)); }
+    void select(int row)
+    {
+        child<QTreeWidget>(window, "tvPY")
+            ->setCurrentItem(child<QTreeWidget>(window, "tvPY")->topLevelItem(row));
+    }
 
     QString storedText(int id)
     {
@@ -102,28 +107,33 @@ private slots:
     void opensWithDatedLabelsAndTheFirstLoaded()
     {
         open();
-        QCOMPARE(test::Labels(window->tvPY), Shown);
-        QCOMPARE(test::Kinds(window->tvPY), QStringLiteral("001"));
-        QCOMPARE(window->tvPY->currentItem(), window->tvPY->topLevelItem(0));
-        QCOMPARE(window->tvPY->topLevelItem(0)->icon(0).cacheKey(), LibraryImage(3).cacheKey());
-        QCOMPARE(window->tvPY->topLevelItem(2)->icon(0).cacheKey(), LibraryImage(1).cacheKey());
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("另一个好学生"));
-        QVERIFY(window->RTFPY->isEnabled());
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown);
+        QCOMPARE(test::Kinds(child<QTreeWidget>(window, "tvPY")), QStringLiteral("001"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem(),
+                 child<QTreeWidget>(window, "tvPY")->topLevelItem(0));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->icon(0).cacheKey(),
+                 LibraryImage(3).cacheKey());
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(2)->icon(0).cacheKey(),
+                 LibraryImage(1).cacheKey());
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(), QStringLiteral("另一个好学生"));
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->isEnabled());
         QVERIFY(!window->IsExampleModified());
-        QVERIFY(!window->BitBtn_save->isEnabled());
-        QVERIFY(!window->BitBtn_refresh->isEnabled());
-        QVERIFY(window->BitBtn_delete->isEnabled());
-        QVERIFY(window->tbRTF->isEnabled());
-        QVERIFY(!window->tbFont->isEnabled());
-        QVERIFY(!window->BtnSubScript->isVisible());
+        QVERIFY(!child<QPushButton>(window, "BitBtn_save")->isEnabled());
+        QVERIFY(!child<QPushButton>(window, "BitBtn_refresh")->isEnabled());
+        QVERIFY(child<QPushButton>(window, "BitBtn_delete")->isEnabled());
+        QVERIFY(child<QToolBar>(window, "tbRTF")->isEnabled());
+        QVERIFY(!child<QToolBar>(window, "tbFont")->isEnabled());
+        QVERIFY(!child<QAction>(window, "BtnSubScript")->isVisible());
         QCOMPARE(fx->boxes.count(), 0);
 
         select(1);
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("好学生\n第二行"));
-        QCOMPARE(window->tvPY->topLevelItem(0)->icon(0).cacheKey(), LibraryImage(0).cacheKey());
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                 QStringLiteral("好学生\n第二行"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->icon(0).cacheKey(),
+                 LibraryImage(0).cacheKey());
         type(QStringLiteral("！"));
-        QVERIFY(window->BitBtn_save->isEnabled());
-        QCOMPARE(window->tvPY->topLevelItem(1)->text(0),
+        QVERIFY(child<QPushButton>(window, "BitBtn_save")->isEnabled());
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(1)->text(0),
                  QStringLiteral("2020.05.01 10.00.00 好学生 第二行！"));
     }
 
@@ -133,20 +143,22 @@ private slots:
         open();
         QCOMPARE(fx->boxes.last().text, MessageTexts::NoExamples);
         QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统信息"));
-        for (QPushButton *b : {window->BitBtn_save, window->BitBtn_delete, window->BitBtn_refresh})
+        for (QPushButton *b : {child<QPushButton>(window, "BitBtn_save"),
+                               child<QPushButton>(window, "BitBtn_delete"),
+                               child<QPushButton>(window, "BitBtn_refresh")})
             QVERIFY(!b->isEnabled());
-        QVERIFY(window->BitBtn_add->isEnabled());
-        QVERIFY(!window->tbRTF->isEnabled());
+        QVERIFY(child<QPushButton>(window, "BitBtn_add")->isEnabled());
+        QVERIFY(!child<QToolBar>(window, "tbRTF")->isEnabled());
 
-        window->BitBtn_add->click();
+        child<QPushButton>(window, "BitBtn_add")->click();
         QCOMPARE(fx->column(QStringLiteral("select exampleid from remark_example")),
                  QStringList{QStringLiteral("1")});
-        QCOMPARE(test::Labels(window->tvPY),
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")),
                  QStringList{QStringLiteral("2006.03.01 14.05.09 请输入评语内容...")});
-        QVERIFY(window->RTFPY->isEnabled());
-        QVERIFY(window->BitBtn_delete->isEnabled());
-        QCOMPARE(window->RTFPY->toPlainText(), QString());
-        QVERIFY(window->tbRTF->isEnabled());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->isEnabled());
+        QVERIFY(child<QPushButton>(window, "BitBtn_delete")->isEnabled());
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(), QString());
+        QVERIFY(child<QToolBar>(window, "tbRTF")->isEnabled());
     }
 
     void addTakesNextIdAndTheFilterLevel_data()
@@ -164,16 +176,16 @@ private slots:
         QFETCH(int, filter);
         QFETCH(int, level);
         open();
-        window->cbPYType->setCurrentIndex(filter);
-        const int before = window->tvPY->topLevelItemCount();
-        window->BitBtn_add->click();
-        QCOMPARE(window->tvPY->topLevelItemCount(), before + 1);
+        child<QComboBox>(window, "cbPYType")->setCurrentIndex(filter);
+        const int before = child<QTreeWidget>(window, "tvPY")->topLevelItemCount();
+        child<QPushButton>(window, "BitBtn_add")->click();
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), before + 1);
         QCOMPARE(storedLevel(8), level);
         QCOMPARE(storedText(8), QString());
         QCOMPARE(fx->column(QStringLiteral("select rq from remark_example where exampleid=8")),
                  QStringList{QStringLiteral("2006/03/01 14:05:09")});
-        QTreeWidgetItem *added = window->tvPY->currentItem();
-        QCOMPARE(added, window->tvPY->topLevelItem(0));
+        QTreeWidgetItem *added = child<QTreeWidget>(window, "tvPY")->currentItem();
+        QCOMPARE(added, child<QTreeWidget>(window, "tvPY")->topLevelItem(0));
         QCOMPARE(added->data(0, KindRole).toInt(), level);
         QCOMPARE(added->text(0), QStringLiteral("2006.03.01 14.05.09 请输入评语内容..."));
         type(QStringLiteral("新"));
@@ -185,28 +197,28 @@ private slots:
         open();
         select(1);
         Clock::setNow([] { return At(2006, 3, 1, 14, 5, 9); });
-        window->RTFPY->selectAll();
-        window->Btnfontbold->trigger();
-        QVERIFY(window->RTFPY->currentCharFormat().fontWeight() >= QFont::Bold);
+        child<TRichEdit>(window, "RTFPY")->selectAll();
+        child<QAction>(window, "Btnfontbold")->trigger();
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->currentCharFormat().fontWeight() >= QFont::Bold);
         type(QStringLiteral("\n第三行"));
-        QTest::keyClick(window->RTFPY, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(fx->boxes.last().text, MessageTexts::Saved);
         QVERIFY(window->ExamplesChanged());
-        QVERIFY(!window->BitBtn_save->isEnabled());
+        QVERIFY(!child<QPushButton>(window, "BitBtn_save")->isEnabled());
         QVERIFY(!window->IsExampleModified());
         QCOMPARE(storedText(3), QStringLiteral("好学生\r\n第二行\r\n第三行"));
-        QCOMPARE(window->tvPY->topLevelItem(1)->text(0),
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(1)->text(0),
                  QStringLiteral("2006.03.01 14:05:09 好学生 第二行 第三行"));
 
         // Refresh shows what is stored: the bold was for display only.
-        window->BitBtn_refresh->click();
-        QTextCursor cursor(window->RTFPY->document());
+        child<QPushButton>(window, "BitBtn_refresh")->click();
+        QTextCursor cursor(child<TRichEdit>(window, "RTFPY")->document());
         cursor.movePosition(QTextCursor::NextCharacter);
         QVERIFY(cursor.charFormat().fontWeight() < QFont::Bold);
 
         window.reset();
         open();
-        QVERIFY(test::Labels(window->tvPY)
+        QVERIFY(test::Labels(child<QTreeWidget>(window, "tvPY"))
                     .contains(QStringLiteral("2006.03.01 14.05.09 好学生 第二行 第三行")));
     }
 
@@ -218,17 +230,18 @@ private slots:
         auto *styles = window->findChild<QToolBar *>(QStringLiteral("ToolbarEdit2"));
         QVERIFY(styles->actions().contains(
             window->findChild<QAction *>(QStringLiteral("BtnCenterAlign"))));
-        QVERIFY(window->tbFont->findChild<QComboBox *>(QStringLiteral("FontSizeComboBox")));
+        QVERIFY(child<QToolBar>(window, "tbFont")
+                    ->findChild<QComboBox *>(QStringLiteral("FontSizeComboBox")));
         auto *colour = window->findChild<QToolButton *>(QStringLiteral("ColorComboBox"));
         QCOMPARE(colour->toolTip(), QStringLiteral("字体颜色"));
         QVERIFY(colour->menu()->findChild<QAction *>(QStringLiteral("ColorAutomatic")));
 
-        window->RTFPY->selectAll();
+        child<TRichEdit>(window, "RTFPY")->selectAll();
         window->findChild<QAction *>(QStringLiteral("BtnCenterAlign"))->trigger();
-        window->RTFPY->moveCursor(QTextCursor::Start);
-        QVERIFY(window->BtnCenterAlign->isChecked());
-        QVERIFY(window->BtnCenterAlign->isEnabled());
-        QVERIFY(!window->tbFont->isEnabled());
+        child<TRichEdit>(window, "RTFPY")->moveCursor(QTextCursor::Start);
+        QVERIFY(child<QAction>(window, "BtnCenterAlign")->isChecked());
+        QVERIFY(child<QAction>(window, "BtnCenterAlign")->isEnabled());
+        QVERIFY(!child<QToolBar>(window, "tbFont")->isEnabled());
     }
 
     // Deleted behind the window's back: the save says so instead of reporting success.
@@ -242,17 +255,19 @@ private slots:
             // Each its own step: neighbouring inserts in one format would merge into one.
             QTextCharFormat format;
             format.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
-            window->RTFPY->moveCursor(QTextCursor::End);
-            window->RTFPY->textCursor().insertText(QStringLiteral("字"), format);
+            child<TRichEdit>(window, "RTFPY")->moveCursor(QTextCursor::End);
+            child<TRichEdit>(window, "RTFPY")
+                ->textCursor()
+                .insertText(QStringLiteral("字"), format);
         }
         int undone = 0;
-        while (window->btnUndo->isEnabled() && undone < 1000) {
-            window->btnUndo->trigger();
+        while (child<QAction>(window, "btnUndo")->isEnabled() && undone < 1000) {
+            child<QAction>(window, "btnUndo")->trigger();
             ++undone;
         }
         QCOMPARE(undone, TRichEdit::UndoLimit);
-        QVERIFY(window->RTFPY->toPlainText().contains(QStringLiteral("字")));
-        QVERIFY(window->BtnRedo->isEnabled());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->toPlainText().contains(QStringLiteral("字")));
+        QVERIFY(child<QAction>(window, "BtnRedo")->isEnabled());
     }
 
     void saveOfAnExampleThatIsGone()
@@ -260,7 +275,7 @@ private slots:
         open();
         fx->run(QStringLiteral("delete from remark_example where exampleid=5"));
         type(QStringLiteral("改"));
-        window->BitBtn_save->click();
+        child<QPushButton>(window, "BitBtn_save")->click();
         QCOMPARE(fx->boxes.last().text, QStringLiteral("保存失败！评语库中找不到数据！"));
         QVERIFY(!window->ExamplesChanged());
         QVERIFY(window->IsExampleModified());
@@ -272,8 +287,8 @@ private slots:
         open();
         type(QStringLiteral("改动"));
         QVERIFY(window->IsExampleModified());
-        window->BitBtn_refresh->click();
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("另一个好学生"));
+        child<QPushButton>(window, "BitBtn_refresh")->click();
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(), QStringLiteral("另一个好学生"));
         QVERIFY(!window->IsExampleModified());
         QCOMPARE(storedText(5), QStringLiteral("另一个好学生"));
     }
@@ -282,22 +297,23 @@ private slots:
     {
         open();
         fx->refuse(QStringLiteral("delete"), QStringLiteral("remark_example"));
-        window->BitBtn_delete->click();
+        child<QPushButton>(window, "BitBtn_delete")->click();
         QCOMPARE(fx->boxes.last().text, QStringLiteral("记录删除意外失败!"));
         QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统异常"));
-        QCOMPARE(window->tvPY->topLevelItemCount(), 3);
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 3);
         fx->run(QStringLiteral("drop trigger refuse_delete_remark_example"));
 
-        window->BitBtn_delete->click();
-        QCOMPARE(test::Labels(window->tvPY), Shown.mid(1));
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("好学生\n第二行"));
-        window->BitBtn_delete->click();
-        window->BitBtn_delete->click();
-        QCOMPARE(window->tvPY->topLevelItemCount(), 0);
+        child<QPushButton>(window, "BitBtn_delete")->click();
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown.mid(1));
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                 QStringLiteral("好学生\n第二行"));
+        child<QPushButton>(window, "BitBtn_delete")->click();
+        child<QPushButton>(window, "BitBtn_delete")->click();
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 0);
         QVERIFY(fx->column(QStringLiteral("select exampleid from remark_example")).isEmpty());
-        QVERIFY(!window->BitBtn_delete->isEnabled());
-        QVERIFY(window->RTFPY->toPlainText().isEmpty());
-        QVERIFY(!window->RTFPY->isEnabled());
+        QVERIFY(!child<QPushButton>(window, "BitBtn_delete")->isEnabled());
+        QVERIFY(child<TRichEdit>(window, "RTFPY")->toPlainText().isEmpty());
+        QVERIFY(!child<TRichEdit>(window, "RTFPY")->isEnabled());
     }
 
     void levelChange_data()
@@ -315,35 +331,37 @@ private slots:
         QFETCH(int, level);
         QFETCH(bool, refused);
         open();
-        window->cbPYType->setCurrentIndex(2); // only the average example
-        QCOMPARE(test::Labels(window->tvPY), Shown.mid(2));
+        child<QComboBox>(window, "cbPYType")->setCurrentIndex(2); // only the average example
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown.mid(2));
         if (refused)
             fx->refuse(QStringLiteral("update"), QStringLiteral("remark_example"));
-        QAction *items[] = {window->pmToTopStudent, window->pmToAverageStudent,
-                            window->pmToLaggingStudent};
+        QAction *items[] = {child<QAction>(window, "pmToTopStudent"),
+                            child<QAction>(window, "pmToAverageStudent"),
+                            child<QAction>(window, "pmToLaggingStudent")};
         items[level]->trigger();
         const int expected = refused ? 1 : level;
         QCOMPARE(storedLevel(7), expected);
-        QCOMPARE(window->tvPY->currentItem()->data(0, KindRole).toInt(), expected);
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem()->data(0, KindRole).toInt(),
+                 expected);
         QCOMPARE(window->ExamplesChanged(), !refused);
         if (refused) {
             QCOMPARE(fx->boxes.last().text, QStringLiteral("保存失败！refused by test"));
             QCOMPARE(fx->boxes.last().caption, QStringLiteral("错误"));
         }
         // The node stays where it is until the next refill.
-        QCOMPARE(window->tvPY->topLevelItemCount(), 1);
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 1);
     }
 
     void filterWithoutExamplesKeepsTheList()
     {
         open();
-        window->cbPYType->setCurrentIndex(3);
+        child<QComboBox>(window, "cbPYType")->setCurrentIndex(3);
         QCOMPARE(fx->boxes.last().text, MessageTexts::NoExamples);
-        QCOMPARE(test::Labels(window->tvPY), Shown);
-        QVERIFY(!window->BitBtn_delete->isEnabled());
-        window->cbPYType->setCurrentIndex(1);
-        QCOMPARE(test::Labels(window->tvPY), Shown.mid(0, 2));
-        QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("另一个好学生"));
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown);
+        QVERIFY(!child<QPushButton>(window, "BitBtn_delete")->isEnabled());
+        child<QComboBox>(window, "cbPYType")->setCurrentIndex(1);
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown.mid(0, 2));
+        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(), QStringLiteral("另一个好学生"));
     }
 
     void unsavedEditPrompts_data()
@@ -382,22 +400,26 @@ private slots:
             QCOMPARE(fx->boxes.shown().first().text, MessageTexts::ExampleModifiedSave);
             QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::YesNo);
         } else if (via == QLatin1String("filter")) {
-            window->cbPYType->setCurrentIndex(2);
+            child<QComboBox>(window, "cbPYType")->setCurrentIndex(2);
             QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::OkCancel);
             // Cancel leaves the filter and the list together.
             if (answer == int(Result::Cancel)) {
-                QCOMPARE(window->cbPYType->currentIndex(), 0);
-                QCOMPARE(test::Labels(window->tvPY).first(), Shown.first() + QStringLiteral("改"));
+                QCOMPARE(child<QComboBox>(window, "cbPYType")->currentIndex(), 0);
+                QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")).first(),
+                         Shown.first() + QStringLiteral("改"));
             }
         } else {
-            window->BitBtn_add->click();
+            child<QPushButton>(window, "BitBtn_add")->click();
             QCOMPARE(fx->boxes.shown().first().text, QStringLiteral("已有被评语修改，保存吗？"));
-            QCOMPARE(window->tvPY->topLevelItemCount(), 3);
+            QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 3);
         }
         QCOMPARE(storedText(5), storedAfter);
-        QCOMPARE(window->tvPY->indexOfTopLevelItem(window->tvPY->currentItem()), currentRow);
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")
+                     ->indexOfTopLevelItem(child<QTreeWidget>(window, "tvPY")->currentItem()),
+                 currentRow);
         if (refuseSave) {
-            QCOMPARE(window->RTFPY->toPlainText(), QStringLiteral("另一个好学生改"));
+            QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+                     QStringLiteral("另一个好学生改"));
             QVERIFY(window->IsExampleModified());
         }
     }
@@ -407,7 +429,7 @@ private slots:
         open();
         type(QStringLiteral("改"));
         fx->boxes.answer(Result::No);
-        window->BitBtn_cancel->click();
+        child<QPushButton>(window, "BitBtn_cancel")->click();
         QVERIFY(window->isVisible());
         QCOMPARE(fx->boxes.last().text, MessageTexts::ExamplesUnsavedLeave);
         QCOMPARE(fx->boxes.last().defaultButton, Result::No);
@@ -421,11 +443,11 @@ private slots:
     {
         open();
         fx->refuse(QStringLiteral("insert"), QStringLiteral("remark_example"));
-        window->BitBtn_add->click();
+        child<QPushButton>(window, "BitBtn_add")->click();
         QCOMPARE(fx->boxes.last().text, QStringLiteral("添加记录失败!"));
         QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统异常"));
-        QCOMPARE(test::Labels(window->tvPY), Shown);
-        QVERIFY(window->tvPY->currentItem());
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown);
+        QVERIFY(child<QTreeWidget>(window, "tvPY")->currentItem());
         QVERIFY(!dm().ADOConn.inTransaction());
     }
 
@@ -454,14 +476,14 @@ private slots:
                 qFatal("expected the example window");
             form->show();
             if (save) {
-                form->RTFPY->moveCursor(QTextCursor::End);
-                form->RTFPY->insertPlainText(QStringLiteral("，品学兼优"));
-                form->BitBtn_save->click();
+                child<TRichEdit>(form, "RTFPY")->moveCursor(QTextCursor::End);
+                child<TRichEdit>(form, "RTFPY")->insertPlainText(QStringLiteral("，品学兼优"));
+                child<QPushButton>(form, "BitBtn_save")->click();
             } else {
                 fx->run(QStringLiteral("update remark_example set remark='暗改' "
                                        "where exampleid=5"));
             }
-            form->BitBtn_cancel->click();
+            child<QPushButton>(form, "BitBtn_cancel")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(&main, "m_xtwh_pylzwh")->trigger();

@@ -77,17 +77,21 @@ private:
 
     void type(const QString &text)
     {
-        window->Edit_py->moveCursor(QTextCursor::End);
-        window->Edit_py->insertPlainText(text);
+        child<QPlainTextEdit>(window, "Edit_py")->moveCursor(QTextCursor::End);
+        child<QPlainTextEdit>(window, "Edit_py")->insertPlainText(text);
     }
 
-    void select(int row) { window->tvPY->setCurrentItem(window->tvPY->topLevelItem(row)); }
+    void select(int row)
+    {
+        child<QTreeWidget>(window, "tvPY")
+            ->setCurrentItem(child<QTreeWidget>(window, "tvPY")->topLevelItem(row));
+    }
 
     // The Save button, its question answered with OK.
     void save()
     {
         fx->boxes.answer(Result::Ok);
-        window->BitBtn_save->click();
+        child<QPushButton>(window, "BitBtn_save")->click();
     }
 
     QString writeFile(const QString &name, const QByteArray &bytes)
@@ -105,7 +109,7 @@ private:
                 dialogDir = dir;
                 return path;
             });
-        window->BitBtn_input->click();
+        child<QPushButton>(window, "BitBtn_input")->click();
     }
 
     void exportTo(const QString &path)
@@ -115,7 +119,7 @@ private:
                 dialogDir = dir;
                 return path;
             });
-        window->BitBtn_output->click();
+        child<QPushButton>(window, "BitBtn_output")->click();
     }
 
 private slots:
@@ -134,51 +138,59 @@ private slots:
     void opensFirstCategoryInDisplayOrder()
     {
         open();
-        QCOMPARE(window->cbFL->count(), 9);
-        QCOMPARE(window->cbFL->itemText(0), CategoryNames[0]);
-        QCOMPARE(window->cbFL->itemText(8), CategoryNames[8]);
-        QCOMPARE(test::Labels(window->tvPY), Shown);
-        QCOMPARE(test::Kinds(window->tvPY), QStringLiteral("012"));
-        QCOMPARE(window->tvPY->currentItem(), window->tvPY->topLevelItem(0));
-        QCOMPARE(window->tvPY->topLevelItem(0)->icon(0).cacheKey(), LibraryImage(3).cacheKey());
-        QCOMPARE(window->tvPY->topLevelItem(2)->icon(0).cacheKey(), LibraryImage(2).cacheKey());
-        QCOMPARE(window->Edit_py->toPlainText(), QStringLiteral("甲句"));
-        QVERIFY(window->Edit_py->isEnabled());
+        QCOMPARE(child<QComboBox>(window, "cbFL")->count(), 9);
+        QCOMPARE(child<QComboBox>(window, "cbFL")->itemText(0), CategoryNames[0]);
+        QCOMPARE(child<QComboBox>(window, "cbFL")->itemText(8), CategoryNames[8]);
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown);
+        QCOMPARE(test::Kinds(child<QTreeWidget>(window, "tvPY")), QStringLiteral("012"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem(),
+                 child<QTreeWidget>(window, "tvPY")->topLevelItem(0));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->icon(0).cacheKey(),
+                 LibraryImage(3).cacheKey());
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(2)->icon(0).cacheKey(),
+                 LibraryImage(2).cacheKey());
+        QCOMPARE(child<QPlainTextEdit>(window, "Edit_py")->toPlainText(), QStringLiteral("甲句"));
+        QVERIFY(child<QPlainTextEdit>(window, "Edit_py")->isEnabled());
         QVERIFY(!window->Modified());
         QCOMPARE(fx->boxes.count(), 0);
 
         // The edited node gets its tone image back when the selection moves on.
         select(1);
-        QCOMPARE(window->tvPY->topLevelItem(0)->icon(0).cacheKey(), LibraryImage(0).cacheKey());
-        QCOMPARE(window->Edit_py->toPlainText(), QStringLiteral("乙句"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->icon(0).cacheKey(),
+                 LibraryImage(0).cacheKey());
+        QCOMPARE(child<QPlainTextEdit>(window, "Edit_py")->toPlainText(), QStringLiteral("乙句"));
 
-        QVERIFY(!window->Label3->isHidden());
-        QVERIFY(window->Label2->isHidden());
-        QCOMPARE(window->Timer1->interval(), 5000);
-        window->Timer1Timer();
-        QVERIFY(window->Label3->isHidden());
-        QVERIFY(!window->Label2->isHidden());
-        window->Timer1Timer();
-        QVERIFY(!window->Label3->isHidden());
+        QVERIFY(!child<QLabel>(window, "Label3")->isHidden());
+        QVERIFY(child<QLabel>(window, "Label2")->isHidden());
+        QCOMPARE(child<QTimer>(window, "Timer1")->interval(), 5000);
+        QMetaObject::invokeMethod(child<QTimer>(window, "Timer1"),
+                                  "timeout"); // the banner timer fires
+        QVERIFY(child<QLabel>(window, "Label3")->isHidden());
+        QVERIFY(!child<QLabel>(window, "Label2")->isHidden());
+        QMetaObject::invokeMethod(child<QTimer>(window, "Timer1"),
+                                  "timeout"); // the banner timer fires
+        QVERIFY(!child<QLabel>(window, "Label3")->isHidden());
     }
 
     void emptyCategoryAndMissingDefinition()
     {
         open();
-        window->cbFL->setCurrentIndex(2);
+        child<QComboBox>(window, "cbFL")->setCurrentIndex(2);
         QCOMPARE(fx->boxes.last().text, QStringLiteral("评语库中没有该类型的评语！"));
         QCOMPARE(fx->boxes.last().caption, QStringLiteral("提示"));
-        QCOMPARE(window->tvPY->topLevelItemCount(), 0);
-        QVERIFY(!window->Edit_py->isEnabled());
-        QVERIFY(window->BitBtn_add->isEnabled());
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 0);
+        QVERIFY(!child<QPlainTextEdit>(window, "Edit_py")->isEnabled());
+        QVERIFY(child<QPushButton>(window, "BitBtn_add")->isEnabled());
         window.reset();
 
         fx->run(QStringLiteral("delete from remark_type"));
         open();
         QCOMPARE(fx->boxes.last().text, QStringLiteral("评语库定义错误！"));
         QCOMPARE(fx->boxes.last().icon, Icon::Error);
-        QCOMPARE(window->cbFL->count(), 0);
-        for (QPushButton *b : {window->BitBtn_add, window->BitBtn_delete, window->BitBtn_save})
+        QCOMPARE(child<QComboBox>(window, "cbFL")->count(), 0);
+        for (QPushButton *b :
+             {child<QPushButton>(window, "BitBtn_add"), child<QPushButton>(window, "BitBtn_delete"),
+              child<QPushButton>(window, "BitBtn_save")})
             QVERIFY(!b->isEnabled());
     }
 
@@ -198,38 +210,45 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, newTone);
         open();
-        window->cbFL->setCurrentIndex(category);
-        QCOMPARE(test::Kinds(window->tvPY), shown);
-        (newTone == 0 ? window->m_raise : window->m_Normal)->trigger();
-        QCOMPARE(window->tvPY->currentItem()->data(0, KindRole).toInt(), newTone);
+        child<QComboBox>(window, "cbFL")->setCurrentIndex(category);
+        QCOMPARE(test::Kinds(child<QTreeWidget>(window, "tvPY")), shown);
+        (newTone == 0 ? child<QAction>(window, "m_raise") : child<QAction>(window, "m_Normal"))
+            ->trigger();
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem()->data(0, KindRole).toInt(),
+                 newTone);
         QVERIFY(window->Modified());
         save();
         QCOMPARE(fx->column(QStringLiteral("select lx from remark_library where fl=? and pyid=1"),
                             {category}),
                  QStringList{QString::number(newTone)});
         fx->boxes.answer(Result::Ok);
-        window->BitBtn_undo->click();
-        QCOMPARE(test::Kinds(window->tvPY), shown);
+        child<QPushButton>(window, "BitBtn_undo")->click();
+        QCOMPARE(test::Kinds(child<QTreeWidget>(window, "tvPY")), shown);
     }
 
     void tonePopupByMouseAndKeyboard()
     {
         open();
-        QWidget *viewport = window->tvPY->viewport();
-        const QPoint onThird = window->tvPY->visualItemRect(window->tvPY->topLevelItem(2)).center();
+        QWidget *viewport = child<QTreeWidget>(window, "tvPY")->viewport();
+        const QPoint onThird =
+            child<QTreeWidget>(window, "tvPY")
+                ->visualItemRect(child<QTreeWidget>(window, "tvPY")->topLevelItem(2))
+                .center();
         QContextMenuEvent click(QContextMenuEvent::Mouse, onThird, viewport->mapToGlobal(onThird));
         QApplication::sendEvent(viewport, &click);
-        QCOMPARE(window->tvPY->currentItem(), window->tvPY->topLevelItem(2));
-        QVERIFY(window->pmPyType->isVisible());
-        window->pmPyType->hide();
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem(),
+                 child<QTreeWidget>(window, "tvPY")->topLevelItem(2));
+        QVERIFY(child<QMenu>(window, "pmPyType")->isVisible());
+        child<QMenu>(window, "pmPyType")->hide();
 
         select(1);
         QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                              window->tvPY->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(window->tvPY, &key);
-        QCOMPARE(window->tvPY->currentItem(), window->tvPY->topLevelItem(1));
-        QVERIFY(window->pmPyType->isVisible());
-        window->pmPyType->hide();
+                              child<QTreeWidget>(window, "tvPY")->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(child<QTreeWidget>(window, "tvPY"), &key);
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem(),
+                 child<QTreeWidget>(window, "tvPY")->topLevelItem(1));
+        QVERIFY(child<QMenu>(window, "pmPyType")->isVisible());
+        child<QMenu>(window, "pmPyType")->hide();
     }
 
     void editBoxEchoesIntoTheNode()
@@ -237,14 +256,17 @@ private slots:
         open();
         select(1);
         type(QStringLiteral("，很好"));
-        QCOMPARE(window->tvPY->currentItem()->text(0), QStringLiteral("乙句，很好"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem()->text(0),
+                 QStringLiteral("乙句，很好"));
         QVERIFY(window->Modified());
-        QTest::keyClick(window->Edit_py, Qt::Key_Return);
-        QVERIFY(!window->Edit_py->toPlainText().contains(QLatin1Char('\n')));
+        QTest::keyClick(child<QPlainTextEdit>(window, "Edit_py"), Qt::Key_Return);
+        QVERIFY(
+            !child<QPlainTextEdit>(window, "Edit_py")->toPlainText().contains(QLatin1Char('\n')));
 
         // Nothing left but blanks: the node holds the placeholder, and that is what is saved.
-        window->Edit_py->setPlainText(QStringLiteral("  "));
-        QCOMPARE(window->tvPY->currentItem()->text(0), QStringLiteral("请输入文字"));
+        child<QPlainTextEdit>(window, "Edit_py")->setPlainText(QStringLiteral("  "));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem()->text(0),
+                 QStringLiteral("请输入文字"));
         save();
         QCOMPARE(stored(0), (QStringList{QStringLiteral("甲句"), QStringLiteral("请输入文字"),
                                          QStringLiteral("丙句")}));
@@ -254,13 +276,14 @@ private slots:
     {
         open();
         select(1);
-        window->BitBtn_delete->click();
-        QCOMPARE(window->Edit_py->toPlainText(), QStringLiteral("丙句"));
-        window->BitBtn_add->click();
-        QCOMPARE(window->tvPY->currentItem()->text(0), QStringLiteral("请输入文字"));
-        QVERIFY(window->Edit_py->toPlainText().isEmpty());
+        child<QPushButton>(window, "BitBtn_delete")->click();
+        QCOMPARE(child<QPlainTextEdit>(window, "Edit_py")->toPlainText(), QStringLiteral("丙句"));
+        child<QPushButton>(window, "BitBtn_add")->click();
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem()->text(0),
+                 QStringLiteral("请输入文字"));
+        QVERIFY(child<QPlainTextEdit>(window, "Edit_py")->toPlainText().isEmpty());
         type(QStringLiteral("It's Tom's"));
-        window->m_down->trigger();
+        child<QAction>(window, "m_down")->trigger();
         select(0);
         type(QStringLiteral("'a'b'"));
         save();
@@ -272,8 +295,8 @@ private slots:
         const QStringList expected{QStringLiteral("甲句“a”b“"), QStringLiteral("丙句"),
                                    QStringLiteral("It“s Tom”s")};
         QCOMPARE(stored(0), expected);
-        QCOMPARE(test::Labels(window->tvPY), expected);
-        QCOMPARE(window->Edit_py->toPlainText(), expected.first());
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), expected);
+        QCOMPARE(child<QPlainTextEdit>(window, "Edit_py")->toPlainText(), expected.first());
         QCOMPARE(fx->column(QStringLiteral("select pyid from remark_library where fl=0 "
                                            "order by pyid")),
                  (QStringList{"1", "2", "3"}));
@@ -295,7 +318,8 @@ private slots:
         QCOMPARE(fx->boxes.last().icon, Icon::Error);
         QVERIFY(window->Modified());
         QVERIFY(window->LibrarySaved()); // the question was answered; the outcome does not count
-        QCOMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->text(0),
+                 QStringLiteral("甲句改"));
         QCOMPARE(stored(0).size(), 3); // the delete was rolled back too
         QVERIFY(!dm().ADOConn.inTransaction());
     }
@@ -328,22 +352,23 @@ private slots:
         if (change == QLatin1String("edit")) {
             type(QStringLiteral("改"));
         } else if (change == QLatin1String("delete")) {
-            window->BitBtn_delete->click();
+            child<QPushButton>(window, "BitBtn_delete")->click();
         } else {
             importFile(writeFile(QStringLiteral("a.txt"), FiveLines()));
         }
-        const int before = window->tvPY->topLevelItemCount();
+        const int before = child<QTreeWidget>(window, "tvPY")->topLevelItemCount();
         fx->boxes.clear();
         fx->boxes.answer(Result(answer));
-        window->cbFL->setCurrentIndex(1);
+        child<QComboBox>(window, "cbFL")->setCurrentIndex(1);
         QCOMPARE(fx->boxes.shown().first().text, QStringLiteral("评语库已修改，是否保存？"));
         QCOMPARE(fx->boxes.shown().first().buttons, MessageBox::Buttons::YesNoCancel);
-        QCOMPARE(window->cbFL->currentIndex(), shownCategory);
+        QCOMPARE(child<QComboBox>(window, "cbFL")->currentIndex(), shownCategory);
         QCOMPARE(int(memory.Category), shownCategory);
         if (shownCategory == 0)
-            QCOMPARE(window->tvPY->topLevelItemCount(), before);
+            QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), before);
         else
-            QCOMPARE(test::Labels(window->tvPY), QStringList{QStringLiteral("其他类别")});
+            QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")),
+                     QStringList{QStringLiteral("其他类别")});
         QCOMPARE(stored(0), storedAfter);
         // A save from this question is not the Save button's.
         QVERIFY(!window->LibrarySaved());
@@ -355,11 +380,12 @@ private slots:
         type(QStringLiteral("改"));
         fx->refuse(QStringLiteral("delete"), QStringLiteral("remark_library"));
         fx->boxes.answer(Result::Yes);
-        window->cbFL->setCurrentIndex(1);
+        child<QComboBox>(window, "cbFL")->setCurrentIndex(1);
         QVERIFY(fx->boxes.last().text.startsWith(QStringLiteral("保存失败！")));
-        QCOMPARE(window->cbFL->currentIndex(), 0);
+        QCOMPARE(child<QComboBox>(window, "cbFL")->currentIndex(), 0);
         QCOMPARE(int(memory.Category), 0);
-        QCOMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->text(0),
+                 QStringLiteral("甲句改"));
         QVERIFY(window->Modified());
     }
 
@@ -367,30 +393,30 @@ private slots:
     {
         open();
         fx->boxes.answer(Result::Cancel);
-        window->BitBtn_clear->click();
+        child<QPushButton>(window, "BitBtn_clear")->click();
         QCOMPARE(fx->boxes.last().defaultButton, Result::Cancel);
         QVERIFY(fx->boxes.last().text.contains(QStringLiteral("\n\r注意：只有在保存后")));
-        QCOMPARE(window->tvPY->topLevelItemCount(), 3);
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 3);
 
         fx->boxes.answer(Result::Ok);
-        window->BitBtn_clear->click();
-        QCOMPARE(window->tvPY->topLevelItemCount(), 0);
-        QVERIFY(!window->Edit_py->isEnabled());
+        child<QPushButton>(window, "BitBtn_clear")->click();
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 0);
+        QVERIFY(!child<QPlainTextEdit>(window, "Edit_py")->isEnabled());
         QVERIFY(window->Modified());
         QCOMPARE(stored(0).size(), 3); // nothing is written before a save
 
         // Reverting asks with Cancel as the default: Enter alone keeps the work.
-        window->BitBtn_undo->click();
+        child<QPushButton>(window, "BitBtn_undo")->click();
         QCOMPARE(fx->boxes.last().text, QStringLiteral("确信要撤消所有修改吗？"));
         QCOMPARE(fx->boxes.last().defaultButton, Result::Cancel);
-        QCOMPARE(window->tvPY->topLevelItemCount(), 0);
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 0);
         fx->boxes.answer(Result::Ok);
-        window->BitBtn_undo->click();
-        QCOMPARE(test::Labels(window->tvPY), Shown);
+        child<QPushButton>(window, "BitBtn_undo")->click();
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown);
         QVERIFY(!window->Modified());
 
         fx->boxes.answer(Result::Ok);
-        window->BitBtn_clear->click();
+        child<QPushButton>(window, "BitBtn_clear")->click();
         save();
         QVERIFY(stored(0).isEmpty());
         QCOMPARE(stored(1).size(), 1);
@@ -403,8 +429,9 @@ private slots:
         open();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QCOMPARE(window->BitBtn_undo->text(), QStringLiteral("撤消所有修改(&U)"));
-        QCOMPARE(window->BitBtn_save->text(), QStringLiteral("保存(&S)"));
+        QCOMPARE(child<QPushButton>(window, "BitBtn_undo")->text(),
+                 QStringLiteral("撤消所有修改(&U)"));
+        QCOMPARE(child<QPushButton>(window, "BitBtn_save")->text(), QStringLiteral("保存(&S)"));
         type(QStringLiteral("改"));
         fx->boxes.answer(Result::Ok);
         // A button's letter presses it as a click would, a moment later.
@@ -416,20 +443,23 @@ private slots:
         options.ShowSaveMessages = 0;
         type(QStringLiteral("又"));
         fx->boxes.answer(Result::Ok);
-        QTest::keyClick(window->Edit_py, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(child<QPlainTextEdit>(window, "Edit_py"), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(fx->boxes.count(), 3); // the question only
         QCOMPARE(stored(0).first(), QStringLiteral("甲句改又"));
-        QCOMPARE(window->lblStatus->text(),
-                 QStringLiteral("保存成功！（%1，3 条）").arg(window->cbFL->itemText(0)));
+        QCOMPARE(child<QLabel>(window, "lblStatus")->text(),
+                 QStringLiteral("保存成功！（%1，3 条）")
+                     .arg(child<QComboBox>(window, "cbFL")->itemText(0)));
 
         type(QStringLiteral("再"));
         QTest::keyClick(window->windowHandle(), Qt::Key_U, Qt::AltModifier);
         QTRY_COMPARE(fx->boxes.last().text, QStringLiteral("确信要撤消所有修改吗？"));
-        QCOMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改又再"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->text(0),
+                 QStringLiteral("甲句改又再"));
         fx->boxes.answer(Result::Ok);
         QTest::keyClick(window->windowHandle(), Qt::Key_U, Qt::AltModifier);
-        QTRY_COMPARE(window->tvPY->topLevelItem(0)->text(0), QStringLiteral("甲句改又"));
-        QVERIFY(window->lblStatus->text().isEmpty());
+        QTRY_COMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->text(0),
+                     QStringLiteral("甲句改又"));
+        QVERIFY(child<QLabel>(window, "lblStatus")->text().isEmpty());
     }
 
     void closing_data()
@@ -453,7 +483,7 @@ private slots:
         if (edit)
             type(QStringLiteral("改"));
         fx->boxes.answer(Result(answer));
-        window->BitBtn_cancel->click();
+        child<QPushButton>(window, "BitBtn_cancel")->click();
         QCOMPARE(window->isVisible(), !closes);
         QCOMPARE(fx->boxes.count(), questions);
         if (questions)
@@ -497,7 +527,7 @@ private slots:
                 return fx->store->home.file(names.takeFirst());
             });
         fx->boxes.answer(Result::No);
-        window->BitBtn_output->click();
+        child<QPushButton>(window, "BitBtn_output")->click();
         QVERIFY(names.isEmpty());
         const MessageBox::Request asked = fx->boxes.shown().at(fx->boxes.count() - 2);
         QVERIFY(asked.text.contains(QStringLiteral("plain.TXT")));
@@ -506,12 +536,12 @@ private slots:
         QVERIFY(QFile::exists(fx->store->home.file(QStringLiteral("other.TXT"))));
         names = QStringList{QStringLiteral("plain")};
         fx->boxes.answer(Result::Yes);
-        window->BitBtn_output->click();
+        child<QPushButton>(window, "BitBtn_output")->click();
         QCOMPARE(fx->boxes.last().text, QStringLiteral("数据导出成功！"));
         QVERIFY(fx->store->home.read(QStringLiteral("plain.TXT")).startsWith(ToGbk(Shown.at(0))));
 
         fx->boxes.answer(Result::Ok);
-        window->BitBtn_clear->click();
+        child<QPushButton>(window, "BitBtn_clear")->click();
         exportTo(path);
         QCOMPARE(fx->boxes.last().text, QStringLiteral("数据导出成功！"));
         QCOMPARE(QFileInfo(path).size(), 0);
@@ -530,10 +560,11 @@ private slots:
         QCOMPARE(fx->boxes.last().text, QStringLiteral("数据导入成功！"));
         const QStringList imported{QStringLiteral("甲"), QStringLiteral("乙"),
                                    QStringLiteral("“好”的")};
-        QCOMPARE(test::Labels(window->tvPY), Shown + imported);
-        QCOMPARE(test::Kinds(window->tvPY), QStringLiteral("012111"));
-        QCOMPARE(window->tvPY->currentItem(), window->tvPY->topLevelItem(5));
-        QCOMPARE(window->Edit_py->toPlainText(), QStringLiteral("“好”的"));
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown + imported);
+        QCOMPARE(test::Kinds(child<QTreeWidget>(window, "tvPY")), QStringLiteral("012111"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->currentItem(),
+                 child<QTreeWidget>(window, "tvPY")->topLevelItem(5));
+        QCOMPARE(child<QPlainTextEdit>(window, "Edit_py")->toPlainText(), QStringLiteral("“好”的"));
         QVERIFY(window->Modified());
         save();
         QCOMPARE(stored(0).size(), 6);
@@ -546,24 +577,24 @@ private slots:
                  QStringLiteral("数据导入是有错误发生，可能有部分数据没有导入！\n"
                                 "第 2 行：two and a line long ……"));
         QCOMPARE(fx->boxes.last().icon, Icon::Warning);
-        QCOMPARE(test::Labels(window->tvPY).last(), QStringLiteral("one"));
-        QCOMPARE(window->tvPY->topLevelItemCount(), 7);
+        QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")).last(), QStringLiteral("one"));
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 7);
 
         // A file that cannot be read warns as well and adds nothing.
         importFile(fx->store->home.file(QStringLiteral("gone.txt")));
         QCOMPARE(fx->boxes.last().icon, Icon::Warning);
-        QCOMPARE(window->tvPY->topLevelItemCount(), 7);
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 7);
     }
 
     void importOfCommentsOnlyIntoEmptyCategory()
     {
         open();
-        window->cbFL->setCurrentIndex(2);
+        child<QComboBox>(window, "cbFL")->setCurrentIndex(2);
         importFile(writeFile(QStringLiteral("c.txt"), QByteArrayLiteral("*a\r\n *b\r\n")));
         QCOMPARE(fx->boxes.last().text, QStringLiteral("数据导入成功！"));
-        QCOMPARE(window->tvPY->topLevelItemCount(), 0);
-        QVERIFY(!window->tvPY->currentItem());
-        QVERIFY(!window->Edit_py->isEnabled());
+        QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItemCount(), 0);
+        QVERIFY(!child<QTreeWidget>(window, "tvPY")->currentItem());
+        QVERIFY(!child<QPlainTextEdit>(window, "Edit_py")->isEnabled());
         QVERIFY(!window->Modified());
     }
 
@@ -572,12 +603,12 @@ private slots:
         fx->run(QStringLiteral("insert into remark_library(pyid,lx,remark,fl) values(?,?,?,?)"),
                 {20, 1, QStringLiteral(" 有空格 的句子𠀀"), 0});
         open();
-        const QStringList original = test::Labels(window->tvPY);
+        const QStringList original = test::Labels(child<QTreeWidget>(window, "tvPY"));
         const QString path = fx->store->home.file(QStringLiteral("round.txt"));
         exportTo(path);
         // The first dialog opens on the outputs' folder, the next where the file went.
         QCOMPARE(dialogDir, OutputFolder::DocumentsDir() + QStringLiteral("/Tavorin"));
-        window->cbFL->setCurrentIndex(3);
+        child<QComboBox>(window, "cbFL")->setCurrentIndex(3);
         importFile(path);
         QCOMPARE(dialogDir, fx->store->home.path());
         save();
@@ -615,12 +646,13 @@ private slots:
             fx->run(QStringLiteral("insert into remark_library(pyid,lx,remark,fl) "
                                    "values(30,2,'暗中加入',0)"));
             if (saveInWindow) {
-                form->tvPY->setCurrentItem(form->tvPY->topLevelItem(0));
-                form->Edit_py->insertPlainText(QStringLiteral("新"));
+                child<QTreeWidget>(form, "tvPY")
+                    ->setCurrentItem(child<QTreeWidget>(form, "tvPY")->topLevelItem(0));
+                child<QPlainTextEdit>(form, "Edit_py")->insertPlainText(QStringLiteral("新"));
                 fx->boxes.answer(Result::Ok);
-                form->BitBtn_save->click();
+                child<QPushButton>(form, "BitBtn_save")->click();
             }
-            form->BitBtn_cancel->click();
+            child<QPushButton>(form, "BitBtn_cancel")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(&main, "m_xtwh_pykwh")->trigger();

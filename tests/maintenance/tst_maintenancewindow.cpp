@@ -33,7 +33,6 @@ struct Store : test::StoreFixture
 {
     Store()
     {
-        StudentInfo = TStudentInfo();
         CreateLibraryDatabase(home.file(Tdm::LibraryFileName(1)), key());
         open();
         addClass(1, QStringLiteral("一(1)班"), 2024, 1, QStringLiteral("王老师"));
@@ -41,7 +40,6 @@ struct Store : test::StoreFixture
         addStudent(1, 2, QStringLiteral("李四"));
         addRemark(1, 1, "{\\rtf1 old}");
     }
-    ~Store() { StudentInfo = TStudentInfo(); }
 };
 
 QByteArray bytesOf(const QString &path)
@@ -307,13 +305,13 @@ private slots:
         QCOMPARE(title, QStringLiteral("恢复评语库，请选择评语库文件"));
         QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
         if (kept) {
-            QCOMPARE(StudentInfo.ClassId, classId);
+            QCOMPARE(context.selection->current().ClassId, classId);
             QCOMPARE(w->windowTitle(), caption);
             QVERIFY(child<QAction>(w, "m_select_student")->isEnabled());
             return;
         }
-        QCOMPARE(StudentInfo.ClassId, 0);
-        QCOMPARE(StudentInfo.StudentId, 0);
+        QCOMPARE(context.selection->current().ClassId, 0);
+        QCOMPARE(context.selection->current().StudentId, 0);
         QCOMPARE(w->windowTitle(), QStringLiteral("Tavorin 7.0"));
         QCOMPARE(child<QLabel>(w, "panel_tip")->text(), QStringLiteral("请选择一个班级"));
         QVERIFY(child<TRichEdit>(w, "RTFPY")->toPlainText().isEmpty());
@@ -351,7 +349,7 @@ private slots:
         boxes.answer(MessageBox::Result::Yes);
         child<QAction>(w, "BitBtn_save")->trigger();
         QCOMPARE(boxes.last().text, QStringLiteral("保存成功！"));
-        QCOMPARE(StudentInfo.Teacher, QString());
+        QCOMPARE(context.selection->current().Teacher, QString());
 
         DialogService::setOpenFileHandler(
             [&](QWidget *, const QString &, const QString &, const QString &) { return backup; });
@@ -360,8 +358,8 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
         QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("old"));
         QVERIFY(!child<TRichEdit>(w, "RTFPY")->modified());
-        QCOMPARE(StudentInfo.StudentId, 1);
-        QCOMPARE(StudentInfo.Teacher, QStringLiteral("王老师"));
+        QCOMPARE(context.selection->current().StudentId, 1);
+        QCOMPARE(context.selection->current().Teacher, QStringLiteral("王老师"));
 
         QTextCursor cursor = child<TRichEdit>(w, "RTFPY")->textCursor();
         cursor.movePosition(QTextCursor::End);

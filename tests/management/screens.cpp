@@ -74,12 +74,15 @@ int main(int argc, char **argv)
                           QTextCharFormat());
         store.addRemark(1, 1, WriteRtf(&doc));
     }
-    StudentInfo.ClassId = 1;
-    StudentInfo.ClassName = QStringLiteral("初一(2)班");
-    StudentInfo.ClassYear = 2015;
-    StudentInfo.Term = 1;
-    StudentInfo.StudentId = 1;
-    StudentInfo.StudentName = QStringLiteral("张三");
+    TStudentInfo info;
+    info.ClassId = 1;
+    info.ClassName = QStringLiteral("初一(2)班");
+    info.ClassYear = 2015;
+    info.Term = 1;
+    info.StudentId = 1;
+    info.StudentName = QStringLiteral("张三");
+    Selection selection;
+    selection.set(info);
 
     bool ok = true;
     {
@@ -91,24 +94,24 @@ int main(int argc, char **argv)
         ok &= save(&form, dir, QStringLiteral("bjgl_tjbj"));
     }
     {
-        TForm_bjgl_delete_edit form{theme};
+        TForm_bjgl_delete_edit form{theme, selection};
         ok &= save(&form, dir, QStringLiteral("bjgl_delete_edit"));
     }
     {
-        TForm_bjgl_addstudent form{theme, options, TMainWindowHooks{}};
+        TForm_bjgl_addstudent form{theme, options, selection};
         form.findChild<QLineEdit *>(QStringLiteral("edtName"))->setText(QStringLiteral("诸葛亮"));
         ok &= save(&form, dir, QStringLiteral("bjgl_addstudent"));
     }
     {
-        TForm_xz_xzdqbj form{theme};
+        TForm_xz_xzdqbj form{theme, info};
         ok &= save(&form, dir, QStringLiteral("xz_xzdqbj"));
     }
     {
-        TForm_xz_student form{theme, options};
+        TForm_xz_student form{theme, options, info};
         ok &= save(&form, dir, QStringLiteral("xz_student"));
     }
     {
-        TForm_bjgl_xsgl form{theme, options, TMainWindowHooks{}};
+        TForm_bjgl_xsgl form{theme, options, selection};
         form.show();
         auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("tvStudent"));
         tree->setCurrentItem(tree->findItems(QStringLiteral("张三"), Qt::MatchExactly).first());

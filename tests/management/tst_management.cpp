@@ -60,38 +60,32 @@ QStringList labels(QTreeWidget *tree)
     return list;
 }
 
-void selectStudent(int classId, int id, const QString &name, const QString &className = {})
+void selectStudent(Selection &selection, int classId, int id, const QString &name,
+                   const QString &className = {})
 {
-    StudentInfo = TStudentInfo{};
-    StudentInfo.ClassId = classId;
-    StudentInfo.ClassName = className;
-    StudentInfo.ClassYear = 2015;
-    StudentInfo.Term = 1;
-    StudentInfo.StudentId = id;
-    StudentInfo.StudentName = name;
+    TStudentInfo info;
+    info.ClassId = classId;
+    info.ClassName = className;
+    info.ClassYear = 2015;
+    info.Term = 1;
+    info.StudentId = id;
+    info.StudentName = name;
+    selection.set(info);
 }
 
-// Records what the main window is asked to do, with the selection at that moment.
-struct HookLog
+// Records every change of the selection: the student made current, and the one before.
+struct ChangeLog
 {
-    QStringList calls;
-    QList<qint32> shownIds;
-    TMainWindowHooks hooks()
+    explicit ChangeLog(Selection &selection)
     {
-        TMainWindowHooks h;
-        h.ShowCurrentStudent = [this] {
-            calls << QStringLiteral("show");
-            shownIds << StudentInfo.StudentId;
-        };
-        h.UpdateNavigationCommands = [this] { calls << QStringLiteral("nav"); };
-        h.UpdateEditToolbar = [this](bool on) {
-            calls << (on ? QStringLiteral("toolbar:on") : QStringLiteral("toolbar:off"));
-        };
-        h.ClearModified = [this] { calls << QStringLiteral("unmodified"); };
-        h.ClearEditor = [this] { calls << QStringLiteral("clear"); };
-        h.EnterNoStudentState = [this] { calls << QStringLiteral("nostudent"); };
-        return h;
+        QObject::connect(&selection, &Selection::changed, &selection,
+                         [this, &selection](const TStudentInfo &previous) {
+                             shownIds << selection.current().StudentId;
+                             previousIds << previous.StudentId;
+                         });
     }
+    QList<qint32> shownIds;
+    QList<qint32> previousIds;
 };
 
 } // namespace
@@ -99,6 +93,9 @@ struct HookLog
 class TestManagement : public QObject
 {
     Q_OBJECT
+
+    // What the main window would hold: made afresh for each test.
+    std::unique_ptr<Selection> selection;
 
 private slots:
     void init();
@@ -155,7 +152,7 @@ private:
 
 void TestManagement::init()
 {
-    StudentInfo = TStudentInfo{};
+    selection = std::make_unique<Selection>();
     options = Tuseroptions();
     Clock::setNow([] { return QDateTime(QDate(2015, 9, 1), QTime(8, 0)); });
 }
@@ -163,7 +160,7 @@ void TestManagement::init()
 void TestManagement::cleanup()
 {
     Clock::reset();
-    StudentInfo = TStudentInfo{};
+    selection.reset();
 }
 
 void TestManagement::trimBlanks_data()
@@ -258,7 +255,7 @@ void TestManagement::addClassStoresExactly()
         store.value(QStringLiteral("select term from class where classid=?"), {expectedId}).toInt(),
         termIndex + 1);
     // Adding never makes the class current.
-    QCOMPARE(StudentInfo.ClassId, 0);
+    QCOMPARE(selection->current().ClassId, 0);
 }
 
 void TestManagement::addClassRefusedAfterLargestId()
@@ -396,7 +393,7 @@ void TestManagement::maintenanceWithoutClasses()
 {
     Store store;
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme()};
+    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("班级信息维护"));
     QCOMPARE(box.texts(), QStringList{QStringLiteral("班级尚未定义！")});
@@ -414,13 +411,15 @@ void TestManagement::maintenanceRenameReachesSelection()
     Store store;
     store.addClass(1, QStringLiteral("初二(1)班"), 2014, 2, QStringLiteral("赵老师"));
     store.addClass(2, QStringLiteral("初三(1)班"), 2015, 1, QStringLiteral("钱老师"));
-    selectStudent(1, 5, QStringLiteral("张三"), QStringLiteral("初二(1)班"));
-    StudentInfo.ClassYear = 2014;
-    StudentInfo.Term = 2;
-    StudentInfo.Teacher = QStringLiteral("赵老师");
+    selectStudent(*selection, 1, 5, QStringLiteral("张三"), QStringLiteral("初二(1)班"));
+    TStudentInfo info = selection->current();
+    info.ClassYear = 2014;
+    info.Term = 2;
+    info.Teacher = QStringLiteral("赵老师");
+    selection->set(info);
 
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme()};
+    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
     form.show();
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     auto *name = child<QLineEdit>(&form, "edtClassName");
@@ -442,7 +441,7 @@ void TestManagement::maintenanceRenameReachesSelection()
     QCOMPARE(store.value(QStringLiteral("select teacher from class where classid=2")).toString(),
              QString());
     QVERIFY(!form.CurrentClassChanged());
-    QCOMPARE(StudentInfo.ClassName, QStringLiteral("初二(1)班"));
+    QCOMPARE(selection->current().ClassName, QStringLiteral("初二(1)班"));
 
     tree->setCurrentItem(tree->topLevelItem(1));
     QCOMPARE(name->text(), QStringLiteral("初二(1)班"));
@@ -467,12 +466,12 @@ void TestManagement::maintenanceRenameReachesSelection()
 
     // The current class follows, so the caption the main window writes shows the new name.
     QVERIFY(form.CurrentClassChanged());
-    QCOMPARE(StudentInfo.ClassName, Apostrophe);
-    QCOMPARE(StudentInfo.Teacher, Emoji);
-    QCOMPARE(StudentInfo.ClassYear, 2014);
-    QCOMPARE(int(StudentInfo.Term), 2);
-    QCOMPARE(StudentInfo.StudentId, 5);
-    QCOMPARE(StudentInfo.StudentName, QStringLiteral("张三"));
+    QCOMPARE(selection->current().ClassName, Apostrophe);
+    QCOMPARE(selection->current().Teacher, Emoji);
+    QCOMPARE(selection->current().ClassYear, 2014);
+    QCOMPARE(int(selection->current().Term), 2);
+    QCOMPARE(selection->current().StudentId, 5);
+    QCOMPARE(selection->current().StudentName, QStringLiteral("张三"));
 }
 
 void TestManagement::maintenanceSaveKeepsYearOutsideSpinRange()
@@ -481,7 +480,7 @@ void TestManagement::maintenanceSaveKeepsYearOutsideSpinRange()
     // Written by another tool: the year field cannot show 1950, the store must keep it.
     store.addClass(1, QStringLiteral("老班"), 1950, 2, QStringLiteral("赵"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme()};
+    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("老班（改）"));
     child<QPushButton>(&form, "btnSave")->click();
@@ -496,10 +495,10 @@ void TestManagement::maintenanceSaveFailure()
 {
     Store store;
     store.addClass(1, QStringLiteral("初二(1)班"), 2014, 2, QStringLiteral("赵老师"));
-    selectStudent(1, 5, QStringLiteral("张三"), QStringLiteral("初二(1)班"));
+    selectStudent(*selection, 1, 5, QStringLiteral("张三"), QStringLiteral("初二(1)班"));
     store.refuse(QStringLiteral("update"), QStringLiteral("class"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme()};
+    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("新名字"));
     child<QPushButton>(&form, "btnSave")->click();
@@ -513,7 +512,7 @@ void TestManagement::maintenanceSaveFailure()
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("2014年度 下学期 初二(1)班"));
     QCOMPARE(GetNodeClassName(tree->topLevelItem(0)), QStringLiteral("初二(1)班"));
-    QCOMPARE(StudentInfo.ClassName, QStringLiteral("初二(1)班"));
+    QCOMPARE(selection->current().ClassName, QStringLiteral("初二(1)班"));
     QVERIFY(!form.CurrentClassChanged());
     QVERIFY(!dm().Conn.inTransaction());
 }
@@ -523,9 +522,9 @@ void TestManagement::deleteCurrentClassRefusedAfterQuestion()
     Store store;
     store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
     store.addStudent(1, 1, QStringLiteral("张三"));
-    selectStudent(1, 1, QStringLiteral("张三"), QStringLiteral("甲班"));
+    selectStudent(*selection, 1, 1, QStringLiteral("张三"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme()};
+    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
     form.show();
 
     box.answer(Result::Cancel);
@@ -565,9 +564,9 @@ void TestManagement::deleteClassRemovesStudentsAndComments()
         store.addStudent(classId, 2, QStringLiteral("李四"));
         store.addRemark(classId, 1, "comment");
     }
-    selectStudent(1, 1, QStringLiteral("张三"));
+    selectStudent(*selection, 1, 1, QStringLiteral("张三"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme()};
+    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
     form.show();
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     tree->setCurrentItem(tree->topLevelItem(1));
@@ -607,7 +606,7 @@ void TestManagement::deleteClassFailureLeavesEverything()
     // The class row is the last of the three statements: comments and students go first.
     store.refuse(QStringLiteral("delete"), QStringLiteral("class"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme()};
+    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
     form.show();
     box.answer(Result::Ok);
     child<QPushButton>(&form, "btnDelete")->click();
@@ -628,7 +627,7 @@ void TestManagement::deleteLastClassEmptiesDialog()
     Store store;
     store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme()};
+    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
     form.show();
     QCOMPARE(child<QLineEdit>(&form, "edtTeacher")->text(), QStringLiteral("赵"));
     box.answer(Result::Ok);
@@ -663,11 +662,13 @@ void TestManagement::addStudentProposesNumber()
     for (int id : existing) {
         store.addStudent(3, id, QStringLiteral("学生%1").arg(id));
     }
-    selectStudent(3, -1, QString(), QStringLiteral("高一(3)班"));
-    StudentInfo.Term = 2;
-    StudentInfo.ClassYear = 2015;
+    selectStudent(*selection, 3, -1, QString(), QStringLiteral("高一(3)班"));
+    TStudentInfo info = selection->current();
+    info.Term = 2;
+    info.ClassYear = 2015;
+    selection->set(info);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, TMainWindowHooks{});
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("在当前班级中添加一名学生"));
     QCOMPARE(child<QLineEdit>(&form, "edtID")->text(), proposed);
@@ -685,10 +686,10 @@ void TestManagement::addFortyStudentsInOneRun()
 {
     Store store;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
-    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
-    HookLog log;
+    selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
+    ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -704,8 +705,8 @@ void TestManagement::addFortyStudentsInOneRun()
         name->setText(QStringLiteral(" ") + student + QStringLiteral(" "));
         ok->click();
         QCOMPARE(box.last().text, QStringLiteral("添加学生成功！"));
-        QCOMPARE(StudentInfo.StudentId, i);
-        QCOMPARE(StudentInfo.StudentName, student);
+        QCOMPARE(selection->current().StudentId, i);
+        QCOMPARE(selection->current().StudentName, student);
         QVERIFY(name->text().isEmpty());
     }
     QCOMPARE(box.count(), 40);
@@ -715,12 +716,11 @@ void TestManagement::addFortyStudentsInOneRun()
     QCOMPARE(form.AddedCount(), 40);
     QCOMPARE(number->text(), QStringLiteral("41"));
 
-    // Each added student was current when the main window was asked to show it.
+    // Each added student was made current once, the one added before it giving way.
     QCOMPARE(log.shownIds.size(), 40);
     QCOMPARE(log.shownIds.first(), 1);
     QCOMPARE(log.shownIds.last(), 40);
-    QCOMPARE(log.calls.mid(0, 3), (QStringList{QStringLiteral("show"), QStringLiteral("nav"),
-                                               QStringLiteral("unmodified")}));
+    QCOMPARE(log.previousIds.mid(0, 3), (QList<qint32>{-1, 1, 2}));
 
     for (int i = 1; i <= 40; ++i) {
         QCOMPARE(
@@ -735,10 +735,10 @@ void TestManagement::addStudentDuplicateThenCorrected()
     Store store;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
     store.addStudent(1, 3, QStringLiteral("张三"));
-    selectStudent(1, 3, QStringLiteral("张三"), QStringLiteral("初一(2)班"));
-    HookLog log;
+    selectStudent(*selection, 1, 3, QStringLiteral("张三"), QStringLiteral("初一(2)班"));
+    ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     auto *number = child<QLineEdit>(&form, "edtID");
     QCOMPARE(number->text(), QStringLiteral("4"));
@@ -755,9 +755,10 @@ void TestManagement::addStudentDuplicateThenCorrected()
              qPrintable(box.last().text));
     QCOMPARE(box.last().caption, QStringLiteral("错误"));
     QCOMPARE(box.last().icon, Icon::Error);
-    QCOMPARE(log.calls, QStringList{QStringLiteral("unmodified")});
-    QCOMPARE(StudentInfo.StudentId, 3);
-    QCOMPARE(StudentInfo.StudentName, QStringLiteral("张三"));
+    QVERIFY(log.shownIds.isEmpty());
+    QCOMPARE(form.RefusedCount(), 1);
+    QCOMPARE(selection->current().StudentId, 3);
+    QCOMPARE(selection->current().StudentName, QStringLiteral("张三"));
     QVERIFY(form.isVisible());
     QCOMPARE(child<QLineEdit>(&form, "edtName")->text(), QStringLiteral("李四"));
     QCOMPARE(number->text(), QStringLiteral("3"));
@@ -766,8 +767,8 @@ void TestManagement::addStudentDuplicateThenCorrected()
     number->setText(QStringLiteral("7"));
     child<QPushButton>(&form, "btnOK")->click();
     QCOMPARE(box.last().text, QStringLiteral("添加学生成功！"));
-    QCOMPARE(StudentInfo.StudentId, 7);
-    QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
+    QCOMPARE(selection->current().StudentId, 7);
+    QCOMPARE(selection->current().StudentName, QStringLiteral("李四"));
     QCOMPARE(number->text(), QStringLiteral("8"));
     QCOMPARE(store.count(QStringLiteral("select * from student where classid=1")), 2);
 
@@ -779,7 +780,7 @@ void TestManagement::addStudentDuplicateThenCorrected()
     QCOMPARE(box.count(), boxes);
     QCOMPARE(child<QLabel>(&form, "lblStatus")->text(),
              QStringLiteral("添加学生成功！（王五，学号 8）"));
-    QCOMPARE(StudentInfo.StudentId, 8);
+    QCOMPARE(selection->current().StudentId, 8);
 }
 
 void TestManagement::addStudentBadNumber_data()
@@ -800,10 +801,10 @@ void TestManagement::addStudentBadNumber()
     QFETCH(QString, number);
     Store store;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
-    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
-    HookLog log;
+    selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
+    ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(name);
     child<QLineEdit>(&form, "edtID")->setText(number);
@@ -814,8 +815,8 @@ void TestManagement::addStudentBadNumber()
     QCOMPARE(box.last().icon, Icon::Error);
     QVERIFY(box.last().text != QStringLiteral("学生名字必须填写！"));
     QCOMPARE(store.count(QStringLiteral("select * from student")), 0);
-    QVERIFY(log.calls.isEmpty());
-    QCOMPARE(StudentInfo.StudentId, -1);
+    QVERIFY(log.shownIds.isEmpty());
+    QCOMPARE(selection->current().StudentId, -1);
     QVERIFY(form.isVisible());
     QCOMPARE(child<QLineEdit>(&form, "edtName")->text(), name);
 }
@@ -824,9 +825,9 @@ void TestManagement::addStudentEmptyName()
 {
     Store store;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
-    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
+    selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, TMainWindowHooks{});
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral(" \t  "));
     child<QPushButton>(&form, "btnOK")->click();
@@ -840,20 +841,20 @@ void TestManagement::addStudentNumberZeroIsNotCurrent()
 {
     Store store;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
-    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
-    HookLog log;
+    selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
+    ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, log.hooks());
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("零号"));
     child<QLineEdit>(&form, "edtID")->setText(QStringLiteral("0"));
     child<QPushButton>(&form, "btnOK")->click();
     QCOMPARE(box.last().text, QStringLiteral("添加学生成功！"));
     QCOMPARE(store.count(QStringLiteral("select * from student where id=0 and classid=1")), 1);
-    QCOMPARE(StudentInfo.StudentId, 0);
-    QVERIFY(!IsStudentSelected(StudentInfo));
+    QCOMPARE(selection->current().StudentId, 0);
+    QVERIFY(!IsStudentSelected(selection->current()));
     // The main window is still told, and its navigation decides from the selection.
-    QVERIFY(log.calls.contains(QStringLiteral("nav")));
+    QCOMPARE(log.shownIds, QList<qint32>{0});
     QCOMPARE(child<QLineEdit>(&form, "edtID")->text(), QStringLiteral("1"));
 }
 
@@ -861,9 +862,9 @@ void TestManagement::addStudentNumberFieldTakesDigitsOnly()
 {
     Store store;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
-    selectStudent(1, -1, QString(), QStringLiteral("初一(2)班"));
+    selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, TMainWindowHooks{});
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     showAndActivate(&form);
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -913,12 +914,12 @@ void TestManagement::removeInNameOrder()
     store.addRemark(1, 3, "wang");
     store.addStudent(2, 3, QStringLiteral("王五"));
     store.addRemark(2, 3, "other class");
-    selectStudent(1, 3, QStringLiteral("王五"));
-    HookLog log;
+    selectStudent(*selection, 1, 3, QStringLiteral("王五"));
+    ChangeLog log(*selection);
     ScriptedMessageBox box;
 
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
     QCOMPARE(box.last().text,
              QStringLiteral("确实要从班级中删除学生“王五”（学号 3）吗？其评语也将删除。"));
     QCOMPARE(box.last().caption, QStringLiteral("确认"));
@@ -930,33 +931,29 @@ void TestManagement::removeInNameOrder()
     QCOMPARE(store.count(QStringLiteral("select * from student where classid=2 and id=3")), 1);
     QCOMPARE(store.count(QStringLiteral("select * from remark where classid=2")), 1);
     // The previous one in name order.
-    QCOMPARE(StudentInfo.StudentId, 2);
-    QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
-    QCOMPARE(log.calls, (QStringList{QStringLiteral("clear"), QStringLiteral("show"),
-                                     QStringLiteral("unmodified"), QStringLiteral("nav"),
-                                     QStringLiteral("toolbar:on")}));
+    QCOMPARE(selection->current().StudentId, 2);
+    QCOMPARE(selection->current().StudentName, QStringLiteral("李四"));
     QCOMPARE(log.shownIds, QList<qint32>{2});
+    QCOMPARE(log.previousIds, QList<qint32>{3});
 
     // 李四 is first by name: the next one follows.
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
-    QCOMPARE(StudentInfo.StudentId, 1);
-    QCOMPARE(StudentInfo.StudentName, QStringLiteral("张三"));
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
+    QCOMPARE(selection->current().StudentId, 1);
+    QCOMPARE(selection->current().StudentName, QStringLiteral("张三"));
 
-    log.calls.clear();
+    log.shownIds.clear();
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
-    QCOMPARE(StudentInfo.StudentId, -1);
-    QVERIFY(StudentInfo.StudentName.isEmpty());
-    QCOMPARE(StudentInfo.ClassId, 1);
-    QCOMPARE(log.calls, (QStringList{QStringLiteral("clear"), QStringLiteral("nostudent"),
-                                     QStringLiteral("unmodified"), QStringLiteral("nav"),
-                                     QStringLiteral("toolbar:off")}));
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
+    QCOMPARE(selection->current().StudentId, -1);
+    QVERIFY(selection->current().StudentName.isEmpty());
+    QCOMPARE(selection->current().ClassId, 1);
+    QCOMPARE(log.shownIds, QList<qint32>{-1});
     QCOMPARE(store.count(QStringLiteral("select * from student where classid=1")), 0);
 
     // Nothing left to remove: no question is asked.
     box.clear();
-    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::NoStudent);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::NoStudent);
     QCOMPARE(box.count(), 0);
 }
 
@@ -969,19 +966,19 @@ void TestManagement::removeInNumberOrder()
     store.addStudent(1, 3, QStringLiteral("钱三"));
     store.addStudent(1, 7, QStringLiteral("阿七"));
     options.DefaultStudentSortMode = 1;
-    selectStudent(1, 3, QStringLiteral("钱三"));
-    HookLog log;
+    selectStudent(*selection, 1, 3, QStringLiteral("钱三"));
+    ChangeLog log(*selection);
     ScriptedMessageBox box;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
-    QCOMPARE(StudentInfo.StudentId, 2);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
+    QCOMPARE(selection->current().StudentId, 2);
 
     // Any mode other than 0 counts as number order.
     options.DefaultStudentSortMode = 5;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Removed);
-    QCOMPARE(StudentInfo.StudentId, 7);
-    QCOMPARE(StudentInfo.StudentName, QStringLiteral("阿七"));
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
+    QCOMPARE(selection->current().StudentId, 7);
+    QCOMPARE(selection->current().StudentName, QStringLiteral("阿七"));
 }
 
 void TestManagement::removeCancelled()
@@ -989,13 +986,13 @@ void TestManagement::removeCancelled()
     Store store;
     store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
     store.addStudent(1, 1, QStringLiteral("张三"));
-    selectStudent(1, 1, QStringLiteral("张三"));
-    HookLog log;
+    selectStudent(*selection, 1, 1, QStringLiteral("张三"));
+    ChangeLog log(*selection);
     ScriptedMessageBox box; // answers with the default button: Cancel
-    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Cancelled);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Cancelled);
     QCOMPARE(store.count(QStringLiteral("select * from student")), 1);
-    QCOMPARE(StudentInfo.StudentId, 1);
-    QVERIFY(log.calls.isEmpty());
+    QCOMPARE(selection->current().StudentId, 1);
+    QVERIFY(log.shownIds.isEmpty());
 }
 
 void TestManagement::removeFailureKeepsStudent()
@@ -1006,11 +1003,11 @@ void TestManagement::removeFailureKeepsStudent()
     store.addStudent(1, 2, QStringLiteral("李四"));
     store.addRemark(1, 2, "comment");
     store.refuse(QStringLiteral("delete"), QStringLiteral("student"));
-    selectStudent(1, 2, QStringLiteral("李四"));
-    HookLog log;
+    selectStudent(*selection, 1, 2, QStringLiteral("李四"));
+    ChangeLog log(*selection);
     ScriptedMessageBox box;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, log.hooks()), TRemoveStudentResult::Failed);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Failed);
     QVERIFY(box.last().text.startsWith(QStringLiteral("删除失败！")));
     QVERIFY2(box.last().text.contains(QStringLiteral("refused by test")),
              qPrintable(box.last().text));
@@ -1019,8 +1016,8 @@ void TestManagement::removeFailureKeepsStudent()
     // The comment went first and came back with the rollback.
     QCOMPARE(store.count(QStringLiteral("select * from remark")), 1);
     QCOMPARE(store.count(QStringLiteral("select * from student")), 2);
-    QCOMPARE(StudentInfo.StudentId, 2);
-    QVERIFY(log.calls.isEmpty());
+    QCOMPARE(selection->current().StudentId, 2);
+    QVERIFY(log.shownIds.isEmpty());
     QVERIFY(!dm().Conn.inTransaction());
 }
 
@@ -1029,19 +1026,19 @@ void TestManagement::removeFailureKeepsStudent()
 void TestManagement::classPickerWithoutClasses()
 {
     Store store;
-    selectStudent(9, 4, QStringLiteral("张三"), QStringLiteral("旧班"));
+    selectStudent(*selection, 9, 4, QStringLiteral("张三"), QStringLiteral("旧班"));
     ScriptedMessageBox box;
-    TForm_xz_xzdqbj form{TMyTheme()};
+    TForm_xz_xzdqbj form{TMyTheme(), selection->current()};
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("选择当前班级"));
     QCOMPARE(box.texts(), QStringList{QStringLiteral("班级尚未定义！")});
     QCOMPARE(box.last().caption, QStringLiteral("信息"));
     QVERIFY(!child<QPushButton>(&form, "btnOK")->isEnabled());
-    QVERIFY(!form.Chosen);
+    QVERIFY(!form.Chosen());
     child<QPushButton>(&form, "btnCancel")->click();
-    QVERIFY(!form.Chosen);
-    QCOMPARE(StudentInfo.ClassId, 9);
-    QCOMPARE(StudentInfo.StudentId, 4);
+    QVERIFY(!form.Chosen());
+    QCOMPARE(selection->current().ClassId, 9);
+    QCOMPARE(selection->current().StudentId, 4);
 }
 
 void TestManagement::classPickerOrderAndChoice_data()
@@ -1062,9 +1059,9 @@ void TestManagement::classPickerOrderAndChoice()
     store.addClass(3, QStringLiteral("丙班"), 2006, 3, QStringLiteral("孙"));
     store.addClass(4, Apostrophe, 2005, 1, QStringLiteral("O'Hara"));
     // The class already current: choosing it again still resets the student.
-    selectStudent(4, 12, QStringLiteral("张三"), Apostrophe);
+    selectStudent(*selection, 4, 12, QStringLiteral("张三"), Apostrophe);
     ScriptedMessageBox box;
-    TForm_xz_xzdqbj form{TMyTheme()};
+    TForm_xz_xzdqbj form{TMyTheme(), selection->current()};
     showAndActivate(&form);
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     QCOMPARE(box.count(), 0);
@@ -1094,15 +1091,15 @@ void TestManagement::classPickerOrderAndChoice()
             QTest::keyClick(tree, Qt::Key_Return);
         }
     }
-    QVERIFY(form.Chosen);
+    QVERIFY(form.Chosen());
     QVERIFY(!form.isVisible());
-    QCOMPARE(StudentInfo.ClassId, 4);
-    QCOMPARE(StudentInfo.ClassName, Apostrophe);
-    QCOMPARE(StudentInfo.ClassYear, 2005);
-    QCOMPARE(int(StudentInfo.Term), 1);
-    QCOMPARE(StudentInfo.Teacher, QStringLiteral("O'Hara"));
-    QCOMPARE(StudentInfo.StudentId, -1);
-    QVERIFY(StudentInfo.StudentName.isEmpty());
+    QCOMPARE(form.Chosen()->ClassId, 4);
+    QCOMPARE(form.Chosen()->ClassName, Apostrophe);
+    QCOMPARE(form.Chosen()->ClassYear, 2005);
+    QCOMPARE(int(form.Chosen()->Term), 1);
+    QCOMPARE(form.Chosen()->Teacher, QStringLiteral("O'Hara"));
+    QCOMPARE(form.Chosen()->StudentId, -1);
+    QVERIFY(form.Chosen()->StudentName.isEmpty());
 }
 
 void TestManagement::classPickerCancelKeepsSelection()
@@ -1110,18 +1107,18 @@ void TestManagement::classPickerCancelKeepsSelection()
     Store store;
     store.addClass(1, QStringLiteral("甲班"), 2005, 2, QStringLiteral("赵"));
     store.addClass(2, QStringLiteral("乙班"), 2006, 1, QStringLiteral("钱"));
-    selectStudent(1, 3, QStringLiteral("张三"), QStringLiteral("甲班"));
+    selectStudent(*selection, 1, 3, QStringLiteral("张三"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_xz_xzdqbj form{TMyTheme()};
+    TForm_xz_xzdqbj form{TMyTheme(), selection->current()};
     showAndActivate(&form);
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     tree->setCurrentItem(tree->topLevelItem(0));
     QTest::keyClick(&form, Qt::Key_Escape);
     QVERIFY(!form.isVisible());
-    QVERIFY(!form.Chosen);
-    QCOMPARE(StudentInfo.ClassId, 1);
-    QCOMPARE(StudentInfo.ClassName, QStringLiteral("甲班"));
-    QCOMPARE(StudentInfo.StudentId, 3);
+    QVERIFY(!form.Chosen());
+    QCOMPARE(selection->current().ClassId, 1);
+    QCOMPARE(selection->current().ClassName, QStringLiteral("甲班"));
+    QCOMPARE(selection->current().StudentId, 3);
 }
 
 void TestManagement::studentPickerOrder_data()
@@ -1153,9 +1150,9 @@ void TestManagement::studentPickerOrder()
     store.addStudent(1, 2, QStringLiteral("王五"));
     store.addStudent(2, 3, QStringLiteral("别班"));
     options.DefaultStudentSortMode = quint8(sortMode);
-    selectStudent(1, 9, QStringLiteral("李四"), QStringLiteral("甲班"));
+    selectStudent(*selection, 1, 9, QStringLiteral("李四"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_xz_student form{TMyTheme(), options};
+    TForm_xz_student form{TMyTheme(), options, selection->current()};
     showAndActivate(&form);
     QCOMPARE(form.windowTitle(), QStringLiteral("请选择一名学生"));
     auto *tree = child<QTreeWidget>(&form, "TreeView1");
@@ -1166,22 +1163,22 @@ void TestManagement::studentPickerOrder()
     // The third node is a 王五: the one with that node's number is taken.
     tree->setCurrentItem(tree->topLevelItem(2));
     child<QPushButton>(&form, "btnOK")->click();
-    QVERIFY(form.Chosen);
+    QVERIFY(form.Chosen());
     QVERIFY(!form.isVisible());
-    QCOMPARE(StudentInfo.StudentId, ids.at(2));
-    QCOMPARE(StudentInfo.StudentName, names.at(2));
-    QCOMPARE(StudentInfo.ClassId, 1);
+    QCOMPARE(form.Chosen()->StudentId, ids.at(2));
+    QCOMPARE(form.Chosen()->StudentName, names.at(2));
+    QCOMPARE(form.Chosen()->ClassId, 1);
     QCOMPARE(box.count(), 0);
 
     // A double-click takes the node too.
-    TForm_xz_student again{TMyTheme(), options};
+    TForm_xz_student again{TMyTheme(), options, selection->current()};
     showAndActivate(&again);
     auto *tree2 = child<QTreeWidget>(&again, "TreeView1");
     const QPoint at = tree2->visualItemRect(tree2->topLevelItem(3)).center();
     QTest::mouseClick(tree2->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree2->viewport(), Qt::LeftButton, {}, at);
-    QVERIFY(again.Chosen);
-    QCOMPARE(StudentInfo.StudentId, ids.at(3));
+    QVERIFY(again.Chosen());
+    QCOMPARE(again.Chosen()->StudentId, ids.at(3));
 }
 
 void TestManagement::studentPickerEmptyClassAndCancel()
@@ -1190,24 +1187,24 @@ void TestManagement::studentPickerEmptyClassAndCancel()
     store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
     store.addClass(2, QStringLiteral("乙班"), 2015, 1, QStringLiteral("钱"));
     store.addStudent(2, 1, QStringLiteral("张三"));
-    selectStudent(1, -1, QString(), QStringLiteral("甲班"));
+    selectStudent(*selection, 1, -1, QString(), QStringLiteral("甲班"));
     ScriptedMessageBox box;
     {
-        TForm_xz_student form{TMyTheme(), options};
+        TForm_xz_student form{TMyTheme(), options, selection->current()};
         form.show();
         QCOMPARE(child<QTreeWidget>(&form, "TreeView1")->topLevelItemCount(), 0);
         QVERIFY(!child<QPushButton>(&form, "btnOK")->isEnabled());
         QCOMPARE(box.count(), 0);
         child<QPushButton>(&form, "btnOK")->click(); // disabled: nothing happens
-        QVERIFY(!form.Chosen);
+        QVERIFY(!form.Chosen());
     }
-    selectStudent(2, -1, QString(), QStringLiteral("乙班"));
-    TForm_xz_student form{TMyTheme(), options};
+    selectStudent(*selection, 2, -1, QString(), QStringLiteral("乙班"));
+    TForm_xz_student form{TMyTheme(), options, selection->current()};
     form.show();
     child<QPushButton>(&form, "btnCancel")->click();
-    QVERIFY(!form.Chosen);
+    QVERIFY(!form.Chosen());
     QVERIFY(!form.isVisible());
-    QCOMPARE(StudentInfo.StudentId, -1);
+    QCOMPARE(selection->current().StudentId, -1);
 }
 
 QTEST_MAIN(TestManagement)

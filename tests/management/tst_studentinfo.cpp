@@ -65,29 +65,24 @@ QByteArray rtfOf(const QString &text)
     return WriteRtf(&doc);
 }
 
-void selectCurrent(int classId, int id, const QString &name)
+void selectCurrent(Selection &selection, int classId, int id, const QString &name)
 {
-    StudentInfo = TStudentInfo{};
-    StudentInfo.ClassId = classId;
-    StudentInfo.ClassName = QStringLiteral("三(2)班");
-    StudentInfo.ClassYear = 2015;
-    StudentInfo.Term = 1;
-    StudentInfo.StudentId = id;
-    StudentInfo.StudentName = name;
+    TStudentInfo info;
+    info.ClassId = classId;
+    info.ClassName = QStringLiteral("三(2)班");
+    info.ClassYear = 2015;
+    info.Term = 1;
+    info.StudentId = id;
+    info.StudentName = name;
+    selection.set(info);
 }
 
-// What the window asks of the main window, with the selection at that moment.
-struct HookLog
+// What the window changed in the selection while it was open: the students made current, and
+// how many times the selection changed.
+struct ChangeLog
 {
     QList<qint32> shown;
-    int navigation = 0;
-    TMainWindowHooks hooks()
-    {
-        TMainWindowHooks h;
-        h.ShowCurrentStudent = [this] { shown << StudentInfo.StudentId; };
-        h.UpdateNavigationCommands = [this] { ++navigation; };
-        return h;
-    }
+    int changes = 0;
 };
 
 // Class 1 of four students, one numbered 0, with comments; class 2 shares number 3.
@@ -119,13 +114,20 @@ class TestStudentInfo : public QObject
 private:
     std::unique_ptr<Store> store;
     std::unique_ptr<ScriptedMessageBox> box;
-    HookLog log;
+    // What the main window would hold: made afresh for each test.
+    std::unique_ptr<Selection> selection;
+    ChangeLog log;
     std::unique_ptr<TForm_bjgl_xsgl> form;
     Tuseroptions options;
 
     TForm_bjgl_xsgl *open()
     {
-        form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, log.hooks());
+        form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, *selection);
+        QObject::connect(selection.get(), &Selection::changed, form.get(), [this] {
+            if (IsStudentSelected(selection->current()))
+                log.shown << selection->current().StudentId;
+            ++log.changes;
+        });
         form->show();
         return form.get();
     }
@@ -138,10 +140,11 @@ private slots:
     {
         store = std::make_unique<Store>();
         box = std::make_unique<ScriptedMessageBox>();
-        log = HookLog{};
+        selection = std::make_unique<Selection>();
+        log = ChangeLog{};
         options = Tuseroptions();
         fourStudents(*store);
-        selectCurrent(1, 1, QStringLiteral("李四"));
+        selectCurrent(*selection, 1, 1, QStringLiteral("李四"));
     }
 
     void cleanup()
@@ -149,7 +152,7 @@ private slots:
         form.reset();
         box.reset();
         store.reset();
-        StudentInfo = TStudentInfo{};
+        selection.reset();
     }
 
     void listsTheClassInEitherOrder_data()
@@ -258,17 +261,17 @@ private slots:
         named<QLineEdit>(form.get(), "edtName")->setText(QStringLiteral("李思"));
         named<QLineEdit>(form.get(), "edtID")->setText(QStringLiteral("11"));
         named<QPushButton>(form.get(), "btnSave")->click();
-        QCOMPARE(StudentInfo.StudentId, 11);
-        QCOMPARE(StudentInfo.StudentName, QStringLiteral("李思"));
+        QCOMPARE(selection->current().StudentId, 11);
+        QCOMPARE(selection->current().StudentName, QStringLiteral("李思"));
         // Told once, after the selection had followed.
         QCOMPARE(log.shown, QList<qint32>{11});
-        QCOMPARE(log.navigation, 1);
+        QCOMPARE(log.changes, 1);
     }
 
     void studentNumberZeroIsListedAndEditable()
     {
         // The main window has no student: number 0 must not pass for it.
-        selectCurrent(1, 0, QString());
+        selectCurrent(*selection, 1, 0, QString());
         open();
         pick(QStringLiteral("零号"));
         QCOMPARE(named<QLineEdit>(form.get(), "edtID")->text(), QStringLiteral("0"));
@@ -280,7 +283,7 @@ private slots:
         QCOMPARE(storedText(store->remark(1, 5)), QStringLiteral("零号的评语。"));
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=1 and id=0")), 0);
         QVERIFY(log.shown.isEmpty());
-        QCOMPARE(StudentInfo.StudentId, 0);
+        QCOMPARE(selection->current().StudentId, 0);
     }
 
     // What each answer to the prompt does when the teacher moves to another student.
@@ -415,7 +418,7 @@ private slots:
     void aClassWithoutStudentsLeavesOnlyExit()
     {
         store->addClass(7, QStringLiteral("空班"), 2015, 1, QStringLiteral("王老师"));
-        selectCurrent(7, -1, QString());
+        selectCurrent(*selection, 7, -1, QString());
         open();
         QCOMPARE(tree()->topLevelItemCount(), 0);
         for (QWidget *w : std::initializer_list<QWidget *>{

@@ -5,6 +5,7 @@
 #include "classlistplan.h"
 #include "commentimportdialog.h"
 #include "commenttableplan.h"
+#include "controls.h"
 #include "dialogstore.h"
 #include "rtftotext.h"
 #include "scriptedmessagebox.h"
@@ -20,6 +21,7 @@
 #include <numeric>
 
 using namespace tav;
+using tav::test::child;
 using test::DialogStore;
 using test::ScriptedMessageBox;
 using Status = ClassListRow::Status;
@@ -228,26 +230,36 @@ private slots:
         store.addStudent(7, 3, QStringLiteral("孙雨桐"));
         TClassListImportDialog dialog(TMyTheme(), ReadTableFile(Fixture("classlist.xls")),
                                       QStringLiteral("classlist.xls"), dm().Query, 7);
-        QVERIFY(!dialog.cbSheet->isVisibleTo(&dialog));
-        QCOMPARE(dialog.spHeaderRow->value(), 3);
-        QCOMPARE(dialog.cbNumberColumn->currentText(), QStringLiteral("B 列：学号"));
-        QCOMPARE(dialog.cbNameColumn->currentText(), QStringLiteral("C 列：姓名"));
-        QCOMPARE(dialog.tblPreview->rowCount(), 50);
-        QCOMPARE(dialog.tblPreview->item(2, 0)->text(), QStringLiteral("标题行"));
-        QCOMPARE(dialog.tblPreview->item(3, 0)->text(), QStringLiteral("学号 1"));
-        QCOMPARE(dialog.tblPreview->item(5, 0)->text(), QStringLiteral("跳过：姓名已在本班"));
-        QCOMPARE(dialog.tblPreview->item(23, 0)->text(), QStringLiteral("跳过：没有姓名"));
-        QCOMPARE(dialog.lblSummary->text(), QStringLiteral("将导入 44 名学生，跳过 3 行。"));
+        QVERIFY(!child<QComboBox>(&dialog, "cbSheet")->isVisibleTo(&dialog));
+        QCOMPARE(child<QSpinBox>(&dialog, "spHeaderRow")->value(), 3);
+        QCOMPARE(child<QComboBox>(&dialog, "cbNumberColumn")->currentText(),
+                 QStringLiteral("B 列：学号"));
+        QCOMPARE(child<QComboBox>(&dialog, "cbNameColumn")->currentText(),
+                 QStringLiteral("C 列：姓名"));
+        QCOMPARE(child<QTableWidget>(&dialog, "tblPreview")->rowCount(), 50);
+        QCOMPARE(child<QTableWidget>(&dialog, "tblPreview")->item(2, 0)->text(),
+                 QStringLiteral("标题行"));
+        QCOMPARE(child<QTableWidget>(&dialog, "tblPreview")->item(3, 0)->text(),
+                 QStringLiteral("学号 1"));
+        QCOMPARE(child<QTableWidget>(&dialog, "tblPreview")->item(5, 0)->text(),
+                 QStringLiteral("跳过：姓名已在本班"));
+        QCOMPARE(child<QTableWidget>(&dialog, "tblPreview")->item(23, 0)->text(),
+                 QStringLiteral("跳过：没有姓名"));
+        QCOMPARE(child<QLabel>(&dialog, "lblSummary")->text(),
+                 QStringLiteral("将导入 44 名学生，跳过 3 行。"));
 
         // The name column chosen by hand: the 性别 column makes every name a duplicate.
-        dialog.cbNameColumn->setCurrentIndex(dialog.cbNameColumn->findData(3));
-        QCOMPARE(dialog.lblSummary->text(), QStringLiteral("将导入 2 名学生，跳过 45 行。"));
-        dialog.cbNameColumn->setCurrentIndex(dialog.cbNameColumn->findData(2));
+        child<QComboBox>(&dialog, "cbNameColumn")
+            ->setCurrentIndex(child<QComboBox>(&dialog, "cbNameColumn")->findData(3));
+        QCOMPARE(child<QLabel>(&dialog, "lblSummary")->text(),
+                 QStringLiteral("将导入 2 名学生，跳过 45 行。"));
+        child<QComboBox>(&dialog, "cbNameColumn")
+            ->setCurrentIndex(child<QComboBox>(&dialog, "cbNameColumn")->findData(2));
 
         // Enter in the preview presses "导入(&O)".
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::keyClick(dialog.tblPreview, Qt::Key_Return);
+        QTest::keyClick(child<QTableWidget>(&dialog, "tblPreview"), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.importedCount(), 44);
         QCOMPARE(store.count(QStringLiteral("select * from student where classid=7")), 45);
@@ -274,19 +286,23 @@ private slots:
                                   {"2", QStringLiteral("李四")}});
         TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
         // Without titles the columns come from the content: the title rows count as students.
-        QCOMPARE(dialog.spHeaderRow->value(), 0);
-        QCOMPARE(dialog.spHeaderRow->text(), QStringLiteral("无"));
-        dialog.spHeaderRow->setValue(2);
-        QCOMPARE(dialog.cbNumberColumn->itemText(1), QStringLiteral("A 列：No."));
-        QCOMPARE(dialog.tblPreview->item(1, 0)->text(), QStringLiteral("标题行"));
-        QCOMPARE(dialog.lblSummary->text(), QStringLiteral("将导入 2 名学生，跳过 0 行。"));
+        QCOMPARE(child<QSpinBox>(&dialog, "spHeaderRow")->value(), 0);
+        QCOMPARE(child<QSpinBox>(&dialog, "spHeaderRow")->text(), QStringLiteral("无"));
+        child<QSpinBox>(&dialog, "spHeaderRow")->setValue(2);
+        QCOMPARE(child<QComboBox>(&dialog, "cbNumberColumn")->itemText(1),
+                 QStringLiteral("A 列：No."));
+        QCOMPARE(child<QTableWidget>(&dialog, "tblPreview")->item(1, 0)->text(),
+                 QStringLiteral("标题行"));
+        QCOMPARE(child<QLabel>(&dialog, "lblSummary")->text(),
+                 QStringLiteral("将导入 2 名学生，跳过 0 行。"));
 
         store.addStudent(7, 1, QStringLiteral("张三"));
         store.addStudent(7, 2, QStringLiteral("李四"));
         TClassListImportDialog again(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
-        again.spHeaderRow->setValue(2);
-        QCOMPARE(again.lblSummary->text(), QStringLiteral("没有可以导入的学生。"));
-        QVERIFY(!again.btnImport->isEnabled());
+        child<QSpinBox>(&again, "spHeaderRow")->setValue(2);
+        QCOMPARE(child<QLabel>(&again, "lblSummary")->text(),
+                 QStringLiteral("没有可以导入的学生。"));
+        QVERIFY(!child<QPushButton>(&again, "btnImport")->isEnabled());
     }
 
     // A failing insert leaves the class as it was and the dialog open; cancel adds nothing.
@@ -300,7 +316,7 @@ private slots:
         {
             TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query,
                                           7);
-            dialog.btnCancel->click();
+            child<QPushButton>(&dialog, "btnCancel")->click();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         }
         QCOMPARE(store.count(QStringLiteral("select * from student")), 0);
@@ -309,7 +325,7 @@ private slots:
                                   "new.name='李四' begin select raise(abort, 'refused'); end"));
         TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
         dialog.show();
-        dialog.btnImport->click();
+        child<QPushButton>(&dialog, "btnImport")->click();
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.importedCount(), 0);
         QCOMPARE(boxes.last().icon, MessageBox::Icon::Error);
@@ -395,12 +411,14 @@ private slots:
         TCommentImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7,
                                     plain, QFont(QStringLiteral("WenQuanYi Micro Hei"), 14));
         dialog.show();
-        QCOMPARE(dialog.cbCommentColumn->currentText(), QStringLiteral("B 列：评语"));
-        QCOMPARE(dialog.tblPreview->item(1, 0)->text(), QStringLiteral("张三（1），替换原有评语"));
-        QCOMPARE(dialog.lblSummary->text(),
+        QCOMPARE(child<QComboBox>(&dialog, "cbCommentColumn")->currentText(),
+                 QStringLiteral("B 列：评语"));
+        QCOMPARE(child<QTableWidget>(&dialog, "tblPreview")->item(1, 0)->text(),
+                 QStringLiteral("张三（1），替换原有评语"));
+        QCOMPARE(child<QLabel>(&dialog, "lblSummary")->text(),
                  QStringLiteral("将导入 2 条评语（其中 1 名学生已有评语），跳过 1 行。"));
         boxes.answer(MessageBox::Result(answer));
-        dialog.btnImport->click();
+        child<QPushButton>(&dialog, "btnImport")->click();
         QCOMPARE(boxes.shown().first().text,
                  QStringLiteral("1 名学生已有本班评语：张三。\n是否用表格中的评语替换？\n"
                                 "选“否”只导入还没有评语的学生。"));

@@ -2,6 +2,7 @@
 #include "autobackup.h"
 #include "classtree.h"
 #include "clock.h"
+#include "controls.h"
 #include "dialogstore.h"
 #include "scriptedmessagebox.h"
 #include "upgradewizard.h"
@@ -18,7 +19,7 @@
 #include <QTreeWidget>
 
 using namespace tav;
-using test::named;
+using tav::test::child;
 using test::ScriptedMessageBox;
 using Store = test::DialogStore;
 using Icon = MessageBox::Icon;
@@ -95,7 +96,7 @@ private:
     TPagesDlg *open()
     {
         wizard = std::make_unique<TPagesDlg>(TMyTheme());
-        connect(named<QProgressBar>(wizard.get(), "Gauge1"), &QProgressBar::valueChanged, this,
+        connect(child<QProgressBar>(wizard.get(), "Gauge1"), &QProgressBar::valueChanged, this,
                 [this](int value) { progress << value; });
         wizard->show();
         return wizard.get();
@@ -103,11 +104,11 @@ private:
 
     void chooseClass(int classId)
     {
-        for (int i = 0; i < named<QTreeWidget>(wizard.get(), "tvClass")->topLevelItemCount(); ++i) {
-            if (GetNodeClassId(named<QTreeWidget>(wizard.get(), "tvClass")->topLevelItem(i)) ==
+        for (int i = 0; i < child<QTreeWidget>(wizard.get(), "tvClass")->topLevelItemCount(); ++i) {
+            if (GetNodeClassId(child<QTreeWidget>(wizard.get(), "tvClass")->topLevelItem(i)) ==
                 classId) {
-                named<QTreeWidget>(wizard.get(), "tvClass")
-                    ->setCurrentItem(named<QTreeWidget>(wizard.get(), "tvClass")->topLevelItem(i));
+                child<QTreeWidget>(wizard.get(), "tvClass")
+                    ->setCurrentItem(child<QTreeWidget>(wizard.get(), "tvClass")->topLevelItem(i));
                 return;
             }
         }
@@ -117,23 +118,23 @@ private:
     // Year and term of the target, then on to the last page.
     void target(int year, int termIndex)
     {
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
-        named<QSpinBox>(wizard.get(), "edit_year_new")->setValue(year);
-        named<QComboBox>(wizard.get(), "ComboBox_term_new")->setCurrentIndex(termIndex);
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        child<QSpinBox>(wizard.get(), "edit_year_new")->setValue(year);
+        child<QComboBox>(wizard.get(), "ComboBox_term_new")->setCurrentIndex(termIndex);
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
     }
 
     void upgrade(Result answer = Result::Ok)
     {
         box->answer(answer);
-        named<QPushButton>(wizard.get(), "BitBtn_upgrade")->click();
+        child<QPushButton>(wizard.get(), "BitBtn_upgrade")->click();
     }
 
     QList<bool> visibleTabs() const
     {
         QList<bool> tabs;
-        for (int i = 0; i < named<QTabWidget>(wizard.get(), "PageControl1")->count(); ++i) {
-            tabs << named<QTabWidget>(wizard.get(), "PageControl1")->isTabVisible(i);
+        for (int i = 0; i < child<QTabWidget>(wizard.get(), "PageControl1")->count(); ++i) {
+            tabs << child<QTabWidget>(wizard.get(), "PageControl1")->isTabVisible(i);
         }
         return tabs;
     }
@@ -168,39 +169,39 @@ private slots:
     void pagesAreWalkedWithBackAndNext()
     {
         open();
-        QCOMPARE(named<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 0);
+        QCOMPARE(child<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 0);
         QCOMPARE(visibleTabs(), (QList<bool>{true, false, false}));
-        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
-        QVERIFY(named<QPushButton>(wizard.get(), "BitBtn_next")->isEnabled());
+        QVERIFY(!child<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
+        QVERIFY(child<QPushButton>(wizard.get(), "BitBtn_next")->isEnabled());
         // The newest class comes first and fills both pages.
-        QCOMPARE(named<QLineEdit>(wizard.get(), "edit_classname")->text(),
+        QCOMPARE(child<QLineEdit>(wizard.get(), "edit_classname")->text(),
                  QStringLiteral("2005年度 下学期 三(2)班"));
-        QCOMPARE(named<QLineEdit>(wizard.get(), "Edit_classname_new")->text(),
+        QCOMPARE(child<QLineEdit>(wizard.get(), "Edit_classname_new")->text(),
                  QStringLiteral("三(2)班"));
-        QCOMPARE(named<QSpinBox>(wizard.get(), "edit_year_old")->value(), 2005);
-        QCOMPARE(named<QComboBox>(wizard.get(), "ComboBox_term_new")->currentIndex(), 1);
-        QVERIFY(!named<QLineEdit>(wizard.get(), "edit_teacher")->isEnabled());
-        QVERIFY(!named<QLineEdit>(wizard.get(), "Edit_teacher_old")->isEnabled());
-        QVERIFY(named<QLineEdit>(wizard.get(), "Edit_teacher_new")->isEnabled());
-        QVERIFY(named<QProgressBar>(wizard.get(), "Gauge1")->isHidden());
+        QCOMPARE(child<QSpinBox>(wizard.get(), "edit_year_old")->value(), 2005);
+        QCOMPARE(child<QComboBox>(wizard.get(), "ComboBox_term_new")->currentIndex(), 1);
+        QVERIFY(!child<QLineEdit>(wizard.get(), "edit_teacher")->isEnabled());
+        QVERIFY(!child<QLineEdit>(wizard.get(), "Edit_teacher_old")->isEnabled());
+        QVERIFY(child<QLineEdit>(wizard.get(), "Edit_teacher_new")->isEnabled());
+        QVERIFY(child<QProgressBar>(wizard.get(), "Gauge1")->isHidden());
 
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
         QCOMPARE(visibleTabs(), (QList<bool>{false, true, false}));
-        QVERIFY(named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
-        named<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(QStringLiteral("赵老师"));
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        QVERIFY(child<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
+        child<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(QStringLiteral("赵老师"));
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
         QCOMPARE(visibleTabs(), (QList<bool>{false, false, true}));
-        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_next")->isEnabled());
-        named<QPushButton>(wizard.get(), "BitBtn_back")->click();
-        named<QPushButton>(wizard.get(), "BitBtn_back")->click();
-        QCOMPARE(named<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 0);
-        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
+        QVERIFY(!child<QPushButton>(wizard.get(), "BitBtn_next")->isEnabled());
+        child<QPushButton>(wizard.get(), "BitBtn_back")->click();
+        child<QPushButton>(wizard.get(), "BitBtn_back")->click();
+        QCOMPARE(child<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 0);
+        QVERIFY(!child<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
 
         // Another class puts its own values back into the target fields.
         chooseClass(4);
-        QCOMPARE(named<QLineEdit>(wizard.get(), "Edit_teacher_new")->text(),
+        QCOMPARE(child<QLineEdit>(wizard.get(), "Edit_teacher_new")->text(),
                  QStringLiteral("李老师"));
-        QCOMPARE(named<QSpinBox>(wizard.get(), "edit_year_new")->value(), 2004);
+        QCOMPARE(child<QSpinBox>(wizard.get(), "edit_year_new")->value(), 2004);
         QCOMPARE(box->count(), 0);
     }
 
@@ -242,17 +243,17 @@ private slots:
         QFETCH(QString, nameLine);
         QFETCH(QString, teacherLine);
         open();
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
-        named<QLineEdit>(wizard.get(), "Edit_classname_new")->setText(name);
-        named<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(teacher);
-        named<QSpinBox>(wizard.get(), "edit_year_new")->setValue(year);
-        named<QComboBox>(wizard.get(), "ComboBox_term_new")->setCurrentIndex(termIndex);
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
-        QCOMPARE(named<QLabel>(wizard.get(), "Label_upgradesettings")->text(), settings);
-        QCOMPARE(named<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled(),
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        child<QLineEdit>(wizard.get(), "Edit_classname_new")->setText(name);
+        child<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(teacher);
+        child<QSpinBox>(wizard.get(), "edit_year_new")->setValue(year);
+        child<QComboBox>(wizard.get(), "ComboBox_term_new")->setCurrentIndex(termIndex);
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        QCOMPARE(child<QLabel>(wizard.get(), "Label_upgradesettings")->text(), settings);
+        QCOMPARE(child<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled(),
                  settings != kRefusal);
-        QCOMPARE(named<QLabel>(wizard.get(), "Label_classname_upgrade")->text(), nameLine);
-        QCOMPARE(named<QLabel>(wizard.get(), "Label_teacher_upgrade")->text(), teacherLine);
+        QCOMPARE(child<QLabel>(wizard.get(), "Label_classname_upgrade")->text(), nameLine);
+        QCOMPARE(child<QLabel>(wizard.get(), "Label_teacher_upgrade")->text(), teacherLine);
     }
 
     void upgradeCopiesTheClass_data()
@@ -270,14 +271,14 @@ private slots:
         QFETCH(QList<int>, steps);
         const QStringList source = classRows(1);
         open();
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
-        named<QLineEdit>(wizard.get(), "Edit_classname_new")
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        child<QLineEdit>(wizard.get(), "Edit_classname_new")
             ->setText(QStringLiteral(" O'Neil's 四(2)班 "));
-        named<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(QStringLiteral("D'Arcy"));
-        named<QSpinBox>(wizard.get(), "edit_year_new")->setValue(2006);
-        named<QComboBox>(wizard.get(), "ComboBox_term_new")->setCurrentIndex(0);
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
-        named<QCheckBox>(wizard.get(), "CheckBox_copypy")->setChecked(copy);
+        child<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(QStringLiteral("D'Arcy"));
+        child<QSpinBox>(wizard.get(), "edit_year_new")->setValue(2006);
+        child<QComboBox>(wizard.get(), "ComboBox_term_new")->setCurrentIndex(0);
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        child<QCheckBox>(wizard.get(), "CheckBox_copypy")->setChecked(copy);
         upgrade();
 
         QCOMPARE(box->texts(), (QStringList{kConfirm, kDone}));
@@ -350,24 +351,24 @@ private slots:
     {
         const QString before = dump();
         open();
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
-        named<QLineEdit>(wizard.get(), "Edit_classname_new")->setText(QStringLiteral(" 四(2)班 "));
-        named<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(QStringLiteral(" \t "));
-        named<QSpinBox>(wizard.get(), "edit_year_new")->setValue(2030);
-        named<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
+        child<QLineEdit>(wizard.get(), "Edit_classname_new")->setText(QStringLiteral(" 四(2)班 "));
+        child<QLineEdit>(wizard.get(), "Edit_teacher_new")->setText(QStringLiteral(" \t "));
+        child<QSpinBox>(wizard.get(), "edit_year_new")->setValue(2030);
+        child<QPushButton>(wizard.get(), "BitBtn_next")->click();
         upgrade();
 
         QCOMPARE(box->texts(),
                  (QStringList{kConfirm, QStringLiteral("班级信息输入不完整，请补充！")}));
         QCOMPARE(box->last().icon, Icon::Information);
-        QCOMPARE(named<QSpinBox>(wizard.get(), "edit_year_new")->value(), 2016);
-        QCOMPARE(named<QLineEdit>(wizard.get(), "Edit_classname_new")->text(),
+        QCOMPARE(child<QSpinBox>(wizard.get(), "edit_year_new")->value(), 2016);
+        QCOMPARE(child<QLineEdit>(wizard.get(), "Edit_classname_new")->text(),
                  QStringLiteral("四(2)班"));
-        QCOMPARE(named<QLineEdit>(wizard.get(), "Edit_teacher_new")->text(), QString());
-        QCOMPARE(named<QProgressBar>(wizard.get(), "Gauge1")->value(), 10);
+        QCOMPARE(child<QLineEdit>(wizard.get(), "Edit_teacher_new")->text(), QString());
+        QCOMPARE(child<QProgressBar>(wizard.get(), "Gauge1")->value(), 10);
         QVERIFY(wizard->isVisible());
-        QVERIFY(named<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled());
-        QVERIFY(named<QPushButton>(wizard.get(), "btnCancel")->isEnabled());
+        QVERIFY(child<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled());
+        QVERIFY(child<QPushButton>(wizard.get(), "btnCancel")->isEnabled());
         QCOMPARE(dump(), before);
     }
 
@@ -377,7 +378,7 @@ private slots:
         open();
         target(2006, 0);
         upgrade(Result::Cancel);
-        QVERIFY(named<QProgressBar>(wizard.get(), "Gauge1")->isHidden());
+        QVERIFY(child<QProgressBar>(wizard.get(), "Gauge1")->isHidden());
         QVERIFY(wizard->isVisible());
         QCOMPARE(dump(), before);
         QVERIFY(AutoBackup::list().isEmpty());
@@ -408,11 +409,11 @@ private slots:
         QCOMPARE(box->last().text, QStringLiteral("班级升级失败！refused by test"));
         QCOMPARE(box->last().caption, QStringLiteral("系统异常"));
         QCOMPARE(box->last().icon, Icon::Error);
-        QCOMPARE(named<QProgressBar>(wizard.get(), "Gauge1")->value(), 89);
+        QCOMPARE(child<QProgressBar>(wizard.get(), "Gauge1")->value(), 89);
         QVERIFY(wizard->isVisible());
-        QCOMPARE(named<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 2);
-        QVERIFY(named<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled());
-        QVERIFY(named<QCheckBox>(wizard.get(), "CheckBox_copypy")->isEnabled());
+        QCOMPARE(child<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 2);
+        QVERIFY(child<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled());
+        QVERIFY(child<QCheckBox>(wizard.get(), "CheckBox_copypy")->isEnabled());
         QVERIFY(!dm().Conn.inTransaction());
         QCOMPARE(dump(), before);
         QCOMPARE(store->count(QStringLiteral("select * from sqlite_master where name like "
@@ -425,16 +426,16 @@ private slots:
         open();
         target(2006, 0);
         QList<bool> enabledDuringRun;
-        connect(named<QProgressBar>(wizard.get(), "Gauge1"), &QProgressBar::valueChanged, this,
+        connect(child<QProgressBar>(wizard.get(), "Gauge1"), &QProgressBar::valueChanged, this,
                 [this, &enabledDuringRun] {
                     enabledDuringRun
-                        << (named<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled() ||
-                            named<QCheckBox>(wizard.get(), "CheckBox_copypy")->isEnabled() ||
-                            named<QPushButton>(wizard.get(), "btnCancel")->isEnabled() ||
-                            named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
+                        << (child<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled() ||
+                            child<QCheckBox>(wizard.get(), "CheckBox_copypy")->isEnabled() ||
+                            child<QPushButton>(wizard.get(), "btnCancel")->isEnabled() ||
+                            child<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
                     // Esc or the close box in the middle of the run.
                     wizard->reject();
-                    wizard->BitBtn_upgradeClick();
+                    emit child<QPushButton>(wizard.get(), "BitBtn_upgrade")->clicked();
                 });
         upgrade();
         QVERIFY(!enabledDuringRun.isEmpty());
@@ -449,10 +450,10 @@ private slots:
         store->exec(QStringLiteral("delete from class"));
         open();
         QCOMPARE(box->texts(), QStringList{QStringLiteral("班级尚未定义！")});
-        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
-        QVERIFY(!named<QPushButton>(wizard.get(), "BitBtn_next")->isEnabled());
-        QVERIFY(named<QPushButton>(wizard.get(), "btnCancel")->isEnabled());
-        named<QPushButton>(wizard.get(), "btnCancel")->click();
+        QVERIFY(!child<QPushButton>(wizard.get(), "BitBtn_back")->isEnabled());
+        QVERIFY(!child<QPushButton>(wizard.get(), "BitBtn_next")->isEnabled());
+        QVERIFY(child<QPushButton>(wizard.get(), "btnCancel")->isEnabled());
+        child<QPushButton>(wizard.get(), "btnCancel")->click();
         QVERIFY(!wizard->isVisible());
     }
 };

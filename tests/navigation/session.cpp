@@ -89,11 +89,11 @@ int main(int argc, char **argv)
     if (query.recordCount() == 0) {
         DialogService::setExecHandler([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
-            dialog->edtClassName->setText(QStringLiteral("四(2)班"));
-            dialog->edtYear->setValue(2025);
-            dialog->cbTerm->setCurrentIndex(0);
-            dialog->edtTeacher->setText(QStringLiteral("林老师"));
-            dialog->BitBtn_ok->click();
+            child<QLineEdit>(dialog, "edtClassName")->setText(QStringLiteral("四(2)班"));
+            child<QSpinBox>(dialog, "edtYear")->setValue(2025);
+            child<QComboBox>(dialog, "cbTerm")->setCurrentIndex(0);
+            child<QLineEdit>(dialog, "edtTeacher")->setText(QStringLiteral("林老师"));
+            child<QPushButton>(dialog, "BitBtn_ok")->click();
             return dialog->result();
         });
         child<QAction>(&window, "m_bjgl_add")->trigger();
@@ -101,22 +101,23 @@ int main(int argc, char **argv)
 
     DialogService::setExecHandler([label](QDialog *d) {
         auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
-        const auto nodes = picker->tvClass->findItems(label, Qt::MatchExactly);
+        const auto nodes =
+            child<QTreeWidget>(picker, "tvClass")->findItems(label, Qt::MatchExactly);
         if (!nodes.isEmpty())
-            picker->tvClass->setCurrentItem(nodes.first());
-        picker->btnOK->click();
+            child<QTreeWidget>(picker, "tvClass")->setCurrentItem(nodes.first());
+        child<QPushButton>(picker, "btnOK")->click();
         return int(QDialog::Accepted);
     });
     child<QAction>(&window, "m_select_class")->trigger();
 
-    if (!IsStudentSelected(StudentInfo)) {
+    if (!IsStudentSelected(context.selection->current())) {
         DialogService::setExecHandler([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_addstudent *>(d);
             for (const QString &name : kNames) {
-                dialog->edtName->setText(name);
-                dialog->btnOK->click();
+                child<QLineEdit>(dialog, "edtName")->setText(name);
+                child<QPushButton>(dialog, "btnOK")->click();
             }
-            dialog->btnCancel->click();
+            child<QPushButton>(dialog, "btnCancel")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(&window, "m_bjgl_addstudent")->trigger();

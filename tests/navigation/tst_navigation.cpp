@@ -153,11 +153,12 @@ private:
             auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
             if (!picker)
                 qFatal("expected the class picker");
-            const auto nodes = picker->tvClass->findItems(label, Qt::MatchExactly);
+            const auto nodes =
+                child<QTreeWidget>(picker, "tvClass")->findItems(label, Qt::MatchExactly);
             if (nodes.isEmpty())
                 qFatal("no class node %s", qPrintable(label));
-            picker->tvClass->setCurrentItem(nodes.first());
-            picker->btnOK->click();
+            child<QTreeWidget>(picker, "tvClass")->setCurrentItem(nodes.first());
+            child<QPushButton>(picker, "btnOK")->click();
             return int(QDialog::Accepted);
         });
     }
@@ -249,8 +250,8 @@ private slots:
         fourStudents();
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QCOMPARE(StudentInfo.StudentId, 2);
-        QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
+        QCOMPARE(context.selection->current().StudentId, 2);
+        QCOMPARE(context.selection->current().StudentName, QStringLiteral("李四"));
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("Tavorin 7.0 【三(2)班   2024年度 上学期】"));
         QCOMPARE(tip(), QStringLiteral("李四〖2〗"));
@@ -276,12 +277,12 @@ private slots:
             picker->activateWindow();
             if (!QTest::qWaitForWindowActive(picker))
                 qFatal("picker not active");
-            picker->btnOK->click();
+            child<QPushButton>(picker, "btnOK")->click();
             picker->hide();
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "m_select_class")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
         QTRY_COMPARE(QApplication::focusWidget(), child<TRichEdit>(window, "RTFPY"));
         // Alt and a menu letter reach the menu bar.
@@ -314,7 +315,7 @@ private slots:
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         if (meanwhile == QStringLiteral("off"))
             child<QAction>(window, "mOptionsReopenLast")->trigger();
         boxes->answer(Result::Ok);
@@ -323,10 +324,11 @@ private slots:
 
         if (!meanwhile.isEmpty() && meanwhile != QStringLiteral("off"))
             store->exec(meanwhile);
-        StudentInfo = TStudentInfo();
+        // The next run starts with nothing current.
+        context.selection = std::make_unique<Selection>();
         LoadSettings(context.options, context.theme);
         open();
-        QCOMPARE(StudentInfo.StudentId, studentId);
+        QCOMPARE(context.selection->current().StudentId, studentId);
         QCOMPARE(this->tip(), tip);
         QCOMPARE(child<TRichEdit>(window, "RTFPY")->isReadOnly(), studentId == 0);
         QCOMPARE(boxes->count(), 1); // only the exit question
@@ -347,10 +349,10 @@ private slots:
         context.options.DefaultStudentSortMode = quint8(sortMode);
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QCOMPARE(StudentInfo.StudentId, order[0]);
+        QCOMPARE(context.selection->current().StudentId, order[0]);
         for (int i = 1; i < 4; ++i) {
             child<QAction>(window, "m_select_next")->trigger();
-            QCOMPARE(StudentInfo.StudentId, order[i]);
+            QCOMPARE(context.selection->current().StudentId, order[i]);
         }
         QCOMPARE(navState(), QStringLiteral("11100"));
         // Invoked anyway at the end (the actions are disabled): the boundary message, no move.
@@ -359,12 +361,12 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList({QStringLiteral("当前已是最后一名学生！"),
                                               QStringLiteral("当前已是最后一名学生！")}));
         QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
-        QCOMPARE(StudentInfo.StudentId, order[3]);
+        QCOMPARE(context.selection->current().StudentId, order[3]);
 
         child<QAction>(window, "m_select_prior")->trigger();
-        QCOMPARE(StudentInfo.StudentId, order[2]);
+        QCOMPARE(context.selection->current().StudentId, order[2]);
         child<QAction>(window, "m_select_first")->trigger();
-        QCOMPARE(StudentInfo.StudentId, order[0]);
+        QCOMPARE(context.selection->current().StudentId, order[0]);
         QCOMPARE(navState(), QStringLiteral("10011"));
         boxes->clear();
         Q_EMIT child<QAction>(window, "m_select_prior")->triggered();
@@ -372,8 +374,9 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList({QStringLiteral("当前已是第一名学生！"),
                                               QStringLiteral("当前已是第一名学生！")}));
         child<QAction>(window, "m_select_last")->trigger();
-        QCOMPARE(StudentInfo.StudentId, order[3]);
-        QCOMPARE(tip(), StudentInfo.StudentName + QStringLiteral("〖%1〗").arg(order[3]));
+        QCOMPARE(context.selection->current().StudentId, order[3]);
+        QCOMPARE(tip(),
+                 context.selection->current().StudentName + QStringLiteral("〖%1〗").arg(order[3]));
     }
 
     void sortModeChangeAppliesAtTheNextStep()
@@ -383,7 +386,7 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班")); // 李四(2), by name
         context.options.DefaultStudentSortMode = 1;
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 3);
+        QCOMPARE(context.selection->current().StudentId, 3);
     }
 
     void oneStudentAndEmptyClass()
@@ -393,7 +396,7 @@ private slots:
         store->addStudent(1, 9, QStringLiteral("独一"));
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
-        QCOMPARE(StudentInfo.StudentId, 9);
+        QCOMPARE(context.selection->current().StudentId, 9);
         QCOMPARE(navState(), QStringLiteral("00000"));
         QVERIFY(child<QAction>(window, "m_bjgl_addstudent")->isEnabled());
         QVERIFY(child<QAction>(window, "m_bjgl_deletestudent")->isEnabled());
@@ -402,7 +405,7 @@ private slots:
         boxes->answer(Result::No);
         chooseClass(QStringLiteral("2024年度 下学期 空班"));
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
-        QCOMPARE(StudentInfo.StudentId, -1);
+        QCOMPARE(context.selection->current().StudentId, -1);
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
         QVERIFY(
             child<QLabel>(window, "panel_tip")->styleSheet().contains(QStringLiteral("#ff0000")));
@@ -434,8 +437,8 @@ private slots:
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "m_select_class")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
-        QCOMPARE(StudentInfo.ClassId, 1);
+        QCOMPARE(context.selection->current().StudentId, 2);
+        QCOMPARE(context.selection->current().ClassId, 1);
     }
 
     void studentPicker()
@@ -445,7 +448,7 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         script([](QDialog *d) {
             auto *picker = qobject_cast<TForm_xz_student *>(d);
-            QTreeWidget *tree = picker->TreeView1;
+            QTreeWidget *tree = child<QTreeWidget>(picker, "TreeView1");
             // Listed in the class order; take the third.
             QStringList names;
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -454,11 +457,11 @@ private slots:
                                       QStringLiteral("王五"), QStringLiteral("张三")}))
                 qFatal("unexpected picker order");
             tree->setCurrentItem(tree->topLevelItem(2));
-            picker->btnOK->click();
+            child<QPushButton>(picker, "btnOK")->click();
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "ToolButton_student")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(tip(), QStringLiteral("王五〖1〗"));
         QCOMPARE(navState(), QStringLiteral("11111"));
 
@@ -466,13 +469,13 @@ private slots:
         QString selected;
         script([&selected](QDialog *d) {
             auto *picker = qobject_cast<TForm_xz_student *>(d);
-            selected = picker->TreeView1->currentItem()->text(0);
-            picker->btnCancel->click();
+            selected = child<QTreeWidget>(picker, "TreeView1")->currentItem()->text(0);
+            child<QPushButton>(picker, "btnCancel")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "ToolButton_student")->trigger();
         QCOMPARE(selected, QStringLiteral("王五"));
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
     }
 
     // Saving and stepping from the keyboard while typing in the comment.
@@ -488,11 +491,11 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{kSaved});
         QCOMPARE(store->remark(1, 2), QByteArray("abc\r\n"));
         QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QTest::keyClick(child<TRichEdit>(window, "RTFPY"), Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         QCOMPARE(text(), QString());
         QCOMPARE(boxes->count(), 1);
     }
@@ -532,7 +535,7 @@ private slots:
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
         QCOMPARE(boxes->last().defaultButton, Result::Yes);
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QVERIFY(text().endsWith(QLatin1Char('x')));
         QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
 
@@ -541,7 +544,7 @@ private slots:
         boxes->answer(Result::Yes);
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList({kPrompt, kSaved}));
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         QVERIFY(ReadRtf(store->remark(1, 2), &stored));
         QVERIFY(stored.toPlainText().endsWith(QLatin1Char('x')));
         QCOMPARE(text(), QStringLiteral("已存的评语"));
@@ -552,7 +555,7 @@ private slots:
         boxes->clear();
         boxes->answer(Result::No);
         child<QAction>(window, "m_select_prior")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QCOMPARE(store->remark(1, 4), ToGbk(QStringLiteral("已存的评语")));
 
         // No, then the boundary: the flag stays, so the next step asks again.
@@ -566,7 +569,7 @@ private slots:
         boxes->answer(Result::No);
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
     }
 
     void sentenceTreesAndToneIcons()
@@ -854,7 +857,7 @@ private slots:
                      .contains(QStringLiteral("第一段优生评语。")));
         QVERIFY(dm().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
         // The student and the comment being written stay.
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QCOMPARE(text(), QStringLiteral("正在写的评语"));
 
         // Missing, then damaged: the junior library stays in every respect.
@@ -1043,7 +1046,7 @@ private slots:
         open();
         SetPluginDir(dir.path());
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(text(), QStringLiteral("stored text\nsecond line"));
         QVERIFY(child<TRichEdit>(window, "RTFOldPY")
                     ->toPlainText()
@@ -1066,7 +1069,7 @@ private slots:
         // Said once a run: the next student shows without another box.
         boxes->clear();
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QCOMPARE(text(), QStringLiteral("纯文本评语"));
         QCOMPARE(boxes->count(), 0);
         QVERIFY(child<QLabel>(window, "PanelInfo")->text().contains(QStringLiteral("转换库")));
@@ -1097,7 +1100,7 @@ private slots:
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         type(QStringLiteral(" edited"));
         const QString shown = text();
 
@@ -1108,21 +1111,23 @@ private slots:
         if (command == QLatin1String("student picker")) {
             script([unreadable](QDialog *d) {
                 auto *picker = qobject_cast<TForm_xz_student *>(d);
-                picker->TreeView1->setCurrentItem(picker->TreeView1->topLevelItem(2));
+                child<QTreeWidget>(picker, "TreeView1")
+                    ->setCurrentItem(child<QTreeWidget>(picker, "TreeView1")->topLevelItem(2));
                 unreadable();
-                picker->btnOK->click();
+                child<QPushButton>(picker, "btnOK")->click();
                 return int(QDialog::Accepted);
             });
             child<QAction>(window, "m_select_student")->trigger();
         } else if (command == QLatin1String("class picker")) {
             script([unreadable](QDialog *d) {
                 auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d);
-                picker->tvClass->setCurrentItem(
-                    picker->tvClass
-                        ->findItems(QStringLiteral("2024年度 下学期 二班"), Qt::MatchExactly)
-                        .first());
+                child<QTreeWidget>(picker, "tvClass")
+                    ->setCurrentItem(
+                        child<QTreeWidget>(picker, "tvClass")
+                            ->findItems(QStringLiteral("2024年度 下学期 二班"), Qt::MatchExactly)
+                            .first());
                 unreadable();
-                picker->btnOK->click();
+                child<QPushButton>(picker, "btnOK")->click();
                 return int(QDialog::Accepted);
             });
             child<QAction>(window, "m_select_class")->trigger();
@@ -1130,8 +1135,8 @@ private slots:
             script([unreadable](QDialog *d) {
                 auto *overview = qobject_cast<TClassOverviewDialog *>(d);
                 unreadable();
-                overview->lvOverview->setCurrentCell(2, 1);
-                overview->btnGoTo->click();
+                child<QTableWidget>(overview, "lvOverview")->setCurrentCell(2, 1);
+                child<QPushButton>(overview, "btnGoTo")->click();
                 return overview->result();
             });
             child<QAction>(window, "m_select_overview")->trigger();
@@ -1150,8 +1155,8 @@ private slots:
                  qPrintable(boxes->last().text));
         store->exec(QStringLiteral("alter table remark_away rename to remark"));
 
-        QCOMPARE(StudentInfo.StudentId, 2);
-        QCOMPARE(StudentInfo.ClassId, 1);
+        QCOMPARE(context.selection->current().StudentId, 2);
+        QCOMPARE(context.selection->current().ClassId, 1);
         QCOMPARE(text(), shown);
         QCOMPARE(tip(), QStringLiteral("学生2〖2〗"));
         child<QAction>(window, "BitBtn_save")->trigger();
@@ -1170,16 +1175,16 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_addstudent *>(d);
-            dialog->edtName->setText(QStringLiteral("零号"));
-            dialog->edtID->setText(QStringLiteral("0"));
-            dialog->btnOK->click();
-            dialog->btnCancel->click();
+            child<QLineEdit>(dialog, "edtName")->setText(QStringLiteral("零号"));
+            child<QLineEdit>(dialog, "edtID")->setText(QStringLiteral("0"));
+            child<QPushButton>(dialog, "btnOK")->click();
+            child<QPushButton>(dialog, "btnCancel")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "m_bjgl_addstudent")->trigger();
         QCOMPARE(store->value(QStringLiteral("select name from student where id=0")).toString(),
                  QStringLiteral("零号"));
-        QCOMPARE(StudentInfo.StudentId, 0);
+        QCOMPARE(context.selection->current().StudentId, 0);
         QVERIFY(child<TRichEdit>(window, "RTFPY")->isReadOnly());
         QVERIFY(!child<QAction>(window, "BitBtn_save")->isEnabled());
         Q_EMIT child<QAction>(window, "BitBtn_save")->triggered();
@@ -1239,7 +1244,7 @@ private slots:
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->count(), 2);
         QVERIFY(boxes->texts().at(1).startsWith(QStringLiteral("保存失败！")));
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(text(), typed);
     }
 
@@ -1258,44 +1263,55 @@ private slots:
         boxes->clear();
         boxes->answer(Result::No);
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentId, 4);
         // Renamed meanwhile: stepping goes on from the name the window knows.
         store->exec(QStringLiteral("update student set name='阿' where id=1"));
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 3);
+        QCOMPARE(context.selection->current().StudentId, 3);
+    }
+
+    void studentInformationSaveReachesTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("id");
+        QTest::newRow("renamed and renumbered") << QStringLiteral("李思") << 9;
+        // Name and number as they were: the comment alone must still reach the main window.
+        QTest::newRow("comment only") << QStringLiteral("李四") << 2;
     }
 
     void studentInformationSaveReachesTheMainWindow()
     {
+        QFETCH(QString, name);
+        QFETCH(int, id);
         fourStudents();
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         type(QStringLiteral("draft"));
         // The main comment is settled first; then the current student is renamed, renumbered
         // and given a comment in the information window.
         boxes->answer(Result::No);
-        script([](QDialog *d) {
+        script([name, id](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_xsgl *>(d);
             if (!dialog)
                 qFatal("expected the student information window");
             dialog->show();
-            dialog->edtName->setText(QStringLiteral("李思"));
-            dialog->edtID->setText(QStringLiteral("9"));
-            dialog->RTFPY->setPlainText(QStringLiteral("信息窗口里写的评语。"));
-            dialog->btnSave->click();
-            dialog->btnClose->click();
+            child<QLineEdit>(dialog, "edtName")->setText(name);
+            child<QLineEdit>(dialog, "edtID")->setText(QString::number(id));
+            child<TRichEdit>(dialog, "RTFPY")->setPlainText(QStringLiteral("信息窗口里写的评语。"));
+            child<QPushButton>(dialog, "btnSave")->click();
+            child<QPushButton>(dialog, "btnClose")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "Btnxsgl")->trigger();
         QCOMPARE(boxes->texts().first(), kPrompt);
-        QCOMPARE(StudentInfo.StudentId, 9);
-        QCOMPARE(tip(), QStringLiteral("李思〖9〗"));
+        QCOMPARE(context.selection->current().StudentId, id);
+        QCOMPARE(tip(), name + QStringLiteral("〖%1〗").arg(id));
         QCOMPARE(text(), QStringLiteral("信息窗口里写的评语。"));
         QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentName, QStringLiteral("李四"));
-        QCOMPARE(StudentInfo.StudentId, 4);
+        QCOMPARE(context.selection->current().StudentName, QStringLiteral("李四"));
+        QCOMPARE(context.selection->current().StudentId, 4);
     }
 
     void upgradeWizardLeavesTheCurrentClass()
@@ -1307,17 +1323,17 @@ private slots:
             auto *wizard = qobject_cast<TPagesDlg *>(d);
             if (!wizard)
                 qFatal("expected the upgrade wizard");
-            wizard->BitBtn_next->click();
-            wizard->ComboBox_term_new->setCurrentIndex(1);
-            wizard->BitBtn_next->click();
-            wizard->BitBtn_upgrade->click();
+            child<QPushButton>(wizard, "BitBtn_next")->click();
+            child<QComboBox>(wizard, "ComboBox_term_new")->setCurrentIndex(1);
+            child<QPushButton>(wizard, "BitBtn_next")->click();
+            child<QPushButton>(wizard, "BitBtn_upgrade")->click();
             return wizard->result();
         });
         boxes->answer(Result::Ok);
         child<QAction>(window, "m_bjgl_upgrade")->trigger();
         QCOMPARE(boxes->last().text, QStringLiteral("班级升级成功！"));
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=2")), 4);
-        QCOMPARE(StudentInfo.ClassId, 1);
+        QCOMPARE(context.selection->current().ClassId, 1);
     }
 
     void refreshAsks()
@@ -1395,7 +1411,7 @@ private slots:
         QVERIFY(!child<TRichEdit>(window, "RTFOldPY")->toPlainText().isEmpty());
         boxes->answer(Result::Ok);
         child<QAction>(window, "Btndelete")->trigger();
-        QCOMPARE(StudentInfo.StudentId, -1);
+        QCOMPARE(context.selection->current().StudentId, -1);
         QVERIFY(child<TRichEdit>(window, "RTFOldPY")->toPlainText().isEmpty());
     }
 
@@ -1510,7 +1526,7 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
 
         auto key = [](int k, Qt::KeyboardModifiers mods = {}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods);
@@ -1627,19 +1643,19 @@ private slots:
                     .contains(QStringLiteral("导入学生名单")));
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
-            dialog->edtClassName->setText(QStringLiteral("四(1)班"));
-            dialog->edtYear->setValue(2025);
-            dialog->cbTerm->setCurrentIndex(1);
-            dialog->edtTeacher->setText(QStringLiteral("林老师"));
-            dialog->BitBtn_okClick();
+            child<QLineEdit>(dialog, "edtClassName")->setText(QStringLiteral("四(1)班"));
+            child<QSpinBox>(dialog, "edtYear")->setValue(2025);
+            child<QComboBox>(dialog, "cbTerm")->setCurrentIndex(1);
+            child<QLineEdit>(dialog, "edtTeacher")->setText(QStringLiteral("林老师"));
+            child<QPushButton>(dialog, "BitBtn_ok")->click();
             return dialog->result();
         });
         child<QAction>(window, "m_bjgl_add")->trigger();
         QCOMPARE(boxes->last().text, QStringLiteral("创建新班级成功！"));
         // With no class current, the new one is the class to fill.
-        QCOMPARE(StudentInfo.ClassId, 1);
-        QCOMPARE(StudentInfo.ClassName, QStringLiteral("四(1)班"));
-        QCOMPARE(StudentInfo.Teacher, QStringLiteral("林老师"));
+        QCOMPARE(context.selection->current().ClassId, 1);
+        QCOMPARE(context.selection->current().ClassName, QStringLiteral("四(1)班"));
+        QCOMPARE(context.selection->current().Teacher, QStringLiteral("林老师"));
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
         QVERIFY(child<QAction>(window, "Btnadd")->isEnabled());
         QVERIFY(child<TRichEdit>(window, "RTFPY")
@@ -1651,21 +1667,23 @@ private slots:
         script([&](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_addstudent *>(d);
             for (int i = 0; i < 40; ++i) {
-                if (dialog->edtID->text() != QString::number(i + 1))
-                    qFatal("proposed number %s", qPrintable(dialog->edtID->text()));
-                dialog->edtName->setText(QString(surnames.at(i % 10)) + given.at(i / 20) +
-                                         QString::number(i / 10 % 2 ? 2 : 1));
-                dialog->btnOK->click();
+                if (child<QLineEdit>(dialog, "edtID")->text() != QString::number(i + 1))
+                    qFatal("proposed number %s",
+                           qPrintable(child<QLineEdit>(dialog, "edtID")->text()));
+                child<QLineEdit>(dialog, "edtName")
+                    ->setText(QString(surnames.at(i % 10)) + given.at(i / 20) +
+                              QString::number(i / 10 % 2 ? 2 : 1));
+                child<QPushButton>(dialog, "btnOK")->click();
                 // Every student added is current in the window at once.
-                if (StudentInfo.StudentId != i + 1)
+                if (context.selection->current().StudentId != i + 1)
                     qFatal("student %d not current", i + 1);
             }
-            dialog->btnCancel->click();
+            child<QPushButton>(dialog, "btnCancel")->click();
             return int(QDialog::Rejected);
         });
         child<QAction>(window, "Btnadd")->trigger();
         QCOMPARE(store->value(QStringLiteral("select count(*) from student")).toInt(), 40);
-        QCOMPARE(StudentInfo.StudentId, 40);
+        QCOMPARE(context.selection->current().StudentId, 40);
         QVERIFY(child<TRichEdit>(window, "RTFPY")->placeholderText().isEmpty());
         QVERIFY(!child<TRichEdit>(window, "RTFPY")->isReadOnly());
         QVERIFY(child<QAction>(window, "BitBtn_save")->isEnabled());
@@ -1689,17 +1707,17 @@ private slots:
                     .startsWith(QStringLiteral("吴明1同学：\r\n") + sentence->text(0)));
 
         // A class added while one is current leaves the work where it is.
-        const qint32 current = StudentInfo.StudentId;
+        const qint32 current = context.selection->current().StudentId;
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_tjbj *>(d);
-            dialog->edtClassName->setText(QStringLiteral("四(2)班"));
-            dialog->edtTeacher->setText(QStringLiteral("林老师"));
-            dialog->BitBtn_okClick();
+            child<QLineEdit>(dialog, "edtClassName")->setText(QStringLiteral("四(2)班"));
+            child<QLineEdit>(dialog, "edtTeacher")->setText(QStringLiteral("林老师"));
+            child<QPushButton>(dialog, "BitBtn_ok")->click();
             return dialog->result();
         });
         child<QAction>(window, "m_bjgl_add")->trigger();
-        QCOMPARE(StudentInfo.ClassId, 1);
-        QCOMPARE(StudentInfo.StudentId, current);
+        QCOMPARE(context.selection->current().ClassId, 1);
+        QCOMPARE(context.selection->current().StudentId, current);
     }
 
     void classMaintenanceRenameReachesTheCaption()
@@ -1709,9 +1727,10 @@ private slots:
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         script([](QDialog *d) {
             auto *dialog = qobject_cast<TForm_bjgl_delete_edit *>(d);
-            dialog->tvClass->setCurrentItem(dialog->tvClass->topLevelItem(0));
-            dialog->edtClassName->setText(QStringLiteral("三(5)班"));
-            dialog->btnSave->click();
+            child<QTreeWidget>(dialog, "tvClass")
+                ->setCurrentItem(child<QTreeWidget>(dialog, "tvClass")->topLevelItem(0));
+            child<QLineEdit>(dialog, "edtClassName")->setText(QStringLiteral("三(5)班"));
+            child<QPushButton>(dialog, "btnSave")->click();
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "m_bjgl_delete")->trigger();
@@ -1729,7 +1748,7 @@ private slots:
         for (int id : expected) {
             boxes->answer(Result::Ok);
             child<QAction>(window, "Btndelete")->trigger();
-            QCOMPARE(StudentInfo.StudentId, id);
+            QCOMPARE(context.selection->current().StudentId, id);
         }
         QCOMPARE(tip(), QStringLiteral("请选择一个班级或添加学生"));
         QVERIFY(child<TRichEdit>(window, "RTFPY")->isReadOnly());

@@ -200,8 +200,8 @@ private slots:
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=5")), 45);
         QCOMPARE(boxes->last().text.section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("已导入 45 名学生，跳过 2 行。"));
-        QCOMPARE(StudentInfo.StudentId, 1);
-        QCOMPARE(StudentInfo.StudentName, QStringLiteral("赵子涵"));
+        QCOMPARE(context.selection->current().StudentId, 1);
+        QCOMPARE(context.selection->current().StudentName, QStringLiteral("赵子涵"));
         QVERIFY(child<QAction>(window, "m_select_next")->isEnabled());
     }
 
@@ -218,7 +218,7 @@ private slots:
                      .toString(),
                  QStringLiteral("钱七"));
         // The current student stays.
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
 
         // Nothing on the clipboard: no word offered, and "粘贴" typed anyway is explained.
         QApplication::clipboard()->clear();

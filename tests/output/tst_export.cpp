@@ -309,11 +309,11 @@ private slots:
     void namesThatCannotStandInAFileName()
     {
         openWindow(false);
-        TStudentInfo info = StudentInfo;
+        TStudentInfo info = context.selection->current();
         info.ClassId = 3;
         info.ClassName = QStringLiteral("3/4班");
         info.StudentName = QStringLiteral("..");
-        StudentInfo = info;
+        window->SetSelection(info);
         child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
         QCOMPARE(boxes->texts(), QStringList());
         QCOMPARE(opened, QStringList{outputs() + QStringLiteral("/3_4班 __.doc")});

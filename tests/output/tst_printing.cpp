@@ -186,7 +186,9 @@ private slots:
     void nothingWithoutStudentOrLibrary()
     {
         openWindow(false, QStringLiteral("评语"));
-        StudentInfo.StudentId = 0;
+        TStudentInfo none = context.selection->current();
+        none.StudentId = 0;
+        window->SetSelection(none);
         child<QAction>(window, "BitBtn_print")->trigger();
         QCOMPARE(printDialogs, 0);
         QVERIFY(!QFile::exists(logPath));
@@ -194,7 +196,9 @@ private slots:
 
         // Missing, empty, or another program's library without the entry: each is said the
         // same way, with the library's path, and nothing is printed.
-        StudentInfo.StudentId = 5;
+        TStudentInfo fifth = context.selection->current();
+        fifth.StudentId = 5;
+        window->SetSelection(fifth);
         for (const char *kind : {"missing", "empty", "foreign"}) {
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("libbrivel.so"));

@@ -135,11 +135,12 @@ int main(int argc, char **argv)
     QTest::qWait(300);
     DialogService::setExecHandler([](QDialog *d) {
         if (auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d)) {
-            const auto nodes = picker->tvClass->findItems(QStringLiteral("2025年度 上学期 四(2)班"),
-                                                          Qt::MatchExactly | Qt::MatchRecursive);
+            const auto nodes = child<QTreeWidget>(picker, "tvClass")
+                                   ->findItems(QStringLiteral("2025年度 上学期 四(2)班"),
+                                               Qt::MatchExactly | Qt::MatchRecursive);
             if (!nodes.isEmpty())
-                picker->tvClass->setCurrentItem(nodes.first());
-            picker->btnOK->click();
+                child<QTreeWidget>(picker, "tvClass")->setCurrentItem(nodes.first());
+            child<QPushButton>(picker, "btnOK")->click();
             return int(QDialog::Accepted);
         }
         if (auto *overview = qobject_cast<TClassOverviewDialog *>(d)) {

@@ -106,11 +106,12 @@ private:
         onOverview = nullptr;
         DialogService::setExecHandler([this, label](QDialog *d) {
             if (auto *picker = qobject_cast<TForm_xz_xzdqbj *>(d)) {
-                const auto nodes = picker->tvClass->findItems(label, Qt::MatchExactly);
+                const auto nodes =
+                    child<QTreeWidget>(picker, "tvClass")->findItems(label, Qt::MatchExactly);
                 if (nodes.isEmpty())
                     qFatal("no class %s", qPrintable(label));
-                picker->tvClass->setCurrentItem(nodes.first());
-                picker->btnOK->click();
+                child<QTreeWidget>(picker, "tvClass")->setCurrentItem(nodes.first());
+                child<QPushButton>(picker, "btnOK")->click();
                 return int(QDialog::Accepted);
             }
             d->show();
@@ -294,7 +295,7 @@ void TestOverview::goingToAStudentHonoursTheSavePrompt()
     context.options.DefaultStudentSortMode = 1;
     open();
     chooseClass(kClassA);
-    QCOMPARE(StudentInfo.StudentId, 1);
+    QCOMPARE(context.selection->current().StudentId, 1);
     child<TRichEdit>(window, "RTFPY")->setFocus();
     QTest::keyClicks(child<TRichEdit>(window, "RTFPY"), "abc");
     QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
@@ -312,7 +313,7 @@ void TestOverview::goingToAStudentHonoursTheSavePrompt()
                  QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？"));
         QCOMPARE(d->result(), int(QDialog::Rejected));
         QVERIFY(d->isVisible());
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         // Not saved this time, and Enter on the row goes.
         boxes->answer(Result::No);
         table->setCurrentCell(RowOf(table, "王五"), 1);
@@ -320,8 +321,8 @@ void TestOverview::goingToAStudentHonoursTheSavePrompt()
         QCOMPARE(d->result(), int(QDialog::Accepted));
     });
     QCOMPARE(boxes->count(), 2);
-    QCOMPARE(StudentInfo.StudentId, 3);
-    QCOMPARE(StudentInfo.StudentName, QStringLiteral("王五"));
+    QCOMPARE(context.selection->current().StudentId, 3);
+    QCOMPARE(context.selection->current().StudentName, QStringLiteral("王五"));
     QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(), QStringLiteral("王五的评语。"));
     QVERIFY(!child<TRichEdit>(window, "RTFPY")->modified());
     QVERIFY(child<QLabel>(window, "panel_tip")->text().startsWith(QStringLiteral("王五")));

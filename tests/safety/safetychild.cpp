@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     selection.Term = 1;
     selection.StudentId = 1;
     selection.StudentName = QStringLiteral("张三");
-    StudentInfo = selection;
+    window.SetSelection(selection);
     window.ShowCurrentStudent();
     window.SetSelection(selection);
     QObject::connect(window.RecoveryKeeper(), &RecoveryWriter::written, [] { report("drafted"); });

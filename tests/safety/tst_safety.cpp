@@ -120,12 +120,14 @@ private:
             if (!picker)
                 qFatal("expected the class picker");
             if (!take) {
-                picker->btnCancel->click();
+                child<QPushButton>(picker, "btnCancel")->click();
                 return int(QDialog::Rejected);
             }
-            picker->tvClass->setCurrentItem(
-                picker->tvClass->findItems(kClassLabel, Qt::MatchExactly).value(0));
-            picker->btnOK->click();
+            child<QTreeWidget>(picker, "tvClass")
+                ->setCurrentItem(child<QTreeWidget>(picker, "tvClass")
+                                     ->findItems(kClassLabel, Qt::MatchExactly)
+                                     .value(0));
+            child<QPushButton>(picker, "btnOK")->click();
             return int(QDialog::Accepted);
         });
     }
@@ -202,7 +204,7 @@ private slots:
         QTRY_COMPARE(draftText(1, 1), QStringLiteral("abcd"));
         boxes->answer(Result::No);
         child<QAction>(window, "m_select_next")->trigger();
-        QCOMPARE(StudentInfo.StudentId, 2);
+        QCOMPARE(context.selection->current().StudentId, 2);
         QTRY_COMPARE(drafts(), 0);
         QCOMPARE(FromGbk(store->remark(1, 1)).trimmed(), QStringLiteral("abc"));
 
@@ -258,7 +260,7 @@ private slots:
             child<QAction>(window, "m_select_student")->trigger();
         }
         QVERIFY(dialogs->done());
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(text(), QStringLiteral("keep"));
         QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         QCOMPARE(draftText(1, 1), QStringLiteral("keep"));
@@ -268,7 +270,7 @@ private slots:
         boxes->answer(Result::Cancel);
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(boxes->texts(), QStringList{kPrompt});
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
     }
 
     void failedSaveKeepsTheTeacherInPlace_data()
@@ -315,7 +317,7 @@ private slots:
         QVERIFY(boxes->texts().at(1).contains(fullDisk ? QStringLiteral("full")
                                                        : QStringLiteral("refused by test")));
         QVERIFY(window->isVisible());
-        QCOMPARE(StudentInfo.StudentId, 1);
+        QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(text(), typed);
         QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         QVERIFY(!dm().Conn.inTransaction());
@@ -361,8 +363,8 @@ private slots:
         QVERIFY(boxes->last().text.contains(QStringLiteral("1 名学生")));
         QVERIFY(boxes->last().text.contains(QStringLiteral("一班 张三")));
         if (bringBack) {
-            QCOMPARE(StudentInfo.StudentId, 1);
-            QCOMPARE(StudentInfo.ClassName, QStringLiteral("一班"));
+            QCOMPARE(context.selection->current().StudentId, 1);
+            QCOMPARE(context.selection->current().ClassName, QStringLiteral("一班"));
             QCOMPARE(text(), QStringLiteral("已存crashsafe"));
             QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
             QVERIFY(child<QAction>(window, "BitBtn_save")->isEnabled());
@@ -373,7 +375,7 @@ private slots:
             QCOMPARE(drafts(), 0);
         } else {
             QCOMPARE(drafts(), 0);
-            QVERIFY(!IsClassSelected(StudentInfo));
+            QVERIFY(!IsClassSelected(context.selection->current()));
             QVERIFY(text().isEmpty());
         }
     }
@@ -407,7 +409,7 @@ private slots:
         QTRY_COMPARE(boxes->count(), 1);
         QCOMPARE(boxes->last().caption, QStringLiteral("恢复草稿"));
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("王五")));
-        QCOMPARE(StudentInfo.StudentId, 3);
+        QCOMPARE(context.selection->current().StudentId, 3);
         QCOMPARE(text(), QStringLiteral("第三份"));
         QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
         QVERIFY(store->remark(1, 3).isEmpty());

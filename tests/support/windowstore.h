@@ -4,7 +4,6 @@
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "schema.h"
-#include "selection.h"
 #include "settings.h"
 #include "storefixture.h"
 
@@ -21,15 +20,10 @@ struct Store : StoreFixture
     explicit Store(const LibraryContent &library = LibraryContent())
     {
         SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
-        StudentInfo = TStudentInfo();
         CreateLibraryDatabase(home.file(Tdm::LibraryFileName(1)), key(), library);
         open();
     }
-    ~Store()
-    {
-        close();
-        StudentInfo = TStudentInfo();
-    }
+    ~Store() { close(); }
 };
 
 // What each dialog a window opens should do: the next step in line runs; a dialog the test did
