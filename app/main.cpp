@@ -49,13 +49,13 @@ int main(int argc, char **argv)
     tav::AppContext context;
     tav::StartupParts parts;
     parts.claimDataDirectory = [&lock] { return tav::ClaimDataDirectory(lock); };
-    parts.createDataModule = [] {
-        tav::dm().DataModuleCreate(tav::AppDir(), tav::UserOptions.PykType,
-                                   tav::UserOptions.DatabasePassword);
+    parts.createDataModule = [&context] {
+        tav::dm().DataModuleCreate(tav::AppDir(), context.options.PykType,
+                                   context.options.DatabasePassword);
     };
     parts.createMainWindow = [&context]() -> QWidget * { return new tav::Tmainform(context); };
     parts.readUserPassword = [] { return tav::ReadUserPassword(); };
     parts.runLogon = [&context] { return tav::RunLogonDialog(context.logon); };
     parts.afterMainWindow = [] { tav::AutoBackup::atExit(); };
-    return tav::RunStartup(parts, context.general, context.theme);
+    return tav::RunStartup(parts, context.general, context.options, context.theme);
 }

@@ -66,8 +66,8 @@ BENCHMARK(BM_StartToPainted)
 
 void BM_UpdateEditToolbarOnCaretMove(benchmark::State &state)
 {
-    UserOptions.PureTextOnly = false;
     AppContext context = test::FreshContext();
+    context.options.PureTextOnly = false;
     Tmainform window(context);
     window.resize(1280, 800);
     window.show();
@@ -93,8 +93,8 @@ BENCHMARK(BM_UpdateEditToolbarOnCaretMove)
 
 void BM_StockPhrase(benchmark::State &state)
 {
-    UserOptions.PureTextOnly = false;
     AppContext context = test::FreshContext();
+    context.options.PureTextOnly = false;
     Tmainform window(context);
     window.resize(1280, 800);
     window.show();
@@ -121,8 +121,8 @@ BENCHMARK(BM_StockPhrase)
 // Several megabytes pasted at once: the window must be back within a moment.
 void BM_HugePaste(benchmark::State &state)
 {
-    UserOptions.PureTextOnly = true;
     AppContext context = test::FreshContext();
+    context.options.PureTextOnly = true;
     Tmainform window(context);
     window.resize(1280, 800);
     window.show();

@@ -32,7 +32,8 @@ void ImportTenThousandLines(benchmark::State &state)
     SentenceFile::Write(path, sentences);
 
     SentenceWindowMemory memory;
-    TForm_xtwh_pykwh window(memory, TMyTheme());
+    const Tuseroptions options;
+    TForm_xtwh_pykwh window(memory, TMyTheme(), options);
     window.show();
     QTreeWidget *list = child<QTreeWidget>(&window, "tvPY");
     for (auto _ : state) {
@@ -63,7 +64,8 @@ void SaveCategory(benchmark::State &state)
         lib.sentences.append({0, i % 3, i + 1, Sentence(i)});
     test::Store store(lib);
     SentenceWindowMemory memory;
-    TForm_xtwh_pykwh window(memory, TMyTheme());
+    const Tuseroptions options;
+    TForm_xtwh_pykwh window(memory, TMyTheme(), options);
     window.show();
     for (auto _ : state) {
         if (!window.SaveCategory(0))

@@ -95,6 +95,7 @@ BENCHMARK(UpgradeClassOfSixty)
 void OpenStudentInformation(benchmark::State &state)
 {
     auto store = ClassOfSixty();
+    const Tuseroptions options;
     TStudentInfo info;
     info.ClassId = 1;
     info.ClassName = QStringLiteral("三(2)班");
@@ -103,7 +104,7 @@ void OpenStudentInformation(benchmark::State &state)
     Selection selection;
     selection.set(info);
     for (auto _ : state) {
-        auto form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), selection);
+        auto form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, selection);
         form->show();
         QCoreApplication::processEvents();
         state.PauseTiming();

@@ -76,8 +76,8 @@ void ShowCurrentStudentWithTenEarlier(benchmark::State &state)
     // The same students in ten earlier classes, each with a comment.
     for (int c = 1; c <= 11; ++c)
         AddClass(*store, c, 2013 + c, 1, page);
-    UserOptions.PureTextOnly = state.range(0) != 0;
     AppContext context = test::FreshContext();
+    context.options.PureTextOnly = state.range(0) != 0;
     Tmainform window(context);
     window.show();
     SelectClass(window, *store, 11);

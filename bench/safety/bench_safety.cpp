@@ -141,9 +141,8 @@ BENCHMARK(StartToPainted)
 void ShowCurrentStudent(benchmark::State &state)
 {
     Home home(int(state.range(0)));
-    UserOptions = Tuseroptions();
-    UserOptions.thewaytoidentifystudent = int(state.range(1));
     AppContext context = test::FreshContext();
+    context.options.thewaytoidentifystudent = int(state.range(1));
     Tmainform window(context);
     window.show();
     window.SetSelection(SampleSelection(MeasuredClass, 7));
@@ -167,7 +166,6 @@ BENCHMARK(ShowCurrentStudent)
 void ChooseClassOf60(benchmark::State &state)
 {
     Home home(int(state.range(0)));
-    UserOptions = Tuseroptions();
     AppContext context = test::FreshContext();
     Tmainform window(context);
     window.show();
@@ -269,9 +267,8 @@ BENCHMARK(WriteDraftOfOnePage)
 void HandDraftOver(benchmark::State &state)
 {
     Home home(6);
-    UserOptions = Tuseroptions();
-    UserOptions.PureTextOnly = state.range(0) == 0;
     AppContext context = test::FreshContext();
+    context.options.PureTextOnly = state.range(0) == 0;
     Tmainform window(context);
     window.show();
     const TStudentInfo measured = SampleSelection(MeasuredClass, 7);
@@ -312,9 +309,8 @@ qint64 ThreadCpuNs()
 void TypingWhileDraftsAreWritten(benchmark::State &state)
 {
     Home home(6);
-    UserOptions = Tuseroptions();
-    UserOptions.PureTextOnly = state.range(0) == 0;
     AppContext context = test::FreshContext();
+    context.options.PureTextOnly = state.range(0) == 0;
     Tmainform window(context);
     window.show();
     const TStudentInfo measured = SampleSelection(MeasuredClass, 7);

@@ -22,12 +22,13 @@ void BM_LoadSettings(benchmark::State &state)
         QFile::copy(QStringLiteral(TAVORIN_SOURCE_DIR "/data/") + name + ".txt",
                     dir.filePath(name));
     }
+    tav::Tuseroptions options;
     tav::TMyTheme theme;
-    tav::LoadSettings(theme);
-    tav::SaveSettings(theme);
+    tav::LoadSettings(options, theme);
+    tav::SaveSettings(options, theme);
     for (auto _ : state) {
-        tav::LoadSettings(theme);
-        benchmark::DoNotOptimize(tav::UserOptions.PykType);
+        tav::LoadSettings(options, theme);
+        benchmark::DoNotOptimize(options.PykType);
     }
 }
 BENCHMARK(BM_LoadSettings)
@@ -40,10 +41,11 @@ void BM_SaveSettings(benchmark::State &state)
     QTemporaryDir dir;
     tav::SetAppDir(dir.path());
     tav::UserStoreKey::setStorePath(dir.filePath("userstore.ini"));
+    tav::Tuseroptions options;
     tav::TMyTheme theme;
-    tav::LoadSettings(theme);
+    tav::LoadSettings(options, theme);
     for (auto _ : state) {
-        tav::SaveSettings(theme);
+        tav::SaveSettings(options, theme);
     }
 }
 BENCHMARK(BM_SaveSettings)

@@ -17,11 +17,14 @@ namespace tav {
 struct AppContext
 {
     TGeneralVar general;
+    Tuseroptions options;
     TMyTheme theme;
     TPrinterSettings printer;
     LogonState logon;
     SentenceWindowMemory sentenceWindow;
     ComposeMemory firstDraft;
+    // The folder the last class list or comment table was imported from; empty at the start.
+    QString tableFolder;
     // Held apart so that a context can be handed on while windows keep their reference.
     std::unique_ptr<Selection> selection = std::make_unique<Selection>();
 };

@@ -5,17 +5,17 @@
 
 namespace tav {
 
-void TLastSelection::Remember(const TStudentInfo &selection)
+void TLastSelection::Remember(const TStudentInfo &selection, Tuseroptions &options)
 {
-    UserOptions.LastClassId = IsClassSelected(selection) ? selection.ClassId : 0;
-    UserOptions.LastStudentId = IsStudentSelected(selection) ? selection.StudentId : 0;
+    options.LastClassId = IsClassSelected(selection) ? selection.ClassId : 0;
+    options.LastStudentId = IsStudentSelected(selection) ? selection.StudentId : 0;
 }
 
-bool TLastSelection::Find(Query &query, TStudentInfo &selection)
+bool TLastSelection::Find(const Tuseroptions &options, Query &query, TStudentInfo &selection)
 {
-    if (UserOptions.ReopenLastClass == 0 || UserOptions.LastClassId <= 0)
+    if (options.ReopenLastClass == 0 || options.LastClassId <= 0)
         return false;
-    return Read(query, UserOptions.LastClassId, UserOptions.LastStudentId, selection);
+    return Read(query, options.LastClassId, options.LastStudentId, selection);
 }
 
 bool TLastSelection::Read(Query &query, qint32 classId, qint32 studentId, TStudentInfo &selection)

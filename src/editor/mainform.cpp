@@ -109,7 +109,7 @@ void Tmainform::CreateRegions()
     Splitter1->setHandleWidth(4);
     setCentralWidget(Splitter1);
 
-    m_panels = new SentencePanels(m_context.general, Splitter1);
+    m_panels = new SentencePanels(m_context.general, m_context.options, Splitter1);
     CreateCommentPanel();
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
@@ -170,10 +170,10 @@ void Tmainform::FormCreate()
     ApplyBackgroundsAndFonts();
     ApplyDefaultFormFont(this);
     RTFPY->setModified(false);
-    const bool exampleMode = UserOptions.examplemode != 0;
+    const bool exampleMode = m_context.options.examplemode != 0;
     m_panels->SetExampleMode(exampleMode);
     m_panels->ShowFirstPages();
-    RTFPY->setPlainTextMode(UserOptions.PureTextOnly);
+    RTFPY->setPlainTextMode(m_context.options.PureTextOnly);
     ApplyToolbarCaptions();
 }
 
@@ -190,7 +190,8 @@ void Tmainform::FormShow()
 {
     ShowLibraryCheck();
     ApplyInterfaceColor();
-    const int width = UserOptions.RTFPYwidth > 10 ? UserOptions.RTFPYwidth : kDesignedPanelWidth;
+    const int width =
+        m_context.options.RTFPYwidth > 10 ? m_context.options.RTFPYwidth : kDesignedPanelWidth;
     if (QLayout *l = layout())
         l->activate();
     const int total = Splitter1->width() - Splitter1->handleWidth();
@@ -210,10 +211,10 @@ void Tmainform::FormShow()
     UpdatingControls = true;
     if (FontComboBox->count() > 1)
         FontComboBox->setCurrentIndex(1);
-    const int fontIndex = FontComboBox->findText(UserOptions.pyfont.name, Qt::MatchExactly);
+    const int fontIndex = FontComboBox->findText(m_context.options.pyfont.name, Qt::MatchExactly);
     if (fontIndex >= 0)
         FontComboBox->setCurrentIndex(fontIndex);
-    FontSizeComboBox->setEditText(FontSizeText(UserOptions.pyfont.size));
+    FontSizeComboBox->setEditText(FontSizeText(m_context.options.pyfont.size));
     UpdatingControls = false;
     ApplyHintSettings();
     // Once painted: a read-only store, indexes of an older file, drafts left by a crash.
@@ -267,10 +268,10 @@ bool Tmainform::FormCloseQuery()
 
 void Tmainform::FormClose()
 {
-    UserOptions.RTFPYwidth = Panel_py->width();
-    TLastSelection::Remember(CurrentSelection());
+    m_context.options.RTFPYwidth = Panel_py->width();
+    TLastSelection::Remember(CurrentSelection(), m_context.options);
     QString error;
-    if (!SaveSettings(m_context.theme, &error))
+    if (!SaveSettings(m_context.options, m_context.theme, &error))
         MessageBox::show(QStringLiteral("程序设置没有保存。\n") +
                              FileNotWrittenText(ConfigFilePath(), error),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
@@ -279,7 +280,7 @@ void Tmainform::FormClose()
 void Tmainform::RememberPanelWidth()
 {
     if (m_shown)
-        UserOptions.RTFPYwidth = Panel_py->width();
+        m_context.options.RTFPYwidth = Panel_py->width();
 }
 
 void Tmainform::resizeEvent(QResizeEvent *event)
@@ -309,23 +310,23 @@ void Tmainform::ApplyPaneColors()
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
             area->viewport()->setPalette(p);
     };
-    setColors(RTFPY, m_context.theme.DefDocColor, UserOptions.pyfont.qcolor());
+    setColors(RTFPY, m_context.theme.DefDocColor, m_context.options.pyfont.qcolor());
     setColors(FontComboBox, m_context.theme.DefDocColor, QColor());
     setColors(FontSizeComboBox, m_context.theme.DefDocColor, QColor());
     for (TRichEdit *viewer : m_panels->Viewers())
-        setColors(viewer, m_context.theme.ExampleColor, UserOptions.examplefont.qcolor());
+        setColors(viewer, m_context.theme.ExampleColor, m_context.options.examplefont.qcolor());
     for (QTreeWidget *tree : m_panels->Trees())
-        setColors(tree, m_context.theme.WordColor, UserOptions.wordfont.qcolor());
+        setColors(tree, m_context.theme.WordColor, m_context.options.wordfont.qcolor());
 }
 
 void Tmainform::ApplyBackgroundsAndFonts()
 {
-    RTFPY->setFont(UserOptions.pyfont.toQFont());
-    RTFPY->document()->setDefaultFont(UserOptions.pyfont.toQFont());
+    RTFPY->setFont(m_context.options.pyfont.toQFont());
+    RTFPY->document()->setDefaultFont(m_context.options.pyfont.toQFont());
     for (TRichEdit *viewer : m_panels->Viewers())
-        viewer->setFont(UserOptions.examplefont.toQFont());
+        viewer->setFont(m_context.options.examplefont.toQFont());
     for (QTreeWidget *tree : m_panels->Trees())
-        tree->setFont(UserOptions.wordfont.toQFont());
+        tree->setFont(m_context.options.wordfont.toQFont());
     ApplyPaneColors();
 }
 

@@ -467,7 +467,8 @@ private:
     bool EnterClass(TStudentInfo next);
     // The class and student of the last exit, when the setting asks for them.
     void ReopenLastSelection();
-    template <typename Picker> std::optional<TStudentInfo> SaveThenPick();
+    template <typename Picker, typename... Extra>
+    std::optional<TStudentInfo> SaveThenPick(const Extra &...extra);
     // What the window shows for a student, read before anything on screen changes.
     struct TStudentView
     {

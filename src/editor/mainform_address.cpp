@@ -1,5 +1,6 @@
 // The comment's form of address: the status bar shows it, the trees show each sentence as it
 // would go in, and inserted text takes it.
+#include "appcontext.h"
 #include "mainform.h"
 #include "settings.h"
 
@@ -39,7 +40,7 @@ void Tmainform::UpdateCommentAddress()
 
 QString Tmainform::InCommentAddress(const QString &text)
 {
-    if (!UserOptions.UnifyAddress)
+    if (!m_context.options.UnifyAddress)
         return text;
     const QString converted = InAddress(text, m_commentAddress);
     if (converted != text)

@@ -59,14 +59,14 @@ void Tmainform::mOptionsSettingsClick()
 {
     ReadPrinterSettings(SettingsKey, m_context.printer);
     {
-        TfrmOptions dialog(m_context.printer, m_context.theme, this);
+        TfrmOptions dialog(m_context.options, m_context.printer, m_context.theme, this);
         DialogService::exec(&dialog);
     }
     // Written back and applied after Cancel too, then with the values unchanged.
     WritePrinterSettings(SettingsKey, m_context.printer);
     ApplyToolbarCaptions();
     const bool wasModified = RTFPY->modified();
-    RTFPY->setPlainTextMode(UserOptions.PureTextOnly);
+    RTFPY->setPlainTextMode(m_context.options.PureTextOnly);
     UpdateNavigationCommands();
     UpdateEditToolbar(IsStudentSelected());
     RTFPY->setModified(wasModified);
@@ -126,17 +126,17 @@ void Tmainform::m_select_background_wordClick()
 void Tmainform::m_select_pyfontClick()
 {
     // The editor keeps its font; the next comment loaded shows the new one.
-    ChooseFontSetting(UserOptions.pyfont, this);
+    ChooseFontSetting(m_context.options.pyfont, this);
 }
 
 void Tmainform::m_select_examplefontClick()
 {
-    if (!ChooseFontSetting(UserOptions.examplefont, this))
+    if (!ChooseFontSetting(m_context.options.examplefont, this))
         return;
-    const QFont font = UserOptions.examplefont.toQFont();
+    const QFont font = m_context.options.examplefont.toQFont();
     QTextCharFormat format;
     format.setFont(font);
-    format.setForeground(UserOptions.examplefont.qcolor());
+    format.setForeground(m_context.options.examplefont.qcolor());
     for (TRichEdit *viewer : m_panels->Viewers()) {
         viewer->setFont(font);
         viewer->mergeCurrentCharFormat(format);
@@ -145,10 +145,10 @@ void Tmainform::m_select_examplefontClick()
 
 void Tmainform::m_select_wordfontClick()
 {
-    if (!ChooseFontSetting(UserOptions.wordfont, this))
+    if (!ChooseFontSetting(m_context.options.wordfont, this))
         return;
     for (QTreeWidget *tree : m_panels->Trees())
-        tree->setFont(UserOptions.wordfont.toQFont());
+        tree->setFont(m_context.options.wordfont.toQFont());
 }
 
 void Tmainform::m_select_defaultsettingsClick()
@@ -158,7 +158,7 @@ void Tmainform::m_select_defaultsettingsClick()
                          MessageBox::Buttons::OkCancel,
                          MessageBox::Result::Cancel) != MessageBox::Result::Ok)
         return;
-    RestoreFactoryFonts();
+    RestoreFactoryFonts(m_context.options);
     m_context.theme.InterfaceColor = 0xFFF5F5;
     m_context.theme.DefDocColor = 0xFFFFFF;
     m_context.theme.ExampleColor = 0xFFFFFF;

@@ -30,14 +30,14 @@ namespace {
 
 // The stored comments of the class in the current order, the teacher's layout chosen, built
 // into document. False when there is nothing to print or the teacher stopped.
-bool PrepareClassDocument(QWidget *owner, const TStudentInfo &info, const QString &caption,
-                          QTextDocument *document, ClassPrintLayout *layout)
+bool PrepareClassDocument(QWidget *owner, const Tuseroptions &options, const TStudentInfo &info,
+                          const QString &caption, QTextDocument *document, ClassPrintLayout *layout)
 {
     QList<ClassStudentComment> students;
     try {
         Query query(&dm().Conn);
-        students = ClassCommentDocument::LoadStudents(query, info.ClassId,
-                                                      UserOptions.DefaultStudentSortMode);
+        students =
+            ClassCommentDocument::LoadStudents(query, info.ClassId, options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
@@ -59,7 +59,7 @@ bool PrepareClassDocument(QWidget *owner, const TStudentInfo &info, const QStrin
                               : QString();
     ClassCommentDocument::Build(document, students,
                                 {info.ClassName, info.Teacher, Clock::now().date(), title}, *layout,
-                                UserOptions.pyfont.toQFont());
+                                options.pyfont.toQFont());
     document->setMetaInformation(QTextDocument::DocumentTitle,
                                  info.ClassName + QStringLiteral(" 全班评语"));
     return true;
@@ -72,8 +72,8 @@ void Tmainform::m_file_printclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, CurrentSelection(), QStringLiteral("打印全班评语"), &document,
-                              &layout))
+        !PrepareClassDocument(this, m_context.options, CurrentSelection(),
+                              QStringLiteral("打印全班评语"), &document, &layout))
         return;
     CommentPrint::PrintWithStoredSettings(
         m_context.printer, this,
@@ -97,8 +97,8 @@ void Tmainform::m_file_pdfclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     const QString caption = QStringLiteral("全班评语导出为PDF");
-    if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, CurrentSelection(), caption, &document, &layout))
+    if (!AskToSaveComment() || !PrepareClassDocument(this, m_context.options, CurrentSelection(),
+                                                     caption, &document, &layout))
         return;
     QString proposed;
     try {
@@ -144,7 +144,7 @@ void Tmainform::m_file_slipsClick()
     try {
         Query query(&dm().Conn);
         students = ClassCommentDocument::LoadStudents(query, CurrentSelection().ClassId,
-                                                      UserOptions.DefaultStudentSortMode);
+                                                      m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
@@ -160,7 +160,7 @@ void Tmainform::m_file_slipsClick()
     job.className = CurrentSelection().ClassName;
     job.teacher = CurrentSelection().Teacher;
     job.date = Clock::now().date();
-    job.commentFont = UserOptions.pyfont.toQFont();
+    job.commentFont = m_context.options.pyfont.toQFont();
     // Slips keep the margins and page numbers of the other outputs.
     job.slipPage = PageLayoutFor(m_context.printer);
     job.pageNumberPattern = PageNumberPattern();

@@ -1,5 +1,6 @@
 // Writing the comment: stock phrases, character and paragraph formatting, clipboard and undo, and
 // keeping the formatting toolbars in line with the editor.
+#include "appcontext.h"
 #include "clock.h"
 #include "formattingtoolbar.h"
 #include "mainform.h"
@@ -181,7 +182,7 @@ void MergeIntoFontSetting(TFontSetting &font, const QTextCharFormat &format)
 // Plain text: the name or size chosen becomes the whole comment's font.
 void Tmainform::ApplyPlainFontChoice(const QTextCharFormat &nameAndSize)
 {
-    MergeIntoFontSetting(UserOptions.pyfont, nameAndSize);
+    MergeIntoFontSetting(m_context.options.pyfont, nameAndSize);
     ApplyPlainFont();
     RTFPY->viewport()->update();
 }
@@ -199,10 +200,10 @@ void Tmainform::ColorComboBoxColorSelected(const QColor &color)
 void Tmainform::ApplyPlainFont()
 {
     // The text carries no font of its own in plain mode, so the editor's font is what shows.
-    RTFPY->setFont(UserOptions.pyfont.toQFont());
-    RTFPY->document()->setDefaultFont(UserOptions.pyfont.toQFont());
+    RTFPY->setFont(m_context.options.pyfont.toQFont());
+    RTFPY->document()->setDefaultFont(m_context.options.pyfont.toQFont());
     QPalette palette = RTFPY->palette();
-    palette.setColor(QPalette::Text, UserOptions.pyfont.qcolor());
+    palette.setColor(QPalette::Text, m_context.options.pyfont.qcolor());
     RTFPY->setPalette(palette);
 }
 

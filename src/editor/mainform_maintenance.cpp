@@ -31,7 +31,7 @@ void Tmainform::ConnectMaintenance()
 
 void Tmainform::ApplyBackupSettings()
 {
-    AutoBackup::configure(UserOptions.AutoBackup != 0, UserOptions.AutoBackupFolder);
+    AutoBackup::configure(m_context.options.AutoBackup != 0, m_context.options.AutoBackupFolder);
 }
 
 void Tmainform::ShowNoteFromLastRun()
@@ -53,7 +53,7 @@ void Tmainform::m_xtwh_backupClick()
             this, QStringLiteral("评语库备份"), proposal, QStringLiteral("评语库备份文件(*.bkp)"),
             QStringLiteral(".bkp"));
         if (!chosen.isEmpty())
-            UserOptions.LastBackupFolder = QFileInfo(chosen).absolutePath();
+            m_context.options.LastBackupFolder = QFileInfo(chosen).absolutePath();
         return chosen;
     });
 }
@@ -70,7 +70,7 @@ void Tmainform::m_xtwh_restoreClick()
             if (list.choice() != TRestoreListDialog::OtherFile)
                 return list.chosenPath();
         }
-        const QString last = UserOptions.LastBackupFolder;
+        const QString last = m_context.options.LastBackupFolder;
         return DialogService::getOpenFileName(
             this, QStringLiteral("恢复评语库，请选择评语库文件"),
             !last.isEmpty() && QFileInfo(last).isDir() ? last : dir,

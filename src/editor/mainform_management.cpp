@@ -46,7 +46,7 @@ void Tmainform::m_bjgl_addstudentClick()
     if (!AskToSaveComment())
         return;
     // Each student added becomes current and this window follows.
-    TForm_bjgl_addstudent dialog(m_context.theme, m_selection, this);
+    TForm_bjgl_addstudent dialog(m_context.theme, m_context.options, m_selection, this);
     DialogService::exec(&dialog);
     // The teacher gave up the unsaved edits to add a student; a refused number holds to that.
     if (dialog.RefusedCount() > 0)
@@ -55,7 +55,7 @@ void Tmainform::m_bjgl_addstudentClick()
 
 void Tmainform::m_bjgl_deletestudentClick()
 {
-    RemoveCurrentStudent(m_selection);
+    RemoveCurrentStudent(m_context.options, m_selection);
 }
 
 void Tmainform::m_bjgl_xsglClick()
@@ -64,7 +64,7 @@ void Tmainform::m_bjgl_xsglClick()
         return;
     // A save of the current student inside has already brought this window in line.
     try {
-        TForm_bjgl_xsgl dialog(m_context.theme, m_selection, this);
+        TForm_bjgl_xsgl dialog(m_context.theme, m_context.options, m_selection, this);
         DialogService::exec(&dialog);
     } catch (const std::exception &) {
     }

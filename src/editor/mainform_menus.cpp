@@ -237,12 +237,12 @@ void Tmainform::CreateMenus()
         MakeAction(QStringLiteral("mOptionsReopenLast"), QStringLiteral("启动时打开上次的班级(&L)"),
                    QStringLiteral("启动时自动打开上次退出时的班级和学生"));
     mOptionsReopenLast->setCheckable(true);
-    mOptionsReopenLast->setChecked(UserOptions.ReopenLastClass != 0);
+    mOptionsReopenLast->setChecked(m_context.options.ReopenLastClass != 0);
     mOptions->addAction(mOptionsReopenLast);
     connect(mOptions, &QMenu::aboutToShow, this,
-            [this] { mOptionsReopenLast->setChecked(UserOptions.ReopenLastClass != 0); });
+            [this] { mOptionsReopenLast->setChecked(m_context.options.ReopenLastClass != 0); });
     connect(mOptionsReopenLast, &QAction::triggered, this,
-            [](bool on) { UserOptions.ReopenLastClass = on ? 1 : 0; });
+            [this](bool on) { m_context.options.ReopenLastClass = on ? 1 : 0; });
     mOptions->addSeparator();
     mOptionsThemes = menu(QStringLiteral("mOptionsThemes"), QStringLiteral("主题"), mOptions);
     // Filled with the theme names each time it opens.

@@ -21,10 +21,10 @@ namespace tav {
 
 namespace {
 
-bool SortByName()
+bool SortByName(const Tuseroptions &options)
 {
     // Read at every command, so a changed option applies at the next step.
-    return UserOptions.DefaultStudentSortMode == 0;
+    return options.DefaultStudentSortMode == 0;
 }
 
 // The students of the current class before or after the current one, in the list's order;
@@ -131,12 +131,14 @@ void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
 }
 
 // Offers to save the comment, then lets the picker choose; nothing when nothing was chosen.
-// The selection changes only once the choice has loaded.
-template <typename Picker> std::optional<TStudentInfo> Tmainform::SaveThenPick()
+// extra goes to the picker ahead of the selection. The selection changes only once the choice
+// has loaded.
+template <typename Picker, typename... Extra>
+std::optional<TStudentInfo> Tmainform::SaveThenPick(const Extra &...extra)
 {
     if (!AskToSaveComment())
         return std::nullopt;
-    Picker picker(m_context.theme, CurrentSelection(), this);
+    Picker picker(m_context.theme, extra..., CurrentSelection(), this);
     DialogService::exec(&picker);
     return picker.Chosen();
 }
@@ -151,7 +153,7 @@ void Tmainform::ReopenLastSelection()
 {
     TStudentInfo last;
     Query query(&dm().Conn);
-    if (!TLastSelection::Find(query, last))
+    if (!TLastSelection::Find(m_context.options, query, last))
         return;
     EnterClass(last);
 }
@@ -162,7 +164,7 @@ bool Tmainform::EnterClass(TStudentInfo next)
 {
     if (!::tav::IsStudentSelected(next)) {
         Query query(&dm().Conn);
-        query.setSql(SortByName()
+        query.setSql(SortByName(m_context.options)
                          ? QStringLiteral("select * from student where classid=? order by name,id")
                          : QStringLiteral("select * from student where classid=? order by id"));
         query.bind(next.ClassId);
@@ -194,7 +196,7 @@ bool Tmainform::EnterClass(TStudentInfo next)
 
 void Tmainform::m_select_studentClick()
 {
-    auto chosen = SaveThenPick<TForm_xz_student>();
+    auto chosen = SaveThenPick<TForm_xz_student>(m_context.options);
     if (!chosen)
         return;
 
@@ -248,7 +250,7 @@ void Tmainform::StepStudent(StepKind kind)
     const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
     const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
     Query query(&dm().Conn);
-    OpenNeighbours(query, CurrentSelection(), backwards, SortByName());
+    OpenNeighbours(query, CurrentSelection(), backwards, SortByName(m_context.options));
     if (query.recordCount() == 0) {
         MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
                                    : QStringLiteral("当前已是最后一名学生！"),
@@ -345,7 +347,7 @@ void Tmainform::UpdateNavigationCommands()
     }
     pattern(true, true, true);
 
-    const bool byName = SortByName();
+    const bool byName = SortByName(m_context.options);
     auto anyRow = [&](bool before) {
         OpenNeighbours(query, CurrentSelection(), before, byName, true);
         return query.recordCount() > 0;

@@ -73,7 +73,7 @@ void Tmainform::btnExportCurrentClassClick()
     QString path;
     try {
         if (!CommentExport::OpenClassRows(query, CurrentSelection().ClassId,
-                                          UserOptions.DefaultStudentSortMode)) {
+                                          m_context.options.DefaultStudentSortMode)) {
             query.close();
             MessageBox::show(QStringLiteral("该班没有学生评语，无法导出！"), QStringLiteral("提示"),
                              MessageBox::Icon::Information);
@@ -85,7 +85,8 @@ void Tmainform::btnExportCurrentClassClick()
             CommentExport::ClassFileName(OutputFolder::DefaultDir(), CurrentSelection().ClassName);
         QString conversionFailure;
         CommentExport::WriteFile(
-            path, CommentExport::ClassBytes(RTFTemp, UserOptions.PureTextOnly, &conversionFailure));
+            path,
+            CommentExport::ClassBytes(RTFTemp, m_context.options.PureTextOnly, &conversionFailure));
         ReportConversionFailure(conversionFailure);
     } catch (const std::exception &e) {
         query.close();

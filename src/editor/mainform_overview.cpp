@@ -1,5 +1,6 @@
 // The class overview command, the sentence use shown in the trees, and the live length of the
 // comment in the status bar.
+#include "appcontext.h"
 #include "classoverview.h"
 #include "classoverviewdialog.h"
 #include "datamodule.h"
@@ -60,9 +61,9 @@ void Tmainform::m_select_overviewClick()
     {
         Query query(&dm().Conn);
         students = LoadClassComments(query, CurrentSelection().ClassId,
-                                     UserOptions.DefaultStudentSortMode);
+                                     m_context.options.DefaultStudentSortMode);
         earlier = LoadEarlierComments(query, CurrentSelection().ClassId,
-                                      UserOptions.thewaytoidentifystudent != 0);
+                                      m_context.options.thewaytoidentifystudent != 0);
     }
     const TClassInfo info{CurrentSelection().ClassId, CurrentSelection().ClassName,
                           CurrentSelection().ClassYear, CurrentSelection().Term,
@@ -93,8 +94,8 @@ void Tmainform::RecountSentenceUse()
     if (m_usageClassId != 0) {
         try {
             Query query(&dm().Conn);
-            m_sentenceUse = std::make_shared<SentenceUsage>(WrittenComments(
-                LoadClassComments(query, m_usageClassId, UserOptions.DefaultStudentSortMode)));
+            m_sentenceUse = std::make_shared<SentenceUsage>(WrittenComments(LoadClassComments(
+                query, m_usageClassId, m_context.options.DefaultStudentSortMode)));
         } catch (const std::exception &) {
             // The counts are a help, not the work: without them the trees show none.
         }

@@ -1,5 +1,6 @@
 // The current student's comment: loading it into the editor, saving it, the save prompt, and
 // the earlier comments of the same student in other classes.
+#include "appcontext.h"
 #include "conversion.h"
 #include "datamodule.h"
 #include "language.h"
@@ -115,7 +116,7 @@ void Tmainform::ReportConversionFailure(const QString &failure)
 void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes, QString *conversionFailure)
 {
     m_shownRich = bytes.startsWith("{\\rtf");
-    if (UserOptions.PureTextOnly) {
+    if (m_context.options.PureTextOnly) {
         RTFPY->setPlainTextMode(true);
         // The loaded text takes the caret's attributes; a plain comment has none of its own.
         RTFPY->setCurrentCharFormat(QTextCharFormat());
@@ -144,10 +145,10 @@ void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes, QString *conversi
         // Font changes apply to the whole comment: the text follows the editor's font alone.
         ApplyPlainFont();
     } else {
-        const QFont pyfont = UserOptions.pyfont.toQFont();
+        const QFont pyfont = m_context.options.pyfont.toQFont();
         QTextCharFormat format;
         format.setFont(pyfont);
-        format.setForeground(UserOptions.pyfont.qcolor());
+        format.setForeground(m_context.options.pyfont.qcolor());
         RTFPY->setCurrentCharFormat(format);
         RTFPY->setFont(pyfont);
     }
@@ -156,7 +157,7 @@ void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes, QString *conversi
 void Tmainform::ReadEarlierComments(const TStudentInfo &selection, TStudentView *view)
 {
     Query query(&dm().Conn);
-    if (UserOptions.thewaytoidentifystudent == 0) {
+    if (m_context.options.thewaytoidentifystudent == 0) {
         query.setSql(QStringLiteral(
             "select * from remark,class where class.classid=remark.classid and id=? and "
             "remark.classid<>? order by classyear,term"));
@@ -262,7 +263,7 @@ bool Tmainform::SaveComment()
     RTFPY->setModified(false);
     RTFPY->setFocus();
     RecountSentenceUse();
-    if (UserOptions.ShowSaveMessages != 0) {
+    if (m_context.options.ShowSaveMessages != 0) {
         MessageBox::show(QStringLiteral("保存成功！"), QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {

@@ -1,4 +1,5 @@
 // "在全班评语中查找替换": the command, and what the main window does around a replace.
+#include "appcontext.h"
 #include "autobackup.h"
 #include "commentreplacedialog.h"
 #include "datamodule.h"
@@ -41,7 +42,7 @@ void Tmainform::m_select_replaceClick()
     TReplaceRequest request;
     request.Store = &dm().Conn;
     request.ClassId = CurrentSelection().ClassId;
-    request.SortMode = UserOptions.DefaultStudentSortMode;
+    request.SortMode = m_context.options.DefaultStudentSortMode;
     request.Undo = m_replaceUndo.get();
     request.BeforeChange = [this] { return BeforeCommentsReplaced(); };
     request.AfterChange = [this] {

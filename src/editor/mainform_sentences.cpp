@@ -1,5 +1,6 @@
 // The main window's side of the sentence panels: loading them with the window's progress,
 // the library switch, and putting what the teacher picked into the comment.
+#include "appcontext.h"
 #include "appdir.h"
 #include "connectionstring.h"
 #include "datamodule.h"
@@ -53,12 +54,12 @@ void Tmainform::LoadSentencePanels()
 
 void Tmainform::ShowSentenceForms()
 {
-    m_panels->ShowSentenceForms(UserOptions.UnifyAddress ? m_commentAddress : Address::None);
+    m_panels->ShowSentenceForms(m_context.options.UnifyAddress ? m_commentAddress : Address::None);
 }
 
 void Tmainform::ShowLibraryCheck()
 {
-    const int pyk = UserOptions.PykType;
+    const int pyk = m_context.options.PykType;
     TBSub_PykXiaoxue->setChecked(pyk == 1);
     TBSub_PykChuzhong->setChecked(pyk == 2);
     TBSub_PykGaozhong->setChecked(pyk == 3);
@@ -83,11 +84,11 @@ void Tmainform::SwitchLibrary(int pykType)
 {
     Connection &library = dm().ADOConn;
     const QString previous = library.connectionString();
-    const int previousType = UserOptions.PykType;
+    const int previousType = m_context.options.PykType;
     auto goBack = [&] {
         library.close();
         library.setConnectionString(previous);
-        UserOptions.PykType = quint8(previousType);
+        m_context.options.PykType = quint8(previousType);
         ShowLibraryCheck();
         try {
             library.open();
@@ -102,7 +103,7 @@ void Tmainform::SwitchLibrary(int pykType)
 
     library.close();
     library.setConnectionString(BuildConnectionString(AppFile(Tdm::LibraryFileName(pykType)),
-                                                      UserOptions.DatabasePassword));
+                                                      m_context.options.DatabasePassword));
     try {
         library.open();
     } catch (const DbError &) {
@@ -110,7 +111,7 @@ void Tmainform::SwitchLibrary(int pykType)
         goBack();
         return;
     }
-    UserOptions.PykType = quint8(pykType);
+    m_context.options.PykType = quint8(pykType);
     ShowLibraryCheck();
     // A database that opens but holds no library: back to the one that worked.
     if (!TryLoadSentencePanels() && goBack())
@@ -132,7 +133,7 @@ bool Tmainform::TryLoadSentencePanels()
 
 void Tmainform::InsertSentence(QTreeWidget *tree, int mode)
 {
-    if (UserOptions.wordselectmode != mode || !IsStudentSelected())
+    if (m_context.options.wordselectmode != mode || !IsStudentSelected())
         return;
     QTreeWidgetItem *node = tree->currentItem();
     if (!node || !node->isSelected())

@@ -1,4 +1,5 @@
 // The status bar: hints, the key indicators and the clock; hint and caption settings.
+#include "appcontext.h"
 #include "clock.h"
 #include "mainform.h"
 #include "settings.h"
@@ -141,7 +142,7 @@ bool Tmainform::event(QEvent *event)
 
 void Tmainform::ApplyToolbarCaptions()
 {
-    const Qt::ToolButtonStyle style = UserOptions.displaytoolbarcaptions != 0
+    const Qt::ToolButtonStyle style = m_context.options.displaytoolbarcaptions != 0
                                           ? Qt::ToolButtonTextBesideIcon
                                           : Qt::ToolButtonIconOnly;
     Toolbar1->setToolButtonStyle(style);
@@ -152,10 +153,10 @@ void Tmainform::ApplyHintSettings()
 {
     // Switched-off hints show no tooltip (the event filter swallows it); the status bar
     // still follows the mouse.
-    const bool buttons = UserOptions.Showbuttonhint == 1;
+    const bool buttons = m_context.options.Showbuttonhint == 1;
     for (QToolBar *bar : {Toolbar0, Toolbar1, Toolbar2, tbFont, tbRTF1, tbRTF2, tbPY})
         bar->setProperty("tavHintsOn", buttons);
-    const bool panes = UserOptions.showpyhint == 1;
+    const bool panes = m_context.options.showpyhint == 1;
     QList<QWidget *> paneWidgets;
     for (TRichEdit *v : m_panels->Viewers())
         paneWidgets.append(v);

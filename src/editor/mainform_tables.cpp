@@ -56,7 +56,7 @@ void Tmainform::m_bjgl_importstudentsClick()
         return;
     const QString caption = QStringLiteral("导入学生名单");
     TableSource::Choice choice;
-    if (!TableSource::Choose(this, caption, &choice))
+    if (!TableSource::Choose(this, caption, m_context.tableFolder, &choice))
         return;
     int imported = 0;
     try {
@@ -85,14 +85,14 @@ void Tmainform::m_bjgl_importcommentsClick()
         return;
     const QString caption = QStringLiteral("从表格导入评语");
     TableSource::Choice choice;
-    if (!TableSource::Choose(this, caption, &choice))
+    if (!TableSource::Choose(this, caption, m_context.tableFolder, &choice))
         return;
     bool currentChanged = false;
     try {
         Query query(&dm().Conn);
         TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
                                     CurrentSelection().ClassId, RTFPY->plainTextMode(),
-                                    UserOptions.pyfont.toQFont(), this);
+                                    m_context.options.pyfont.toQFont(), this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
         currentChanged = std::any_of(
@@ -120,7 +120,7 @@ void Tmainform::m_file_exporttableClick()
     try {
         Query query(&dm().Conn);
         students = LoadClassComments(query, CurrentSelection().ClassId,
-                                     UserOptions.DefaultStudentSortMode);
+                                     m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::error(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()));
         return;

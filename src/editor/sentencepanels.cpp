@@ -138,8 +138,9 @@ QString ReadExampleText(Query &query, quint8 level)
 
 } // namespace
 
-SentencePanels::SentencePanels(const TGeneralVar &general, QWidget *parent)
-    : QWidget(parent), m_general(general)
+SentencePanels::SentencePanels(const TGeneralVar &general, const Tuseroptions &options,
+                               QWidget *parent)
+    : QWidget(parent), m_general(general), m_options(options)
 {
     setObjectName(QStringLiteral("Panel_word_example"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -331,10 +332,10 @@ void SentencePanels::FillExamples(const QStringList &examples, const Progress &p
     if (progress)
         progress(95);
 
-    const QFont font = UserOptions.examplefont.toQFont();
+    const QFont font = m_options.examplefont.toQFont();
     QTextCharFormat format;
     format.setFont(font);
-    format.setForeground(UserOptions.examplefont.qcolor());
+    format.setForeground(m_options.examplefont.qcolor());
     for (TRichEdit *viewer : std::as_const(m_viewers)) {
         viewer->setFont(font);
         viewer->setCurrentCharFormat(format);
@@ -366,8 +367,8 @@ void SentencePanels::ShowEarlierComments(const QString &text)
     earlier->clear();
     earlier->setPlainText(text);
     QTextCharFormat format;
-    format.setFont(UserOptions.examplefont.toQFont());
-    format.setForeground(UserOptions.examplefont.qcolor());
+    format.setFont(m_options.examplefont.toQFont());
+    format.setForeground(m_options.examplefont.qcolor());
     earlier->setCurrentCharFormat(format);
 }
 

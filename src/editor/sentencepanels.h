@@ -19,6 +19,7 @@ namespace tav {
 
 class TRichEdit;
 struct TGeneralVar;
+struct Tuseroptions;
 
 // The left side of the main window: the nine sentence trees of the active library, or, in
 // example mode, the student's earlier comments and the three example viewers. It reads the
@@ -28,7 +29,7 @@ class SentencePanels : public QWidget
     Q_OBJECT
 public:
     // general says when the start is over: only then does a page change move the focus.
-    SentencePanels(const TGeneralVar &general, QWidget *parent);
+    SentencePanels(const TGeneralVar &general, const Tuseroptions &options, QWidget *parent);
 
     // The tree images: 0 praise, 1 neutral, 2 criticism, 3 the selected sentence.
     static QIcon ToneImage(int index);
@@ -83,6 +84,7 @@ private:
     void CategoryChanged(int index);
 
     const TGeneralVar &m_general;
+    const Tuseroptions &m_options;
     QTabWidget *pcWord = nullptr;
     QTabWidget *pcExample = nullptr;
     QWidget *PanelAddSelText = nullptr;

@@ -92,8 +92,9 @@ void SetBarEnabled(QToolBar *bar, bool enable)
 
 } // namespace
 
-TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(const TMyTheme &theme, QWidget *parent)
-    : QDialog(parent), m_theme(theme)
+TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(const TMyTheme &theme, const Tuseroptions &options,
+                                       QWidget *parent)
+    : QDialog(parent), m_theme(theme), m_options(options)
 {
     setObjectName(QStringLiteral("Form_xtwh_pylszwh"));
     setWindowTitle(QStringLiteral("评语范例维护"));
@@ -302,9 +303,9 @@ void TForm_xtwh_pylszwh::FormCreate()
     m_updatingToolbar = false;
     m_examplesChanged = false;
     m_treeEventsEnabled = true;
-    RTFPY->setFont(UserOptions.pyfont.toQFont());
+    RTFPY->setFont(m_options.pyfont.toQFont());
     QPalette palette = RTFPY->palette();
-    palette.setColor(QPalette::Text, UserOptions.pyfont.qcolor());
+    palette.setColor(QPalette::Text, m_options.pyfont.qcolor());
     RTFPY->setPalette(palette);
     RTFPY->document()->setModified(false);
     RTFPY->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mytheme.h"
+#include "settings.h"
 
 #include <QDialog>
 
@@ -28,7 +29,8 @@ class TForm_xtwh_pylszwh : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_xtwh_pylszwh(const TMyTheme &theme, QWidget *parent = nullptr);
+    explicit TForm_xtwh_pylszwh(const TMyTheme &theme, const Tuseroptions &options,
+                                QWidget *parent = nullptr);
 
     // Set by every successful save and level change; the main window then reloads its
     // example panels.
@@ -108,6 +110,7 @@ protected:
 
 private:
     const TMyTheme m_theme;
+    const Tuseroptions &m_options;
     // False only inside an add: selecting the new node must not load it.
     bool m_loadOnSelect = true;
     void CreateEditToolbars();

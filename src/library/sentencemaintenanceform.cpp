@@ -89,8 +89,8 @@ QTreeWidgetItem *NewSentenceNode(const QString &text, int tone, int libraryId)
 } // namespace
 
 TForm_xtwh_pykwh::TForm_xtwh_pykwh(SentenceWindowMemory &memory, const TMyTheme &theme,
-                                   QWidget *parent)
-    : QDialog(parent), m_memory(memory), m_theme(theme)
+                                   const Tuseroptions &options, QWidget *parent)
+    : QDialog(parent), m_memory(memory), m_theme(theme), m_options(options)
 {
     setObjectName(QStringLiteral("Form_xtwh_pykwh"));
     setWindowTitle(QStringLiteral("评语例句维护"));
@@ -489,7 +489,7 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
         return false;
     }
     m_modified = false;
-    if (UserOptions.ShowSaveMessages != 0) {
+    if (m_options.ShowSaveMessages != 0) {
         MessageBox::show(MessageTexts::Saved, QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {

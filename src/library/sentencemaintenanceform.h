@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mytheme.h"
+#include "settings.h"
 
 #include <QDialog>
 
@@ -29,7 +30,7 @@ class TForm_xtwh_pykwh : public QDialog
     Q_OBJECT
 public:
     TForm_xtwh_pykwh(SentenceWindowMemory &memory, const TMyTheme &theme,
-                     QWidget *parent = nullptr);
+                     const Tuseroptions &options, QWidget *parent = nullptr);
 
     // Set once the Save button's question was answered with OK; the main window then reloads
     // its panels.
@@ -87,6 +88,8 @@ protected:
 private:
     SentenceWindowMemory &m_memory;
     const TMyTheme m_theme;
+    // Read at each save: the setting in force then applies.
+    const Tuseroptions &m_options;
     // False while the window itself fills the edit box.
     bool m_editEchoEnabled = false;
     void FormCreate();

@@ -20,9 +20,9 @@
 
 namespace tav {
 
-TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, Selection &selection,
-                                             QWidget *parent)
-    : TManagementForm(theme, parent), m_selection(selection)
+TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
+                                             Selection &selection, QWidget *parent)
+    : TManagementForm(theme, parent), m_selection(selection), m_options(options)
 {
     setObjectName(QStringLiteral("Form_bjgl_addstudent"));
     setWindowTitle(QStringLiteral("在当前班级中添加一名学生"));
@@ -126,7 +126,7 @@ void TForm_bjgl_addstudent::btnOKClick()
         return;
     }
     ++m_added;
-    if (UserOptions.ShowSaveMessages != 0) {
+    if (m_options.ShowSaveMessages != 0) {
         MessageBox::show(QStringLiteral("添加学生成功！"), QStringLiteral("系统信息"),
                          MessageBox::Icon::Information);
     } else {

@@ -2,6 +2,7 @@
 
 #include "managementform.h"
 #include "selection.h"
+#include "settings.h"
 
 class QComboBox;
 class QLabel;
@@ -17,8 +18,8 @@ class TForm_bjgl_addstudent : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_addstudent(const TMyTheme &theme, Selection &selection,
-                                   QWidget *parent = nullptr);
+    explicit TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
+                                   Selection &selection, QWidget *parent = nullptr);
 
     // How many students this dialog has added, and how many the store refused.
     int AddedCount() const { return m_added; }
@@ -42,6 +43,7 @@ private:
     void proposeNumber();
 
     Selection &m_selection;
+    const Tuseroptions &m_options;
     int m_added = 0;
     int m_refused = 0;
 };

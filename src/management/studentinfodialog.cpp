@@ -65,8 +65,9 @@ void readRemark(const QByteArray &bytes, QTextDocument *doc)
 
 } // namespace
 
-TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMyTheme &theme, Selection &selection, QWidget *parent)
-    : TManagementForm(theme, parent), m_selection(selection)
+TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
+                                 Selection &selection, QWidget *parent)
+    : TManagementForm(theme, parent), m_selection(selection), m_options(options)
 {
     setObjectName(QStringLiteral("Form_bjgl_xsgl"));
     setWindowTitle(QStringLiteral("学生信息管理"));
@@ -240,18 +241,18 @@ void TForm_bjgl_xsgl::FormCreate()
     SetVerdanaFormFont(this);
     ApplyThemeColors();
     applyCommentFont();
-    FontComboBox->setCurrentFont(UserOptions.pyfont.toQFont());
-    FontSizeComboBox->setEditText(FontSizeText(UserOptions.pyfont.size));
+    FontComboBox->setCurrentFont(m_options.pyfont.toQFont());
+    FontSizeComboBox->setEditText(FontSizeText(m_options.pyfont.size));
 }
 
 // A comment written here looks and is stored like one written in the main window: in the
 // default comment font and colour.
 void TForm_bjgl_xsgl::applyCommentFont()
 {
-    RTFPY->document()->setDefaultFont(UserOptions.pyfont.toQFont());
+    RTFPY->document()->setDefaultFont(m_options.pyfont.toQFont());
     QTextCharFormat format;
-    format.setFont(UserOptions.pyfont.toQFont());
-    format.setForeground(UserOptions.pyfont.qcolor());
+    format.setFont(m_options.pyfont.toQFont());
+    format.setForeground(m_options.pyfont.qcolor());
     RTFPY->setCurrentCharFormat(format);
 }
 
@@ -283,7 +284,7 @@ void TForm_bjgl_xsgl::FormShow()
 void TForm_bjgl_xsgl::LoadStudents()
 {
     Query &query = dm().Query;
-    query.setSql(UserOptions.DefaultStudentSortMode == 0
+    query.setSql(m_options.DefaultStudentSortMode == 0
                      ? QStringLiteral("select * from student where classid=? order by name")
                      : QStringLiteral("select * from student where classid=? order by id"));
     query.bind(m_selection.current().ClassId);

@@ -2,6 +2,7 @@
 
 #include "managementform.h"
 #include "records.h"
+#include "settings.h"
 
 #include <QColor>
 
@@ -32,8 +33,8 @@ class TForm_bjgl_xsgl : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_xsgl(const TMyTheme &theme, Selection &selection,
-                             QWidget *parent = nullptr);
+    explicit TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
+                             Selection &selection, QWidget *parent = nullptr);
 
     QGroupBox *gbStudent = nullptr;
     QTreeWidget *tvStudent = nullptr;
@@ -118,6 +119,7 @@ private:
     bool saveShownStudent();
 
     Selection &m_selection;
+    const Tuseroptions &m_options;
     // The student whose name, number and comment are in the fields and the editor.
     QTreeWidgetItem *m_shown = nullptr;
     FormattingToolbar *m_formatting = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pickerform.h"
+#include "settings.h"
 
 namespace tav {
 
@@ -10,8 +11,8 @@ class TForm_xz_student : public TPickerForm
 {
     Q_OBJECT
 public:
-    explicit TForm_xz_student(const TMyTheme &theme, const TStudentInfo &current,
-                              QWidget *parent = nullptr);
+    explicit TForm_xz_student(const TMyTheme &theme, const Tuseroptions &options,
+                              const TStudentInfo &current, QWidget *parent = nullptr);
 
     QTreeWidget *TreeView1 = nullptr;
 
@@ -23,6 +24,8 @@ protected:
 
 private:
     void FormCreate();
+
+    const Tuseroptions &m_options;
 };
 
 } // namespace tav

@@ -9,7 +9,7 @@
 
 namespace tav {
 
-TRemoveStudentResult RemoveCurrentStudent(Selection &selection)
+TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options, Selection &selection)
 {
     TStudentInfo student = selection.current();
     if (!IsStudentSelected(student)) {
@@ -37,7 +37,7 @@ TRemoveStudentResult RemoveCurrentStudent(Selection &selection)
         return TRemoveStudentResult::Failed;
     }
 
-    const quint8 sortMode = UserOptions.DefaultStudentSortMode == 0 ? 0 : 1;
+    const quint8 sortMode = options.DefaultStudentSortMode == 0 ? 0 : 1;
     qint32 id = 0;
     QString name;
     // The removed student is still the reference: its name and number place the neighbours.

@@ -4,6 +4,8 @@
 
 namespace tav {
 
+struct Tuseroptions;
+
 enum class TRemoveStudentResult
 {
     NoStudent, // nothing to remove: no student is current
@@ -17,6 +19,6 @@ class Selection;
 // The main window's "删除当前学生" command after its own checks: asks, removes the current
 // student and the comment in one transaction, then makes the previous student in the current
 // order current, else the next one, else none.
-TRemoveStudentResult RemoveCurrentStudent(Selection &selection);
+TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options, Selection &selection);
 
 } // namespace tav

@@ -10,16 +10,6 @@
 
 namespace tav::TableSource {
 
-namespace {
-
-QString &LastFolder()
-{
-    static QString folder = QDir::homePath();
-    return folder;
-}
-
-} // namespace
-
 QString ErrorText(const TableError &error, const QString &path)
 {
     const QString name = QDir::toNativeSeparators(path);
@@ -39,11 +29,11 @@ QString ErrorText(const TableError &error, const QString &path)
         .arg(name);
 }
 
-bool Choose(QWidget *owner, const QString &caption, Choice *choice)
+bool Choose(QWidget *owner, const QString &caption, QString &lastFolder, Choice *choice)
 {
     const QString clipboardText = QGuiApplication::clipboard()->text();
     const QString path = DialogService::getOpenFileNameOrWord(
-        owner, caption, LastFolder(),
+        owner, caption, lastFolder.isEmpty() ? QDir::homePath() : lastFolder,
         QStringLiteral("表格文件 (*.xlsx *.xls *.csv *.txt);;所有文件 (*)"),
         clipboardText.trimmed().isEmpty() ? QString() : PasteWord);
     if (path.isEmpty())
@@ -62,7 +52,7 @@ bool Choose(QWidget *owner, const QString &caption, Choice *choice)
         choice->source = sheet.name;
         return true;
     }
-    LastFolder() = info.absolutePath();
+    lastFolder = info.absolutePath();
     try {
         choice->sheets = ReadTableFile(path);
     } catch (const TableError &e) {

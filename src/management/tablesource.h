@@ -19,7 +19,9 @@ struct Choice
 };
 
 // False when the teacher cancelled or the table cannot be read; the reason has been shown.
-bool Choose(QWidget *owner, const QString &caption, Choice *choice);
+// The dialog opens on lastFolder (the home folder while it is empty), which then becomes the
+// folder of the file chosen.
+bool Choose(QWidget *owner, const QString &caption, QString &lastFolder, Choice *choice);
 
 // The message for a table that could not be read.
 QString ErrorText(const TableError &error, const QString &path);

@@ -93,8 +93,9 @@ QPushButton *fontRow(const char *name, const QString &label, const QString &hint
 
 } // namespace
 
-TfrmOptions::TfrmOptions(TPrinterSettings &printer, const TMyTheme &theme, QWidget *parent)
-    : QDialog(parent), m_printer(printer), m_theme(theme)
+TfrmOptions::TfrmOptions(Tuseroptions &options, TPrinterSettings &printer, const TMyTheme &theme,
+                         QWidget *parent)
+    : QDialog(parent), m_printer(printer), m_theme(theme), m_options(options)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("选项"));
@@ -223,7 +224,7 @@ void TfrmOptions::FormCreate()
 {
     ApplyDefaultFormFont(this);
     PageControl1->setCurrentIndex(0);
-    const Tuseroptions &o = UserOptions;
+    const Tuseroptions &o = m_options;
     CheckBox_savesettingswhenexit->setChecked(o.SaveSettingsWhenExit != 0);
     CheckBox_examplemode->setChecked(o.examplemode != 0);
     CheckBox_displaytoolbarcaptions->setChecked(o.displaytoolbarcaptions != 0);
@@ -271,7 +272,7 @@ void TfrmOptions::SpeedButton_backupfolderClick()
 
 void TfrmOptions::btnOKClick()
 {
-    Tuseroptions &o = UserOptions;
+    Tuseroptions &o = m_options;
     o.SaveSettingsWhenExit = CheckBox_savesettingswhenexit->isChecked() ? 1 : 0;
     o.examplemode = CheckBox_examplemode->isChecked() ? 1 : 0;
     o.displaytoolbarcaptions = CheckBox_displaytoolbarcaptions->isChecked() ? 1 : 0;

@@ -14,6 +14,8 @@ class QTabWidget;
 
 namespace tav {
 
+struct Tuseroptions;
+
 struct TPrinterSettings;
 
 // Runs the font dialog on a font setting; false when the teacher cancelled. The setting keeps
@@ -41,7 +43,8 @@ class TfrmOptions : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmOptions(TPrinterSettings &printer, const TMyTheme &theme, QWidget *parent = nullptr);
+    TfrmOptions(Tuseroptions &options, TPrinterSettings &printer, const TMyTheme &theme,
+                QWidget *parent = nullptr);
 
     void SpeedButton_teacherClick();
     void SpeedButton_dateClick();
@@ -77,6 +80,7 @@ protected:
 private:
     TPrinterSettings &m_printer;
     const TMyTheme m_theme;
+    Tuseroptions &m_options;
     void FormCreate();
 
     // What the two font dialogs hold: copies of the settings until OK takes them over.

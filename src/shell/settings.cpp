@@ -10,8 +10,6 @@
 
 namespace tav {
 
-Tuseroptions UserOptions;
-
 namespace {
 const QString kOptions = QStringLiteral("UserOptions");
 
@@ -54,11 +52,11 @@ bool ConfigFileWritable(const ProfileFile &file, QString *error)
     return false;
 }
 
-void LoadSettings(TMyTheme &theme)
+void LoadSettings(Tuseroptions &options, TMyTheme &theme)
 {
     ReadTheme(theme, SettingsKey);
 
-    Tuseroptions &o = UserOptions;
+    Tuseroptions &o = options;
     // The language files are installed with the program, not kept with the data.
     o.LanguageIniPath = ResourceFile(QStringLiteral("lan.ini"));
     o.LanguageDlgPath = ResourceFile(QStringLiteral("lan.dlg"));
@@ -111,15 +109,15 @@ QString ReadDatabasePassword(const QString &configPath)
     return databasePassword(ProfileFile(configPath));
 }
 
-bool SaveSettings(const TMyTheme &theme, QString *error)
+bool SaveSettings(const Tuseroptions &options, const TMyTheme &theme, QString *error)
 {
     WriteTheme(theme, SettingsKey);
-    return SaveConfigFile(error);
+    return SaveConfigFile(options, error);
 }
 
-bool SaveConfigFile(QString *error)
+bool SaveConfigFile(const Tuseroptions &options, QString *error)
 {
-    const Tuseroptions &o = UserOptions;
+    const Tuseroptions &o = options;
     // Keys this program does not own (the factory fonts, the database key) stay as they are.
     ProfileFile file(ConfigFilePath());
     if (!ConfigFileWritable(file, error))
@@ -156,12 +154,12 @@ bool SaveConfigFile(QString *error)
     return file.save(error);
 }
 
-void RestoreFactoryFonts()
+void RestoreFactoryFonts(Tuseroptions &options)
 {
     const ProfileFile file(ConfigFilePath());
-    UserOptions.pyfont = ReadFontSetting(file, QStringLiteral("originalpyfont"));
-    UserOptions.examplefont = ReadFontSetting(file, QStringLiteral("originalexamplefont"));
-    UserOptions.wordfont = ReadFontSetting(file, QStringLiteral("originalwordfont"));
+    options.pyfont = ReadFontSetting(file, QStringLiteral("originalpyfont"));
+    options.examplefont = ReadFontSetting(file, QStringLiteral("originalexamplefont"));
+    options.wordfont = ReadFontSetting(file, QStringLiteral("originalwordfont"));
 }
 
 } // namespace tav

@@ -50,8 +50,6 @@ struct Tuseroptions
     bool operator==(const Tuseroptions &) const = default;
 };
 
-extern Tuseroptions UserOptions;
-
 class ProfileFile;
 struct TMyTheme;
 
@@ -61,16 +59,16 @@ QString ConfigFilePath();
 // writing it back would lose what it holds.
 bool ConfigFileWritable(const ProfileFile &file, QString *error = nullptr);
 
-void LoadSettings(TMyTheme &theme);
+void LoadSettings(Tuseroptions &options, TMyTheme &theme);
 // The key of the data files named in a settings file, or the default key.
 QString ReadDatabasePassword(const QString &configPath);
 // False when config.dat could not be written (it then keeps its old content); *error holds
 // the system's reason.
-bool SaveSettings(const TMyTheme &theme, QString *error = nullptr);
+bool SaveSettings(const Tuseroptions &options, const TMyTheme &theme, QString *error = nullptr);
 // The config.dat half of SaveSettings: every key, or only "SaveSettingsWhenExit" when it is 0.
-bool SaveConfigFile(QString *error = nullptr);
+bool SaveConfigFile(const Tuseroptions &options, QString *error = nullptr);
 
 // Reads the factory fonts into pyfont, examplefont and wordfont.
-void RestoreFactoryFonts();
+void RestoreFactoryFonts(Tuseroptions &options);
 
 } // namespace tav

@@ -5,8 +5,8 @@
 
 namespace tav {
 
-SettingsWriter::SettingsWriter(const TMyTheme &theme, QObject *parent)
-    : QObject(parent), m_theme(theme), m_written(UserOptions), m_writtenTheme(theme)
+SettingsWriter::SettingsWriter(const Tuseroptions &options, const TMyTheme &theme, QObject *parent)
+    : QObject(parent), m_options(options), m_theme(theme), m_written(options), m_writtenTheme(theme)
 {
     // Idle is when every handler has finished: a command's changes are complete by then.
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread()))
@@ -24,25 +24,25 @@ void SettingsWriter::idle()
 
 bool SettingsWriter::writeIfChanged()
 {
-    Tuseroptions now = UserOptions;
+    Tuseroptions now = m_options;
     now.RTFPYwidth = m_written.RTFPYwidth;
     const bool optionsChanged = !(now == m_written);
     const bool themeChanged = !(m_theme == m_writtenTheme);
     if (!optionsChanged && !themeChanged)
         return false;
 
-    if (UserOptions.SaveSettingsWhenExit == 0) {
+    if (m_options.SaveSettingsWhenExit == 0) {
         if (m_written.SaveSettingsWhenExit == 0)
             return false;
         // Switched off: the file says so at once, the rest waits for the exit.
-        SaveConfigFile();
+        SaveConfigFile(m_options);
         m_written.SaveSettingsWhenExit = 0;
         return true;
     }
     // A failed write is not retried at every idle moment; the exit writes again.
     if (optionsChanged) {
-        SaveConfigFile();
-        m_written = UserOptions;
+        SaveConfigFile(m_options);
+        m_written = m_options;
     }
     if (themeChanged) {
         WriteTheme(m_theme, SettingsKey);

@@ -19,7 +19,7 @@ class SettingsWriter : public QObject
     Q_OBJECT
 public:
     // The settings in memory now are taken as the ones on disk.
-    explicit SettingsWriter(const TMyTheme &theme, QObject *parent = nullptr);
+    SettingsWriter(const Tuseroptions &options, const TMyTheme &theme, QObject *parent = nullptr);
 
     // Writes what changed since the last write; true when something was written.
     bool writeIfChanged();
@@ -27,6 +27,7 @@ public:
 private:
     void idle();
 
+    const Tuseroptions &m_options;
     const TMyTheme &m_theme;
     Tuseroptions m_written;
     TMyTheme m_writtenTheme;

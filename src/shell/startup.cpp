@@ -13,7 +13,8 @@
 
 namespace tav {
 
-int RunStartup(const StartupParts &parts, TGeneralVar &general, TMyTheme &theme)
+int RunStartup(const StartupParts &parts, TGeneralVar &general, Tuseroptions &options,
+               TMyTheme &theme)
 {
     // The application's title; no display name, which the platform would append to every
     // window and message box caption.
@@ -25,9 +26,9 @@ int RunStartup(const StartupParts &parts, TGeneralVar &general, TMyTheme &theme)
 
     general.ProductCaption = QStringLiteral("Tavorin " TAVORIN_VERSION);
     general.StartupComplete = false;
-    LoadSettings(theme);
+    LoadSettings(options, theme);
     // From here on a change of the settings is written when it is made.
-    const SettingsWriter writer(theme);
+    const SettingsWriter writer(options, theme);
     if (!CheckDatabaseEngine(RequiredEngineVersion)) {
         return 0; // no window was created: the program ends
     }

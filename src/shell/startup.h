@@ -10,6 +10,7 @@ namespace tav {
 
 struct TGeneralVar;
 struct TMyTheme;
+struct Tuseroptions;
 
 // The pieces the start-up sequence brings up, in its order; main wires the real ones and
 // tests their own.
@@ -29,8 +30,9 @@ struct StartupParts
 
 // Runs the sequence from the settings load to the end of the event loop; returns the exit code.
 // The QApplication must exist and AppDir must be set.
-// general receives the caption and, once the logon is over, the end of the start-up; theme the
-// stored colours.
-int RunStartup(const StartupParts &parts, TGeneralVar &general, TMyTheme &theme);
+// general receives the caption and, once the logon is over, the end of the start-up; options
+// and theme the stored settings.
+int RunStartup(const StartupParts &parts, TGeneralVar &general, Tuseroptions &options,
+               TMyTheme &theme);
 
 } // namespace tav

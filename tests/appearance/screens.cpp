@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     const QByteArray what = argc > 1 ? QByteArray(argv[1]) : QByteArray("options");
 
     if (what == "options") {
-        auto *dialog = new TfrmOptions(context.printer, context.theme);
+        auto *dialog = new TfrmOptions(context.options, context.printer, context.theme);
         dialog->PageControl1->setCurrentIndex(argc > 2 ? QByteArray(argv[2]).toInt() : 0);
         dialog->show();
         return app.exec();
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
             printer.setPageLayout(PageLayoutFor(TPrinterSettings()));
             DialogService::pageSetup(&printer, nullptr);
         } else if (kind == "font") {
-            QFont font = UserOptions.pyfont.toQFont();
+            QFont font = context.options.pyfont.toQFont();
             DialogService::getFont(&font, nullptr);
         } else
             DialogService::getColor(QColor(Qt::white), nullptr);
@@ -77,12 +77,12 @@ int main(int argc, char **argv)
     context.theme.DefDocColor = 0xE0FFFF;
     context.theme.ExampleColor = 0xE8F8E8;
     context.theme.WordColor = 0xE8F8E8;
-    UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
-    UserOptions.pyfont.size = 11;
-    UserOptions.pyfont.color = 0x000000;
-    UserOptions.examplefont = UserOptions.pyfont;
-    UserOptions.wordfont = UserOptions.pyfont;
-    UserOptions.examplemode = 0;
+    context.options.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
+    context.options.pyfont.size = 11;
+    context.options.pyfont.color = 0x000000;
+    context.options.examplefont = context.options.pyfont;
+    context.options.wordfont = context.options.pyfont;
+    context.options.examplemode = 0;
     auto *window = new Tmainform(context);
     child<TRichEdit>(window, "RTFPY")
         ->setPlainText(QStringLiteral("你是一个聪明、活泼的孩子，上课能认真听讲。"));

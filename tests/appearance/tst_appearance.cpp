@@ -132,7 +132,7 @@ private:
     }
     Tmainform *makeWithStudent(bool plain)
     {
-        UserOptions.PureTextOnly = plain;
+        context.options.PureTextOnly = plain;
         Tmainform *w = make();
         TStudentInfo info;
         info.StudentId = 7;
@@ -153,7 +153,6 @@ private slots:
         context = test::FreshContext();
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
-        UserOptions = Tuseroptions();
         DialogService::reset();
     }
     void cleanup()
@@ -223,15 +222,15 @@ private slots:
         // The sort mode is the one byte-sized value.
         const bool sortMode = setting == QLatin1String("DefaultStudentSortMode");
         const auto value = [&] {
-            return sortMode ? int(UserOptions.DefaultStudentSortMode)
-                            : UserOptions.*fields.value(setting);
+            return sortMode ? int(context.options.DefaultStudentSortMode)
+                            : context.options.*fields.value(setting);
         };
         if (sortMode)
-            UserOptions.DefaultStudentSortMode = quint8(stored);
+            context.options.DefaultStudentSortMode = quint8(stored);
         else
-            UserOptions.*fields.value(setting) = stored;
+            context.options.*fields.value(setting) = stored;
 
-        TfrmOptions dialog(context.printer, context.theme);
+        TfrmOptions dialog(context.options, context.printer, context.theme);
         QWidget *widget = child<QWidget>(&dialog, control);
         if (auto *box = qobject_cast<QCheckBox *>(widget))
             QCOMPARE(box->isChecked(), shown != 0);
@@ -244,8 +243,8 @@ private slots:
 
     void optionsShowsTheSecondItemAsDoubleClick()
     {
-        UserOptions.wordselectmode = 5;
-        TfrmOptions dialog(context.printer, context.theme);
+        context.options.wordselectmode = 5;
+        TfrmOptions dialog(context.options, context.printer, context.theme);
         QCOMPARE(item(dialog.RadioGroup_wordselectmode, 1)->text(), QStringLiteral("双击"));
         QVERIFY(item(dialog.RadioGroup_wordselectmode, 1)->isChecked());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("选项"));
@@ -264,7 +263,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(bool, taken);
-        const TFontSetting before = UserOptions.Teacherfont;
+        const TFontSetting before = context.options.Teacherfont;
         DialogService::setFontHandler([](QFont *font, QWidget *) {
             font->setFamily(QStringLiteral("Courier"));
             font->setPointSize(20);
@@ -272,17 +271,17 @@ private slots:
         });
         Tmainform *w = make();
         scriptOptions(
-            [](TfrmOptions *d) {
+            [this](TfrmOptions *d) {
                 d->SpeedButton_teacher->click();
                 // The font is the dialog's until OK.
-                QCOMPARE(UserOptions.Teacherfont.size, 9);
+                QCOMPARE(context.options.Teacherfont.size, 9);
             },
             button);
         child<QAction>(w, "mOptionsSettings")->trigger();
-        QCOMPARE(UserOptions.Teacherfont.size, taken ? 20 : before.size);
-        QCOMPARE(UserOptions.Teacherfont.name, taken ? QStringLiteral("Courier") : before.name);
-        QCOMPARE(UserOptions.Teacherfont.color, before.color);
-        QCOMPARE(UserOptions.Datefont, TFontSetting());
+        QCOMPARE(context.options.Teacherfont.size, taken ? 20 : before.size);
+        QCOMPARE(context.options.Teacherfont.name, taken ? QStringLiteral("Courier") : before.name);
+        QCOMPARE(context.options.Teacherfont.color, before.color);
+        QCOMPARE(context.options.Datefont, TFontSetting());
     }
 
     void previewOptionReachesThePrinterStore_data()
@@ -317,7 +316,7 @@ private slots:
     void changesAreOnDiskBeforeTheExit()
     {
         Tmainform *w = make();
-        const SettingsWriter writer(context.theme);
+        const SettingsWriter writer(context.options, context.theme);
         scriptOptions([](TfrmOptions *d) {
             item(d->RadioGroup_defaultstudentsortmode, 1)->setChecked(true);
             d->cbPureTextOnly->setChecked(false);
@@ -331,11 +330,11 @@ private slots:
         QTimer::singleShot(30, &idle, &QEventLoop::quit);
         idle.exec();
 
-        UserOptions = Tuseroptions();
+        context.options = Tuseroptions();
 
-        LoadSettings(context.theme);
-        QCOMPARE(UserOptions.DefaultStudentSortMode, quint8(1));
-        QVERIFY(!UserOptions.PureTextOnly);
+        LoadSettings(context.options, context.theme);
+        QCOMPARE(context.options.DefaultStudentSortMode, quint8(1));
+        QVERIFY(!context.options.PureTextOnly);
         QCOMPARE(context.theme.DefDocColor, 0x604020u);
         TPrinterSettings printing;
         ReadPrinterSettings(SettingsKey, printing);
@@ -368,8 +367,8 @@ private slots:
         });
         child<QAction>(w, "mOptionsSettings")->trigger();
         QVERIFY(shownOn);
-        QCOMPARE(UserOptions.AutoBackup, 0);
-        QCOMPARE(UserOptions.AutoBackupFolder, stick);
+        QCOMPARE(context.options.AutoBackup, 0);
+        QCOMPARE(context.options.AutoBackupFolder, stick);
         QVERIFY(!AutoBackup::enabled());
         QCOMPARE(AutoBackup::extraFolder(), stick);
 
@@ -427,7 +426,7 @@ private slots:
     void optionsDialogTakesTheInterfaceColour()
     {
         context.theme.InterfaceColor = 0x3366CC;
-        TfrmOptions dialog(context.printer, context.theme);
+        TfrmOptions dialog(context.options, context.printer, context.theme);
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0x3366CC));
     }
@@ -468,9 +467,9 @@ private slots:
         QCOMPARE(context.theme.DefDocColor, TMyTheme().DefDocColor);
         QCOMPARE(context.theme.ExampleColor, TMyTheme().ExampleColor);
         QCOMPARE(context.theme.WordColor, TMyTheme().WordColor);
-        QCOMPARE(UserOptions.pyfont, TFontSetting());
-        QCOMPARE(UserOptions.examplefont, TFontSetting());
-        QCOMPARE(UserOptions.wordfont, TFontSetting());
+        QCOMPARE(context.options.pyfont, TFontSetting());
+        QCOMPARE(context.options.examplefont, TFontSetting());
+        QCOMPARE(context.options.wordfont, TFontSetting());
         QCOMPARE(w->styleSheet(), sheet);
         QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), editor);
         QCOMPARE(baseOf(child<TRichEdit>(w, "RTF1")), viewer);
@@ -484,12 +483,12 @@ private slots:
         context.theme.ExampleColor = 0x445566;
         context.theme.WordColor = 0x778899;
         Tmainform *w = make();
-        const auto verify = [w] {
+        const auto verify = [this, w] {
             QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), WinColor(0x112233));
             QCOMPARE(baseOf(child<TRichEdit>(w, "RTFOldPY")), WinColor(0x445566));
             QCOMPARE(baseOf(child<QTreeWidget>(w, "tvFriend")), WinColor(0x778899));
             QCOMPARE(child<QTreeWidget>(w, "tvFriend")->palette().color(QPalette::Text),
-                     UserOptions.wordfont.qcolor());
+                     context.options.wordfont.qcolor());
         };
         verify();
         DialogService::setColorHandler([](const QColor &, QWidget *) { return QColor(Qt::red); });
@@ -545,13 +544,13 @@ private slots:
         });
         size = 21;
         child<QAction>(w, "m_select_pyfont")->trigger();
-        QCOMPARE(UserOptions.pyfont.size, 21);
+        QCOMPARE(context.options.pyfont.size, 21);
         // The editor shows the new default only with the next comment it loads.
         QCOMPARE(child<TRichEdit>(w, "RTFPY")->font(), editorFont);
 
         size = 15;
         child<QAction>(w, "m_select_examplefont")->trigger();
-        QCOMPARE(UserOptions.examplefont.size, 15);
+        QCOMPARE(context.options.examplefont.size, 15);
         for (QWidget *viewer : {child<TRichEdit>(w, "RTFOldPY"), child<TRichEdit>(w, "RTF0"),
                                 child<TRichEdit>(w, "RTF1"), child<TRichEdit>(w, "RTF2")})
             QCOMPARE(viewer->font().pointSize(), 15);
@@ -559,7 +558,7 @@ private slots:
 
         size = 13;
         child<QAction>(w, "m_select_wordfont")->trigger();
-        QCOMPARE(UserOptions.wordfont.size, 13);
+        QCOMPARE(context.options.wordfont.size, 13);
         QCOMPARE(child<QTreeWidget>(w, "tvGeneral")->font().pointSize(), 13);
         QCOMPARE(child<QTreeWidget>(w, "tvHope")->font().family(), QStringLiteral("Courier"));
     }
@@ -582,14 +581,14 @@ private slots:
         context.theme.ExampleColor = 0x222222;
         context.theme.WordColor = 0x333333;
         context.theme.ClientColor = 0x444444;
-        UserOptions.pyfont.size = 30;
-        UserOptions.Teacherfont.size = 31;
+        context.options.pyfont.size = 30;
+        context.options.Teacherfont.size = 31;
         Tmainform *w = makeWithStudent(false);
         child<QAction>(w, "pmInsert1")->trigger();
         QVERIFY(child<TRichEdit>(w, "RTFPY")->modified());
         const QString sheet = w->styleSheet();
         const TMyTheme themeBefore = context.theme;
-        const Tuseroptions optionsBefore = UserOptions;
+        const Tuseroptions optionsBefore = context.options;
 
         boxes->answer(MessageBox::Result(answer));
         child<QAction>(w, "m_select_defaultsettings")->trigger();
@@ -598,17 +597,17 @@ private slots:
         QCOMPARE(boxes->last().defaultButton, MessageBox::Result::Cancel);
         if (MessageBox::Result(answer) == MessageBox::Result::Cancel) {
             QCOMPARE(context.theme.DefDocColor, themeBefore.DefDocColor);
-            QCOMPARE(UserOptions.pyfont, optionsBefore.pyfont);
+            QCOMPARE(context.options.pyfont, optionsBefore.pyfont);
             QCOMPARE(baseOf(child<TRichEdit>(w, "RTFPY")), WinColor(0x111111));
             return;
         }
-        QCOMPARE(UserOptions.pyfont.name, QStringLiteral("Courier"));
-        QCOMPARE(UserOptions.pyfont.size, 14);
-        QCOMPARE(UserOptions.examplefont.size, 11);
+        QCOMPARE(context.options.pyfont.name, QStringLiteral("Courier"));
+        QCOMPARE(context.options.pyfont.size, 14);
+        QCOMPARE(context.options.examplefont.size, 11);
         // Keys missing from a section give the font defaults.
-        QCOMPARE(UserOptions.wordfont.size, 16);
-        QCOMPARE(UserOptions.wordfont.name, TFontSetting().name);
-        QCOMPARE(UserOptions.Teacherfont.size, 31);
+        QCOMPARE(context.options.wordfont.size, 16);
+        QCOMPARE(context.options.wordfont.name, TFontSetting().name);
+        QCOMPARE(context.options.Teacherfont.size, 31);
         QCOMPARE(context.theme.InterfaceColor, 0xFFF5F5u);
         QCOMPARE(context.theme.ClientColor, 0x444444u);
         for (QWidget *pane : {static_cast<QWidget *>(child<TRichEdit>(w, "RTFPY")),
@@ -621,7 +620,7 @@ private slots:
         QVERIFY(child<TRichEdit>(w, "RTFPY")->modified());
         // The window keeps its colour until the next start; a dialog opened now has the new one.
         QCOMPARE(w->styleSheet(), sheet);
-        TfrmOptions dialog(context.printer, context.theme, w);
+        TfrmOptions dialog(context.options, context.printer, context.theme, w);
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window), WinColor(0xFFF5F5));
     }

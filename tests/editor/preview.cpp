@@ -31,13 +31,13 @@ int main(int argc, char **argv)
     context.theme.ThemeName =
         argc > 1 ? QString::fromUtf8(argv[1]) : QStringLiteral("OfficeXP Style A");
     context.theme.InterfaceColor = 0xFFF5F5;
-    UserOptions.examplemode = argc > 2 ? QByteArray(argv[2]).toInt() : 1;
-    UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
-    UserOptions.pyfont.size = 11;
-    UserOptions.pyfont.color = 0x000000;
-    UserOptions.examplefont = UserOptions.pyfont;
-    UserOptions.wordfont = UserOptions.pyfont;
-    UserOptions.wordfont.size = 10;
+    context.options.examplemode = argc > 2 ? QByteArray(argv[2]).toInt() : 1;
+    context.options.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
+    context.options.pyfont.size = 11;
+    context.options.pyfont.color = 0x000000;
+    context.options.examplefont = context.options.pyfont;
+    context.options.wordfont = context.options.pyfont;
+    context.options.wordfont.size = 10;
 
     if (argc > 1 && QByteArray(argv[1]) == "logon") {
         LogonState state;

@@ -135,8 +135,8 @@ private slots:
         store = std::make_unique<Store>(Library());
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();
-        UserOptions.examplemode = 0;
-        UserOptions.PureTextOnly = false;
+        context.options.examplemode = 0;
+        context.options.PureTextOnly = false;
         store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王老师"));
         AutoBackup::resetSession();
     }
@@ -345,7 +345,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "mOptionsSettings")->trigger();
-        QVERIFY(!UserOptions.UnifyAddress);
+        QVERIFY(!context.options.UnifyAddress);
         QCOMPARE(firstNode()->text(0), QStringLiteral("该生尊敬师长，团结同学。"));
         child<TRichEdit>(window, "RTFPY")->clear();
         QCOMPARE(child<QLabel>(window, "PanelAddress")->text(), QStringLiteral("称呼：未定"));

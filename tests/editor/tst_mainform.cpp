@@ -115,7 +115,7 @@ private:
     }
     Tmainform *makeWithStudent(const QString &text = QString(), bool plain = true)
     {
-        UserOptions.PureTextOnly = plain;
+        context.options.PureTextOnly = plain;
         Tmainform *w = make();
         w->SetSelection(student());
         if (!text.isEmpty())
@@ -130,7 +130,6 @@ private slots:
         context = test::FreshContext();
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
-        UserOptions = Tuseroptions();
         DialogService::reset();
         Clock::reset();
     }
@@ -188,14 +187,14 @@ private slots:
 
     void closeStoresThePanelWidth()
     {
-        UserOptions.RTFPYwidth = 333;
+        context.options.RTFPYwidth = 333;
         Tmainform *w = make();
         QCOMPARE(child<QWidget>(w, "Panel_py")->width(), 333);
         auto *splitter = child<QSplitter>(w, "Splitter1");
         splitter->setSizes({splitter->width() - 400, 400});
         boxes->answer(MessageBox::Result::Ok);
         w->close();
-        QCOMPARE(UserOptions.RTFPYwidth, 400);
+        QCOMPARE(context.options.RTFPYwidth, 400);
         // Stored in the settings file in the program directory.
         QVERIFY(home->read(QStringLiteral("config.dat")).contains("400"));
     }
@@ -214,7 +213,7 @@ private slots:
     {
         QFETCH(int, setting);
         QFETCH(int, width);
-        UserOptions.RTFPYwidth = setting;
+        context.options.RTFPYwidth = setting;
         Tmainform *w = make();
         QCOMPARE(child<QWidget>(w, "Panel_py")->width(), width);
     }
@@ -225,7 +224,7 @@ private slots:
         QFile factory(QStringLiteral(DATA_SOURCE_DIR "/config.dat.txt"));
         QVERIFY(factory.open(QIODevice::ReadOnly));
         home->write(QStringLiteral("config.dat"), factory.readAll());
-        LoadSettings(context.theme);
+        LoadSettings(context.options, context.theme);
         window = std::make_unique<Tmainform>(context);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1366, 740);
@@ -237,7 +236,7 @@ private slots:
 
     void modeSwitchTogglesTheTabs()
     {
-        UserOptions.examplemode = 1;
+        context.options.examplemode = 1;
         Tmainform *w = make();
         auto *pcWord = child<QTabWidget>(w, "pcWord");
         auto *pcExample = child<QTabWidget>(w, "pcExample");
@@ -254,11 +253,11 @@ private slots:
         QVERIFY(!pcWord->isVisible());
         QVERIFY(pcExample->isVisible());
         QVERIFY(addBar->isVisible());
-        QCOMPARE(pcExample->currentIndex(), 2); // the pages stay as they were
-        QCOMPARE(UserOptions.examplemode, 1);   // the setting is not changed
+        QCOMPARE(pcExample->currentIndex(), 2);   // the pages stay as they were
+        QCOMPARE(context.options.examplemode, 1); // the setting is not changed
 
         window.reset();
-        UserOptions.examplemode = 0;
+        context.options.examplemode = 0;
         w = make();
         QVERIFY(child<QTabWidget>(w, "pcWord")->isVisible());
         QVERIFY(!child<QWidget>(w, "PanelAddSelText")->isVisible());
@@ -269,13 +268,13 @@ private slots:
 
     void toolbarCaptionsOnlyForToolbar1And2()
     {
-        UserOptions.displaytoolbarcaptions = 1;
+        context.options.displaytoolbarcaptions = 1;
         Tmainform *w = make();
         const auto withCaptions = child<QToolBar>(w, "Toolbar0")->toolButtonStyle();
         QCOMPARE(child<QToolBar>(w, "Toolbar1")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         QCOMPARE(child<QToolBar>(w, "Toolbar2")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         window.reset();
-        UserOptions.displaytoolbarcaptions = 0;
+        context.options.displaytoolbarcaptions = 0;
         w = make();
         QCOMPARE(child<QToolBar>(w, "Toolbar1")->toolButtonStyle(), Qt::ToolButtonIconOnly);
         QCOMPARE(child<QToolBar>(w, "Toolbar2")->toolButtonStyle(), Qt::ToolButtonIconOnly);
@@ -621,11 +620,11 @@ private slots:
 
     void plainTextFontSizeChangesTheWholeComment()
     {
-        UserOptions.pyfont.size = 10;
+        context.options.pyfont.size = 10;
         Tmainform *w = makeWithStudent(QStringLiteral("第一行\n第二行"), true);
         auto *size = child<QComboBox>(w, "FontSizeComboBox");
         size->setEditText(QStringLiteral("14"));
-        QCOMPARE(UserOptions.pyfont.size, 14);
+        QCOMPARE(context.options.pyfont.size, 14);
         QCOMPARE(child<TRichEdit>(w, "RTFPY")->document()->defaultFont().pointSize(), 14);
         for (QTextBlock b = child<TRichEdit>(w, "RTFPY")->document()->begin(); b.isValid();
              b = b.next())
@@ -634,8 +633,8 @@ private slots:
         // The size reaches the settings file at exit.
         boxes->answer(MessageBox::Result::Ok);
         w->close();
-        LoadSettings(context.theme);
-        QCOMPARE(UserOptions.pyfont.size, 14);
+        LoadSettings(context.options, context.theme);
+        QCOMPARE(context.options.pyfont.size, 14);
     }
 
     void badFontSizesAreRefused_data()
@@ -649,11 +648,11 @@ private slots:
     void badFontSizesAreRefused()
     {
         QFETCH(QString, typed);
-        UserOptions.pyfont.size = 12;
+        context.options.pyfont.size = 12;
         Tmainform *w = makeWithStudent(QStringLiteral("内容不变"), true);
         auto *size = child<QComboBox>(w, "FontSizeComboBox");
         size->setEditText(typed);
-        QCOMPARE(UserOptions.pyfont.size, 12);
+        QCOMPARE(context.options.pyfont.size, 12);
         QCOMPARE(child<TRichEdit>(w, "RTFPY")->document()->defaultFont().pointSize(), 12);
         // Enter on a bad size is reported by the box's own key handler, and nothing is
         // thrown through the event dispatch.
@@ -674,12 +673,12 @@ private slots:
         QTest::keyClick(size->lineEdit(), Qt::Key_Return);
         QCOMPARE(boxes->count(), 2);
         QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("内容不变"));
-        QCOMPARE(UserOptions.pyfont.size, 12);
+        QCOMPARE(context.options.pyfont.size, 12);
         // Letters never get into the box.
         size->setEditText(QString());
         QTest::keyClicks(size->lineEdit(), QStringLiteral("1a6"));
         QCOMPARE(size->currentText(), QStringLiteral("16"));
-        QCOMPARE(UserOptions.pyfont.size, 16);
+        QCOMPARE(context.options.pyfont.size, 16);
     }
 
     // Chinese sizes: listed before the points, chosen or typed (a name through the input
@@ -902,9 +901,9 @@ private slots:
     {
         QFETCH(int, buttonHints);
         QFETCH(int, paneHints);
-        UserOptions.Showbuttonhint = buttonHints;
-        UserOptions.showpyhint = paneHints;
-        UserOptions.examplemode = 0;
+        context.options.Showbuttonhint = buttonHints;
+        context.options.showpyhint = paneHints;
+        context.options.examplemode = 0;
         Tmainform *w = make();
         auto tipOf = [](QWidget *target) {
             QToolTip::hideText();

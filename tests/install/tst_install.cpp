@@ -304,8 +304,9 @@ private slots:
     void programAnswersOnTheTerminal()
     {
         test::TestHome home;
+        Tuseroptions options;
         TMyTheme theme;
-        LoadSettings(theme);
+        LoadSettings(options, theme);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");

@@ -58,19 +58,20 @@ int main(int argc, char **argv)
     test::ScriptedMessageBox box;
     test::Store store(Sample());
     TMyTheme theme;
+    const Tuseroptions options;
     theme.InterfaceColor = 0xFFF5F5;
 
     bool ok = true;
     {
         SentenceWindowMemory memory;
-        TForm_xtwh_pykwh form(memory, theme);
+        TForm_xtwh_pykwh form(memory, theme, options);
         form.show();
         child<QTreeWidget>(&form, "tvPY")
             ->setCurrentItem(child<QTreeWidget>(&form, "tvPY")->topLevelItem(2));
         ok &= save(&form, dir, QStringLiteral("sentence-window"));
     }
     {
-        TForm_xtwh_pylszwh form(theme);
+        TForm_xtwh_pylszwh form(theme, options);
         ok &= save(&form, dir, QStringLiteral("example-window"));
     }
     return ok ? 0 : 1;

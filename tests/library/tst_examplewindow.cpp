@@ -56,10 +56,11 @@ class TestExampleWindow : public QObject
 private:
     std::unique_ptr<LibraryFixture> fx;
     std::unique_ptr<TForm_xtwh_pylszwh> window;
+    const Tuseroptions options;
 
     TForm_xtwh_pylszwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pylszwh>(TMyTheme());
+        window = std::make_unique<TForm_xtwh_pylszwh>(TMyTheme(), options);
         window->show();
         return window.get();
     }

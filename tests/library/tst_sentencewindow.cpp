@@ -58,11 +58,12 @@ class TestSentenceWindow : public QObject
 private:
     std::unique_ptr<LibraryFixture> fx;
     SentenceWindowMemory memory;
+    Tuseroptions options;
     std::unique_ptr<TForm_xtwh_pykwh> window;
 
     TForm_xtwh_pykwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pykwh>(memory, TMyTheme());
+        window = std::make_unique<TForm_xtwh_pykwh>(memory, TMyTheme(), options);
         window->show();
         return window.get();
     }
@@ -126,6 +127,7 @@ private slots:
     {
         fx = std::make_unique<LibraryFixture>(Library());
         memory = SentenceWindowMemory();
+        options = Tuseroptions();
     }
     void cleanup()
     {
@@ -438,7 +440,7 @@ private slots:
                      QStringList({QStringLiteral("确信要保存吗？"), QStringLiteral("保存成功！")}));
         QCOMPARE(stored(0).first(), QStringLiteral("甲句改"));
 
-        UserOptions.ShowSaveMessages = 0;
+        options.ShowSaveMessages = 0;
         type(QStringLiteral("又"));
         fx->boxes.answer(Result::Ok);
         QTest::keyClick(child<QPlainTextEdit>(window, "Edit_py"), Qt::Key_S, Qt::ControlModifier);

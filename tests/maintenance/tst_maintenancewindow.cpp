@@ -33,7 +33,6 @@ struct Store : test::StoreFixture
 {
     Store()
     {
-        UserOptions = Tuseroptions();
         CreateLibraryDatabase(home.file(Tdm::LibraryFileName(1)), key());
         open();
         addClass(1, QStringLiteral("一(1)班"), 2024, 1, QStringLiteral("王老师"));

@@ -51,6 +51,7 @@ int main(int argc, char **argv)
     test::ScriptedMessageBox box;
     test::DialogStore store;
     TMyTheme theme;
+    const Tuseroptions options;
     theme.InterfaceColor = 0xFFF5F5;
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王丽华"));
     store.addClass(2, QStringLiteral("三年级(4)班"), 2014, 2, QStringLiteral("李建国"));
@@ -97,7 +98,7 @@ int main(int argc, char **argv)
         ok &= save(&form, dir, QStringLiteral("bjgl_delete_edit"));
     }
     {
-        TForm_bjgl_addstudent form{theme, selection};
+        TForm_bjgl_addstudent form{theme, options, selection};
         form.findChild<QLineEdit *>(QStringLiteral("edtName"))->setText(QStringLiteral("诸葛亮"));
         ok &= save(&form, dir, QStringLiteral("bjgl_addstudent"));
     }
@@ -106,11 +107,11 @@ int main(int argc, char **argv)
         ok &= save(&form, dir, QStringLiteral("xz_xzdqbj"));
     }
     {
-        TForm_xz_student form{theme, info};
+        TForm_xz_student form{theme, options, info};
         ok &= save(&form, dir, QStringLiteral("xz_student"));
     }
     {
-        TForm_bjgl_xsgl form{theme, selection};
+        TForm_bjgl_xsgl form{theme, options, selection};
         form.show();
         auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("tvStudent"));
         tree->setCurrentItem(tree->findItems(QStringLiteral("张三"), Qt::MatchExactly).first());

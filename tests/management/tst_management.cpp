@@ -144,12 +144,16 @@ private slots:
     void studentPickerOrder_data();
     void studentPickerOrder();
     void studentPickerEmptyClassAndCancel();
+
+private:
+    // The settings the windows under test are given; back at their defaults for each test.
+    Tuseroptions options;
 };
 
 void TestManagement::init()
 {
     selection = std::make_unique<Selection>();
-    UserOptions.DefaultStudentSortMode = 0;
+    options = Tuseroptions();
     Clock::setNow([] { return QDateTime(QDate(2015, 9, 1), QTime(8, 0)); });
 }
 
@@ -664,7 +668,7 @@ void TestManagement::addStudentProposesNumber()
     info.ClassYear = 2015;
     selection->set(info);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), *selection);
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("在当前班级中添加一名学生"));
     QCOMPARE(child<QLineEdit>(&form, "edtID")->text(), proposed);
@@ -685,7 +689,7 @@ void TestManagement::addFortyStudentsInOneRun()
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), *selection);
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -734,7 +738,7 @@ void TestManagement::addStudentDuplicateThenCorrected()
     selectStudent(*selection, 1, 3, QStringLiteral("张三"), QStringLiteral("初一(2)班"));
     ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), *selection);
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     auto *number = child<QLineEdit>(&form, "edtID");
     QCOMPARE(number->text(), QStringLiteral("4"));
@@ -769,8 +773,7 @@ void TestManagement::addStudentDuplicateThenCorrected()
     QCOMPARE(store.count(QStringLiteral("select * from student where classid=1")), 2);
 
     // With the save messages off the dialog's own line says it, and no box waits for Enter.
-    UserOptions.ShowSaveMessages = 0;
-    auto restore = qScopeGuard([] { UserOptions.ShowSaveMessages = 1; });
+    options.ShowSaveMessages = 0;
     const int boxes = box.count();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("王五"));
     child<QPushButton>(&form, "btnOK")->click();
@@ -801,7 +804,7 @@ void TestManagement::addStudentBadNumber()
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), *selection);
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(name);
     child<QLineEdit>(&form, "edtID")->setText(number);
@@ -824,7 +827,7 @@ void TestManagement::addStudentEmptyName()
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), *selection);
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral(" \t  "));
     child<QPushButton>(&form, "btnOK")->click();
@@ -841,7 +844,7 @@ void TestManagement::addStudentNumberZeroIsNotCurrent()
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), *selection);
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("零号"));
     child<QLineEdit>(&form, "edtID")->setText(QStringLiteral("0"));
@@ -861,7 +864,7 @@ void TestManagement::addStudentNumberFieldTakesDigitsOnly()
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), *selection);
+    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
     showAndActivate(&form);
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -916,7 +919,7 @@ void TestManagement::removeInNameOrder()
     ScriptedMessageBox box;
 
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(*selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
     QCOMPARE(box.last().text,
              QStringLiteral("确实要从班级中删除学生“王五”（学号 3）吗？其评语也将删除。"));
     QCOMPARE(box.last().caption, QStringLiteral("确认"));
@@ -935,13 +938,13 @@ void TestManagement::removeInNameOrder()
 
     // 李四 is first by name: the next one follows.
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(*selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
     QCOMPARE(selection->current().StudentId, 1);
     QCOMPARE(selection->current().StudentName, QStringLiteral("张三"));
 
     log.shownIds.clear();
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(*selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
     QCOMPARE(selection->current().StudentId, -1);
     QVERIFY(selection->current().StudentName.isEmpty());
     QCOMPARE(selection->current().ClassId, 1);
@@ -950,7 +953,7 @@ void TestManagement::removeInNameOrder()
 
     // Nothing left to remove: no question is asked.
     box.clear();
-    QCOMPARE(RemoveCurrentStudent(*selection), TRemoveStudentResult::NoStudent);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::NoStudent);
     QCOMPARE(box.count(), 0);
 }
 
@@ -962,18 +965,18 @@ void TestManagement::removeInNumberOrder()
     store.addStudent(1, 2, QStringLiteral("赵二"));
     store.addStudent(1, 3, QStringLiteral("钱三"));
     store.addStudent(1, 7, QStringLiteral("阿七"));
-    UserOptions.DefaultStudentSortMode = 1;
+    options.DefaultStudentSortMode = 1;
     selectStudent(*selection, 1, 3, QStringLiteral("钱三"));
     ChangeLog log(*selection);
     ScriptedMessageBox box;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(*selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
     QCOMPARE(selection->current().StudentId, 2);
 
     // Any mode other than 0 counts as number order.
-    UserOptions.DefaultStudentSortMode = 5;
+    options.DefaultStudentSortMode = 5;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(*selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
     QCOMPARE(selection->current().StudentId, 7);
     QCOMPARE(selection->current().StudentName, QStringLiteral("阿七"));
 }
@@ -986,7 +989,7 @@ void TestManagement::removeCancelled()
     selectStudent(*selection, 1, 1, QStringLiteral("张三"));
     ChangeLog log(*selection);
     ScriptedMessageBox box; // answers with the default button: Cancel
-    QCOMPARE(RemoveCurrentStudent(*selection), TRemoveStudentResult::Cancelled);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Cancelled);
     QCOMPARE(store.count(QStringLiteral("select * from student")), 1);
     QCOMPARE(selection->current().StudentId, 1);
     QVERIFY(log.shownIds.isEmpty());
@@ -1004,7 +1007,7 @@ void TestManagement::removeFailureKeepsStudent()
     ChangeLog log(*selection);
     ScriptedMessageBox box;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(*selection), TRemoveStudentResult::Failed);
+    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Failed);
     QVERIFY(box.last().text.startsWith(QStringLiteral("删除失败！")));
     QVERIFY2(box.last().text.contains(QStringLiteral("refused by test")),
              qPrintable(box.last().text));
@@ -1146,10 +1149,10 @@ void TestManagement::studentPickerOrder()
     store.addStudent(1, 9, QStringLiteral("李四"));
     store.addStudent(1, 2, QStringLiteral("王五"));
     store.addStudent(2, 3, QStringLiteral("别班"));
-    UserOptions.DefaultStudentSortMode = quint8(sortMode);
+    options.DefaultStudentSortMode = quint8(sortMode);
     selectStudent(*selection, 1, 9, QStringLiteral("李四"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_xz_student form{TMyTheme(), selection->current()};
+    TForm_xz_student form{TMyTheme(), options, selection->current()};
     showAndActivate(&form);
     QCOMPARE(form.windowTitle(), QStringLiteral("请选择一名学生"));
     auto *tree = child<QTreeWidget>(&form, "TreeView1");
@@ -1168,7 +1171,7 @@ void TestManagement::studentPickerOrder()
     QCOMPARE(box.count(), 0);
 
     // A double-click takes the node too.
-    TForm_xz_student again{TMyTheme(), selection->current()};
+    TForm_xz_student again{TMyTheme(), options, selection->current()};
     showAndActivate(&again);
     auto *tree2 = child<QTreeWidget>(&again, "TreeView1");
     const QPoint at = tree2->visualItemRect(tree2->topLevelItem(3)).center();
@@ -1187,7 +1190,7 @@ void TestManagement::studentPickerEmptyClassAndCancel()
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("甲班"));
     ScriptedMessageBox box;
     {
-        TForm_xz_student form{TMyTheme(), selection->current()};
+        TForm_xz_student form{TMyTheme(), options, selection->current()};
         form.show();
         QCOMPARE(child<QTreeWidget>(&form, "TreeView1")->topLevelItemCount(), 0);
         QVERIFY(!child<QPushButton>(&form, "btnOK")->isEnabled());
@@ -1196,7 +1199,7 @@ void TestManagement::studentPickerEmptyClassAndCancel()
         QVERIFY(!form.Chosen());
     }
     selectStudent(*selection, 2, -1, QString(), QStringLiteral("乙班"));
-    TForm_xz_student form{TMyTheme(), selection->current()};
+    TForm_xz_student form{TMyTheme(), options, selection->current()};
     form.show();
     child<QPushButton>(&form, "btnCancel")->click();
     QVERIFY(!form.Chosen());

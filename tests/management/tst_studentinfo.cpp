@@ -118,10 +118,11 @@ private:
     std::unique_ptr<Selection> selection;
     ChangeLog log;
     std::unique_ptr<TForm_bjgl_xsgl> form;
+    Tuseroptions options;
 
     TForm_bjgl_xsgl *open()
     {
-        form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), *selection);
+        form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, *selection);
         QObject::connect(selection.get(), &Selection::changed, form.get(), [this] {
             if (IsStudentSelected(selection->current()))
                 log.shown << selection->current().StudentId;
@@ -141,7 +142,7 @@ private slots:
         box = std::make_unique<ScriptedMessageBox>();
         selection = std::make_unique<Selection>();
         log = ChangeLog{};
-        UserOptions.DefaultStudentSortMode = 0;
+        options = Tuseroptions();
         fourStudents(*store);
         selectCurrent(*selection, 1, 1, QStringLiteral("李四"));
     }
@@ -170,7 +171,7 @@ private slots:
     {
         QFETCH(int, sortMode);
         QFETCH(QStringList, expected);
-        UserOptions.DefaultStudentSortMode = sortMode;
+        options.DefaultStudentSortMode = sortMode;
         open();
         QCOMPARE(labels(tree()), expected);
         // The first student is loaded, and nothing counts as changed yet.
@@ -499,9 +500,9 @@ private slots:
     // A comment begun here is stored in the default comment font, as the main window does.
     void newCommentTakesTheDefaultCommentFont()
     {
-        UserOptions.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
-        UserOptions.pyfont.size = 14;
-        UserOptions.pyfont.color = 0xFF0000; // blue
+        options.pyfont.name = QStringLiteral("WenQuanYi Micro Hei");
+        options.pyfont.size = 14;
+        options.pyfont.color = 0xFF0000; // blue
         open();
         QCOMPARE(named<QComboBox>(form.get(), "FontSizeComboBox")->currentText(),
                  QStringLiteral("四号"));
@@ -509,7 +510,6 @@ private slots:
         auto *editor = named<TRichEdit>(form.get(), "RTFPY");
         editor->insertPlainText(QStringLiteral("新写的评语"));
         named<QPushButton>(form.get(), "btnSave")->click();
-        UserOptions = Tuseroptions();
 
         QTextDocument stored;
         QVERIFY(ReadRtf(store->remark(1, 2), &stored));

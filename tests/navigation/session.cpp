@@ -73,8 +73,8 @@ int main(int argc, char **argv)
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
     SetResourceDir(QStringLiteral(TAVORIN_BIN_DIR));
     AppContext context = test::FreshContext();
-    LoadSettings(context.theme);
-    dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
+    LoadSettings(context.options, context.theme);
+    dm().DataModuleCreate(AppDir(), context.options.PykType, context.options.DatabasePassword);
 
     Tmainform window(context);
     window.resize(1366, 800);

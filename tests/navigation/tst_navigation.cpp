@@ -220,7 +220,7 @@ private slots:
         store = std::make_unique<Store>(SmallLibrary());
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();
-        UserOptions.examplemode = 0;
+        context.options.examplemode = 0;
     }
 
     void cleanup()
@@ -326,7 +326,7 @@ private slots:
             store->exec(meanwhile);
         // The next run starts with nothing current.
         context.selection = std::make_unique<Selection>();
-        LoadSettings(context.theme);
+        LoadSettings(context.options, context.theme);
         open();
         QCOMPARE(context.selection->current().StudentId, studentId);
         QCOMPARE(this->tip(), tip);
@@ -346,7 +346,7 @@ private slots:
         QFETCH(int, sortMode);
         QFETCH(QList<int>, order);
         fourStudents();
-        UserOptions.DefaultStudentSortMode = quint8(sortMode);
+        context.options.DefaultStudentSortMode = quint8(sortMode);
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         QCOMPARE(context.selection->current().StudentId, order[0]);
@@ -384,7 +384,7 @@ private slots:
         fourStudents();
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班")); // 李四(2), by name
-        UserOptions.DefaultStudentSortMode = 1;
+        context.options.DefaultStudentSortMode = 1;
         child<QAction>(window, "m_select_next")->trigger();
         QCOMPARE(context.selection->current().StudentId, 3);
     }
@@ -504,7 +504,7 @@ private slots:
     {
         fourStudents();
         store->addRemark(1, 4, ToGbk(QStringLiteral("已存的评语")));
-        UserOptions.PureTextOnly = false;
+        context.options.PureTextOnly = false;
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         QVERIFY(text().isEmpty());
@@ -620,13 +620,13 @@ private slots:
         QTreeWidgetItem *node = tree->topLevelItem(0);
         const QString sentence = node->text(0);
 
-        UserOptions.wordselectmode = 1;
+        context.options.wordselectmode = 1;
         clickNode(tree, node);
         QVERIFY(text().isEmpty());
         clickNode(tree, node, true);
         QCOMPARE(text(), sentence);
 
-        UserOptions.wordselectmode = 0;
+        context.options.wordselectmode = 0;
         child<TRichEdit>(window, "RTFPY")->clear();
         clickNode(tree, node, true);
         QCOMPARE(text(), sentence); // the double-click's first click only
@@ -645,7 +645,7 @@ private slots:
         const QByteArray rich("{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0 SimSun;}}\\f0 "
                               "\\b \\'c0\\'cf\\'ca\\'b5\\b0 \\par second line\\par}");
         store->addRemark(1, 1, rich);
-        UserOptions.PureTextOnly = true;
+        context.options.PureTextOnly = true;
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
@@ -670,7 +670,7 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList{kSaved});
 
         // Back in rich-text mode the plain comment shows as it is.
-        UserOptions.PureTextOnly = false;
+        context.options.PureTextOnly = false;
         window->ShowCurrentStudent();
         QVERIFY(!child<TRichEdit>(window, "RTFPY")->plainTextMode());
         QCOMPARE(text(), QStringLiteral("老实\nsecond line"));
@@ -693,7 +693,7 @@ private slots:
         for (int i = 1; i <= 80; ++i)
             lines << QStringLiteral("第%1行").arg(i);
         store->addRemark(1, 1, ToGbk(lines.join(QStringLiteral("\r\n"))));
-        UserOptions.PureTextOnly = plain;
+        context.options.PureTextOnly = plain;
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         QVERIFY(child<TRichEdit>(window, "RTFPY")->textCursor().atEnd());
@@ -710,8 +710,8 @@ private slots:
     {
         store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
         store->addStudent(1, 1, QStringLiteral("某"));
-        UserOptions.PureTextOnly = true;
-        UserOptions.pyfont.size = 10;
+        context.options.PureTextOnly = true;
+        context.options.pyfont.size = 10;
         open();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -735,7 +735,7 @@ private slots:
         size->lineEdit()->selectAll();
         QTest::keyClicks(size->lineEdit(), QStringLiteral("16"));
         QTest::keyClick(size->lineEdit(), Qt::Key_Return);
-        QCOMPARE(UserOptions.pyfont.size, 16);
+        QCOMPARE(context.options.pyfont.size, 16);
         QVERIFY(!shown().isEmpty());
         for (const QFont &f : shown())
             QCOMPARE(f.pointSize(), 16);
@@ -744,7 +744,7 @@ private slots:
         fonts->setFocus();
         QTest::keyClick(fonts, Qt::Key_Down);
         const QString family = fonts->currentText();
-        QCOMPARE(UserOptions.pyfont.name, family);
+        QCOMPARE(context.options.pyfont.name, family);
         for (const QFont &f : shown())
             QCOMPARE(f.family(), family);
 
@@ -765,14 +765,14 @@ private slots:
         QVERIFY(child<QLabel>(window, "PanelInfo")
                     ->text()
                     .contains(QStringLiteral("纯文本评语不保存格式")));
-        const QColor colour = UserOptions.pyfont.qcolor();
+        const QColor colour = context.options.pyfont.qcolor();
         // The commands refuse even when reached past their disabled buttons.
         child<QAction>(window, "Btnfontbold")->setChecked(true);
         Q_EMIT child<QAction>(window, "Btnfontbold")->triggered(true);
         DialogService::setColorHandler([](const QColor &, QWidget *) { return QColor(Qt::red); });
         child<QAction>(window, "ColorOther")->trigger();
-        QVERIFY(!UserOptions.pyfont.bold);
-        QCOMPARE(UserOptions.pyfont.qcolor(), colour);
+        QVERIFY(!context.options.pyfont.bold);
+        QCOMPARE(context.options.pyfont.qcolor(), colour);
         for (const QFont &f : shown())
             QVERIFY(!f.bold());
         bool dialogShown = false;
@@ -786,7 +786,7 @@ private slots:
         child<QAction>(window, "pmFont")->trigger();
         Q_EMIT child<QAction>(window, "pmFont")->triggered();
         QVERIFY(!dialogShown);
-        QVERIFY(!UserOptions.pyfont.bold);
+        QVERIFY(!context.options.pyfont.bold);
         // Paragraph formatting could not be kept either: it is not offered.
         QVERIFY(!child<QAction>(window, "BtnCenterAlign")->isEnabled());
         QVERIFY(!child<QAction>(window, "btnDoubleLineSpacing")->isEnabled());
@@ -805,7 +805,7 @@ private slots:
         QCOMPARE(size->currentText(), QStringLiteral("三号")); // 16 points have a name
 
         // In rich-text mode the same commands format the selection again.
-        UserOptions.PureTextOnly = false;
+        context.options.PureTextOnly = false;
         window->ShowCurrentStudent();
         QVERIFY(child<QAction>(window, "Btnfontbold")->isEnabled());
         QVERIFY(child<QToolButton>(window, "ColorComboBox")->isEnabled());
@@ -818,7 +818,7 @@ private slots:
     // leaves everything on the previous library, silently.
     void libraryItemsSwitchTheLibrary()
     {
-        UserOptions.DatabasePassword = Store::key();
+        context.options.DatabasePassword = Store::key();
         CreateLibraryDatabase(store->home.file(Tdm::LibraryFileName(2)), Store::key(),
                               JuniorLibrary());
         fourStudents();
@@ -845,7 +845,7 @@ private slots:
                     ->actions()
                     .contains(child<QAction>(window, "TBSub_PykChuzhong")));
         child<QAction>(window, "TBSub_PykChuzhong")->trigger();
-        QCOMPARE(int(UserOptions.PykType), 2);
+        QCOMPARE(int(context.options.PykType), 2);
         QCOMPARE(checks(), QStringLiteral("010"));
         QCOMPARE(firstSentence(), QStringLiteral("初中生的第一句。"));
         QCOMPARE(child<QTreeWidget>(window, "tvHope")->topLevelItemCount(), 1);
@@ -865,7 +865,7 @@ private slots:
             if (damaged)
                 store->home.write(Tdm::LibraryFileName(3), QByteArray(4096, 'x'));
             child<QAction>(window, "TBSub_PykGaozhong")->trigger();
-            QCOMPARE(int(UserOptions.PykType), 2);
+            QCOMPARE(int(context.options.PykType), 2);
             QCOMPARE(checks(), QStringLiteral("010"));
             QCOMPARE(firstSentence(), QStringLiteral("初中生的第一句。"));
             QVERIFY(dm().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
@@ -880,14 +880,14 @@ private slots:
         child<QAction>(window, "TBSub_PykGaozhong")->trigger();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("读取评语库失败！\n")));
-        QCOMPARE(int(UserOptions.PykType), 2);
+        QCOMPARE(int(context.options.PykType), 2);
         QCOMPARE(checks(), QStringLiteral("010"));
         QCOMPARE(firstSentence(), QStringLiteral("初中生的第一句。"));
         QVERIFY(window->isEnabled());
         boxes->clear();
 
         child<QAction>(window, "TBSub_PykXiaoxue")->trigger();
-        QCOMPARE(int(UserOptions.PykType), 1);
+        QCOMPARE(int(context.options.PykType), 1);
         QCOMPARE(checks(), QStringLiteral("100"));
         QCOMPARE(firstSentence(), QStringLiteral("你是一个懂事的孩子。"));
         child<QAction>(window, "TBSub_PykChuzhong")->trigger();
@@ -924,7 +924,7 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(QString, expected);
         fourStudents();
-        UserOptions.PureTextOnly = false;
+        context.options.PureTextOnly = false;
         auto *mime = new QMimeData;
         mime->setData(format, data);
         QApplication::clipboard()->setMimeData(mime);
@@ -994,7 +994,7 @@ private slots:
         library.seek(0);
         library.write(QByteArray(int(library.size()), 'x'));
         library.close();
-        UserOptions.pyfont.size = 13;
+        context.options.pyfont.size = 13;
         open();
         QCOMPARE(boxes->count(), 1);
         QVERIFY(boxes->last().text.startsWith(QStringLiteral("读取评语库失败！\n")));
@@ -1042,7 +1042,7 @@ private slots:
         store->addRemark(1, 1, rtf);
         store->addRemark(1, 2, ToGbk(QStringLiteral("纯文本评语\r\n")));
         store->addRemark(2, 1, QByteArray("{\\rtf1 last year}"));
-        UserOptions.PureTextOnly = true;
+        context.options.PureTextOnly = true;
         open();
         SetPluginDir(dir.path());
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
@@ -1088,7 +1088,7 @@ private slots:
     void failedReadDuringNavigationMovesNothing()
     {
         QFETCH(QString, command);
-        UserOptions.DefaultStudentSortMode = 1;
+        context.options.DefaultStudentSortMode = 1;
         store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
         store->addClass(2, QStringLiteral("二班"), 2024, 2, QStringLiteral("乙"));
         for (int id = 1; id <= 3; ++id) {
@@ -1196,7 +1196,7 @@ private slots:
         store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
         store->addStudent(1, 1, QStringLiteral("某"));
         store->addRemark(1, 1, QByteArray("{\\rtf1\\ansi readable part{\\b bold \\'c0"));
-        UserOptions.PureTextOnly = false;
+        context.options.PureTextOnly = false;
         open();
         chooseClass(QStringLiteral("2024年度 上学期 一班"));
         QVERIFY(text().contains(QStringLiteral("readable part")));
@@ -1368,7 +1368,7 @@ private slots:
     {
         QFETCH(int, identify);
         QFETCH(QString, expected);
-        UserOptions.thewaytoidentifystudent = identify;
+        context.options.thewaytoidentifystudent = identify;
         store->addClass(1, QStringLiteral("二(2)班"), 2022, 2, QStringLiteral("甲"));
         store->addClass(2, QStringLiteral("三(2)班"), 2023, 1, QStringLiteral("乙"));
         store->addClass(3, QStringLiteral("怪班"), 2022, 3, QStringLiteral("丙"));
@@ -1383,7 +1383,7 @@ private slots:
         store->addRemark(3, 5, ToGbk(QStringLiteral("二十三学期")));
         store->addRemark(2, 5, ToGbk(QStringLiteral("同号的另一名学生")));
         store->addRemark(4, 5, ToGbk(QStringLiteral("本学期")));
-        UserOptions.examplemode = 1;
+        context.options.examplemode = 1;
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         QCOMPARE(child<TRichEdit>(window, "RTFOldPY")->toPlainText(), expected);
@@ -1417,7 +1417,7 @@ private slots:
 
     void examplesWithoutBlankLinesAndNoCopying()
     {
-        UserOptions.examplemode = 1;
+        context.options.examplemode = 1;
         open();
         QCOMPARE(child<TRichEdit>(window, "RTF0")->toPlainText(),
                  QStringLiteral(
@@ -1456,7 +1456,7 @@ private slots:
     {
         store->addClass(1, QStringLiteral("一班"), 2024, 1, QStringLiteral("甲"));
         store->addStudent(1, 1, QStringLiteral("某"));
-        UserOptions.examplemode = 1;
+        context.options.examplemode = 1;
         open();
         child<QPushButton>(window, "BtnAddSelText")->click();
         QCOMPARE(boxes->last().text, QStringLiteral("请先选择一名学生！"));
@@ -1521,7 +1521,7 @@ private slots:
             query.execute();
         }
         fourStudents();
-        UserOptions.wordselectmode = 1; // double-click mode: the keys insert all the same
+        context.options.wordselectmode = 1; // double-click mode: the keys insert all the same
         open();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -1597,7 +1597,7 @@ private slots:
     void saveWithoutTheMessageBox()
     {
         fourStudents();
-        UserOptions.ShowSaveMessages = 0;
+        context.options.ShowSaveMessages = 0;
         open();
         chooseClass(QStringLiteral("2024年度 上学期 三(2)班"));
         type(QStringLiteral("abc"));

@@ -84,8 +84,8 @@ int main(int argc, char **argv)
     MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
     AppContext context = test::FreshContext();
-    LoadSettings(context.theme);
-    dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
+    LoadSettings(context.options, context.theme);
+    dm().DataModuleCreate(AppDir(), context.options.PykType, context.options.DatabasePassword);
     {
         Query query(&dm().Conn);
         query.setSql(QStringLiteral("select * from class"));
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
         job.className = QStringLiteral("四(2)班");
         job.teacher = QStringLiteral("林老师");
         job.date = QDate(2026, 1, 16);
-        job.commentFont = UserOptions.pyfont.toQFont();
+        job.commentFont = context.options.pyfont.toQFont();
         job.slipPage = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                    QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         job.pageNumberPattern = QStringLiteral("第 %1 页 共 %2 页");

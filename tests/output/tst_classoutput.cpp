@@ -157,7 +157,7 @@ private:
 
     void openWindow(int sortMode)
     {
-        UserOptions.DefaultStudentSortMode = quint8(sortMode);
+        context.options.DefaultStudentSortMode = quint8(sortMode);
         window = test::ShowMainWindow(context);
         test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
     }
@@ -222,7 +222,6 @@ private slots:
         DialogService::reset();
         Clock::reset();
         SetPrinterPlatform(nullptr);
-        UserOptions = Tuseroptions();
     }
 
     void pdfInBothLayoutsAndOrders_data()

@@ -80,7 +80,7 @@ private:
     void openWindow(int sortMode, qint32 classId = 2, qint32 studentId = 2,
                     const QString &name = QStringLiteral("张三"))
     {
-        UserOptions.DefaultStudentSortMode = quint8(sortMode);
+        context.options.DefaultStudentSortMode = quint8(sortMode);
         window = test::ShowMainWindow(context);
         test::SelectStudent(*window, classId, kClass, studentId, name);
     }
@@ -124,7 +124,6 @@ private slots:
         Opener::resetBackend();
         DialogService::reset();
         QApplication::clipboard()->clear();
-        UserOptions = Tuseroptions();
     }
 
     // One row per student in the current order; the comment's lines stay in its cell; a

@@ -96,8 +96,8 @@ private:
 
     void openWindow(bool plain, int sortMode = 0)
     {
-        UserOptions.PureTextOnly = plain;
-        UserOptions.DefaultStudentSortMode = quint8(sortMode);
+        context.options.PureTextOnly = plain;
+        context.options.DefaultStudentSortMode = quint8(sortMode);
         window = test::ShowMainWindow(context);
         test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
     }
@@ -139,7 +139,6 @@ private slots:
         boxes.reset();
         store.reset();
         Opener::resetBackend();
-        UserOptions = Tuseroptions();
     }
 
     void classInBothOrdersAndModes_data()

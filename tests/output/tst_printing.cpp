@@ -101,7 +101,7 @@ private:
 
     void openWindow(bool plain, const QString &comment)
     {
-        UserOptions.PureTextOnly = plain;
+        context.options.PureTextOnly = plain;
         store->addClass(2, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
         store->addStudent(2, 5, QStringLiteral("张三"));
         window = test::ShowMainWindow(context);
@@ -135,7 +135,6 @@ private slots:
         DialogService::reset();
         SetPrinterPlatform(nullptr);
         SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
-        UserOptions = Tuseroptions();
     }
 
     void plainCommentGoesToTheLibraryAsRtf()

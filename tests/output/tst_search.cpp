@@ -76,7 +76,7 @@ private slots:
         context = test::FreshContext();
         store = std::make_unique<Store>(SearchLibrary());
         boxes = std::make_unique<ScriptedMessageBox>();
-        UserOptions.examplemode = 0; // the sentence trees on the left
+        context.options.examplemode = 0; // the sentence trees on the left
         window = test::ShowMainWindow(context);
         QCOMPARE(child<QTreeWidget>(window, "tvGeneral")->topLevelItemCount(), 3);
         QCOMPARE(child<QTreeWidget>(window, "tvGeneral")->topLevelItem(2)->text(0),

@@ -219,7 +219,6 @@ private slots:
         Opener::resetBackend();
         DialogService::reset();
         Clock::reset();
-        UserOptions = Tuseroptions();
     }
 
     void templatesAreKeptByNameAndBuiltInsStay()

@@ -117,9 +117,9 @@ int main(int argc, char **argv)
     MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
     AppContext context = test::FreshContext();
-    LoadSettings(context.theme);
-    UserOptions.examplemode = 0;
-    dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
+    LoadSettings(context.options, context.theme);
+    context.options.examplemode = 0;
+    dm().DataModuleCreate(AppDir(), context.options.PykType, context.options.DatabasePassword);
     {
         Query query(&dm().Conn);
         query.setSql(QStringLiteral("select * from class"));

@@ -212,7 +212,7 @@ void TestOverview::rowsInBothOrders()
         // Only blanks: nothing written.
         store->addRemark(1, 2, ToGbk(QStringLiteral(" \r\n ")));
     }
-    UserOptions.DefaultStudentSortMode = quint8(sortMode);
+    context.options.DefaultStudentSortMode = quint8(sortMode);
     open();
     chooseClass(kClassA);
     bool seen = false;
@@ -257,7 +257,7 @@ void TestOverview::similarCommentsMarkedAndCompared()
     store->addRemark(
         1, 2,
         ToGbk(QStringLiteral("李四同学：本学期担任劳动委员，每天检查教室卫生，从不叫苦叫累。")));
-    UserOptions.DefaultStudentSortMode = 1;
+    context.options.DefaultStudentSortMode = 1;
     open();
     chooseClass(kClassA);
     overview([&](TClassOverviewDialog *d) {
@@ -292,7 +292,7 @@ void TestOverview::similarCommentsMarkedAndCompared()
 void TestOverview::goingToAStudentHonoursTheSavePrompt()
 {
     store->addRemark(1, 3, ToGbk(QStringLiteral("王五的评语。")));
-    UserOptions.DefaultStudentSortMode = 1;
+    context.options.DefaultStudentSortMode = 1;
     open();
     chooseClass(kClassA);
     QCOMPARE(context.selection->current().StudentId, 1);
@@ -333,7 +333,7 @@ void TestOverview::goingToAStudentHonoursTheSavePrompt()
 void TestOverview::sentenceUseFollowsSavesAndClasses()
 {
     store->addRemark(1, 2, Rtf(QStringLiteral("李四同学：\n") + kSentence + kHomework));
-    UserOptions.DefaultStudentSortMode = 1;
+    context.options.DefaultStudentSortMode = 1;
     open();
     auto count = [&](const QString &text) {
         return Node(text)->data(0, SentenceUseDelegate::kUseCountRole).toInt();
@@ -389,7 +389,7 @@ void TestOverview::sharedPassagesAfterLineBreaks()
         1, 1,
         ToGbk(QStringLiteral("张三同学：\r\n一、\r\n二、\r\n三、\r\n") + kSentence + kHomework));
     store->addRemark(1, 2, ToGbk(QStringLiteral("李四同学：\r\n\r\n") + kSentence + kHomework));
-    UserOptions.DefaultStudentSortMode = 1;
+    context.options.DefaultStudentSortMode = 1;
     open();
     chooseClass(kClassA);
     overview([&](TClassOverviewDialog *d) {
@@ -421,7 +421,7 @@ void TestOverview::noClosestBelowAFewPercent()
     store->addRemark(1, 1, ToGbk(a + kHomework.left(4)));
     store->addRemark(1, 2, ToGbk(b + kHomework.left(4)));
     store->addRemark(1, 3, ToGbk(kSentence + kHomework));
-    UserOptions.DefaultStudentSortMode = 1;
+    context.options.DefaultStudentSortMode = 1;
     open();
     chooseClass(kClassA);
     overview([&](TClassOverviewDialog *d) {
@@ -461,7 +461,7 @@ void TestOverview::commentsLikeAnEarlierTerm()
     const QString before = kGeneral + kSentence + kHomework + kHope;
     store->addRemark(3, 9, ToGbk(before));
     store->addRemark(1, 3, ToGbk(before + QStringLiteral("王五爱画画。")));
-    UserOptions.DefaultStudentSortMode = 1;
+    context.options.DefaultStudentSortMode = 1;
 
     auto statuses = [&](const QString &summaryEnd) {
         QStringList shown;
@@ -476,7 +476,7 @@ void TestOverview::commentsLikeAnEarlierTerm()
     QCOMPARE(statuses(QStringLiteral("相似，1 份与以前的评语相似")),
              QStringList({"与以前的评语相同", "已写", "已写"}));
     window.reset();
-    UserOptions.thewaytoidentifystudent = 1;
+    context.options.thewaytoidentifystudent = 1;
     open();
     chooseClass(kClassA);
     QCOMPARE(statuses(QStringLiteral("相似，2 份与以前的评语相似")),

@@ -52,7 +52,6 @@ int main(int argc, char **argv)
 
     SetAppDir(args.at(2));
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
-    UserOptions = Tuseroptions();
     MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
     auto module = std::make_unique<Tdm>();
     module->DataModuleCreate(args.at(2), 1, test::StoreFixture::key());

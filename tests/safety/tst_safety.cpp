@@ -170,7 +170,7 @@ private slots:
         store = std::make_unique<Store>();
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();
-        UserOptions.DefaultStudentSortMode = 1;
+        context.options.DefaultStudentSortMode = 1;
     }
 
     void cleanup()
@@ -558,8 +558,9 @@ private slots:
             return nullptr;
         };
         TGeneralVar general;
+        Tuseroptions options;
         TMyTheme theme;
-        QCOMPARE(RunStartup(parts, general, theme), 1);
+        QCOMPARE(RunStartup(parts, general, options, theme), 1);
         QVERIFY(!windowMade);
 
         // Killed, the first leaves its lock file behind, and the lock goes with it.

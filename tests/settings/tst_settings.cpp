@@ -46,30 +46,31 @@ private slots:
 
 private:
     std::unique_ptr<test::TestHome> m_home;
+    Tuseroptions options;
     TMyTheme theme;
 };
 
 void TestSettings::init()
 {
     m_home = std::make_unique<test::TestHome>();
-    UserOptions = Tuseroptions();
+    options = Tuseroptions();
     theme = TMyTheme();
 }
 
 void TestSettings::defaultsWithoutFile()
 {
-    LoadSettings(theme);
-    QCOMPARE(UserOptions.PykType, quint8(1));
-    QCOMPARE(UserOptions.RTFPYwidth, 275);
-    QVERIFY(UserOptions.PureTextOnly);
-    QCOMPARE(UserOptions.pyfont.name, QStringLiteral("Verdana"));
-    QCOMPARE(UserOptions.pyfont.size, 9);
-    QCOMPARE(UserOptions.pyfont.color, 0xFF4444u);
+    LoadSettings(options, theme);
+    QCOMPARE(options.PykType, quint8(1));
+    QCOMPARE(options.RTFPYwidth, 275);
+    QVERIFY(options.PureTextOnly);
+    QCOMPARE(options.pyfont.name, QStringLiteral("Verdana"));
+    QCOMPARE(options.pyfont.size, 9);
+    QCOMPARE(options.pyfont.color, 0xFF4444u);
     // The language file comes with the program, not from the data directory.
-    QCOMPARE(UserOptions.LanguageDlgPath, ResourceDir() + "/lan.dlg");
-    QCOMPARE(UserOptions.DatabasePassword, QStringLiteral("kestrapin"));
-    QCOMPARE(UserOptions.AutoBackup, 1);
-    QVERIFY(UserOptions.AutoBackupFolder.isEmpty());
+    QCOMPARE(options.LanguageDlgPath, ResourceDir() + "/lan.dlg");
+    QCOMPARE(options.DatabasePassword, QStringLiteral("kestrapin"));
+    QCOMPARE(options.AutoBackup, 1);
+    QVERIFY(options.AutoBackupFolder.isEmpty());
     QCOMPARE(theme.InterfaceColor, 0xFFF5F5u);
     QCOMPARE(theme.ExampleColor, 0xFFFFFFu);
 }
@@ -109,8 +110,8 @@ void TestSettings::normalisation()
     QFETCH(QString, stored);
     QFETCH(int, expected);
     m_home->write("config.dat", ToGbk("[useroptions]\r\n" + key.toLower() + "=" + stored + "\r\n"));
-    LoadSettings(theme);
-    const Tuseroptions &o = UserOptions;
+    LoadSettings(options, theme);
+    const Tuseroptions &o = options;
     const int actual = key == "PykType"                  ? o.PykType
                        : key == "wordselectmode"         ? o.wordselectmode
                        : key == "DefaultStudentSortMode" ? o.DefaultStudentSortMode
@@ -123,13 +124,13 @@ void TestSettings::garbageFallsBackKeyByKey()
 {
     m_home->write("config.dat", "\xff\xfe garbage\n[UserOptions]\nRTFPYwidth=wide\nexamplemode=0\n"
                                 "[pyfont]\nsize=-3\nname=\ncolor=$FF000008\nstyle=77\n");
-    LoadSettings(theme);
-    QCOMPARE(UserOptions.RTFPYwidth, 275);
-    QCOMPARE(UserOptions.examplemode, 0);
-    QCOMPARE(UserOptions.pyfont.size, 9);
-    QCOMPARE(UserOptions.pyfont.name, QStringLiteral("Verdana"));
-    QCOMPARE(UserOptions.pyfont.color, 0u); // a system colour code reads as black
-    QVERIFY(!UserOptions.pyfont.bold && !UserOptions.pyfont.italic);
+    LoadSettings(options, theme);
+    QCOMPARE(options.RTFPYwidth, 275);
+    QCOMPARE(options.examplemode, 0);
+    QCOMPARE(options.pyfont.size, 9);
+    QCOMPARE(options.pyfont.name, QStringLiteral("Verdana"));
+    QCOMPARE(options.pyfont.color, 0u); // a system colour code reads as black
+    QVERIFY(!options.pyfont.bold && !options.pyfont.italic);
 }
 
 void TestSettings::styleCodes()
@@ -159,71 +160,71 @@ void TestSettings::styleCodes()
 void TestSettings::styleSetWithoutCodeKeepsStoredStyle()
 {
     m_home->write("config.dat", "[pyfont]\nstyle=1\n");
-    LoadSettings(theme);
-    QVERIFY(UserOptions.pyfont.bold);
-    UserOptions.pyfont.bold = false;
-    UserOptions.pyfont.italic = true;
-    UserOptions.pyfont.strikeOut = true; // italic with strike-out has no code
-    QCOMPARE(FontStyleCode(UserOptions.pyfont), -1);
-    SaveSettings(theme);
-    LoadSettings(theme);
-    QVERIFY(UserOptions.pyfont.bold);
-    QVERIFY(!UserOptions.pyfont.italic);
+    LoadSettings(options, theme);
+    QVERIFY(options.pyfont.bold);
+    options.pyfont.bold = false;
+    options.pyfont.italic = true;
+    options.pyfont.strikeOut = true; // italic with strike-out has no code
+    QCOMPARE(FontStyleCode(options.pyfont), -1);
+    SaveSettings(options, theme);
+    LoadSettings(options, theme);
+    QVERIFY(options.pyfont.bold);
+    QVERIFY(!options.pyfont.italic);
 }
 
 void TestSettings::saveWritesAllAndRereads()
 {
     m_home->write("config.dat", "[Database]\nPassword=other key\n[originalpyfont]\nsize=20\n");
-    LoadSettings(theme);
-    UserOptions.PykType = 3;
-    UserOptions.RTFPYwidth = 412;
-    UserOptions.wordselectmode = 1;
-    UserOptions.ShowSaveMessages = 0;
-    UserOptions.Teacherfont.name = QStringLiteral("宋体");
-    UserOptions.Teacherfont.size = 15;
-    UserOptions.AutoBackup = 0;
-    UserOptions.AutoBackupFolder = QStringLiteral("/media/王老师/U盘/备份");
-    UserOptions.LastBackupFolder = QStringLiteral("/home/王老师/期末");
+    LoadSettings(options, theme);
+    options.PykType = 3;
+    options.RTFPYwidth = 412;
+    options.wordselectmode = 1;
+    options.ShowSaveMessages = 0;
+    options.Teacherfont.name = QStringLiteral("宋体");
+    options.Teacherfont.size = 15;
+    options.AutoBackup = 0;
+    options.AutoBackupFolder = QStringLiteral("/media/王老师/U盘/备份");
+    options.LastBackupFolder = QStringLiteral("/home/王老师/期末");
     theme.ThemeName = QStringLiteral("Stripes");
-    SaveSettings(theme);
+    SaveSettings(options, theme);
 
     const ProfileFile file(m_home->file("config.dat"));
     QCOMPARE(file.keys("UserOptions").first(), QStringLiteral("PykType"));
     QVERIFY(file.hasKey("teacherfont", "name"));
     QCOMPARE(file.readString("originalpyfont", "size"), QStringLiteral("20")); // never written
 
-    UserOptions = Tuseroptions();
+    options = Tuseroptions();
     theme = TMyTheme();
-    LoadSettings(theme);
-    QCOMPARE(UserOptions.PykType, quint8(3));
-    QCOMPARE(UserOptions.RTFPYwidth, 412);
-    QCOMPARE(UserOptions.wordselectmode, 1);
-    QCOMPARE(UserOptions.ShowSaveMessages, 0);
-    QCOMPARE(UserOptions.Teacherfont.name, QStringLiteral("宋体"));
-    QCOMPARE(UserOptions.Teacherfont.size, 15);
-    QCOMPARE(UserOptions.AutoBackup, 0);
-    QCOMPARE(UserOptions.AutoBackupFolder, QStringLiteral("/media/王老师/U盘/备份"));
-    QCOMPARE(UserOptions.LastBackupFolder, QStringLiteral("/home/王老师/期末"));
-    QCOMPARE(UserOptions.DatabasePassword, QStringLiteral("other key"));
+    LoadSettings(options, theme);
+    QCOMPARE(options.PykType, quint8(3));
+    QCOMPARE(options.RTFPYwidth, 412);
+    QCOMPARE(options.wordselectmode, 1);
+    QCOMPARE(options.ShowSaveMessages, 0);
+    QCOMPARE(options.Teacherfont.name, QStringLiteral("宋体"));
+    QCOMPARE(options.Teacherfont.size, 15);
+    QCOMPARE(options.AutoBackup, 0);
+    QCOMPARE(options.AutoBackupFolder, QStringLiteral("/media/王老师/U盘/备份"));
+    QCOMPARE(options.LastBackupFolder, QStringLiteral("/home/王老师/期末"));
+    QCOMPARE(options.DatabasePassword, QStringLiteral("other key"));
     QCOMPARE(theme.ThemeName, QStringLiteral("Stripes"));
 
-    RestoreFactoryFonts();
-    QCOMPARE(UserOptions.pyfont.size, 20);
+    RestoreFactoryFonts(options);
+    QCOMPARE(options.pyfont.size, 20);
 }
 
 void TestSettings::saveOnlyFlagWhenSwitchedOff()
 {
-    LoadSettings(theme);
-    UserOptions.SaveSettingsWhenExit = 0;
-    UserOptions.pyfont.size = 30;
+    LoadSettings(options, theme);
+    options.SaveSettingsWhenExit = 0;
+    options.pyfont.size = 30;
     theme.ThemeName = QStringLiteral("OfficeXP");
-    SaveSettings(theme);
+    SaveSettings(options, theme);
 
     const ProfileFile file(m_home->file("config.dat"));
     QCOMPARE(file.keys("UserOptions"), QStringList{"SaveSettingsWhenExit"});
-    LoadSettings(theme);
-    QCOMPARE(UserOptions.pyfont.size, 9);
-    QCOMPARE(UserOptions.SaveSettingsWhenExit, 0);
+    LoadSettings(options, theme);
+    QCOMPARE(options.pyfont.size, 9);
+    QCOMPARE(options.SaveSettingsWhenExit, 0);
     QCOMPARE(theme.ThemeName, QStringLiteral("OfficeXP"));
 }
 
@@ -241,59 +242,59 @@ void TestSettings::changesAreWrittenWhenIdle()
 {
     const QByteArray original = "[UserOptions]\nPureTextOnly=1\n[originalpyfont]\nsize=20\n";
     m_home->write("config.dat", original);
-    LoadSettings(theme);
-    const SettingsWriter writer(theme);
+    LoadSettings(options, theme);
+    const SettingsWriter writer(options, theme);
     RunIdle();
     QCOMPARE(m_home->read("config.dat"), original); // nothing changed, nothing written
 
     // What a crash would lose: read back as the next start reads it.
-    UserOptions.PureTextOnly = false;
-    UserOptions.pyfont.bold = true;
-    UserOptions.pyfont.size = 16;
-    UserOptions.pyfont.color = 0x0000FF;
-    UserOptions.DefaultStudentSortMode = 1;
-    UserOptions.ReopenLastClass = 0;
-    UserOptions.LastClassId = 7;
-    UserOptions.LastStudentId = 12;
+    options.PureTextOnly = false;
+    options.pyfont.bold = true;
+    options.pyfont.size = 16;
+    options.pyfont.color = 0x0000FF;
+    options.DefaultStudentSortMode = 1;
+    options.ReopenLastClass = 0;
+    options.LastClassId = 7;
+    options.LastStudentId = 12;
     theme.DefDocColor = 0xCCFFCC;
     theme.ThemeName = QStringLiteral("Stripes");
     RunIdle();
-    const Tuseroptions changed = UserOptions;
+    const Tuseroptions changed = options;
     const TMyTheme changedTheme = theme;
-    UserOptions = Tuseroptions();
+    options = Tuseroptions();
     theme = TMyTheme();
-    LoadSettings(theme);
-    QCOMPARE(UserOptions, changed);
+    LoadSettings(options, theme);
+    QCOMPARE(options, changed);
     QCOMPARE(theme, changedTheme);
     QCOMPARE(ProfileFile(m_home->file("config.dat")).readString("originalpyfont", "size"), "20");
 
     // Dragging the comment panel alone writes nothing.
     const QByteArray before = m_home->read("config.dat");
-    UserOptions.RTFPYwidth = 500;
+    options.RTFPYwidth = 500;
     RunIdle();
     QCOMPARE(m_home->read("config.dat"), before);
 
     // Switched off: the switch is written at once, the rest waits for the exit.
-    UserOptions.SaveSettingsWhenExit = 0;
-    UserOptions.pyfont.size = 30;
+    options.SaveSettingsWhenExit = 0;
+    options.pyfont.size = 30;
     theme.DefDocColor = 0xFFFFFF;
     RunIdle();
-    LoadSettings(theme);
-    QCOMPARE(UserOptions.SaveSettingsWhenExit, 0);
-    QCOMPARE(UserOptions.pyfont.size, 16);
+    LoadSettings(options, theme);
+    QCOMPARE(options.SaveSettingsWhenExit, 0);
+    QCOMPARE(options.pyfont.size, 16);
     QCOMPARE(theme.DefDocColor, 0xCCFFCCu);
 
     // Switched on again: everything changed meanwhile follows.
-    UserOptions.SaveSettingsWhenExit = 1;
-    UserOptions.pyfont.size = 30;
-    UserOptions.RTFPYwidth = 500; // the panel's width rides along with a change
+    options.SaveSettingsWhenExit = 1;
+    options.pyfont.size = 30;
+    options.RTFPYwidth = 500; // the panel's width rides along with a change
     theme.DefDocColor = 0xFFFFFF;
     RunIdle();
-    UserOptions = Tuseroptions();
-    LoadSettings(theme);
-    QCOMPARE(UserOptions.SaveSettingsWhenExit, 1);
-    QCOMPARE(UserOptions.pyfont.size, 30);
-    QCOMPARE(UserOptions.RTFPYwidth, 500);
+    options = Tuseroptions();
+    LoadSettings(options, theme);
+    QCOMPARE(options.SaveSettingsWhenExit, 1);
+    QCOMPARE(options.pyfont.size, 30);
+    QCOMPARE(options.RTFPYwidth, 500);
     QCOMPARE(theme.DefDocColor, 0xFFFFFFu);
 }
 
@@ -302,17 +303,17 @@ void TestSettings::saveOnAFullDiskKeepsTheOldFile()
     // The key of the data files and the factory fonts live in this file as well.
     const QByteArray before = "[Database]\r\nPassword=other key\r\n[originalpyfont]\r\nsize=20\r\n";
     m_home->write("config.dat", before);
-    LoadSettings(theme);
-    UserOptions.PykType = 3;
+    LoadSettings(options, theme);
+    options.PykType = 3;
     for (const qint64 room : {qint64(0), qint64(8), qint64(-1)}) {
         SafeFile::setFault(SafeFile::Fault{room < 0 ? EIO : ENOSPC, room});
         QString error;
-        QVERIFY(!SaveSettings(theme, &error));
+        QVERIFY(!SaveSettings(options, theme, &error));
         SafeFile::setFault(std::nullopt);
         QCOMPARE(error, qt_error_string(room < 0 ? EIO : ENOSPC));
         QCOMPARE(m_home->read("config.dat"), before);
     }
-    QVERIFY(SaveSettings(theme));
+    QVERIFY(SaveSettings(options, theme));
     QCOMPARE(ProfileFile(m_home->file("config.dat")).readInteger("UserOptions", "PykType", 0), 3);
 }
 
@@ -322,15 +323,15 @@ void TestSettings::oversizedFilesAreRefused()
     QByteArray big = "[UserOptions]\r\nPykType=3\r\n[Database]\r\nPassword=other key\r\n";
     big += QByteArray(ProfileFile::MaxFileSize, ';');
     m_home->write("config.dat", big);
-    LoadSettings(theme);
+    LoadSettings(options, theme);
     QCOMPARE(boxes.count(), 1);
     QVERIFY(boxes.last().text.contains(QDir::toNativeSeparators(m_home->file("config.dat"))));
     QCOMPARE(boxes.last().icon, MessageBox::Icon::Error);
     // The factory values, and the file is not written over at the end.
-    QCOMPARE(UserOptions.PykType, quint8(1));
-    QCOMPARE(UserOptions.DatabasePassword, Tuseroptions().DatabasePassword);
+    QCOMPARE(options.PykType, quint8(1));
+    QCOMPARE(options.DatabasePassword, Tuseroptions().DatabasePassword);
     QString error;
-    QVERIFY(!SaveSettings(theme, &error));
+    QVERIFY(!SaveSettings(options, theme, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(QFileInfo(m_home->file("config.dat")).size(), big.size());
 }

@@ -117,10 +117,10 @@ private slots:
     {
         home = std::make_unique<TestHome>();
         boxes = std::make_unique<ScriptedMessageBox>();
-        UserOptions = Tuseroptions();
-        CreateCommentDatabase(home->file(QStringLiteral("py.dat")), UserOptions.DatabasePassword);
+        CreateCommentDatabase(home->file(QStringLiteral("py.dat")),
+                              Tuseroptions().DatabasePassword);
         auto module = std::make_unique<Tdm>();
-        module->DataModuleCreate(home->path(), 1, UserOptions.DatabasePassword);
+        module->DataModuleCreate(home->path(), 1, Tuseroptions().DatabasePassword);
         SetDm(std::move(module));
         setPassword(QStringLiteral("Secret1"));
         state = LogonState();
@@ -235,7 +235,7 @@ private slots:
     {
         auto module = std::make_unique<Tdm>();
         module->DataModuleCreate(home->file(QStringLiteral("missing")), 1,
-                                 UserOptions.DatabasePassword);
+                                 Tuseroptions().DatabasePassword);
         SetDm(std::move(module));
         TForm_logon dialog(state);
         attempt(dialog, QStringLiteral("Secret1"));

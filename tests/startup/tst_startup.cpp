@@ -33,6 +33,7 @@ struct Run
     bool lastWorkRan = false;
     bool windowGoneFirst = false;
     TGeneralVar general;
+    Tuseroptions options;
     TMyTheme theme;
 };
 
@@ -40,9 +41,9 @@ Run runStartup(bool logonPasses = true)
 {
     Run run;
     StartupParts parts;
-    parts.createDataModule = [] {
+    parts.createDataModule = [&run] {
         SetDm(std::make_unique<Tdm>());
-        dm().DataModuleCreate(AppDir(), UserOptions.PykType, UserOptions.DatabasePassword);
+        dm().DataModuleCreate(AppDir(), run.options.PykType, run.options.DatabasePassword);
     };
     QPointer<QWidget> created;
     parts.createMainWindow = [&run, &created]() -> QWidget * {
@@ -63,7 +64,7 @@ Run runStartup(bool logonPasses = true)
         run.lastWorkRan = true;
         run.windowGoneFirst = created.isNull();
     };
-    run.exitCode = RunStartup(parts, run.general, run.theme);
+    run.exitCode = RunStartup(parts, run.general, run.options, run.theme);
     SetDm(nullptr);
     return run;
 }
@@ -206,8 +207,9 @@ void TestStartup::missingEngineEndsBeforeAnyWindow()
         return new QWidget;
     };
     TGeneralVar general;
+    Tuseroptions options;
     TMyTheme theme;
-    QCOMPARE(RunStartup(parts, general, theme), 0);
+    QCOMPARE(RunStartup(parts, general, options, theme), 0);
     QVERIFY(!created);
     QCOMPARE(boxes.count(), 2);
     SetEngineVersionProbe(nullptr);

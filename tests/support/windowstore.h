@@ -20,7 +20,6 @@ struct Store : StoreFixture
     explicit Store(const LibraryContent &library = LibraryContent())
     {
         SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
-        UserOptions = Tuseroptions();
         CreateLibraryDatabase(home.file(Tdm::LibraryFileName(1)), key(), library);
         open();
     }
