@@ -92,9 +92,11 @@ void TForm_bjgl_tjbj::BitBtn_okClick()
     }
 
     Tdm &data = dm();
+
+    Query query(&data.Conn);
     qint32 classId = 0;
     try {
-        const qint32 largest = MaxClassId(data.Query);
+        const qint32 largest = MaxClassId(query);
         if (largest == std::numeric_limits<qint32>::max()) {
             // No id is left above the largest one; wrapping around would store a negative id.
             MessageBox::show(MessageTexts::CannotCreateClass, QStringLiteral("系统信息"),
@@ -103,10 +105,10 @@ void TForm_bjgl_tjbj::BitBtn_okClick()
         }
         classId = largest + 1;
         Transaction transaction(data.Conn);
-        data.Query.setSql(QStringLiteral("insert into class(classid,classname,classyear,term,"
-                                         "teacher) values(?,?,?,?,?)"));
-        data.Query.bind(classId).bind(name).bind(year).bind(term).bind(teacher);
-        data.Query.execute();
+        query.setSql(QStringLiteral("insert into class(classid,classname,classyear,term,"
+                                    "teacher) values(?,?,?,?,?)"));
+        query.bind(classId).bind(name).bind(year).bind(term).bind(teacher);
+        query.execute();
         transaction.commit();
     } catch (const DbError &) {
         MessageBox::show(MessageTexts::CannotCreateClass, QStringLiteral("系统信息"),

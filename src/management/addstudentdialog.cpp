@@ -87,7 +87,8 @@ void TForm_bjgl_addstudent::FormCreate()
 
 void TForm_bjgl_addstudent::proposeNumber()
 {
-    const qint32 largest = MaxStudentId(dm().Query, m_selection.current().ClassId);
+    Query query(&dm().Conn);
+    const qint32 largest = MaxStudentId(query, m_selection.current().ClassId);
     // Past the largest 32-bit number there is nothing to propose: the teacher picks a free one.
     edtID->setText(largest < std::numeric_limits<qint32>::max() ? QString::number(largest + 1)
                                                                 : QString());
@@ -113,11 +114,13 @@ void TForm_bjgl_addstudent::btnOKClick()
     }
 
     Tdm &data = dm();
+
+    Query query(&data.Conn);
     try {
         Transaction transaction(data.Conn);
-        data.Query.setSql(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"));
-        data.Query.bind(number).bind(name).bind(m_selection.current().ClassId);
-        data.Query.execute();
+        query.setSql(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"));
+        query.bind(number).bind(name).bind(m_selection.current().ClassId);
+        query.execute();
         transaction.commit();
     } catch (const DbError &e) {
         MessageBox::show(QStringLiteral("添加学生失败！请检查学号是否重复！") + e.message(),

@@ -93,7 +93,8 @@ void TForm_bjgl_delete_edit::FormCreate()
     emptyFields();
     edtYear->setValue(CurrentYear());
     cbTerm->setCurrentIndex(0);
-    FillClassTree(dm().Query, tvClass);
+    Query query(&dm().Conn);
+    FillClassTree(query, tvClass);
     if (tvClass->topLevelItemCount() > 0) {
         tvClass->setCurrentItem(tvClass->topLevelItem(0));
     }
@@ -157,16 +158,18 @@ void TForm_bjgl_delete_edit::btnSaveClick()
     info.Teacher = TrimBlanks(edtTeacher->text());
 
     Tdm &data = dm();
+
+    Query query(&data.Conn);
     try {
         Transaction transaction(data.Conn);
-        data.Query.setSql(QStringLiteral(
+        query.setSql(QStringLiteral(
             "update class set classname=?,classyear=?,term=? ,teacher=?  where classid=?"));
-        data.Query.bind(info.ClassName)
+        query.bind(info.ClassName)
             .bind(info.ClassYear)
             .bind(info.Term)
             .bind(info.Teacher)
             .bind(info.ClassId);
-        data.Query.execute();
+        query.execute();
         transaction.commit();
     } catch (const DbError &e) {
         MessageBox::show(MessageTexts::SaveFailed + e.message(), QStringLiteral("错误"),
@@ -218,14 +221,15 @@ void TForm_bjgl_delete_edit::btnDeleteClick()
     AutoBackup::before(AutoBackup::Occasion::ClassDeletion);
     // One transaction: a failure part-way leaves the class, its students and comments alone.
     Tdm &data = dm();
+    Query query(&data.Conn);
     try {
         Transaction transaction(data.Conn);
         for (const char *sql :
              {"delete from remark where classid=?", "delete from student where classid=?",
               "delete from class where classid=?"}) {
-            data.Query.setSql(QString::fromLatin1(sql));
-            data.Query.bind(classId);
-            data.Query.execute();
+            query.setSql(QString::fromLatin1(sql));
+            query.bind(classId);
+            query.execute();
         }
         transaction.commit();
     } catch (const DbError &) {

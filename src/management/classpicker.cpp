@@ -22,7 +22,8 @@ TForm_xz_xzdqbj::TForm_xz_xzdqbj(const TMyTheme &theme, const TStudentInfo &curr
 void TForm_xz_xzdqbj::FormCreate()
 {
     ApplyDefaultFormFont(this);
-    FillClassTree(dm().Query, tvClass);
+    Query query(&dm().Conn);
+    FillClassTree(query, tvClass);
     selectFirstNode();
 }
 
@@ -40,7 +41,7 @@ void TForm_xz_xzdqbj::tvClassDblClick()
 std::optional<TStudentInfo> TForm_xz_xzdqbj::takeNode(QTreeWidgetItem *node)
 {
     const qint32 classId = GetNodeClassId(node);
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from class where classid=?"));
     query.bind(classId);
     query.open();

@@ -283,7 +283,7 @@ void TForm_bjgl_xsgl::FormShow()
 
 void TForm_bjgl_xsgl::LoadStudents()
 {
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     query.setSql(m_options.DefaultStudentSortMode == 0
                      ? QStringLiteral("select * from student where classid=? order by name")
                      : QStringLiteral("select * from student where classid=? order by id"));
@@ -409,7 +409,8 @@ void TForm_bjgl_xsgl::fillFields()
     edtID->setText(QString::number(nodeId(m_shown)));
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
-    LoadRemark(dm().Query, stored, nodeId(m_shown), m_selection.current().ClassId);
+    Query query(&dm().Conn);
+    LoadRemark(query, stored, nodeId(m_shown), m_selection.current().ClassId);
     readRemark(stored.data(), RTFPY->document());
     RTFPY->document()->clearUndoRedoStacks();
     RTFPY->moveCursor(QTextCursor::Start);
@@ -443,11 +444,12 @@ bool TForm_bjgl_xsgl::saveShownStudent()
     const qint32 oldId = nodeId(node);
     const qint32 classId = m_selection.current().ClassId;
     Tdm &data = dm();
+    Query query(&data.Conn);
     if (newId != oldId) {
-        data.Query.setSql(QStringLiteral("select * from student where classid=? and id=?"));
-        data.Query.bind(classId).bind(newId);
-        data.Query.open();
-        if (data.Query.recordCount() > 0) {
+        query.setSql(QStringLiteral("select * from student where classid=? and id=?"));
+        query.bind(classId).bind(newId);
+        query.open();
+        if (query.recordCount() > 0) {
             MessageBox::show(MessageTexts::StudentNumberInUse, QStringLiteral("提示"),
                              MessageBox::Icon::Information);
             edtID->setFocus();
@@ -461,18 +463,17 @@ bool TForm_bjgl_xsgl::saveShownStudent()
     stream.seek(0);
     try {
         Transaction transaction(data.Conn);
-        data.Query.setSql(
-            QStringLiteral("update student set name=?,id=? where id=? and classid=?"));
-        data.Query.bind(name).bind(newId).bind(oldId).bind(classId);
-        data.Query.execute();
+        query.setSql(QStringLiteral("update student set name=?,id=? where id=? and classid=?"));
+        query.bind(name).bind(newId).bind(oldId).bind(classId);
+        query.execute();
         // The comment moves with the number; one left under the new number by a student who
         // is gone gives way.
         for (const qint32 id : {oldId, newId}) {
-            data.Query.setSql(QStringLiteral("delete from remark where classid=? and id=?"));
-            data.Query.bind(classId).bind(id);
-            data.Query.execute();
+            query.setSql(QStringLiteral("delete from remark where classid=? and id=?"));
+            query.bind(classId).bind(id);
+            query.execute();
         }
-        SaveRemark(data.Query, stream, newId, classId);
+        SaveRemark(query, stream, newId, classId);
         transaction.commit();
     } catch (const DbError &e) {
         MessageBox::show(QStringLiteral("保存失败！ 错误信息：") + e.message(),

@@ -29,7 +29,7 @@ void TForm_xz_student::FormCreate()
 {
     ApplyDefaultFormFont(this);
     TreeView1->clear();
-    Query &query = dm().Query;
+    Query query(&dm().Conn);
     if (m_options.DefaultStudentSortMode != 0) {
         query.setSql(QStringLiteral("select * from student where classid=? order by id"));
     } else {

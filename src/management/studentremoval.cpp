@@ -27,9 +27,11 @@ TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options, Selection
     }
 
     Tdm &data = dm();
+
+    Query query(&data.Conn);
     try {
         Transaction transaction(data.Conn);
-        DeleteStudentRecords(data.Query, student.ClassId, student.StudentId);
+        DeleteStudentRecords(query, student.ClassId, student.StudentId);
         transaction.commit();
     } catch (const DbError &e) {
         MessageBox::show(MessageTexts::DeleteFailed + e.message(), QStringLiteral("信息"),
@@ -41,8 +43,8 @@ TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options, Selection
     qint32 id = 0;
     QString name;
     // The removed student is still the reference: its name and number place the neighbours.
-    if (FindPreviousStudent(data.Query, id, name, sortMode, student) ||
-        FindNextStudent(data.Query, id, name, sortMode, student)) {
+    if (FindPreviousStudent(query, id, name, sortMode, student) ||
+        FindNextStudent(query, id, name, sortMode, student)) {
         student.StudentId = id;
         student.StudentName = name;
     } else {

@@ -229,7 +229,8 @@ void TPagesDlg::FormCreate()
     edit_teacher->clear();
     edit_year->setValue(CurrentYear());
     ComboBox_term->setCurrentIndex(0);
-    FillClassTree(dm().Query, tvClass);
+    Query query(&dm().Conn);
+    FillClassTree(query, tvClass);
     if (tvClass->topLevelItemCount() > 0) {
         tvClass->setCurrentItem(tvClass->topLevelItem(0));
     } else {
@@ -383,10 +384,11 @@ void TPagesDlg::BitBtn_upgradeClick()
 
     AutoBackup::before(AutoBackup::Occasion::ClassUpgrade);
     Tdm &data = dm();
+    Query query(&data.Conn);
     try {
         m_newClassId =
-            UpgradeClass(data.Conn, data.Query, source.ClassId, target,
-                         CheckBox_copypy->isChecked(), [this](int value) { setProgress(value); });
+            UpgradeClass(data.Conn, query, source.ClassId, target, CheckBox_copypy->isChecked(),
+                         [this](int value) { setProgress(value); });
     } catch (const DbError &e) {
         setRunning(false);
         MessageBox::show(QStringLiteral("班级升级失败！") + e.message(), QStringLiteral("系统异常"),
