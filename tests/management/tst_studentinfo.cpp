@@ -5,6 +5,7 @@
 #include "messagetexts.h"
 #include "richedit.h"
 #include "rtfreader.h"
+#include "rtftext.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
 #include "selection.h"
@@ -58,13 +59,6 @@ QString storedText(const QByteArray &bytes)
     return doc.toPlainText();
 }
 
-QByteArray rtfOf(const QString &text)
-{
-    QTextDocument doc;
-    doc.setPlainText(text);
-    return WriteRtf(&doc);
-}
-
 void selectCurrent(Selection &selection, int classId, int id, const QString &name)
 {
     TStudentInfo info;
@@ -95,8 +89,8 @@ void fourStudents(Store &store)
     store.addStudent(1, 0, QStringLiteral("零号"));
     store.addStudent(1, 2, QStringLiteral("王五"));
     store.addStudent(2, 3, QStringLiteral("张三"));
-    store.addRemark(1, 3, rtfOf(QStringLiteral("本学期的评语。")));
-    store.addRemark(2, 3, rtfOf(QStringLiteral("上学期的评语。")));
+    store.addRemark(1, 3, test::RtfOf(QStringLiteral("本学期的评语。")));
+    store.addRemark(2, 3, test::RtfOf(QStringLiteral("上学期的评语。")));
 }
 
 QTreeWidgetItem *nodeNamed(QTreeWidget *tree, const QString &name)
@@ -209,7 +203,7 @@ private slots:
     void renumberToAFreeNumberMovesTheComment()
     {
         // A comment left under 9 by a student who is gone gives way.
-        store->addRemark(1, 9, rtfOf(QStringLiteral("旧的评语。")));
+        store->addRemark(1, 9, test::RtfOf(QStringLiteral("旧的评语。")));
         const QByteArray otherClass = store->remark(2, 3);
         open();
         pick(QStringLiteral("张三"));

@@ -8,6 +8,7 @@
 #include "mainform.h"
 #include "opener.h"
 #include "richedit.h"
+#include "rtftext.h"
 #include "rtftotext.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
@@ -35,13 +36,6 @@ using tav::test::Store;
 namespace {
 
 const QString kClass = QStringLiteral("三年二班");
-
-QByteArray Rich(const QString &text)
-{
-    QTextDocument doc;
-    doc.setPlainText(text);
-    return WriteRtf(&doc);
-}
 
 QString Fixture(const char *name)
 {
@@ -113,7 +107,7 @@ private slots:
         store->addStudent(2, 1, QStringLiteral("王五"));
         store->addStudent(2, 2, QStringLiteral("张三"));
         store->addStudent(2, 3, QStringLiteral("李四"));
-        store->addRemark(2, 1, Rich(QStringLiteral("王五：\n  热爱劳动，乐于助人。")));
+        store->addRemark(2, 1, test::RtfOf(QStringLiteral("王五：\n  热爱劳动，乐于助人。")));
         store->addRemark(2, 3, ToGbk(QStringLiteral("李四上课认真。\r\n第二行。\r\n")));
     }
     void cleanup()

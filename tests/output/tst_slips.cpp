@@ -8,6 +8,7 @@
 #include "opener.h"
 #include "outputfolder.h"
 #include "printerplatform.h"
+#include "rtftext.h"
 #include "rtfwriter.h"
 #include "safefile.h"
 #include "scriptedmessagebox.h"
@@ -52,13 +53,6 @@ using tav::test::Store;
 namespace {
 
 const QString kClass = QStringLiteral("三年二班");
-
-QByteArray PlainRtf(const QString &text)
-{
-    QTextDocument doc;
-    QTextCursor(&doc).insertText(text);
-    return WriteRtf(&doc);
-}
 
 // A comment of n sentences, none of them naming the student.
 QString Sentences(int n, const QString &mark)
@@ -204,8 +198,8 @@ private slots:
         store->addStudent(2, 1, QStringLiteral("王五"));
         store->addStudent(2, 2, QStringLiteral("张三"));
         store->addStudent(2, 3, QStringLiteral("李四"));
-        store->addRemark(2, 1, PlainRtf(Sentences(2, QStringLiteral("甲评语"))));
-        store->addRemark(2, 2, PlainRtf(Sentences(3, QStringLiteral("乙评语"))));
+        store->addRemark(2, 1, test::RtfOf(Sentences(2, QStringLiteral("甲评语"))));
+        store->addRemark(2, 2, test::RtfOf(Sentences(3, QStringLiteral("乙评语"))));
         // Saved in plain-text mode: GBK lines.
         store->exec(QStringLiteral("insert into remark(classid,id,remark) values(2,3,?)"),
                     {ToGbk(Sentences(1, QStringLiteral("丙评语")))});
@@ -303,9 +297,9 @@ private slots:
         SlipSheet sheet(t, Job(8));
         const QSizeF box = sheet.commentRect(0).size();
         QList<ClassStudentComment> students = {
-            {1, QStringLiteral("短"), PlainRtf(Sentences(2, QString()))},
-            {2, QStringLiteral("中"), PlainRtf(Sentences(30, QString()))},
-            {3, QStringLiteral("长"), PlainRtf(Sentences(100, QString()))},
+            {1, QStringLiteral("短"), test::RtfOf(Sentences(2, QString()))},
+            {2, QStringLiteral("中"), test::RtfOf(Sentences(30, QString()))},
+            {3, QStringLiteral("长"), test::RtfOf(Sentences(100, QString()))},
         };
         sheet.setStudents(students);
         QCOMPARE(sheet.fitted(0).pointSize, 12.0);
@@ -604,7 +598,7 @@ private slots:
     void aCommentThatDoesNotFitIsListedBeforePrinting()
     {
         store->exec(QStringLiteral("update remark set remark=? where id=2"),
-                    {PlainRtf(Sentences(80, QStringLiteral("乙评语")))});
+                    {test::RtfOf(Sentences(80, QStringLiteral("乙评语")))});
         openWindow();
         boxes->answer(MessageBox::Result::No);
         runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });

@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
+#include "rtftext.h"
 #include "rtfwriter.h"
 #include "scriptedmessagebox.h"
 #include "sentenceusedelegate.h"
@@ -45,13 +46,6 @@ LibraryContent Library()
     for (const QString &text : {kGeneral, kSentence, kHomework, kHope})
         lib.sentences.append({0, 0, ++id, text});
     return lib;
-}
-
-QByteArray Rtf(const QString &text)
-{
-    QTextDocument doc;
-    doc.setPlainText(text);
-    return WriteRtf(&doc);
 }
 
 QStringList Column(QTableWidget *table, int column)
@@ -207,7 +201,7 @@ void TestOverview::rowsInBothOrders()
 
     if (withComments) {
         // RTF and plain text both count by their text; blanks and line breaks do not count.
-        store->addRemark(1, 1, Rtf(QStringLiteral("张三同学：\n 作业书写工整。")));
+        store->addRemark(1, 1, test::RtfOf(QStringLiteral("张三同学：\n 作业书写工整。")));
         store->addRemark(1, 3, ToGbk(QStringLiteral("热爱 劳动，\r\n关心集体。")));
         // Only blanks: nothing written.
         store->addRemark(1, 2, ToGbk(QStringLiteral(" \r\n ")));
@@ -253,7 +247,7 @@ void TestOverview::similarCommentsMarkedAndCompared()
         1, 1, ToGbk(QStringLiteral("张三同学：\r\n") + kGeneral + kSentence + kHomework + kHope));
     QString third = QStringLiteral("王五：") + kSentence + kHomework + kGeneral + kHope;
     third.replace(QStringLiteral("你"), QStringLiteral("该生"));
-    store->addRemark(1, 3, Rtf(third));
+    store->addRemark(1, 3, test::RtfOf(third));
     store->addRemark(
         1, 2,
         ToGbk(QStringLiteral("李四同学：本学期担任劳动委员，每天检查教室卫生，从不叫苦叫累。")));
@@ -332,7 +326,7 @@ void TestOverview::goingToAStudentHonoursTheSavePrompt()
 
 void TestOverview::sentenceUseFollowsSavesAndClasses()
 {
-    store->addRemark(1, 2, Rtf(QStringLiteral("李四同学：\n") + kSentence + kHomework));
+    store->addRemark(1, 2, test::RtfOf(QStringLiteral("李四同学：\n") + kSentence + kHomework));
     context.options.DefaultStudentSortMode = 1;
     open();
     auto count = [&](const QString &text) {
@@ -450,8 +444,8 @@ void TestOverview::commentsLikeAnEarlierTerm()
     store->addStudent(3, 9, QStringLiteral("王五"));
     store->addStudent(4, 2, QStringLiteral("李四"));
     store->addRemark(3, 1, ToGbk(carried));
-    store->addRemark(1, 1,
-                     Rtf(QString(carried).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    store->addRemark(
+        1, 1, test::RtfOf(QString(carried).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
     // 李四: the same comment only in a later term.
     const QString later = kHope + kHomework + kSentence;
     store->addRemark(4, 2, ToGbk(later));
