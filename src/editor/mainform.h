@@ -535,9 +535,6 @@ private:
     std::shared_ptr<const SentenceUsage> m_sentenceUse;
     TOverviewSettings m_lengthTarget;
 
-    QAction *MakeAction(const QString &name, const QString &caption, const QString &hint = {},
-                        const QString &icon = {});
-
     QTimer *m_clockTimer = nullptr;
     FormattingToolbar *m_formatting = nullptr;
     bool m_shown = false;

@@ -1,5 +1,6 @@
 // "起草评语": a first draft of the current student's comment, inserted like any other text.
 #include "appcontext.h"
+#include "commanditems.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "firstdraftdialog.h"
@@ -19,14 +20,14 @@ namespace tav {
 
 void Tmainform::CreateFirstDraftCommand()
 {
-    m_select_compose = MakeAction(QStringLiteral("m_select_compose"),
+    m_select_compose = MakeAction(this, QStringLiteral("m_select_compose"),
                                   QStringLiteral("起草评语(&D)"), {}, "compose");
     m_select_compose->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     m_select_compose->setShortcutContext(Qt::WindowShortcut);
     m_select->insertAction(m_select_mode, m_select_compose);
     m_select->insertSeparator(m_select_mode);
 
-    BtnCompose = MakeAction(QStringLiteral("BtnCompose"), QStringLiteral("起草评语"),
+    BtnCompose = MakeAction(this, QStringLiteral("BtnCompose"), QStringLiteral("起草评语"),
                             QStringLiteral("起草评语 (Ctrl+Shift+D)"), "compose");
     tbPY->addAction(BtnCompose);
     if (QWidget *button = tbPY->widgetForAction(BtnCompose))

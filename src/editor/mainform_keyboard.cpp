@@ -1,5 +1,6 @@
 // Writing a comment without the mouse: the keys that reach a category's tree and come back to
 // the editor, and Enter or Space in a tree to put its sentence in.
+#include "commanditems.h"
 #include "mainform.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ void Tmainform::CreateKeyboardCommands()
 
     for (int i = 0; i < m_panels->Trees().size(); ++i) {
         const QString caption = m_panels->CategoryCaption(i);
-        auto *action = MakeAction(QStringLiteral("m_select_category%1").arg(i + 1),
+        auto *action = MakeAction(this, QStringLiteral("m_select_category%1").arg(i + 1),
                                   QStringLiteral("%1(&%2)").arg(caption).arg(i + 1));
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
         action->setShortcutContext(Qt::WindowShortcut);
@@ -78,7 +79,7 @@ void Tmainform::CreateKeyboardCommands()
     }
 
     m_select_editor =
-        MakeAction(QStringLiteral("m_select_editor"), QStringLiteral("回到评语编辑框(&E)"),
+        MakeAction(this, QStringLiteral("m_select_editor"), QStringLiteral("回到评语编辑框(&E)"),
                    QStringLiteral("光标回到评语编辑框（快捷键为:Ctrl+0 或 F12）"));
     m_select_editor->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_0), QKeySequence(Qt::Key_F12)});
     m_select_editor->setShortcutContext(Qt::WindowShortcut);

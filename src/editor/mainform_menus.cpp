@@ -1,6 +1,7 @@
 // Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
 #include "appcontext.h"
 #include "changepasswordform.h"
+#include "commanditems.h"
 #include "fontsizecombobox.h"
 #include "formattingtoolbar.h"
 #include "formfont.h"
@@ -22,60 +23,6 @@
 
 namespace tav {
 
-namespace {
-
-const char *const kHint = "tavHint";
-
-QToolBar *makeToolBar(const QString &name, QWidget *parent)
-{
-    auto *bar = new QToolBar(parent);
-    bar->setObjectName(name);
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setIconSize(QSize(16, 16));
-    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    return bar;
-}
-
-// The button of an action carries the action's name too.
-void nameButton(QToolBar *bar, QAction *action)
-{
-    if (QWidget *w = bar->widgetForAction(action))
-        w->setObjectName(action->objectName());
-}
-
-void addItems(QToolBar *bar, const QList<QAction *> &actions)
-{
-    for (QAction *a : actions) {
-        if (!a) {
-            bar->addSeparator();
-            continue;
-        }
-        bar->addAction(a);
-        nameButton(bar, a);
-    }
-}
-
-} // namespace
-
-QAction *Tmainform::MakeAction(const QString &name, const QString &caption, const QString &hint,
-                               const QString &icon)
-{
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (!hint.isEmpty()) {
-        action->setProperty(kHint, hint);
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-    } else {
-        // No hint: keep Qt from making a tooltip out of the caption.
-        action->setStatusTip(QString());
-    }
-    if (!icon.isEmpty())
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(icon)));
-    return action;
-}
-
 void Tmainform::CreateMenus()
 {
     Mainmenu = new QMenuBar(TBDock);
@@ -92,27 +39,28 @@ void Tmainform::CreateMenus()
     };
 
     m_file = menu(QStringLiteral("m_file"), QStringLiteral("文件(&F)"));
-    m_file_changepassword = MakeAction(QStringLiteral("m_file_changepassword"),
+    m_file_changepassword = MakeAction(this, QStringLiteral("m_file_changepassword"),
                                        QStringLiteral("更改密码(&P)"), {}, "password");
-    m_file_search = MakeAction(QStringLiteral("m_file_search"), QStringLiteral("搜索(&F)..."),
+    m_file_search = MakeAction(this, QStringLiteral("m_file_search"), QStringLiteral("搜索(&F)..."),
                                QStringLiteral("在评语例句/范例中查找关键字"), "find");
     m_file_search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     m_File_ExportCurrentStudent =
-        MakeAction(QStringLiteral("m_File_ExportCurrentStudent"),
+        MakeAction(this, QStringLiteral("m_File_ExportCurrentStudent"),
                    QStringLiteral("导出当前学生评语"), {}, "exportstudent");
-    m_file_exportcurrentclass = MakeAction(QStringLiteral("m_file_exportcurrentclass"),
+    m_file_exportcurrentclass = MakeAction(this, QStringLiteral("m_file_exportcurrentclass"),
                                            QStringLiteral("导出全班学生评语"), {}, "exportclass");
-    m_file_printclass = MakeAction(QStringLiteral("m_file_printclass"),
+    m_file_printclass = MakeAction(this, QStringLiteral("m_file_printclass"),
                                    QStringLiteral("打印全班评语(&B)..."), {}, "printer");
-    m_file_pdfclass = MakeAction(QStringLiteral("m_file_pdfclass"),
+    m_file_pdfclass = MakeAction(this, QStringLiteral("m_file_pdfclass"),
                                  QStringLiteral("全班评语导出为PDF(&D)..."), {}, "exportclass");
-    m_file_slips = MakeAction(QStringLiteral("m_file_slips"),
+    m_file_slips = MakeAction(this, QStringLiteral("m_file_slips"),
                               QStringLiteral("评语条与报告册打印(&L)..."), {}, "printer");
-    m_file_printersetup = MakeAction(QStringLiteral("m_file_printersetup"),
+    m_file_printersetup = MakeAction(this, QStringLiteral("m_file_printersetup"),
                                      QStringLiteral("打印机设置(&S)"), {}, "printer");
-    m_file_pagesetup = MakeAction(QStringLiteral("m_file_pagesetup"),
+    m_file_pagesetup = MakeAction(this, QStringLiteral("m_file_pagesetup"),
                                   QStringLiteral("页面设置(&A)"), {}, "pagesetup");
-    m_file_exit = MakeAction(QStringLiteral("m_file_exit"), QStringLiteral("退出(&X)"), {}, "exit");
+    m_file_exit =
+        MakeAction(this, QStringLiteral("m_file_exit"), QStringLiteral("退出(&X)"), {}, "exit");
     m_file->addAction(m_file_changepassword);
     m_file->addAction(m_file_search);
     m_file->addSeparator();
@@ -131,20 +79,20 @@ void Tmainform::CreateMenus()
             [this] { RunChangePasswordDialog(this, m_context.theme); });
 
     m_select = menu(QStringLiteral("m_select"), QStringLiteral("选择(&S)"));
-    m_select_class = MakeAction(QStringLiteral("m_select_class"),
+    m_select_class = MakeAction(this, QStringLiteral("m_select_class"),
                                 QStringLiteral("选择当前班级(&C)"), {}, "class");
-    m_select_student = MakeAction(QStringLiteral("m_select_student"),
+    m_select_student = MakeAction(this, QStringLiteral("m_select_student"),
                                   QStringLiteral("选择一名学生(&S)"), {}, "student");
-    m_select_prior =
-        MakeAction(QStringLiteral("m_select_prior"), QStringLiteral("上一个学生(&P)"), {}, "prior");
-    m_select_next =
-        MakeAction(QStringLiteral("m_select_next"), QStringLiteral("下一个学生(&N)"), {}, "next");
-    m_select_first =
-        MakeAction(QStringLiteral("m_select_first"), QStringLiteral("第一个学生(&F)"), {}, "first");
-    m_select_last =
-        MakeAction(QStringLiteral("m_select_last"), QStringLiteral("最后一个学生(&L)"), {}, "last");
-    m_select_mode = MakeAction(QStringLiteral("m_select_mode"), QStringLiteral("评语编辑模式切换"),
-                               {}, "switch");
+    m_select_prior = MakeAction(this, QStringLiteral("m_select_prior"),
+                                QStringLiteral("上一个学生(&P)"), {}, "prior");
+    m_select_next = MakeAction(this, QStringLiteral("m_select_next"),
+                               QStringLiteral("下一个学生(&N)"), {}, "next");
+    m_select_first = MakeAction(this, QStringLiteral("m_select_first"),
+                                QStringLiteral("第一个学生(&F)"), {}, "first");
+    m_select_last = MakeAction(this, QStringLiteral("m_select_last"),
+                               QStringLiteral("最后一个学生(&L)"), {}, "last");
+    m_select_mode = MakeAction(this, QStringLiteral("m_select_mode"),
+                               QStringLiteral("评语编辑模式切换"), {}, "switch");
     // Stepping without the mouse, while typing in the comment.
     m_select_prior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     m_select_next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
@@ -164,17 +112,17 @@ void Tmainform::CreateMenus()
     connect(m_select_mode, &QAction::triggered, this, &Tmainform::m_select_modeClick);
 
     // The library choice lives on a hidden toolbar; the select menu shows the same items.
-    TB_Pyk = makeToolBar(QStringLiteral("TB_Pyk"), this);
+    TB_Pyk = MakeToolBar(QStringLiteral("TB_Pyk"), this);
     TB_Pyk->hide();
     TBSub_Pyk = new QMenu(QStringLiteral("评语库选择"), this);
     TBSub_Pyk->setObjectName(QStringLiteral("TBSub_Pyk"));
     TB_Pyk->addAction(TBSub_Pyk->menuAction());
     TBSub_PykXiaoxue =
-        MakeAction(QStringLiteral("TBSub_PykXiaoxue"), QStringLiteral("小学评语库(&X)"));
+        MakeAction(this, QStringLiteral("TBSub_PykXiaoxue"), QStringLiteral("小学评语库(&X)"));
     TBSub_PykChuzhong =
-        MakeAction(QStringLiteral("TBSub_PykChuzhong"), QStringLiteral("初中评语库(&C)"));
+        MakeAction(this, QStringLiteral("TBSub_PykChuzhong"), QStringLiteral("初中评语库(&C)"));
     TBSub_PykGaozhong =
-        MakeAction(QStringLiteral("TBSub_PykGaozhong"), QStringLiteral("高中评语库(&G)"));
+        MakeAction(this, QStringLiteral("TBSub_PykGaozhong"), QStringLiteral("高中评语库(&G)"));
     auto *pykGroup = new QActionGroup(this);
     for (QAction *a : {TBSub_PykXiaoxue, TBSub_PykChuzhong, TBSub_PykGaozhong}) {
         a->setCheckable(true);
@@ -187,17 +135,18 @@ void Tmainform::CreateMenus()
     connect(TBSub_PykGaozhong, &QAction::triggered, this, &Tmainform::TBSub_PykGaozhongClick);
 
     m_bjgl = menu(QStringLiteral("m_bjgl"), QStringLiteral("班级管理(&C)"));
-    m_bjgl_addstudent = MakeAction(QStringLiteral("m_bjgl_addstudent"),
+    m_bjgl_addstudent = MakeAction(this, QStringLiteral("m_bjgl_addstudent"),
                                    QStringLiteral("添加一名学生(&A)"), {}, "add");
-    m_bjgl_deletestudent = MakeAction(QStringLiteral("m_bjgl_deletestudent"),
+    m_bjgl_deletestudent = MakeAction(this, QStringLiteral("m_bjgl_deletestudent"),
                                       QStringLiteral("删除当前学生(&D)"), {}, "delete");
     m_bjgl_xsgl =
-        MakeAction(QStringLiteral("m_bjgl_xsgl"), QStringLiteral("学生信息管理"), {}, "xsgl");
-    m_bjgl_add =
-        MakeAction(QStringLiteral("m_bjgl_add"), QStringLiteral("添加班级(&N)"), {}, "addclass");
-    m_bjgl_delete = MakeAction(QStringLiteral("m_bjgl_delete"), QStringLiteral("班级信息维护"));
-    m_bjgl_upgrade =
-        MakeAction(QStringLiteral("m_bjgl_upgrade"), QStringLiteral("班级升级向导"), {}, "upgrade");
+        MakeAction(this, QStringLiteral("m_bjgl_xsgl"), QStringLiteral("学生信息管理"), {}, "xsgl");
+    m_bjgl_add = MakeAction(this, QStringLiteral("m_bjgl_add"), QStringLiteral("添加班级(&N)"), {},
+                            "addclass");
+    m_bjgl_delete =
+        MakeAction(this, QStringLiteral("m_bjgl_delete"), QStringLiteral("班级信息维护"));
+    m_bjgl_upgrade = MakeAction(this, QStringLiteral("m_bjgl_upgrade"),
+                                QStringLiteral("班级升级向导"), {}, "upgrade");
     m_bjgl_addstudent->setEnabled(false);
     m_bjgl_deletestudent->setEnabled(false);
     m_bjgl->addAction(m_bjgl_addstudent);
@@ -210,16 +159,16 @@ void Tmainform::CreateMenus()
     m_bjgl->addAction(m_bjgl_upgrade);
 
     m_xtwh = menu(QStringLiteral("m_xtwh"), QStringLiteral("评语库维护(&X)"));
-    m_xtwh_pykwh =
-        MakeAction(QStringLiteral("m_xtwh_pykwh"), QStringLiteral("评语例句维护"), {}, "library");
-    m_xtwh_pylzwh =
-        MakeAction(QStringLiteral("m_xtwh_pylzwh"), QStringLiteral("评语范例维护"), {}, "examples");
-    m_xtwh_compactdatabase = MakeAction(QStringLiteral("m_xtwh_compactdatabase"),
+    m_xtwh_pykwh = MakeAction(this, QStringLiteral("m_xtwh_pykwh"), QStringLiteral("评语例句维护"),
+                              {}, "library");
+    m_xtwh_pylzwh = MakeAction(this, QStringLiteral("m_xtwh_pylzwh"),
+                               QStringLiteral("评语范例维护"), {}, "examples");
+    m_xtwh_compactdatabase = MakeAction(this, QStringLiteral("m_xtwh_compactdatabase"),
                                         QStringLiteral("评语库压缩"), {}, "compact");
-    m_xtwh_backup =
-        MakeAction(QStringLiteral("m_xtwh_backup"), QStringLiteral("评语库备份"), {}, "backup");
-    m_xtwh_restore =
-        MakeAction(QStringLiteral("m_xtwh_restore"), QStringLiteral("评语库恢复"), {}, "restore");
+    m_xtwh_backup = MakeAction(this, QStringLiteral("m_xtwh_backup"), QStringLiteral("评语库备份"),
+                               {}, "backup");
+    m_xtwh_restore = MakeAction(this, QStringLiteral("m_xtwh_restore"),
+                                QStringLiteral("评语库恢复"), {}, "restore");
     m_xtwh->addAction(m_xtwh_pykwh);
     m_xtwh->addAction(m_xtwh_pylzwh);
     m_xtwh->addSeparator();
@@ -230,12 +179,12 @@ void Tmainform::CreateMenus()
     connect(m_xtwh_pylzwh, &QAction::triggered, this, &Tmainform::m_xtwh_pylzwhClick);
 
     mOptions = menu(QStringLiteral("mOptions"), QStringLiteral("设置(&O)"));
-    mOptionsSettings =
-        MakeAction(QStringLiteral("mOptionsSettings"), QStringLiteral("选项(&O)"), {}, "options");
+    mOptionsSettings = MakeAction(this, QStringLiteral("mOptionsSettings"),
+                                  QStringLiteral("选项(&O)"), {}, "options");
     mOptions->addAction(mOptionsSettings);
-    mOptionsReopenLast =
-        MakeAction(QStringLiteral("mOptionsReopenLast"), QStringLiteral("启动时打开上次的班级(&L)"),
-                   QStringLiteral("启动时自动打开上次退出时的班级和学生"));
+    mOptionsReopenLast = MakeAction(this, QStringLiteral("mOptionsReopenLast"),
+                                    QStringLiteral("启动时打开上次的班级(&L)"),
+                                    QStringLiteral("启动时自动打开上次退出时的班级和学生"));
     mOptionsReopenLast->setCheckable(true);
     mOptionsReopenLast->setChecked(m_context.options.ReopenLastClass != 0);
     mOptions->addAction(mOptionsReopenLast);
@@ -249,14 +198,14 @@ void Tmainform::CreateMenus()
     MRUThemes = mOptionsThemes;
     m_select_background =
         menu(QStringLiteral("m_select_background"), QStringLiteral("背景设置(&B)"), mOptions);
-    mOptionsThemesBackColor = MakeAction(QStringLiteral("mOptionsThemesBackColor"),
+    mOptionsThemesBackColor = MakeAction(this, QStringLiteral("mOptionsThemesBackColor"),
                                          QStringLiteral("主界面背景色(&B)"), {}, "backcolor");
     m_select_background_py =
-        MakeAction(QStringLiteral("m_select_background_py"), QStringLiteral("评语背景(&R)"));
-    m_select_background_example =
-        MakeAction(QStringLiteral("m_select_background_example"), QStringLiteral("评语范例背景"));
-    m_select_background_word =
-        MakeAction(QStringLiteral("m_select_background_word"), QStringLiteral("评语例句背景"));
+        MakeAction(this, QStringLiteral("m_select_background_py"), QStringLiteral("评语背景(&R)"));
+    m_select_background_example = MakeAction(this, QStringLiteral("m_select_background_example"),
+                                             QStringLiteral("评语范例背景"));
+    m_select_background_word = MakeAction(this, QStringLiteral("m_select_background_word"),
+                                          QStringLiteral("评语例句背景"));
     m_select_background->addAction(mOptionsThemesBackColor);
     m_select_background->addSeparator();
     m_select_background->addAction(m_select_background_py);
@@ -264,29 +213,30 @@ void Tmainform::CreateMenus()
     m_select_background->addAction(m_select_background_word);
     m_select_fontsettings =
         menu(QStringLiteral("m_select_fontsettings"), QStringLiteral("字体设置(&F)"), mOptions);
-    m_select_pyfont = MakeAction(QStringLiteral("m_select_pyfont"),
+    m_select_pyfont = MakeAction(this, QStringLiteral("m_select_pyfont"),
                                  QStringLiteral("缺省评语字体(&R)"), {}, "font");
     m_select_examplefont =
-        MakeAction(QStringLiteral("m_select_examplefont"), QStringLiteral("评语范例字体"));
+        MakeAction(this, QStringLiteral("m_select_examplefont"), QStringLiteral("评语范例字体"));
     m_select_wordfont =
-        MakeAction(QStringLiteral("m_select_wordfont"), QStringLiteral("评语例句字体"));
+        MakeAction(this, QStringLiteral("m_select_wordfont"), QStringLiteral("评语例句字体"));
     m_select_fontsettings->addAction(m_select_pyfont);
     m_select_fontsettings->addSeparator();
     m_select_fontsettings->addAction(m_select_examplefont);
     m_select_fontsettings->addAction(m_select_wordfont);
     mOptions->addSeparator();
-    m_select_defaultsettings = MakeAction(QStringLiteral("m_select_defaultsettings"),
+    m_select_defaultsettings = MakeAction(this, QStringLiteral("m_select_defaultsettings"),
                                           QStringLiteral("恢复默认设置(&D)"), {}, "defaults");
     mOptions->addAction(m_select_defaultsettings);
 
     m_help = menu(QStringLiteral("m_help"), QStringLiteral("帮助(&H)"));
-    m_help_help = MakeAction(QStringLiteral("m_help_help"), QStringLiteral("帮助"), {}, "help");
+    m_help_help =
+        MakeAction(this, QStringLiteral("m_help_help"), QStringLiteral("帮助"), {}, "help");
     m_help_help->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    m_help_homepage =
-        MakeAction(QStringLiteral("m_help_homepage"), QStringLiteral("软件主页(&H)"), {}, "home");
-    mHelpSupport = MakeAction(QStringLiteral("mHelpSupport"), QStringLiteral("技术支持"));
-    m_help_about =
-        MakeAction(QStringLiteral("m_help_about"), QStringLiteral("关于(&A)..."), {}, "about");
+    m_help_homepage = MakeAction(this, QStringLiteral("m_help_homepage"),
+                                 QStringLiteral("软件主页(&H)"), {}, "home");
+    mHelpSupport = MakeAction(this, QStringLiteral("mHelpSupport"), QStringLiteral("技术支持"));
+    m_help_about = MakeAction(this, QStringLiteral("m_help_about"), QStringLiteral("关于(&A)..."),
+                              {}, "about");
     m_help->addAction(m_help_help);
     m_help->addSeparator();
     m_help->addAction(m_help_homepage);
@@ -307,54 +257,54 @@ void Tmainform::CreateToolbars()
     rowLayout->setSpacing(3);
     static_cast<QVBoxLayout *>(TBDock->layout())->addWidget(row);
 
-    Toolbar1 = makeToolBar(QStringLiteral("Toolbar1"), row);
-    ToolButton_Changepassword = MakeAction(QStringLiteral("ToolButton_Changepassword"),
+    Toolbar1 = MakeToolBar(QStringLiteral("Toolbar1"), row);
+    ToolButton_Changepassword = MakeAction(this, QStringLiteral("ToolButton_Changepassword"),
                                            QStringLiteral("更改密码"), {}, "password");
-    ToolButton_PageSetup = MakeAction(QStringLiteral("ToolButton_PageSetup"),
+    ToolButton_PageSetup = MakeAction(this, QStringLiteral("ToolButton_PageSetup"),
                                       QStringLiteral("页面设置"), {}, "pagesetup");
-    btnPrint = MakeAction(QStringLiteral("btnPrint"), QStringLiteral("打印"),
+    btnPrint = MakeAction(this, QStringLiteral("btnPrint"), QStringLiteral("打印"),
                           QStringLiteral("打印"), "print");
     ToolButton_selectclass =
-        MakeAction(QStringLiteral("ToolButton_selectclass"), QStringLiteral("班级"),
+        MakeAction(this, QStringLiteral("ToolButton_selectclass"), QStringLiteral("班级"),
                    QStringLiteral("选择班级"), "class");
-    ToolButton_student = MakeAction(QStringLiteral("ToolButton_student"), QStringLiteral("学生"),
-                                    QStringLiteral("选择学生"), "student");
-    ToolButton_find = MakeAction(QStringLiteral("ToolButton_find"), QStringLiteral("查找"),
+    ToolButton_student = MakeAction(this, QStringLiteral("ToolButton_student"),
+                                    QStringLiteral("学生"), QStringLiteral("选择学生"), "student");
+    ToolButton_find = MakeAction(this, QStringLiteral("ToolButton_find"), QStringLiteral("查找"),
                                  QStringLiteral("查找文本"), "find");
     connect(ToolButton_Changepassword, &QAction::triggered, m_file_changepassword,
             &QAction::trigger);
     connect(ToolButton_find, &QAction::triggered, m_file_search, &QAction::trigger);
     connect(ToolButton_PageSetup, &QAction::triggered, m_file_pagesetup, &QAction::trigger);
-    addItems(Toolbar1, {ToolButton_Changepassword, ToolButton_PageSetup, nullptr, btnPrint, nullptr,
+    AddItems(Toolbar1, {ToolButton_Changepassword, ToolButton_PageSetup, nullptr, btnPrint, nullptr,
                         ToolButton_selectclass, ToolButton_student, ToolButton_find});
     ToolButton_student->setEnabled(false);
 
-    Toolbar0 = makeToolBar(QStringLiteral("Toolbar0"), row);
+    Toolbar0 = MakeToolBar(QStringLiteral("Toolbar0"), row);
     Toolbar0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Btnprior = MakeAction(QStringLiteral("Btnprior"), QStringLiteral("前一个"),
+    Btnprior = MakeAction(this, QStringLiteral("Btnprior"), QStringLiteral("前一个"),
                           QStringLiteral("前一个（快捷键为:Ctrl+PageUp）"), "prior");
-    Btnnext = MakeAction(QStringLiteral("Btnnext"), QStringLiteral("后一个"),
+    Btnnext = MakeAction(this, QStringLiteral("Btnnext"), QStringLiteral("后一个"),
                          QStringLiteral("后一个（快捷键为:Ctrl+PageDown）"), "next");
-    Btnfirst = MakeAction(QStringLiteral("Btnfirst"), QStringLiteral("第一个"),
+    Btnfirst = MakeAction(this, QStringLiteral("Btnfirst"), QStringLiteral("第一个"),
                           QStringLiteral("第一个"), "first");
-    Btnlast = MakeAction(QStringLiteral("Btnlast"), QStringLiteral("最后一个"),
+    Btnlast = MakeAction(this, QStringLiteral("Btnlast"), QStringLiteral("最后一个"),
                          QStringLiteral("最后一个"), "last");
-    Btnadd = MakeAction(QStringLiteral("Btnadd"), QStringLiteral("添加"),
+    Btnadd = MakeAction(this, QStringLiteral("Btnadd"), QStringLiteral("添加"),
                         QStringLiteral("添加学生"), "add");
-    Btndelete = MakeAction(QStringLiteral("Btndelete"), QStringLiteral("删除"),
+    Btndelete = MakeAction(this, QStringLiteral("Btndelete"), QStringLiteral("删除"),
                            QStringLiteral("删除当前学生"), "delete");
-    addItems(Toolbar0, {Btnprior, Btnnext, Btnfirst, Btnlast, nullptr, Btnadd, Btndelete});
+    AddItems(Toolbar0, {Btnprior, Btnnext, Btnfirst, Btnlast, nullptr, Btnadd, Btndelete});
     for (QAction *a : {Btnprior, Btnnext, Btnfirst, Btnlast, Btnadd, Btndelete})
         a->setEnabled(false);
 
-    Toolbar2 = makeToolBar(QStringLiteral("Toolbar2"), row);
-    BtnSwitch = MakeAction(QStringLiteral("BtnSwitch"), QStringLiteral("切换"),
+    Toolbar2 = MakeToolBar(QStringLiteral("Toolbar2"), row);
+    BtnSwitch = MakeAction(this, QStringLiteral("BtnSwitch"), QStringLiteral("切换"),
                            QStringLiteral("评语编辑模式切换"), "switch");
-    Btnxsgl = MakeAction(QStringLiteral("Btnxsgl"), QStringLiteral("学生管理"),
+    Btnxsgl = MakeAction(this, QStringLiteral("Btnxsgl"), QStringLiteral("学生管理"),
                          QStringLiteral("学生管理"), "xsgl");
-    BtnAbout = MakeAction(QStringLiteral("BtnAbout"), QStringLiteral("关于"),
+    BtnAbout = MakeAction(this, QStringLiteral("BtnAbout"), QStringLiteral("关于"),
                           QStringLiteral("关于"), "about");
-    addItems(Toolbar2, {BtnSwitch, nullptr, Btnxsgl, BtnAbout});
+    AddItems(Toolbar2, {BtnSwitch, nullptr, Btnxsgl, BtnAbout});
     connect(BtnSwitch, &QAction::triggered, this, &Tmainform::m_select_modeClick);
 
     rowLayout->addWidget(Toolbar1);
@@ -375,14 +325,14 @@ void Tmainform::CreateFormatToolbars()
     options.lineSpacing = true;
     options.windowBusy = [this] { return UpdatingControls; };
     m_formatting = new FormattingToolbar(RTFPY, this, std::move(options));
-    tbFont = makeToolBar(QStringLiteral("tbFont"), TBDock1);
+    tbFont = MakeToolBar(QStringLiteral("tbFont"), TBDock1);
     // The width comes from a long family name once theme and font are in place (FormShow).
     FontComboBox = m_formatting->fontBox;
     FontSizeComboBox = m_formatting->sizeBox;
     ColorComboBox = m_formatting->colorButton;
     m_formatting->addFontBoxes(tbFont);
 
-    tbRTF1 = makeToolBar(QStringLiteral("tbRTF1"), TBDock1);
+    tbRTF1 = MakeToolBar(QStringLiteral("tbRTF1"), TBDock1);
     Btnfontbold = m_formatting->bold;
     BtnfontItalic = m_formatting->italic;
     BtnfontUnderline = m_formatting->underline;
@@ -397,34 +347,34 @@ void Tmainform::CreateFormatToolbars()
     BtnRightAlign = m_formatting->alignRight;
     m_formatting->addStyleItems(tbRTF1);
 
-    tbRTF2 = makeToolBar(QStringLiteral("tbRTF2"), TBDock1);
-    BtnCut =
-        MakeAction(QStringLiteral("BtnCut"), QStringLiteral("剪切"), QStringLiteral("剪切"), "cut");
-    BtnCopy = MakeAction(QStringLiteral("BtnCopy"), QStringLiteral("复制"), QStringLiteral("复制"),
-                         "copy");
-    BtnPaste = MakeAction(QStringLiteral("BtnPaste"), QStringLiteral("粘贴"),
+    tbRTF2 = MakeToolBar(QStringLiteral("tbRTF2"), TBDock1);
+    BtnCut = MakeAction(this, QStringLiteral("BtnCut"), QStringLiteral("剪切"),
+                        QStringLiteral("剪切"), "cut");
+    BtnCopy = MakeAction(this, QStringLiteral("BtnCopy"), QStringLiteral("复制"),
+                         QStringLiteral("复制"), "copy");
+    BtnPaste = MakeAction(this, QStringLiteral("BtnPaste"), QStringLiteral("粘贴"),
                           QStringLiteral("粘贴"), "paste");
-    btnUndo = MakeAction(QStringLiteral("btnUndo"), QStringLiteral("撤消"),
+    btnUndo = MakeAction(this, QStringLiteral("btnUndo"), QStringLiteral("撤消"),
                          QStringLiteral("撤消上一次操作"), "undo");
-    BtnRedo = MakeAction(QStringLiteral("BtnRedo"), QStringLiteral("重做"), QStringLiteral("重做"),
-                         "redo");
-    addItems(tbRTF2, {BtnCut, BtnCopy, BtnPaste, btnUndo, BtnRedo});
+    BtnRedo = MakeAction(this, QStringLiteral("BtnRedo"), QStringLiteral("重做"),
+                         QStringLiteral("重做"), "redo");
+    AddItems(tbRTF2, {BtnCut, BtnCopy, BtnPaste, btnUndo, BtnRedo});
 
-    tbPY = makeToolBar(QStringLiteral("tbPY"), TBDock1);
-    BitBtn_save = MakeAction(QStringLiteral("BitBtn_save"), QStringLiteral("保存"),
+    tbPY = MakeToolBar(QStringLiteral("tbPY"), TBDock1);
+    BitBtn_save = MakeAction(this, QStringLiteral("BitBtn_save"), QStringLiteral("保存"),
                              QStringLiteral("保存（快捷键为:Ctrl+S）"), "save");
     BitBtn_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    BitBtn_print = MakeAction(QStringLiteral("BitBtn_print"), QStringLiteral("打印"),
+    BitBtn_print = MakeAction(this, QStringLiteral("BitBtn_print"), QStringLiteral("打印"),
                               QStringLiteral("打印"), "print");
-    BitBtn_refresh = MakeAction(QStringLiteral("BitBtn_refresh"), QStringLiteral("刷新"),
+    BitBtn_refresh = MakeAction(this, QStringLiteral("BitBtn_refresh"), QStringLiteral("刷新"),
                                 QStringLiteral("刷新"), "refresh");
-    btnExportCurrentStudent =
-        MakeAction(QStringLiteral("btnExportCurrentStudent"), QStringLiteral("导出当前学生评语"),
-                   QStringLiteral("导出当前学生评语"), "exportstudent");
-    btnExportCurrentClass =
-        MakeAction(QStringLiteral("btnExportCurrentClass"), QStringLiteral("导出全班学生评语"),
-                   QStringLiteral("导出全班学生评语"), "exportclass");
-    addItems(tbPY, {BitBtn_save, nullptr, BitBtn_print, BitBtn_refresh, nullptr,
+    btnExportCurrentStudent = MakeAction(this, QStringLiteral("btnExportCurrentStudent"),
+                                         QStringLiteral("导出当前学生评语"),
+                                         QStringLiteral("导出当前学生评语"), "exportstudent");
+    btnExportCurrentClass = MakeAction(this, QStringLiteral("btnExportCurrentClass"),
+                                       QStringLiteral("导出全班学生评语"),
+                                       QStringLiteral("导出全班学生评语"), "exportclass");
+    AddItems(tbPY, {BitBtn_save, nullptr, BitBtn_print, BitBtn_refresh, nullptr,
                     btnExportCurrentStudent, btnExportCurrentClass});
 
     auto *row2 = new QWidget(TBDock1);
@@ -450,26 +400,26 @@ void Tmainform::CreateQuickPhrases()
     ToolBar4->setMovable(false);
     ToolBar4->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBar4->setFont(songti);
-    FastText1 = MakeAction(QStringLiteral("FastText1"), QStringLiteral("*同学："),
+    FastText1 = MakeAction(this, QStringLiteral("FastText1"), QStringLiteral("*同学："),
                            QStringLiteral("快捷键为:F1"));
-    FastText2 = MakeAction(QStringLiteral("FastText2"), QStringLiteral("*："),
+    FastText2 = MakeAction(this, QStringLiteral("FastText2"), QStringLiteral("*："),
                            QStringLiteral("快捷键为:F2"));
-    FastText3 = MakeAction(QStringLiteral("FastText3"), QStringLiteral("该生"),
+    FastText3 = MakeAction(this, QStringLiteral("FastText3"), QStringLiteral("该生"),
                            QStringLiteral("快捷键为:F3"));
-    FastText4 = MakeAction(QStringLiteral("FastText4"), QStringLiteral("你"),
+    FastText4 = MakeAction(this, QStringLiteral("FastText4"), QStringLiteral("你"),
                            QStringLiteral("快捷键为:F4"));
-    FastText5 = MakeAction(QStringLiteral("FastText5"), QStringLiteral("你是"),
+    FastText5 = MakeAction(this, QStringLiteral("FastText5"), QStringLiteral("你是"),
                            QStringLiteral("快捷键为:F5"));
-    FastText11 = MakeAction(QStringLiteral("FastText11"), QStringLiteral("老师"),
+    FastText11 = MakeAction(this, QStringLiteral("FastText11"), QStringLiteral("老师"),
                             QStringLiteral("快捷键为:F6"));
-    FastText12 = MakeAction(QStringLiteral("FastText12"), QStringLiteral("希望"),
+    FastText12 = MakeAction(this, QStringLiteral("FastText12"), QStringLiteral("希望"),
                             QStringLiteral("快捷键为:F7"));
-    FastText13 = MakeAction(QStringLiteral("FastText13"), QStringLiteral("班主任名"),
+    FastText13 = MakeAction(this, QStringLiteral("FastText13"), QStringLiteral("班主任名"),
                             QStringLiteral("快捷键为:F8"));
-    FastText14 = MakeAction(QStringLiteral("FastText14"), QStringLiteral("日期"),
+    FastText14 = MakeAction(this, QStringLiteral("FastText14"), QStringLiteral("日期"),
                             QStringLiteral("快捷键为:F9"));
-    addItems(ToolBar7, {FastText1, FastText2, FastText3, FastText4, FastText5});
-    addItems(ToolBar4, {FastText11, FastText12, FastText13, FastText14});
+    AddItems(ToolBar7, {FastText1, FastText2, FastText3, FastText4, FastText5});
+    AddItems(ToolBar4, {FastText11, FastText12, FastText13, FastText14});
 }
 
 void Tmainform::CreatePopupMenus()
@@ -497,7 +447,7 @@ void Tmainform::CreatePopupMenus()
         {&pmInsertCurrentDate, "pmInsertCurrentDate", "当前日期", Qt::Key_F9},
     };
     for (const auto &p : phrases) {
-        QAction *a = MakeAction(QString::fromLatin1(p.name), QString::fromUtf8(p.caption));
+        QAction *a = MakeAction(this, QString::fromLatin1(p.name), QString::fromUtf8(p.caption));
         a->setShortcut(QKeySequence(p.key));
         // The keys work wherever the focus is in the window, the hidden popup included.
         a->setShortcutContext(Qt::WindowShortcut);
@@ -508,16 +458,18 @@ void Tmainform::CreatePopupMenus()
         *p.action = a;
     }
     PMRicheditPY->addSeparator();
-    pmUndo = MakeAction(QStringLiteral("pmUndo"), QStringLiteral("撤消(&U)"), {}, "undo");
-    pmRedo = MakeAction(QStringLiteral("pmRedo"), QStringLiteral("恢复(&R)"), {}, "redo");
-    pmCut = MakeAction(QStringLiteral("pmCut"), QStringLiteral("剪切(&T)"), {}, "cut");
-    pmCopy = MakeAction(QStringLiteral("pmCopy"), QStringLiteral("复制(&C)"), {}, "copy");
-    pmPaste = MakeAction(QStringLiteral("pmPaste"), QStringLiteral("粘贴(&P)"), {}, "paste");
-    pmPasteSpecial = MakeAction(QStringLiteral("pmPasteSpecial"), QStringLiteral("选择性粘贴"));
-    pmFont = MakeAction(QStringLiteral("pmFont"), QStringLiteral("选定文本字体(&S)"), {}, "font");
-    pmDefFont = MakeAction(QStringLiteral("pmDefFont"), QStringLiteral("缺省字体(&F)"));
-    pmBackGround =
-        MakeAction(QStringLiteral("pmBackGround"), QStringLiteral("背景(&B)"), {}, "backcolor");
+    pmUndo = MakeAction(this, QStringLiteral("pmUndo"), QStringLiteral("撤消(&U)"), {}, "undo");
+    pmRedo = MakeAction(this, QStringLiteral("pmRedo"), QStringLiteral("恢复(&R)"), {}, "redo");
+    pmCut = MakeAction(this, QStringLiteral("pmCut"), QStringLiteral("剪切(&T)"), {}, "cut");
+    pmCopy = MakeAction(this, QStringLiteral("pmCopy"), QStringLiteral("复制(&C)"), {}, "copy");
+    pmPaste = MakeAction(this, QStringLiteral("pmPaste"), QStringLiteral("粘贴(&P)"), {}, "paste");
+    pmPasteSpecial =
+        MakeAction(this, QStringLiteral("pmPasteSpecial"), QStringLiteral("选择性粘贴"));
+    pmFont =
+        MakeAction(this, QStringLiteral("pmFont"), QStringLiteral("选定文本字体(&S)"), {}, "font");
+    pmDefFont = MakeAction(this, QStringLiteral("pmDefFont"), QStringLiteral("缺省字体(&F)"));
+    pmBackGround = MakeAction(this, QStringLiteral("pmBackGround"), QStringLiteral("背景(&B)"), {},
+                              "backcolor");
     PMRicheditPY->addAction(pmUndo);
     PMRicheditPY->addAction(pmRedo);
     PMRicheditPY->addSeparator();

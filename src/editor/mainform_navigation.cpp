@@ -2,6 +2,7 @@
 // order, and keeping the commands enabled as the selection allows.
 #include "appcontext.h"
 #include "classpicker.h"
+#include "commanditems.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "lastselection.h"
@@ -49,12 +50,6 @@ void OpenNeighbours(Query &query, const TStudentInfo &info, bool before, bool by
         query.bind(info.ClassId).bind(info.StudentId);
     }
     query.open();
-}
-
-void SetEnabled(std::initializer_list<QAction *> actions, bool on)
-{
-    for (QAction *a : actions)
-        a->setEnabled(on);
 }
 
 } // namespace

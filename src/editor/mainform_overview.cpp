@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "classoverview.h"
 #include "classoverviewdialog.h"
+#include "commanditems.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
@@ -24,11 +25,12 @@ namespace tav {
 void Tmainform::CreateOverviewCommands()
 {
     m_select_overview =
-        MakeAction(QStringLiteral("m_select_overview"), QStringLiteral("班级概览(&O)..."),
+        MakeAction(this, QStringLiteral("m_select_overview"), QStringLiteral("班级概览(&O)..."),
                    QStringLiteral("全班评语的进度、字数和相似的评语"), "overview");
     m_select_overview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    ToolButton_overview = MakeAction(QStringLiteral("ToolButton_overview"), QStringLiteral("概览"),
-                                     QStringLiteral("班级概览"), "overview");
+    ToolButton_overview =
+        MakeAction(this, QStringLiteral("ToolButton_overview"), QStringLiteral("概览"),
+                   QStringLiteral("班级概览"), "overview");
     // In the menu with the other commands over the class's students, before the separator.
     const QList<QAction *> items = m_select->actions();
     const qsizetype last = items.indexOf(m_select_last);

@@ -1,6 +1,7 @@
 // "在全班评语中查找替换": the command, and what the main window does around a replace.
 #include "appcontext.h"
 #include "autobackup.h"
+#include "commanditems.h"
 #include "commentreplacedialog.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -15,7 +16,7 @@ namespace tav {
 void Tmainform::CreateReplaceCommand()
 {
     m_select_replace = MakeAction(
-        QStringLiteral("m_select_replace"), QStringLiteral("在全班评语中查找替换(&R)..."),
+        this, QStringLiteral("m_select_replace"), QStringLiteral("在全班评语中查找替换(&R)..."),
         QStringLiteral("在已保存的评语中查找文字，替换选中的地方"), "find");
     m_select_replace->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     // With the other commands over the whole class, after the overview.

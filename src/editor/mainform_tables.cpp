@@ -4,6 +4,7 @@
 #include "classlistimportdialog.h"
 #include "classoverview.h"
 #include "classtableexport.h"
+#include "commanditems.h"
 #include "commentimportdialog.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -23,13 +24,13 @@ namespace tav {
 
 void Tmainform::CreateTableCommands()
 {
-    m_bjgl_importstudents =
-        MakeAction(QStringLiteral("m_bjgl_importstudents"), QStringLiteral("导入学生名单(&I)..."),
-                   QStringLiteral("从 Excel、WPS 表格、CSV 文件或剪贴板导入学生"));
-    m_bjgl_importcomments =
-        MakeAction(QStringLiteral("m_bjgl_importcomments"), QStringLiteral("从表格导入评语(&M)..."),
-                   QStringLiteral("把表格中的评语存为本班学生的评语"));
-    m_file_exporttable = MakeAction(QStringLiteral("m_file_exporttable"),
+    m_bjgl_importstudents = MakeAction(
+        this, QStringLiteral("m_bjgl_importstudents"), QStringLiteral("导入学生名单(&I)..."),
+        QStringLiteral("从 Excel、WPS 表格、CSV 文件或剪贴板导入学生"));
+    m_bjgl_importcomments = MakeAction(this, QStringLiteral("m_bjgl_importcomments"),
+                                       QStringLiteral("从表格导入评语(&M)..."),
+                                       QStringLiteral("把表格中的评语存为本班学生的评语"));
+    m_file_exporttable = MakeAction(this, QStringLiteral("m_file_exporttable"),
                                     QStringLiteral("全班评语导出为表格(&T)..."),
                                     QStringLiteral("学号、姓名、评语和字数，每名学生一行"));
     // Beside the commands that add students one by one, and beside the other class outputs.
