@@ -2,6 +2,7 @@
 // ten earlier ones, stepping to the next student, and loading a large sentence library.
 #include "contextfixture.h"
 #include "controls.h"
+#include "librarycommands.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "rtfwriter.h"
@@ -131,7 +132,7 @@ void LoadSentencePanels(benchmark::State &state)
     Tmainform window(context);
     window.show();
     for (auto _ : state)
-        window.LoadSentencePanels();
+        child<LibraryCommands>(&window, "LibraryCommands")->LoadSentencePanels();
     int nodes = 0;
     for (const char *tree : {"tvGeneral", "tvClass", "tvHomeWork", "tvStudy", "tvClassWork",
                              "tvFriend", "tvSpecial", "tvProblem", "tvHope"})

@@ -8,6 +8,7 @@
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
+#include "librarycommands.h"
 #include "messagebox.h"
 #include "mytheme.h"
 #include "recoverywriter.h"
@@ -65,24 +66,22 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     CreateRegions();
+    CreateLibraryCommands();
     CreateMenus();
     CreateToolbars();
     CreateFormatToolbars();
-    CreateFirstDraftCommand();
     CreateQuickPhrases();
     CreatePopupMenus();
     ConnectFormatting();
     ConnectNavigation();
-    ConnectSentencePanels();
     ConnectMaintenance();
     ConnectAppearance();
     ConnectOutput();
     ConnectRecovery();
     CreateOverviewCommands();
     CreateTableCommands();
-    CreateKeyboardCommands();
     CreateAddressPanel();
-    CreateReplaceCommand();
+    PlaceLibraryCommands();
     FormCreate();
 }
 
@@ -188,7 +187,7 @@ void Tmainform::showEvent(QShowEvent *event)
 
 void Tmainform::FormShow()
 {
-    ShowLibraryCheck();
+    m_library->ShowLibraryCheck();
     ApplyInterfaceColor();
     const int width =
         m_context.options.RTFPYwidth > 10 ? m_context.options.RTFPYwidth : kDesignedPanelWidth;
@@ -200,7 +199,7 @@ void Tmainform::FormShow()
     // to load.
     if (!dm().ADOConn.connectionString().isEmpty()) {
         // A damaged library must not leave the commands below in their designed state.
-        TryLoadSentencePanels();
+        m_library->TryLoadSentencePanels();
     }
     UpdateNavigationCommands();
     UpdateEditToolbar(false);

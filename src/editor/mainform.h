@@ -39,11 +39,11 @@ namespace tav {
 
 struct AppContext;
 class FormattingToolbar;
+class LibraryCommands;
 class RecoveryWriter;
 struct TRecoveryCopy;
 class SentenceUsage;
-class TFindDialog;
-struct TReplaceUndo;
+class WritingCommands;
 struct TFontSetting;
 
 // The main window: the sentence library or the examples on the left, the comment editor with
@@ -106,21 +106,6 @@ public:
     void StoreChecksAfterStart();
     RecoveryWriter *RecoveryKeeper() const { return m_recovery; }
 
-    // The library items: the panels come from another library file from now on.
-    void TBSub_PykXiaoxueClick();
-    void TBSub_PykChuzhongClick();
-    void TBSub_PykGaozhongClick();
-
-    // The sentence trees and the example viewers.
-    void LoadSentencePanels();
-    // Loads the panels; a damaged library is reported ("读取评语库失败！") and false returned.
-    bool TryLoadSentencePanels();
-    void BitBtn_addselectedClick();
-
-    // Sentence and example maintenance; the panels follow what was saved there.
-    void m_xtwh_pykwhClick();
-    void m_xtwh_pylzwhClick();
-
     // Class and student management dialogs.
     void m_bjgl_addClick();
     void m_bjgl_deleteClick();
@@ -174,12 +159,7 @@ public:
     void PMRicheditPYPopup();
     void RTFPYSelectionChange();
 
-    // Search in the library, export of comments, printing.
-    void m_file_searchClick();
-    void FindDialogShow();
-    void FindDialogFind();
-    void FindDialogInsert();
-    void FindDialogClosed();
+    // Export of comments, printing.
     void btnExportCurrentStudentClick();
     void btnExportCurrentClassClick();
     void m_file_printersetupClick();
@@ -206,14 +186,6 @@ public:
     QAction *m_select_overview = nullptr;
     QAction *ToolButton_overview = nullptr;
     QLabel *PanelLength = nullptr;
-    // A first draft of the comment from chosen tones per category.
-    void m_select_composeClick();
-
-    // Find and replace in the stored comments of the class or of all classes.
-    void m_select_replaceClick();
-    QAction *m_select_replace = nullptr;
-    // Runs once, just before a replace changes stored comments; false stops the replace.
-    bool BeforeCommentsReplaced();
 
     // The comment's form of address (你 or 该生), as the status bar shows it; what goes into
     // the comment from the trees, the examples or a first draft takes it.
@@ -226,7 +198,6 @@ public:
     QToolBar *Toolbar1 = nullptr;
     QToolBar *Toolbar0 = nullptr;
     QToolBar *Toolbar2 = nullptr;
-    QToolBar *TB_Pyk = nullptr;
 
     QSplitter *Splitter1 = nullptr;
     QWidget *Panel_py = nullptr;
@@ -240,7 +211,6 @@ public:
     QToolBar *ToolBar4 = nullptr;
     TRichEdit *RTFPY = nullptr;
     QTextEdit *RTFTemp = nullptr;
-    TFindDialog *FindDialog = nullptr;
 
     QStatusBar *PanelStatus = nullptr;
     QLabel *PanelInfo = nullptr;
@@ -252,7 +222,6 @@ public:
     // Menus and their items.
     QMenu *m_file = nullptr;
     QAction *m_file_changepassword = nullptr;
-    QAction *m_file_search = nullptr;
     QAction *m_File_ExportCurrentStudent = nullptr;
     QAction *m_file_exportcurrentclass = nullptr;
     QAction *m_file_printclass = nullptr;
@@ -270,16 +239,6 @@ public:
     QAction *m_select_first = nullptr;
     QAction *m_select_last = nullptr;
     QAction *m_select_mode = nullptr;
-    QMenu *m_select_category = nullptr;
-    QList<QAction *> m_categoryActions;
-    QAction *m_select_editor = nullptr;
-    QAction *m_select_compose = nullptr;
-    QAction *BtnCompose = nullptr;
-    QMenu *m_select_Pyk = nullptr;
-    QMenu *TBSub_Pyk = nullptr;
-    QAction *TBSub_PykXiaoxue = nullptr;
-    QAction *TBSub_PykChuzhong = nullptr;
-    QAction *TBSub_PykGaozhong = nullptr;
 
     QMenu *m_bjgl = nullptr;
     QAction *m_bjgl_addstudent = nullptr;
@@ -290,8 +249,6 @@ public:
     QAction *m_bjgl_upgrade = nullptr;
 
     QMenu *m_xtwh = nullptr;
-    QAction *m_xtwh_pykwh = nullptr;
-    QAction *m_xtwh_pylzwh = nullptr;
     QAction *m_xtwh_compactdatabase = nullptr;
     QAction *m_xtwh_backup = nullptr;
     QAction *m_xtwh_restore = nullptr;
@@ -324,7 +281,6 @@ public:
     QAction *btnPrint = nullptr;
     QAction *ToolButton_selectclass = nullptr;
     QAction *ToolButton_student = nullptr;
-    QAction *ToolButton_find = nullptr;
     QAction *Btnprior = nullptr;
     QAction *Btnnext = nullptr;
     QAction *Btnfirst = nullptr;
@@ -420,10 +376,8 @@ private:
     void CreateFormatToolbars();
     void CreateQuickPhrases();
     void CreatePopupMenus();
-    void CreateFirstDraftCommand();
     void ConnectFormatting();
     void ConnectNavigation();
-    void ConnectSentencePanels();
     void ConnectMaintenance();
     void ApplyBackupSettings();
     void ShowNoteFromLastRun();
@@ -497,19 +451,9 @@ private:
     void OfferRecoveryOfCurrentStudent();
     void OpenRecoveryStudent(const TRecoveryCopy &draft);
     void PutRecoveryInEditor(const TRecoveryCopy &draft);
-    void InsertSentence(QTreeWidget *tree, int mode);
-    // Puts a tree's sentence in at the caret and says so in the status bar.
-    void InsertTreeSentence(QTreeWidget *tree, QTreeWidgetItem *node);
-    // Keyboard writing: a category's tree by its number, and Enter or Space in a tree.
-    void CreateKeyboardCommands();
-    void ShowCategory(int index);
-    void InsertFromKeyboard(QTreeWidget *tree);
     // The first steps shown in the empty editor while no student is current.
     QString FirstStepsText() const;
     void UpdateFirstSteps();
-    void SwitchLibrary(int pykType);
-    // The check mark on the library item of PykType.
-    void ShowLibraryCheck();
     void UpdateEditToolbarKeepingModified(bool enable);
 
     // Form of address: the status pane, the trees showing sentences as they would go in, and
@@ -520,8 +464,11 @@ private:
     QString InCommentAddress(const QString &text);
     Address m_commentAddress = Address::None;
 
-    void CreateReplaceCommand();
-    std::shared_ptr<TReplaceUndo> m_replaceUndo;
+    // The library commands and the way sentences go into the comment, as parts.
+    void CreateLibraryCommands();
+    void PlaceLibraryCommands();
+    LibraryCommands *m_library = nullptr;
+    WritingCommands *m_writing = nullptr;
 
     // Overview, sentence use and comment length.
     void CreateOverviewCommands();

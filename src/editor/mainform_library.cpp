@@ -1,35 +1,70 @@
-// The maintenance windows as the main window opens them, and the reload of the panels after.
+// The library and writing commands as parts of the main window: what they ask of it, and where
+// their items go in its menus and toolbars.
 #include "appcontext.h"
-#include "dialogservice.h"
-#include "examplemaintenanceform.h"
+#include "commanditems.h"
+#include "librarycommands.h"
 #include "mainform.h"
-#include "sentencemaintenanceform.h"
+#include "settings.h"
+#include "writingcommands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
 
 namespace tav {
 
-namespace {
-// Runs the window modally and reads its change flag once it has closed.
-template <typename Window> bool RunAndAskChanged(Window &window, bool (Window::*changed)() const)
+void Tmainform::CreateLibraryCommands()
 {
-    DialogService::exec(&window);
-    return (window.*changed)();
-}
-} // namespace
+    LibraryCommands::Callbacks library;
+    library.askToSaveComment = [this] { return AskToSaveComment(); };
+    library.inCommentAddress = [this](const QString &text) { return InCommentAddress(text); };
+    library.insertFromTree = [this](QTreeWidget *tree) { m_writing->InsertFromKeyboard(tree); };
+    library.panelsLoaded = [this] {
+        ShowSentenceForms();
+        ShowSentenceUse();
+    };
+    library.commentsReplaced = [this] {
+        // The editor shows the stored comment again; the counts follow the class's comments.
+        if (IsStudentSelected())
+            ShowCurrentStudent();
+        RecountSentenceUse();
+    };
+    m_library =
+        new LibraryCommands(m_context, *m_panels, RTFPY, ProgressBar, std::move(library), this);
 
-void Tmainform::m_xtwh_pykwhClick()
-{
-    TForm_xtwh_pykwh window(m_context.sentenceWindow, m_context.theme, m_context.options, this);
-    if (RunAndAskChanged(window, &TForm_xtwh_pykwh::LibrarySaved))
-        TryLoadSentencePanels();
-    activateWindow();
+    WritingCommands::Callbacks writing;
+    writing.commentAddress = [this] { return CommentAddress(); };
+    writing.inCommentAddress = [this](const QString &text) { return InCommentAddress(text); };
+    writing.showHint = [this](const QString &hint) { ShowHintInStatusBar(hint); };
+    m_writing = new WritingCommands(m_context.options, m_selection, *m_panels, RTFPY,
+                                    std::move(writing), this);
 }
 
-void Tmainform::m_xtwh_pylzwhClick()
+void Tmainform::PlaceLibraryCommands()
 {
-    TForm_xtwh_pylszwh window(m_context.theme, m_context.options, this);
-    if (RunAndAskChanged(window, &TForm_xtwh_pylszwh::ExamplesChanged))
-        m_panels->LoadExamples();
-    activateWindow();
+    m_select->insertAction(m_select_mode, m_library->compose());
+    m_select->insertSeparator(m_select_mode);
+    AddItems(tbPY, {m_library->composeButton()});
+
+    // Writing without the mouse: the switch, the category keys and the way back to the editor.
+    m_select_mode->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_select_mode->setShortcutContext(Qt::WindowShortcut);
+    BtnSwitch->setToolTip(QStringLiteral("评语编辑模式切换（快捷键为:Ctrl+E）"));
+    BtnSwitch->setStatusTip(BtnSwitch->toolTip());
+    BtnSwitch->setProperty("tavHint", BtnSwitch->toolTip());
+    QList<QAction *> items = m_select->actions();
+    QAction *after = items.value(items.indexOf(m_select_mode) + 1);
+    m_select->insertMenu(after, m_writing->categoryMenu());
+    m_select->insertAction(after, m_writing->backToEditor());
+
+    // With the other commands over the whole class, after the overview.
+    items = m_select->actions();
+    m_select->insertAction(items.value(items.indexOf(m_select_overview) + 1), m_library->replace());
+}
+
+void Tmainform::ShowSentenceForms()
+{
+    m_panels->ShowSentenceForms(m_context.options.UnifyAddress ? m_commentAddress : Address::None);
 }
 
 } // namespace tav

@@ -5,6 +5,7 @@
 #include "fontsizecombobox.h"
 #include "formattingtoolbar.h"
 #include "formfont.h"
+#include "librarycommands.h"
 #include "logonform.h"
 #include "mainform.h"
 #include "settings.h"
@@ -41,9 +42,6 @@ void Tmainform::CreateMenus()
     m_file = menu(QStringLiteral("m_file"), QStringLiteral("文件(&F)"));
     m_file_changepassword = MakeAction(this, QStringLiteral("m_file_changepassword"),
                                        QStringLiteral("更改密码(&P)"), {}, "password");
-    m_file_search = MakeAction(this, QStringLiteral("m_file_search"), QStringLiteral("搜索(&F)..."),
-                               QStringLiteral("在评语例句/范例中查找关键字"), "find");
-    m_file_search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     m_File_ExportCurrentStudent =
         MakeAction(this, QStringLiteral("m_File_ExportCurrentStudent"),
                    QStringLiteral("导出当前学生评语"), {}, "exportstudent");
@@ -62,7 +60,7 @@ void Tmainform::CreateMenus()
     m_file_exit =
         MakeAction(this, QStringLiteral("m_file_exit"), QStringLiteral("退出(&X)"), {}, "exit");
     m_file->addAction(m_file_changepassword);
-    m_file->addAction(m_file_search);
+    m_file->addAction(m_library->search());
     m_file->addSeparator();
     m_file->addAction(m_File_ExportCurrentStudent);
     m_file->addAction(m_file_exportcurrentclass);
@@ -108,31 +106,8 @@ void Tmainform::CreateMenus()
     m_select->addAction(m_select_last);
     m_select->addSeparator();
     m_select->addAction(m_select_mode);
-    m_select_Pyk = menu(QStringLiteral("m_select_Pyk"), QStringLiteral("评语库"), m_select);
+    m_select->addMenu(m_library->libraryMenu());
     connect(m_select_mode, &QAction::triggered, this, &Tmainform::m_select_modeClick);
-
-    // The library choice lives on a hidden toolbar; the select menu shows the same items.
-    TB_Pyk = MakeToolBar(QStringLiteral("TB_Pyk"), this);
-    TB_Pyk->hide();
-    TBSub_Pyk = new QMenu(QStringLiteral("评语库选择"), this);
-    TBSub_Pyk->setObjectName(QStringLiteral("TBSub_Pyk"));
-    TB_Pyk->addAction(TBSub_Pyk->menuAction());
-    TBSub_PykXiaoxue =
-        MakeAction(this, QStringLiteral("TBSub_PykXiaoxue"), QStringLiteral("小学评语库(&X)"));
-    TBSub_PykChuzhong =
-        MakeAction(this, QStringLiteral("TBSub_PykChuzhong"), QStringLiteral("初中评语库(&C)"));
-    TBSub_PykGaozhong =
-        MakeAction(this, QStringLiteral("TBSub_PykGaozhong"), QStringLiteral("高中评语库(&G)"));
-    auto *pykGroup = new QActionGroup(this);
-    for (QAction *a : {TBSub_PykXiaoxue, TBSub_PykChuzhong, TBSub_PykGaozhong}) {
-        a->setCheckable(true);
-        pykGroup->addAction(a);
-        TBSub_Pyk->addAction(a);
-        m_select_Pyk->addAction(a);
-    }
-    connect(TBSub_PykXiaoxue, &QAction::triggered, this, &Tmainform::TBSub_PykXiaoxueClick);
-    connect(TBSub_PykChuzhong, &QAction::triggered, this, &Tmainform::TBSub_PykChuzhongClick);
-    connect(TBSub_PykGaozhong, &QAction::triggered, this, &Tmainform::TBSub_PykGaozhongClick);
 
     m_bjgl = menu(QStringLiteral("m_bjgl"), QStringLiteral("班级管理(&C)"));
     m_bjgl_addstudent = MakeAction(this, QStringLiteral("m_bjgl_addstudent"),
@@ -159,24 +134,18 @@ void Tmainform::CreateMenus()
     m_bjgl->addAction(m_bjgl_upgrade);
 
     m_xtwh = menu(QStringLiteral("m_xtwh"), QStringLiteral("评语库维护(&X)"));
-    m_xtwh_pykwh = MakeAction(this, QStringLiteral("m_xtwh_pykwh"), QStringLiteral("评语例句维护"),
-                              {}, "library");
-    m_xtwh_pylzwh = MakeAction(this, QStringLiteral("m_xtwh_pylzwh"),
-                               QStringLiteral("评语范例维护"), {}, "examples");
     m_xtwh_compactdatabase = MakeAction(this, QStringLiteral("m_xtwh_compactdatabase"),
                                         QStringLiteral("评语库压缩"), {}, "compact");
     m_xtwh_backup = MakeAction(this, QStringLiteral("m_xtwh_backup"), QStringLiteral("评语库备份"),
                                {}, "backup");
     m_xtwh_restore = MakeAction(this, QStringLiteral("m_xtwh_restore"),
                                 QStringLiteral("评语库恢复"), {}, "restore");
-    m_xtwh->addAction(m_xtwh_pykwh);
-    m_xtwh->addAction(m_xtwh_pylzwh);
+    m_xtwh->addAction(m_library->sentenceMaintenance());
+    m_xtwh->addAction(m_library->exampleMaintenance());
     m_xtwh->addSeparator();
     m_xtwh->addAction(m_xtwh_compactdatabase);
     m_xtwh->addAction(m_xtwh_backup);
     m_xtwh->addAction(m_xtwh_restore);
-    connect(m_xtwh_pykwh, &QAction::triggered, this, &Tmainform::m_xtwh_pykwhClick);
-    connect(m_xtwh_pylzwh, &QAction::triggered, this, &Tmainform::m_xtwh_pylzwhClick);
 
     mOptions = menu(QStringLiteral("mOptions"), QStringLiteral("设置(&O)"));
     mOptionsSettings = MakeAction(this, QStringLiteral("mOptionsSettings"),
@@ -269,14 +238,11 @@ void Tmainform::CreateToolbars()
                    QStringLiteral("选择班级"), "class");
     ToolButton_student = MakeAction(this, QStringLiteral("ToolButton_student"),
                                     QStringLiteral("学生"), QStringLiteral("选择学生"), "student");
-    ToolButton_find = MakeAction(this, QStringLiteral("ToolButton_find"), QStringLiteral("查找"),
-                                 QStringLiteral("查找文本"), "find");
     connect(ToolButton_Changepassword, &QAction::triggered, m_file_changepassword,
             &QAction::trigger);
-    connect(ToolButton_find, &QAction::triggered, m_file_search, &QAction::trigger);
     connect(ToolButton_PageSetup, &QAction::triggered, m_file_pagesetup, &QAction::trigger);
     AddItems(Toolbar1, {ToolButton_Changepassword, ToolButton_PageSetup, nullptr, btnPrint, nullptr,
-                        ToolButton_selectclass, ToolButton_student, ToolButton_find});
+                        ToolButton_selectclass, ToolButton_student, m_library->searchButton()});
     ToolButton_student->setEnabled(false);
 
     Toolbar0 = MakeToolBar(QStringLiteral("Toolbar0"), row);

@@ -6,6 +6,7 @@
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "lastselection.h"
+#include "librarycommands.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "recoverywriter.h"
@@ -267,7 +268,8 @@ void Tmainform::UpdateNavigationCommands()
     UpdateFirstSteps();
     const bool classSelected = IsClassSelected(CurrentSelection());
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
-    SetEnabled({m_select_overview, ToolButton_overview, m_select_replace}, classSelected);
+    SetEnabled({m_select_overview, ToolButton_overview}, classSelected);
+    m_library->updateCommands({classSelected, IsStudentSelected()});
     FollowClassInSentenceUse();
     if (!classSelected) {
         SetEnabled({ToolButton_student,

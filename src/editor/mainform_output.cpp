@@ -38,7 +38,6 @@ const QString kExportClass = QStringLiteral("导出全班学生评语");
 void Tmainform::ConnectOutput()
 {
     SetPrinterPlatform(&ProgramPrinters());
-    connect(m_file_search, &QAction::triggered, this, &Tmainform::m_file_searchClick);
     for (QAction *action : {m_File_ExportCurrentStudent, btnExportCurrentStudent})
         connect(action, &QAction::triggered, this, &Tmainform::btnExportCurrentStudentClick);
     for (QAction *action : {m_file_exportcurrentclass, btnExportCurrentClass})

@@ -9,6 +9,7 @@
 #include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
+#include "librarycommands.h"
 #include "mainform.h"
 #include "rtfreader.h"
 #include "scriptedmessagebox.h"
@@ -952,7 +953,7 @@ private slots:
             barShown = child<QProgressBar>(window, "ProgressBar")->isVisible();
             barValue = child<QProgressBar>(window, "ProgressBar")->value();
         });
-        window->LoadSentencePanels();
+        child<LibraryCommands>(window, "LibraryCommands")->LoadSentencePanels();
         QVERIFY(!enabledDuringLoad);
         QVERIFY(barShown);
         QVERIFY(barValue >= 0 && barValue <= 95);
@@ -980,7 +981,7 @@ private slots:
         QTimer::singleShot(0, window.get(), [&] {
             maximum = child<QProgressBar>(window, "ProgressBar")->maximum();
         });
-        window->LoadSentencePanels();
+        child<LibraryCommands>(window, "LibraryCommands")->LoadSentencePanels();
         QCOMPARE(maximum, 100);
         QCOMPARE(child<QProgressBar>(window, "ProgressBar")->value(), 95);
     }
