@@ -54,13 +54,13 @@ WritingCommands::WritingCommands(const Tuseroptions &options, const Selection &s
                                  SentencePanels &panels, TRichEdit *editor, Callbacks callbacks,
                                  QWidget *window)
     : QObject(window), m_options(options), m_selection(selection), m_panels(panels),
-      m_editor(editor), m_callbacks(std::move(callbacks)), m_window(window)
+      m_editor(editor), m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("WritingCommands"));
     connect(&m_panels, &SentencePanels::sentenceClicked, this, &WritingCommands::InsertSentence);
     connect(&m_panels, &SentencePanels::addSelectedRequested, this,
             &WritingCommands::BitBtn_addselectedClick);
-    CreateKeyboardCommands();
+    CreateKeyboardCommands(window);
 }
 
 bool WritingCommands::IsStudentSelected() const
@@ -68,21 +68,20 @@ bool WritingCommands::IsStudentSelected() const
     return ::tav::IsStudentSelected(m_selection.current());
 }
 
-void WritingCommands::CreateKeyboardCommands()
+void WritingCommands::CreateKeyboardCommands(QWidget *window)
 {
-    m_select_category = new QMenu(QStringLiteral("例句分类(&W)"), m_window);
+    m_select_category = new QMenu(QStringLiteral("例句分类(&W)"), window);
     m_select_category->setObjectName(QStringLiteral("m_select_category"));
     m_select_category->menuAction()->setObjectName(QStringLiteral("m_select_category"));
     m_select_category->setToolTipsVisible(false);
 
     for (int i = 0; i < m_panels.Trees().size(); ++i) {
         const QString caption = m_panels.CategoryCaption(i);
-        auto *action = MakeAction(m_window, QStringLiteral("m_select_category%1").arg(i + 1),
+        auto *action = MakeAction(window, QStringLiteral("m_select_category%1").arg(i + 1),
                                   QStringLiteral("%1(&%2)").arg(caption).arg(i + 1));
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
         action->setShortcutContext(Qt::WindowShortcut);
         m_select_category->addAction(action);
-        m_categoryActions.append(action);
         m_panels.SetCategoryHint(i,
                                  QStringLiteral("%1（快捷键为:Ctrl+%2）").arg(caption).arg(i + 1));
         connect(action, &QAction::triggered, this, [this, i] { ShowCategory(i); });
@@ -91,9 +90,9 @@ void WritingCommands::CreateKeyboardCommands()
         tree->installEventFilter(new TreeKeys(tree, [this, tree] { InsertFromKeyboard(tree); }));
     }
 
-    m_select_editor = MakeAction(m_window, QStringLiteral("m_select_editor"),
-                                 QStringLiteral("回到评语编辑框(&E)"),
-                                 QStringLiteral("光标回到评语编辑框（快捷键为:Ctrl+0 或 F12）"));
+    m_select_editor =
+        MakeAction(window, QStringLiteral("m_select_editor"), QStringLiteral("回到评语编辑框(&E)"),
+                   QStringLiteral("光标回到评语编辑框（快捷键为:Ctrl+0 或 F12）"));
     m_select_editor->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_0), QKeySequence(Qt::Key_F12)});
     m_select_editor->setShortcutContext(Qt::WindowShortcut);
     connect(m_select_editor, &QAction::triggered, this, [this] { m_editor->setFocus(); });

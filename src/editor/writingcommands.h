@@ -2,7 +2,6 @@
 
 #include "addressform.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -48,7 +47,7 @@ public:
     QAction *backToEditor() const { return m_select_editor; }
 
 private:
-    void CreateKeyboardCommands();
+    void CreateKeyboardCommands(QWidget *window);
     void ShowCategory(int index);
     void InsertSentence(QTreeWidget *tree, int mode);
     // Puts a tree's sentence in at the caret and says so in the status bar.
@@ -61,10 +60,8 @@ private:
     SentencePanels &m_panels;
     TRichEdit *m_editor;
     Callbacks m_callbacks;
-    QWidget *m_window;
 
     QMenu *m_select_category = nullptr;
-    QList<QAction *> m_categoryActions;
     QAction *m_select_editor = nullptr;
 };
 
