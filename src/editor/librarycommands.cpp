@@ -47,8 +47,8 @@ template <typename Window> bool RunAndAskChanged(Window &window, bool (Window::*
 
 LibraryCommands::LibraryCommands(AppContext &context, SentencePanels &panels, TRichEdit *editor,
                                  QProgressBar *progress, Callbacks callbacks, QWidget *window)
-    : QObject(window), m_context(context), m_panels(panels), m_editor(editor), m_progress(progress),
-      m_callbacks(std::move(callbacks)), m_window(window),
+    : QObject(window), m_context(context), m_data(*context.data), m_panels(panels),
+      m_editor(editor), m_progress(progress), m_callbacks(std::move(callbacks)), m_window(window),
       m_replaceUndo(std::make_unique<TReplaceUndo>())
 {
     setObjectName(QStringLiteral("LibraryCommands"));
@@ -200,7 +200,7 @@ void LibraryCommands::TBSub_PykGaozhongClick()
 
 void LibraryCommands::SwitchLibrary(int pykType)
 {
-    Connection &library = dm().ADOConn;
+    Connection &library = m_data.ADOConn;
     const QString previous = library.connectionString();
     const int previousType = m_context.options.PykType;
     auto goBack = [&] {
@@ -240,7 +240,8 @@ void LibraryCommands::SwitchLibrary(int pykType)
 
 void LibraryCommands::m_xtwh_pykwhClick()
 {
-    TForm_xtwh_pykwh window(m_context.sentenceWindow, m_context.theme, m_context.options, m_window);
+    TForm_xtwh_pykwh window(m_data, m_context.sentenceWindow, m_context.theme, m_context.options,
+                            m_window);
     if (RunAndAskChanged(window, &TForm_xtwh_pykwh::LibrarySaved))
         TryLoadSentencePanels();
     m_window->activateWindow();
@@ -248,7 +249,7 @@ void LibraryCommands::m_xtwh_pykwhClick()
 
 void LibraryCommands::m_xtwh_pylzwhClick()
 {
-    TForm_xtwh_pylszwh window(m_context.theme, m_context.options, m_window);
+    TForm_xtwh_pylszwh window(m_data, m_context.theme, m_context.options, m_window);
     if (RunAndAskChanged(window, &TForm_xtwh_pylszwh::ExamplesChanged))
         m_panels.LoadExamples();
     m_window->activateWindow();
@@ -330,7 +331,7 @@ bool LibraryCommands::BeforeCommentsReplaced()
     // The one place where the store is secured before many comments change at once. A backup
     // that fails is reported by the backups themselves and does not stop the replace, which
     // can still be undone.
-    AutoBackup::before(AutoBackup::Occasion::Replace);
+    m_data.Backups.before(AutoBackup::Occasion::Replace);
     return true;
 }
 
@@ -340,7 +341,7 @@ void LibraryCommands::m_select_replaceClick()
     if (!IsClassSelected(current) || !m_callbacks.askToSaveComment())
         return;
     TReplaceRequest request;
-    request.Store = &dm().Conn;
+    request.Store = &m_data.Conn;
     request.ClassId = current.ClassId;
     request.SortMode = m_context.options.DefaultStudentSortMode;
     request.Undo = m_replaceUndo.get();
@@ -361,9 +362,9 @@ void LibraryCommands::m_select_composeClick()
         return;
     TFirstDraftRequest request;
     try {
-        Query library(&dm().ADOConn);
+        Query library(&m_data.ADOConn);
         request.Library = LoadComposerLibrary(library);
-        Query comments(&dm().Conn);
+        Query comments(&m_data.Conn);
         request.ClassComments = LoadClassmateComments(comments, current.ClassId, current.StudentId);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("对不起！意外错误，无法起草评语。") +

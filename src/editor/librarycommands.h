@@ -18,6 +18,7 @@ namespace tav {
 
 struct AppContext;
 class SentencePanels;
+class Tdm;
 class TFindDialog;
 class TRichEdit;
 struct TReplaceUndo;
@@ -94,6 +95,7 @@ private:
     void m_select_composeClick();
 
     AppContext &m_context;
+    Tdm &m_data;
     SentencePanels &m_panels;
     TRichEdit *m_editor;
     QProgressBar *m_progress;

@@ -38,6 +38,7 @@ class QTreeWidgetItem;
 namespace tav {
 
 struct AppContext;
+class Tdm;
 class FormattingToolbar;
 class LibraryCommands;
 class RecoveryWriter;
@@ -361,6 +362,7 @@ protected:
 private:
     AppContext &m_context;
     Selection &m_selection;
+    Tdm &m_data;
     const TStudentInfo &CurrentSelection() const { return m_selection.current(); }
     // The window's own moves commit what they have already shown.
     void CommitSelection(const TStudentInfo &next);
