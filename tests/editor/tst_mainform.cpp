@@ -3,6 +3,7 @@
 #include "application.h"
 #include "changepasswordform.h"
 #include "clock.h"
+#include "commentpane.h"
 #include "contextfixture.h"
 #include "controls.h"
 #include "dberror.h"
@@ -521,7 +522,7 @@ private slots:
         child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         QVERIFY(bold->isChecked());
         QVERIFY(!child<TRichEdit>(w, "RTFPY")->modified());
-        QVERIFY(!w->UpdatingControls);
+        QVERIFY(!child<CommentPane>(w, "Panel_py")->Updating());
         cursor.setPosition(6);
         child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         QVERIFY(!bold->isChecked());
