@@ -19,8 +19,7 @@ namespace tav {
 QuickPhrases::QuickPhrases(CommentPane &pane, const Selection &selection, QWidget *window)
     : QObject(window), m_pane(pane), m_selection(selection)
 {
-    CreatePhraseButtons();
-    CreatePopupMenu(window);
+    CreatePopupMenu(window, CreatePhraseButtons());
     TRichEdit *editor = m_pane.items().editor;
     connect(editor, &TRichEdit::rightButtonPressed, this, &QuickPhrases::RTFPYMouseDown);
 }
@@ -52,7 +51,7 @@ const int kPhrasesAbove = 5;
 
 } // namespace
 
-void QuickPhrases::CreatePhraseButtons()
+QList<QAction *> QuickPhrases::CreatePhraseButtons()
 {
     const QFont songti(QStringLiteral("宋体"), 9);
     QToolBar *above = m_pane.items().phrasesTop;
@@ -62,19 +61,17 @@ void QuickPhrases::CreatePhraseButtons()
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
         bar->setFont(songti);
     }
-    QList<QAction *> top;
-    QList<QAction *> bottom;
-    for (const Phrase &p : kPhrases) {
-        QAction *a =
-            MakeAction(this, QString::fromLatin1(p.buttonName), QString::fromUtf8(p.buttonCaption),
-                       QStringLiteral("快捷键为:F%1").arg(p.key - Qt::Key_F1 + 1));
-        (top.size() < kPhrasesAbove ? top : bottom).append(a);
-    }
-    AddItems(above, top);
-    AddItems(below, bottom);
+    QList<QAction *> buttons;
+    for (const Phrase &p : kPhrases)
+        buttons.append(MakeAction(this, QString::fromLatin1(p.buttonName),
+                                  QString::fromUtf8(p.buttonCaption),
+                                  QStringLiteral("快捷键为:F%1").arg(p.key - Qt::Key_F1 + 1)));
+    AddItems(above, buttons.mid(0, kPhrasesAbove));
+    AddItems(below, buttons.mid(kPhrasesAbove));
+    return buttons;
 }
 
-void QuickPhrases::CreatePopupMenu(QWidget *window)
+void QuickPhrases::CreatePopupMenu(QWidget *window, const QList<QAction *> &buttons)
 {
     PMRicheditPY = new QMenu(window);
     PMRicheditPY->setObjectName(QStringLiteral("PMRicheditPY"));
@@ -105,8 +102,7 @@ void QuickPhrases::CreatePopupMenu(QWidget *window)
         if (p.key == Qt::Key_F2 || p.key == Qt::Key_F7)
             pmShortKey->addSeparator();
         connect(a, &QAction::triggered, this, insert[i]);
-        if (auto *button = findChild<QAction *>(QString::fromLatin1(p.buttonName)))
-            connect(button, &QAction::triggered, this, insert[i]);
+        connect(buttons.at(i), &QAction::triggered, this, insert[i]);
         ++i;
     }
 

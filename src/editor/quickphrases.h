@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class QAction;
@@ -27,8 +28,9 @@ public:
     QAction *backgroundItem() const { return pmBackGround; }
 
 private:
-    void CreatePhraseButtons();
-    void CreatePopupMenu(QWidget *window);
+    // The buttons in the order of their keys.
+    QList<QAction *> CreatePhraseButtons();
+    void CreatePopupMenu(QWidget *window, const QList<QAction *> &buttons);
     void PMRicheditPYPopup();
     void RTFPYMouseDown(const QPoint &globalPos);
 
