@@ -123,6 +123,7 @@ CommentPane::CommentPane(Tuseroptions &options, const Selection &selection, QLab
     m_items.address->setToolTip(
         QStringLiteral("评语的称呼，由第一句有主语的句子决定；插入的句子随之改用同一称呼"));
     connect(editor, &QTextEdit::textChanged, this, &CommentPane::UpdateCommentAddress);
+    UpdateCommentAddress();
 }
 
 bool CommentPane::IsStudentSelected() const

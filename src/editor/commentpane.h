@@ -91,17 +91,11 @@ public:
     void ShowCurrentStudent();
     // A stored comment or a draft into the editor, caret at the end, default font for typing.
     void LoadCommentIntoEditor(const QByteArray &bytes, QString *conversionFailure = nullptr);
-    // The editor's content in the form a save writes.
-    QByteArray CommentBytes() const;
     // The conversion library failed: said once a run, then in the status bar.
     void ReportConversionFailure(const QString &failure);
 
-    void BitBtn_saveClick();
-    void BitBtn_refreshClick();
     // False when the teacher cancelled, or said Yes and the save failed; the caller then stops.
     bool AskToSaveComment();
-    // The save itself; false when it failed (the teacher was told).
-    bool SaveComment();
 
     // The comment can be written in: a student is current and the editor is not read-only.
     bool FormattingAllowed() const;
@@ -135,13 +129,19 @@ public:
     // (and the status bar says when it changed the text).
     Address CommentAddress() const { return m_commentAddress; }
     QString InCommentAddress(const QString &text);
-    void UpdateCommentAddress();
 
 signals:
     // The current student's comment is on screen (drafts of an earlier run may be offered).
     void studentShown();
 
 private:
+    void BitBtn_saveClick();
+    void BitBtn_refreshClick();
+    // The save itself; false when it failed (the teacher was told).
+    bool SaveComment();
+    // The editor's content in the form a save writes.
+    QByteArray CommentBytes() const;
+    void UpdateCommentAddress();
     void CreateEditItems();
     void ConnectEditor();
     void ReadEarlierComments(const TStudentInfo &selection, StudentView *view) const;

@@ -82,7 +82,6 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
     CreateKeyboardCommands();
     // Beside the length: both describe the comment being written.
     PanelStatus->insertPermanentWidget(2, m_pane->items().address);
-    m_pane->UpdateCommentAddress();
     CreateReplaceCommand();
     FormCreate();
 }
