@@ -66,9 +66,10 @@ void MergeIntoFontSetting(TFontSetting &font, const QTextCharFormat &format)
 
 } // namespace
 
-CommentPane::CommentPane(Tuseroptions &options, const Selection &selection, QLabel *caption,
-                         Hooks hooks, QWidget *parent)
-    : QWidget(parent), m_options(options), m_selection(selection), m_hooks(std::move(hooks))
+CommentPane::CommentPane(Tdm &data, Tuseroptions &options, const Selection &selection,
+                         QLabel *caption, Hooks hooks, QWidget *parent)
+    : QWidget(parent), m_data(data), m_options(options), m_selection(selection),
+      m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("Panel_py"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -104,7 +105,7 @@ CommentPane::CommentPane(Tuseroptions &options, const Selection &selection, QLab
     RTFTemp->setObjectName(QStringLiteral("RTFTemp"));
     RTFTemp->hide();
 
-    m_drafts = new RecoveryWriter([] { return &dm().Conn; },
+    m_drafts = new RecoveryWriter([this] { return &m_data.Conn; },
                                   [this]() -> std::optional<QByteArray> {
                                       if (!m_items.editor->modified() || !IsStudentSelected())
                                           return std::nullopt;

@@ -23,6 +23,7 @@ namespace tav {
 class FormattingToolbar;
 class RecoveryWriter;
 class TRichEdit;
+class Tdm;
 struct Tuseroptions;
 
 // The right side of the main window: the current student's comment in the editor, with its
@@ -66,8 +67,8 @@ public:
     };
 
     // caption goes above the toolbars.
-    CommentPane(Tuseroptions &options, const Selection &selection, QLabel *caption, Hooks hooks,
-                QWidget *parent);
+    CommentPane(Tdm &data, Tuseroptions &options, const Selection &selection, QLabel *caption,
+                Hooks hooks, QWidget *parent);
 
     // The formatting toolbars, made once the window's own toolbars exist; commentBar (save,
     // print, refresh, exports) is the window's and goes beside the edit items.
@@ -155,6 +156,7 @@ private:
     void RTFPYSelectionChange();
     void FitFontBox();
 
+    Tdm &m_data;
     Tuseroptions &m_options;
     const Selection &m_selection;
     const Hooks m_hooks;

@@ -72,7 +72,7 @@ CommentPane::StudentView CommentPane::ReadStudentView(const TStudentInfo &select
     StudentView view;
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     LoadRemark(query, stored, selection.StudentId, selection.ClassId);
     view.comment = stored.data();
     ReadEarlierComments(selection, &view);
@@ -161,7 +161,7 @@ void CommentPane::LoadCommentIntoEditor(const QByteArray &bytes, QString *conver
 
 void CommentPane::ReadEarlierComments(const TStudentInfo &selection, StudentView *view) const
 {
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     if (m_options.thewaytoidentifystudent == 0) {
         query.setSql(QStringLiteral(
             "select * from remark,class where class.classid=remark.classid and id=? and "
@@ -238,7 +238,7 @@ bool CommentPane::SaveComment()
     stream.open(QIODevice::ReadOnly);
 
     const TStudentInfo &current = m_selection.current();
-    Tdm &data = dm();
+    Tdm &data = m_data;
     try {
         Transaction transaction(data.Conn);
         Query query(&data.Conn);
@@ -302,10 +302,10 @@ QString CommentPane::FirstStepsText() const
         return {};
     if (IsClassSelected(m_selection.current()))
         return QString::fromUtf8(kNoStudentYet);
-    if (dm().Conn.connectionString().isEmpty())
+    if (m_data.Conn.connectionString().isEmpty())
         return {};
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         query.setSql(QStringLiteral("select classid from class limit 1"));
         query.open();
         return QString::fromUtf8(query.recordCount() == 0 ? kNoClassYet : kNoClassChosen);

@@ -45,9 +45,9 @@ QString Whose(const QVector<TRecoveryCopy> &drafts)
 
 } // namespace
 
-DraftRecovery::DraftRecovery(CommentPane &pane, const Selection &selection, Hooks hooks,
+DraftRecovery::DraftRecovery(Tdm &data, CommentPane &pane, const Selection &selection, Hooks hooks,
                              QObject *parent)
-    : QObject(parent), m_pane(pane), m_selection(selection), m_hooks(std::move(hooks))
+    : QObject(parent), m_data(data), m_pane(pane), m_selection(selection), m_hooks(std::move(hooks))
 {
     connect(&m_pane, &CommentPane::studentShown, this, &DraftRecovery::ScheduleOffer);
 }
@@ -64,7 +64,7 @@ RecoveryWriter *DraftRecovery::Writer() const
 
 void DraftRecovery::StoreChecksAfterStart()
 {
-    Tdm &data = dm();
+    Tdm &data = m_data;
     // A window made for its layout alone has no store.
     if (data.Conn.connectionString().isEmpty())
         return;
@@ -114,7 +114,7 @@ void DraftRecovery::OfferAfterStart()
 {
     RecoveryStore::Found found;
     try {
-        found = RecoveryStore(dm().Conn).Collect();
+        found = RecoveryStore(m_data.Conn).Collect();
     } catch (const DbError &) {
         m_hooks.note(QStringLiteral("未保存的评语草稿无法读取。"));
         return;
@@ -139,7 +139,7 @@ void DraftRecovery::OfferAfterStart()
         MessageBox::Result::Yes);
     if (answer != MessageBox::Result::Yes) {
         try {
-            RecoveryStore(dm().Conn).RemoveAll();
+            RecoveryStore(m_data.Conn).RemoveAll();
         } catch (const DbError &) {
             // They are offered again at the next start.
         }
@@ -152,7 +152,7 @@ void DraftRecovery::OfferAfterStart()
 
 void DraftRecovery::OpenStudent(const TRecoveryCopy &draft)
 {
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     query.setSql(QStringLiteral("select * from class where classid=?"));
     query.bind(draft.ClassId);
     query.open();
@@ -198,8 +198,8 @@ void DraftRecovery::OfferForCurrentStudent()
         return;
     std::optional<TRecoveryCopy> draft;
     try {
-        draft = RecoveryStore(dm().Conn).Read(m_selection.current().ClassId,
-                                              m_selection.current().StudentId);
+        draft = RecoveryStore(m_data.Conn)
+                    .Read(m_selection.current().ClassId, m_selection.current().StudentId);
     } catch (const DbError &) {
     }
     if (!draft) {
@@ -221,7 +221,7 @@ void DraftRecovery::OfferForCurrentStudent()
         return;
     }
     try {
-        RecoveryStore(dm().Conn).Remove(draft->ClassId, draft->StudentId);
+        RecoveryStore(m_data.Conn).Remove(draft->ClassId, draft->StudentId);
     } catch (const DbError &) {
     }
 }

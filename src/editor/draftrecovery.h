@@ -12,6 +12,7 @@ namespace tav {
 class CommentPane;
 class RecoveryWriter;
 class Selection;
+class Tdm;
 struct TRecoveryCopy;
 
 // Drafts of unsaved comments that an earlier run left behind (a crash, a power cut): offered
@@ -31,7 +32,8 @@ public:
         std::function<void(const QString &)> note;
     };
 
-    DraftRecovery(CommentPane &pane, const Selection &selection, Hooks hooks, QObject *parent);
+    DraftRecovery(Tdm &data, CommentPane &pane, const Selection &selection, Hooks hooks,
+                  QObject *parent);
 
     // A read-only store is reported, missing indexes made, leftovers of an interrupted class
     // upgrade removed; then the drafts of an earlier run are offered.
@@ -47,6 +49,7 @@ private:
     void OpenStudent(const TRecoveryCopy &draft);
     void PutInEditor(const TRecoveryCopy &draft);
 
+    Tdm &m_data;
     CommentPane &m_pane;
     const Selection &m_selection;
     const Hooks m_hooks;

@@ -56,7 +56,8 @@ const int kDesignedPanelWidth = 281;
 } // namespace
 
 Tmainform::Tmainform(AppContext &context, QWidget *parent)
-    : QMainWindow(parent), m_context(context), m_selection(*context.selection)
+    : QMainWindow(parent), m_context(context), m_selection(*context.selection),
+      m_data(*context.data)
 {
     InitEditorResources();
     setObjectName(QStringLiteral("mainform"));
@@ -89,7 +90,7 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
 Tmainform::~Tmainform()
 {
     // What the automatic backups say has no window to go to any more.
-    AutoBackup::setReporter(nullptr);
+    m_data.Backups.setReporter(nullptr);
 }
 
 void Tmainform::CreateRegions()
@@ -109,7 +110,7 @@ void Tmainform::CreateRegions()
     Splitter1->setHandleWidth(4);
     setCentralWidget(Splitter1);
 
-    m_panels = new SentencePanels(m_context.general, m_context.options, Splitter1);
+    m_panels = new SentencePanels(m_data, m_context.general, m_context.options, Splitter1);
     CreateCommentPanel();
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
@@ -135,15 +136,15 @@ void Tmainform::CreateCommentPanel()
     hooks.addressChanged = [this] { ShowSentenceForms(); };
     hooks.saved = [this] { RecountSentenceUse(); };
     hooks.progressBar = [this] { return ProgressBar; };
-    m_pane =
-        new CommentPane(m_context.options, m_selection, panel_tip, std::move(hooks), Splitter1);
+    m_pane = new CommentPane(m_data, m_context.options, m_selection, panel_tip, std::move(hooks),
+                             Splitter1);
     RTFPY = m_pane->items().editor;
 
     DraftRecovery::Hooks recoveryHooks;
     recoveryHooks.moveToStudent = [this](const TStudentInfo &next) { return MoveToStudent(next); };
     recoveryHooks.updateCommands = [this] { UpdateNavigationCommands(); };
     recoveryHooks.note = [this](const QString &text) { PanelInfo->setText(text); };
-    m_recovery = new DraftRecovery(*m_pane, m_selection, std::move(recoveryHooks), this);
+    m_recovery = new DraftRecovery(m_data, *m_pane, m_selection, std::move(recoveryHooks), this);
 }
 
 void Tmainform::FormCreate()
@@ -184,13 +185,13 @@ void Tmainform::FormShow()
     Splitter1->setSizes({qMax(0, total - width), width});
     // Without a configured data module (a window made for its layout alone) there is nothing
     // to load.
-    if (!dm().ADOConn.connectionString().isEmpty()) {
+    if (!m_data.ADOConn.connectionString().isEmpty()) {
         // A damaged library must not leave the commands below in their designed state.
         TryLoadSentencePanels();
     }
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
-    if (!dm().Conn.connectionString().isEmpty())
+    if (!m_data.Conn.connectionString().isEmpty())
         ReopenLastSelection();
     ShowNoteFromLastRun();
     m_pane->ShowFontSetting();

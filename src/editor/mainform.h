@@ -35,6 +35,7 @@ class QTreeWidgetItem;
 namespace tav {
 
 struct AppContext;
+class Tdm;
 class CommentPane;
 class DraftRecovery;
 class QuickPhrases;
@@ -307,6 +308,7 @@ protected:
 private:
     AppContext &m_context;
     Selection &m_selection;
+    Tdm &m_data;
     const TStudentInfo &CurrentSelection() const { return m_selection.current(); }
     // The window's own moves commit what they have already shown.
     void CommitSelection(const TStudentInfo &next);

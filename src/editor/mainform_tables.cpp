@@ -61,7 +61,7 @@ void Tmainform::m_bjgl_importstudentsClick()
         return;
     int imported = 0;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
                                       CurrentSelection().ClassId, this);
         DialogService::exec(&dialog);
@@ -90,10 +90,11 @@ void Tmainform::m_bjgl_importcommentsClick()
         return;
     bool currentChanged = false;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
-                                    CurrentSelection().ClassId, RTFPY->plainTextMode(),
-                                    m_context.options.pyfont.toQFont(), this);
+                                    m_data.Backups, CurrentSelection().ClassId,
+                                    RTFPY->plainTextMode(), m_context.options.pyfont.toQFont(),
+                                    this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
         currentChanged = std::any_of(
@@ -119,7 +120,7 @@ void Tmainform::m_file_exporttableClick()
     const QString caption = QStringLiteral("全班评语导出为表格");
     QList<TStudentComment> students;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         students = LoadClassComments(query, CurrentSelection().ClassId,
                                      m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
