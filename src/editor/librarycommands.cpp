@@ -357,9 +357,9 @@ void LibraryCommands::m_select_replaceClick()
 
 void LibraryCommands::m_select_composeClick()
 {
-    const TStudentInfo current = m_context.selection->current();
-    if (m_editor->isReadOnly() || !IsStudentSelected(current))
+    if (!m_callbacks.formattingAllowed())
         return;
+    const TStudentInfo current = m_context.selection->current();
     TFirstDraftRequest request;
     try {
         Query library(&m_data.ADOConn);

@@ -35,6 +35,8 @@ public:
     {
         // The save prompt; false stops the command.
         std::function<bool()> askToSaveComment;
+        // Whether the comment takes text now: a student is current and the editor writable.
+        std::function<bool()> formattingAllowed;
         // Text as it goes into the comment, in the comment's form of address.
         std::function<QString(const QString &)> inCommentAddress;
         // The find dialog's insert: the tree's current sentence into the comment.

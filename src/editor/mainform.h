@@ -10,8 +10,6 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
-#include <QPair>
-#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,7 +26,6 @@ class QPushButton;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
-class QTextCharFormat;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -39,10 +36,11 @@ namespace tav {
 
 struct AppContext;
 class Tdm;
-class FormattingToolbar;
+class CommentPane;
+class DraftRecovery;
 class LibraryCommands;
+class QuickPhrases;
 class RecoveryWriter;
-struct TRecoveryCopy;
 class SentenceUsage;
 class WritingCommands;
 struct TFontSetting;
@@ -65,7 +63,6 @@ public:
     void ShowHintInStatusBar(const QString &hint);
     void ApplyToolbarCaptions();
     void ApplyHintSettings();
-    void UpdateEditToolbar(bool enable);
 
     // Makes a selection current: the editor opens for a student, the caption follows.
     void SetSelection(const TStudentInfo &selection);
@@ -94,18 +91,13 @@ public:
     // The class has no student: red tip, student commands off, editor empty and read-only.
     void EnterNoStudentState();
 
-    // The stored comment of the current student: loading, saving, the save prompt.
+    // The comment pane's operations the window's commands use.
+    void UpdateEditToolbar(bool enable);
     void ShowCurrentStudent();
-    void BitBtn_saveClick();
-    void BitBtn_refreshClick();
     // False when the teacher cancelled, or said Yes and the save failed; the caller then stops.
     bool AskToSaveComment();
-    // The save itself; false when it failed (the teacher was told).
-    bool SaveComment();
-
-    // Drafts of the unsaved comment, and what is said about the store once the window is up.
-    void StoreChecksAfterStart();
-    RecoveryWriter *RecoveryKeeper() const { return m_recovery; }
+    // Drafts of the unsaved comment.
+    RecoveryWriter *RecoveryKeeper() const;
 
     // Class and student management dialogs.
     void m_bjgl_addClick();
@@ -137,29 +129,6 @@ public:
     void m_select_wordfontClick();
     void m_select_defaultsettingsClick();
 
-    // Writing the comment: stock phrases, formatting, clipboard.
-    void pmInsertStudentNameClick();
-    void pmInsertStudentname2Click();
-    void pmInsert1Click();
-    void pmInsert2Click();
-    void pmInsert3Click();
-    void pmInsert4Click();
-    void pmInsert5Click();
-    void pmInsertTeacherNameClick();
-    void pmInsertCurrentDateClick();
-    // The formatting commands themselves belong to m_formatting; these run them as the items do.
-    void BtnfontboldClick();
-    void ColorComboBoxColorSelected(const QColor &color);
-    void BtnCutClick();
-    void BtnCopyClick();
-    void BtnPasteClick();
-    void BtnUndoClick();
-    void BtnRedoClick();
-    void pmPasteSpecialClick() {}
-    void pmFontClick();
-    void PMRicheditPYPopup();
-    void RTFPYSelectionChange();
-
     // Export of comments, printing.
     void btnExportCurrentStudentClick();
     void btnExportCurrentClassClick();
@@ -190,8 +159,7 @@ public:
 
     // The comment's form of address (你 or 该生), as the status bar shows it; what goes into
     // the comment from the trees, the examples or a first draft takes it.
-    Address CommentAddress() const { return m_commentAddress; }
-    QLabel *PanelAddress = nullptr;
+    Address CommentAddress() const;
 
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
@@ -201,17 +169,8 @@ public:
     QToolBar *Toolbar2 = nullptr;
 
     QSplitter *Splitter1 = nullptr;
-    QWidget *Panel_py = nullptr;
     QLabel *panel_tip = nullptr;
-    QWidget *TBDock1 = nullptr;
-    QToolBar *tbRTF1 = nullptr;
-    QToolBar *tbRTF2 = nullptr;
     QToolBar *tbPY = nullptr;
-    QToolBar *tbFont = nullptr;
-    QToolBar *ToolBar7 = nullptr;
-    QToolBar *ToolBar4 = nullptr;
-    TRichEdit *RTFPY = nullptr;
-    QTextEdit *RTFTemp = nullptr;
 
     QStatusBar *PanelStatus = nullptr;
     QLabel *PanelInfo = nullptr;
@@ -291,66 +250,9 @@ public:
     QAction *BtnSwitch = nullptr;
     QAction *Btnxsgl = nullptr;
     QAction *BtnAbout = nullptr;
-    QAction *BitBtn_save = nullptr;
     QAction *BitBtn_print = nullptr;
-    QAction *BitBtn_refresh = nullptr;
     QAction *btnExportCurrentStudent = nullptr;
     QAction *btnExportCurrentClass = nullptr;
-
-    // Formatting.
-    QFontComboBox *FontComboBox = nullptr;
-    QComboBox *FontSizeComboBox = nullptr;
-    QToolButton *ColorComboBox = nullptr;
-    QAction *Btnfontbold = nullptr;
-    QAction *BtnfontItalic = nullptr;
-    QAction *BtnfontUnderline = nullptr;
-    QAction *BtnSubScript = nullptr;
-    QAction *BtnSuperScript = nullptr;
-    QAction *btnLineSpacing = nullptr;
-    QAction *btnDoubleLineSpacing = nullptr;
-    QAction *btnIncLineSpacing = nullptr;
-    QAction *btnDecLineSpacing = nullptr;
-    QAction *BtnLeftAlign = nullptr;
-    QAction *BtnCenterAlign = nullptr;
-    QAction *BtnRightAlign = nullptr;
-    QAction *BtnCut = nullptr;
-    QAction *BtnCopy = nullptr;
-    QAction *BtnPaste = nullptr;
-    QAction *btnUndo = nullptr;
-    QAction *BtnRedo = nullptr;
-
-    // Quick phrases and the editor's popup.
-    QAction *FastText1 = nullptr;
-    QAction *FastText2 = nullptr;
-    QAction *FastText3 = nullptr;
-    QAction *FastText4 = nullptr;
-    QAction *FastText5 = nullptr;
-    QAction *FastText11 = nullptr;
-    QAction *FastText12 = nullptr;
-    QAction *FastText13 = nullptr;
-    QAction *FastText14 = nullptr;
-    QMenu *PMRicheditPY = nullptr;
-    QMenu *pmShortKey = nullptr;
-    QAction *pmInsertStudentName = nullptr;
-    QAction *pmInsertStudentname2 = nullptr;
-    QAction *pmInsert1 = nullptr;
-    QAction *pmInsert2 = nullptr;
-    QAction *pmInsert3 = nullptr;
-    QAction *pmInsert4 = nullptr;
-    QAction *pmInsert5 = nullptr;
-    QAction *pmInsertTeacherName = nullptr;
-    QAction *pmInsertCurrentDate = nullptr;
-    QAction *pmUndo = nullptr;
-    QAction *pmRedo = nullptr;
-    QAction *pmCut = nullptr;
-    QAction *pmCopy = nullptr;
-    QAction *pmPaste = nullptr;
-    QAction *pmPasteSpecial = nullptr;
-    QAction *pmFont = nullptr;
-    QAction *pmDefFont = nullptr;
-    QAction *pmBackGround = nullptr;
-
-    bool UpdatingControls = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -371,14 +273,10 @@ private:
     bool m_committingSelection = false;
     // Construction, in parts.
     void CreateRegions();
-    void CreateCommentPanel();
     void CreateStatusBar();
     void CreateMenus();
     void CreateToolbars();
-    void CreateFormatToolbars();
-    void CreateQuickPhrases();
-    void CreatePopupMenus();
-    void ConnectFormatting();
+    void CreateCommentFileBar();
     void ConnectNavigation();
     void ConnectMaintenance();
     void ApplyBackupSettings();
@@ -390,24 +288,11 @@ private:
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
-    void RTFPYMouseDown(const QPoint &globalPos);
     void UpdateClock();
     void UpdateKeyStatus();
     void RememberPanelWidth();
-    void FitFontBox();
     bool HintsShownFor(QObject *watched) const;
     void ShowControlHint(QWidget *control, bool entered);
-
-    // Formatting helpers.
-    void InsertAtCaret(const QString &text);
-    void InsertAsFirstLine(const QString &text);
-    bool FormattingAllowed() const;
-    // Plain text: the whole comment shows in the default comment font.
-    void ApplyPlainFont();
-    void ApplyPlainFontChoice(const QTextCharFormat &nameAndSize);
-    void PasteInChunks(QString text);
-    void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
-    void UpdateUndoButtons();
 
     // Navigation and remark helpers.
     enum class StepKind
@@ -425,46 +310,15 @@ private:
     void ReopenLastSelection();
     template <typename Picker, typename... Extra>
     std::optional<TStudentInfo> SaveThenPick(const Extra &...extra);
-    // What the window shows for a student, read before anything on screen changes.
-    struct TStudentView
-    {
-        QByteArray comment;
-        QString earlier;
-        QString conversionFailure;
-    };
-    // Throws when a read fails; nothing has changed then.
-    TStudentView ReadStudentView(const TStudentInfo &selection);
-    void ReadEarlierComments(const TStudentInfo &selection, TStudentView *view);
-    void ShowStudentView(const TStudentView &view);
-    void ShowEarlierComments(const QString &text);
     // Makes next the current student once everything it shows was read; when a read fails the
     // teacher is told and the previous student stays, with the editor as it was.
     bool MoveToStudent(const TStudentInfo &next);
     // The conversion library failed: said once a run, then in the status bar.
     void ReportConversionFailure(const QString &failure);
-    bool m_conversionFailureShown = false;
-    // The editor's content in the form a save writes.
-    QByteArray CommentBytes() const;
-    // A stored comment or a draft into the editor, caret at the start, default font for typing.
-    void LoadCommentIntoEditor(const QByteArray &bytes, QString *conversionFailure = nullptr);
-    void ConnectRecovery();
-    void OfferRecoveryAfterStart();
-    void ScheduleRecoveryOffer();
-    void OfferRecoveryOfCurrentStudent();
-    void OpenRecoveryStudent(const TRecoveryCopy &draft);
-    void PutRecoveryInEditor(const TRecoveryCopy &draft);
-    // The first steps shown in the empty editor while no student is current.
-    QString FirstStepsText() const;
-    void UpdateFirstSteps();
     void UpdateEditToolbarKeepingModified(bool enable);
 
-    // Form of address: the status pane, the trees showing sentences as they would go in, and
-    // the text to insert in the comment's form (said in the status bar when it changed).
-    void CreateAddressPanel();
-    void UpdateCommentAddress();
+    // The trees show their sentences as they would go into the comment.
     void ShowSentenceForms();
-    QString InCommentAddress(const QString &text);
-    Address m_commentAddress = Address::None;
 
     // The library commands and the way sentences go into the comment, as parts.
     void CreateLibraryCommands();
@@ -485,18 +339,18 @@ private:
     TOverviewSettings m_lengthTarget;
 
     QTimer *m_clockTimer = nullptr;
-    FormattingToolbar *m_formatting = nullptr;
     bool m_shown = false;
     bool m_numLock = false;
     bool m_capsLock = false;
-    bool m_editToolbarEnabled = false;
-    // The comment in the editor was stored as rich text: saving it as plain text asks first.
-    bool m_shownRich = false;
     // The sentence trees and the example viewers on the left.
     SentencePanels *m_panels = nullptr;
-    RecoveryWriter *m_recovery = nullptr;
-    // Drafts of an earlier run, offered when the teacher reaches their students.
-    QSet<QPair<qint32, qint32>> m_recoveryToOffer;
+    // The comment being written, its stock phrases and its drafts.
+    void CreateCommentPanel();
+    CommentPane *m_pane = nullptr;
+    // The pane's editor, which many commands of the window still reach.
+    TRichEdit *RTFPY = nullptr;
+    QuickPhrases *m_phrases = nullptr;
+    DraftRecovery *m_recovery = nullptr;
 };
 
 } // namespace tav

@@ -7,6 +7,7 @@
 #include "mytheme.h"
 #include "optionsform.h"
 #include "printersettings.h"
+#include "quickphrases.h"
 #include "settings.h"
 #include "themestyles.h"
 #include "wincolor.h"
@@ -42,13 +43,15 @@ void Tmainform::ConnectAppearance()
             &Tmainform::mOptionsThemesBackColorClick);
     connect(m_select_background_py, &QAction::triggered, this,
             &Tmainform::m_select_background_pyClick);
-    connect(pmBackGround, &QAction::triggered, this, &Tmainform::m_select_background_pyClick);
+    connect(m_phrases->backgroundItem(), &QAction::triggered, this,
+            &Tmainform::m_select_background_pyClick);
     connect(m_select_background_example, &QAction::triggered, this,
             &Tmainform::m_select_background_exampleClick);
     connect(m_select_background_word, &QAction::triggered, this,
             &Tmainform::m_select_background_wordClick);
     connect(m_select_pyfont, &QAction::triggered, this, &Tmainform::m_select_pyfontClick);
-    connect(pmDefFont, &QAction::triggered, this, &Tmainform::m_select_pyfontClick);
+    connect(m_phrases->defaultFontItem(), &QAction::triggered, this,
+            &Tmainform::m_select_pyfontClick);
     connect(m_select_examplefont, &QAction::triggered, this, &Tmainform::m_select_examplefontClick);
     connect(m_select_wordfont, &QAction::triggered, this, &Tmainform::m_select_wordfontClick);
     connect(m_select_defaultsettings, &QAction::triggered, this,

@@ -2,6 +2,7 @@
 // their items go in its menus and toolbars.
 #include "appcontext.h"
 #include "commanditems.h"
+#include "commentpane.h"
 #include "librarycommands.h"
 #include "mainform.h"
 #include "settings.h"
@@ -17,7 +18,10 @@ void Tmainform::CreateLibraryCommands()
 {
     LibraryCommands::Callbacks library;
     library.askToSaveComment = [this] { return AskToSaveComment(); };
-    library.inCommentAddress = [this](const QString &text) { return InCommentAddress(text); };
+    library.formattingAllowed = [this] { return m_pane->FormattingAllowed(); };
+    library.inCommentAddress = [this](const QString &text) {
+        return m_pane->InCommentAddress(text);
+    };
     library.insertFromTree = [this](QTreeWidget *tree) { m_writing->InsertFromKeyboard(tree); };
     library.panelsLoaded = [this] {
         ShowSentenceForms();
@@ -33,8 +37,10 @@ void Tmainform::CreateLibraryCommands()
         new LibraryCommands(m_context, *m_panels, RTFPY, ProgressBar, std::move(library), this);
 
     WritingCommands::Callbacks writing;
-    writing.commentAddress = [this] { return CommentAddress(); };
-    writing.inCommentAddress = [this](const QString &text) { return InCommentAddress(text); };
+    writing.commentAddress = [this] { return m_pane->CommentAddress(); };
+    writing.inCommentAddress = [this](const QString &text) {
+        return m_pane->InCommentAddress(text);
+    };
     writing.showHint = [this](const QString &hint) { ShowHintInStatusBar(hint); };
     m_writing = new WritingCommands(m_context.options, m_selection, *m_panels, RTFPY,
                                     std::move(writing), this);
@@ -64,7 +70,7 @@ void Tmainform::PlaceLibraryCommands()
 
 void Tmainform::ShowSentenceForms()
 {
-    m_panels->ShowSentenceForms(m_context.options.UnifyAddress ? m_commentAddress : Address::None);
+    m_panels->ShowSentenceForms(m_context.options.UnifyAddress ? CommentAddress() : Address::None);
 }
 
 } // namespace tav

@@ -2,6 +2,7 @@
 #include "appcontext.h"
 #include "appdir.h"
 #include "commentexport.h"
+#include "commentpane.h"
 #include "commentprint.h"
 #include "datamodule.h"
 #include "dialogservice.h"
@@ -78,14 +79,14 @@ void Tmainform::btnExportCurrentClassClick()
                              MessageBox::Icon::Information);
             return;
         }
-        CommentExport::AssembleClass(query, RTFTemp);
+        CommentExport::AssembleClass(query, m_pane->ClassDocument());
         query.close();
         path =
             CommentExport::ClassFileName(OutputFolder::DefaultDir(), CurrentSelection().ClassName);
         QString conversionFailure;
-        CommentExport::WriteFile(
-            path,
-            CommentExport::ClassBytes(RTFTemp, m_context.options.PureTextOnly, &conversionFailure));
+        CommentExport::WriteFile(path, CommentExport::ClassBytes(m_pane->ClassDocument(),
+                                                                 m_context.options.PureTextOnly,
+                                                                 &conversionFailure));
         ReportConversionFailure(conversionFailure);
     } catch (const std::exception &e) {
         query.close();
