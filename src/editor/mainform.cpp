@@ -2,14 +2,15 @@
 
 #include "appcontext.h"
 #include "appdir.h"
-#include "autobackup.h"
 #include "datamodule.h"
 #include "dberror.h"
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
+#include "managementcommands.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "navigationcommands.h"
 #include "recoverywriter.h"
 #include "safefile.h"
 #include "settings.h"
@@ -65,6 +66,7 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     CreateRegions();
+    CreateCommandParts();
     CreateMenus();
     CreateToolbars();
     CreateFormatToolbars();
@@ -86,11 +88,7 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
     FormCreate();
 }
 
-Tmainform::~Tmainform()
-{
-    // What the automatic backups say has no window to go to any more.
-    AutoBackup::setReporter(nullptr);
-}
+Tmainform::~Tmainform() = default;
 
 void Tmainform::CreateRegions()
 {
@@ -205,8 +203,8 @@ void Tmainform::FormShow()
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
     if (!dm().Conn.connectionString().isEmpty())
-        ReopenLastSelection();
-    ShowNoteFromLastRun();
+        m_navigation->ReopenLastSelection();
+    m_management->ShowNoteFromLastRun();
     FitFontBox();
     UpdatingControls = true;
     if (FontComboBox->count() > 1)
@@ -352,7 +350,7 @@ void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
 
 void Tmainform::SetSelection(const TStudentInfo &selection)
 {
-    CommitSelection(selection);
+    m_navigation->CommitSelection(selection);
     RTFPY->setReadOnly(!IsStudentSelected());
     ShowSelectionCaption(CurrentSelection());
     UpdatingControls = true;

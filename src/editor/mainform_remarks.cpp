@@ -79,25 +79,6 @@ void Tmainform::ShowCurrentStudent()
     ShowStudentView(ReadStudentView(CurrentSelection()));
 }
 
-bool Tmainform::MoveToStudent(const TStudentInfo &next)
-{
-    const ConversionLibraryHold hold;
-    TStudentView view;
-    try {
-        view = ReadStudentView(next);
-    } catch (const std::exception &e) {
-        // Nothing moved: the selection and the editor still belong together, so a save
-        // still writes the text shown to the student it was read from.
-        MessageBox::show(QStringLiteral("读取学生评语失败，仍停留在当前学生。\n\r错误信息：\n\r") +
-                             ErrorText(e),
-                         QStringLiteral("错误"), MessageBox::Icon::Error);
-        return false;
-    }
-    CommitSelection(next);
-    ShowStudentView(view);
-    return true;
-}
-
 void Tmainform::ReportConversionFailure(const QString &failure)
 {
     if (failure.isEmpty())
