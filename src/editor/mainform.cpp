@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "appdir.h"
+#include "autobackup.h"
 #include "datamodule.h"
 #include "dberror.h"
 #include "formfont.h"
@@ -88,7 +89,11 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
     FormCreate();
 }
 
-Tmainform::~Tmainform() = default;
+Tmainform::~Tmainform()
+{
+    // What the automatic backups say has no window to go to any more.
+    AutoBackup::setReporter(nullptr);
+}
 
 void Tmainform::CreateRegions()
 {
