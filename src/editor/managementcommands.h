@@ -69,9 +69,9 @@ public:
     void ApplyBackupSettings();
     // What the automatic backup of the last run had to say, in the status bar.
     void ShowNoteFromLastRun();
-    // After py.dat was replaced: the current class and student as the new file holds them.
-    void ReloadAfterRestore();
 
+private:
+    // The items' handlers.
     void m_bjgl_addClick();
     void m_bjgl_deleteClick();
     void m_bjgl_addstudentClick();
@@ -84,9 +84,11 @@ public:
     void m_xtwh_backupClick();
     void m_xtwh_restoreClick();
 
-private:
     void CreateItems();
     void ConnectItems();
+    // After py.dat was replaced: the current class and student as the new file holds them.
+    void ReloadAfterRestore();
+
     const TStudentInfo &Current() const;
 
     AppContext &m_context;

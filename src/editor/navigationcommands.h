@@ -80,6 +80,8 @@ public:
     // The class and student of the last exit, when the setting asks for them.
     void ReopenLastSelection();
 
+private:
+    // The items' handlers.
     void m_select_classClick();
     void m_select_studentClick();
     void m_select_firstClick();
@@ -87,7 +89,6 @@ public:
     void m_select_nextClick();
     void m_select_lastClick();
 
-private:
     enum class StepKind
     {
         First,
