@@ -38,6 +38,7 @@ class QTreeWidgetItem;
 namespace tav {
 
 struct AppContext;
+class Tdm;
 class FormattingToolbar;
 class ManagementCommands;
 class NavigationCommands;
@@ -360,6 +361,7 @@ protected:
 private:
     AppContext &m_context;
     Selection &m_selection;
+    Tdm &m_data;
     const TStudentInfo &CurrentSelection() const { return m_selection.current(); }
     // Construction, in parts.
     void CreateRegions();

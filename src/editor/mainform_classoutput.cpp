@@ -30,12 +30,13 @@ namespace {
 
 // The stored comments of the class in the current order, the teacher's layout chosen, built
 // into document. False when there is nothing to print or the teacher stopped.
-bool PrepareClassDocument(QWidget *owner, const Tuseroptions &options, const TStudentInfo &info,
-                          const QString &caption, QTextDocument *document, ClassPrintLayout *layout)
+bool PrepareClassDocument(QWidget *owner, Tdm &data, const Tuseroptions &options,
+                          const TStudentInfo &info, const QString &caption, QTextDocument *document,
+                          ClassPrintLayout *layout)
 {
     QList<ClassStudentComment> students;
     try {
-        Query query(&dm().Conn);
+        Query query(&data.Conn);
         students =
             ClassCommentDocument::LoadStudents(query, info.ClassId, options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
@@ -72,7 +73,7 @@ void Tmainform::m_file_printclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, m_context.options, CurrentSelection(),
+        !PrepareClassDocument(this, m_data, m_context.options, CurrentSelection(),
                               QStringLiteral("打印全班评语"), &document, &layout))
         return;
     CommentPrint::PrintWithStoredSettings(
@@ -97,8 +98,9 @@ void Tmainform::m_file_pdfclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     const QString caption = QStringLiteral("全班评语导出为PDF");
-    if (!AskToSaveComment() || !PrepareClassDocument(this, m_context.options, CurrentSelection(),
-                                                     caption, &document, &layout))
+    if (!AskToSaveComment() ||
+        !PrepareClassDocument(this, m_data, m_context.options, CurrentSelection(), caption,
+                              &document, &layout))
         return;
     QString proposed;
     try {
@@ -142,7 +144,7 @@ void Tmainform::m_file_slipsClick()
         return;
     QList<ClassStudentComment> students;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         students = ClassCommentDocument::LoadStudents(query, CurrentSelection().ClassId,
                                                       m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {

@@ -69,7 +69,7 @@ void Tmainform::btnExportCurrentStudentClick()
 
 void Tmainform::btnExportCurrentClassClick()
 {
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     QString path;
     try {
         if (!CommentExport::OpenClassRows(query, CurrentSelection().ClassId,

@@ -62,7 +62,7 @@ void Tmainform::m_select_overviewClick()
     QList<TStudentComment> students;
     TEarlierComments earlier;
     {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         students = LoadClassComments(query, CurrentSelection().ClassId,
                                      m_context.options.DefaultStudentSortMode);
         earlier = LoadEarlierComments(query, CurrentSelection().ClassId,
@@ -96,7 +96,7 @@ void Tmainform::RecountSentenceUse()
     m_sentenceUse.reset();
     if (m_usageClassId != 0) {
         try {
-            Query query(&dm().Conn);
+            Query query(&m_data.Conn);
             m_sentenceUse = std::make_shared<SentenceUsage>(WrittenComments(LoadClassComments(
                 query, m_usageClassId, m_context.options.DefaultStudentSortMode)));
         } catch (const std::exception &) {

@@ -37,7 +37,7 @@ void Tmainform::m_file_exporttableClick()
     const QString caption = QStringLiteral("全班评语导出为表格");
     QList<TStudentComment> students;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         students = LoadClassComments(query, CurrentSelection().ClassId,
                                      m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {

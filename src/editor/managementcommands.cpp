@@ -29,18 +29,19 @@
 namespace tav {
 
 ManagementCommands::ManagementCommands(AppContext &context, QWidget *window, Host host)
-    : QObject(window), m_context(context), m_window(window), m_host(std::move(host))
+    : QObject(window), m_context(context), m_data(*context.data), m_window(window),
+      m_host(std::move(host))
 {
     CreateItems();
     ConnectItems();
     ApplyBackupSettings();
-    AutoBackup::setReporter([this](const QString &text) { m_host.showHint(text); });
+    m_data.Backups.setReporter([this](const QString &text) { m_host.showHint(text); });
 }
 
 ManagementCommands::~ManagementCommands()
 {
     // What the automatic backups say has no window to go to any more.
-    AutoBackup::setReporter(nullptr);
+    m_data.Backups.setReporter(nullptr);
 }
 
 void ManagementCommands::CreateItems()
@@ -123,7 +124,7 @@ void ManagementCommands::updateCommands(const CommandState &state)
 
 void ManagementCommands::m_bjgl_addClick()
 {
-    TForm_bjgl_tjbj dialog(m_context.theme, m_window);
+    TForm_bjgl_tjbj dialog(m_data, m_context.theme, m_window);
     DialogService::exec(&dialog);
     // The first class of a new store, or one added while none was chosen, is the one to fill.
     if (dialog.AddedClassId() > 0 && !IsClassSelected(Current())) {
@@ -143,7 +144,7 @@ void ManagementCommands::m_bjgl_addClick()
 void ManagementCommands::m_bjgl_deleteClick()
 {
     // A renamed current class shows its new name at once: the caption follows the selection.
-    TForm_bjgl_delete_edit dialog(m_context.theme, *m_context.selection, m_window);
+    TForm_bjgl_delete_edit dialog(m_data, m_context.theme, *m_context.selection, m_window);
     DialogService::exec(&dialog);
 }
 
@@ -154,7 +155,7 @@ void ManagementCommands::m_bjgl_addstudentClick()
     if (!m_host.askToSaveComment())
         return;
     // Each student added becomes current and the window follows.
-    TForm_bjgl_addstudent dialog(m_context.theme, m_context.options, *m_context.selection,
+    TForm_bjgl_addstudent dialog(m_data, m_context.theme, m_context.options, *m_context.selection,
                                  m_window);
     DialogService::exec(&dialog);
     // The teacher gave up the unsaved edits to add a student; a refused number holds to that.
@@ -164,7 +165,7 @@ void ManagementCommands::m_bjgl_addstudentClick()
 
 void ManagementCommands::m_bjgl_deletestudentClick()
 {
-    RemoveCurrentStudent(m_context.options, *m_context.selection);
+    RemoveCurrentStudent(m_data, m_context.options, *m_context.selection);
 }
 
 void ManagementCommands::m_bjgl_xsglClick()
@@ -173,7 +174,8 @@ void ManagementCommands::m_bjgl_xsglClick()
         return;
     // A save of the current student inside has already brought the window in line.
     try {
-        TForm_bjgl_xsgl dialog(m_context.theme, m_context.options, *m_context.selection, m_window);
+        TForm_bjgl_xsgl dialog(m_data, m_context.theme, m_context.options, *m_context.selection,
+                               m_window);
         DialogService::exec(&dialog);
     } catch (const std::exception &) {
     }
@@ -181,7 +183,7 @@ void ManagementCommands::m_bjgl_xsglClick()
 
 void ManagementCommands::m_bjgl_upgradeClick()
 {
-    TPagesDlg dialog(m_context.theme, m_window);
+    TPagesDlg dialog(m_data, m_context.theme, m_window);
     DialogService::exec(&dialog);
 }
 
@@ -195,7 +197,7 @@ void ManagementCommands::m_bjgl_importstudentsClick()
         return;
     int imported = 0;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
                                       Current().ClassId, m_window);
         DialogService::exec(&dialog);
@@ -224,9 +226,9 @@ void ManagementCommands::m_bjgl_importcommentsClick()
         return;
     bool currentChanged = false;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
-                                    Current().ClassId, m_host.plainTextComments(),
+                                    m_data.Backups, Current().ClassId, m_host.plainTextComments(),
                                     m_context.options.pyfont.toQFont(), m_window);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
@@ -248,7 +250,7 @@ void ManagementCommands::m_bjgl_importcommentsClick()
 
 void ManagementCommands::ApplyBackupSettings()
 {
-    AutoBackup::configure(m_context.options.AutoBackup != 0, m_context.options.AutoBackupFolder);
+    m_data.Backups.configure(m_context.options.AutoBackup != 0, m_context.options.AutoBackupFolder);
 }
 
 void ManagementCommands::ShowNoteFromLastRun()
@@ -260,12 +262,12 @@ void ManagementCommands::ShowNoteFromLastRun()
 
 void ManagementCommands::m_xtwh_compactdatabaseClick()
 {
-    MaintenanceCommands(dm().Conn).Compact();
+    MaintenanceCommands(m_data).Compact();
 }
 
 void ManagementCommands::m_xtwh_backupClick()
 {
-    MaintenanceCommands(dm().Conn).Backup([this](const QString &proposal) {
+    MaintenanceCommands(m_data).Backup([this](const QString &proposal) {
         const QString chosen = DialogService::getSaveFileName(
             m_window, QStringLiteral("评语库备份"), proposal,
             QStringLiteral("评语库备份文件(*.bkp)"), QStringLiteral(".bkp"));
@@ -277,12 +279,12 @@ void ManagementCommands::m_xtwh_backupClick()
 
 void ManagementCommands::m_xtwh_restoreClick()
 {
-    const bool replaced = MaintenanceCommands(dm().Conn).Restore([this](const QString &dir) {
+    const bool replaced = MaintenanceCommands(m_data).Restore([this](const QString &dir) {
         // The automatic backups first; any other file from where the last backup went.
         const QVector<BackupEntry> backups = AutoBackup::list();
         if (!backups.isEmpty()) {
             TRestoreListDialog list(
-                backups, ParseConnectionString(dm().Conn.connectionString()).password, m_window);
+                backups, ParseConnectionString(m_data.Conn.connectionString()).password, m_window);
             DialogService::exec(&list);
             if (list.choice() != TRestoreListDialog::OtherFile)
                 return list.chosenPath();
@@ -306,7 +308,7 @@ void ManagementCommands::ReloadAfterRestore()
     TStudentInfo restored;
     bool found = false;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         found = TLastSelection::Read(query, Current().ClassId, Current().StudentId, restored);
     } catch (const DbError &) {
         // A file that cannot be read holds no class to show.

@@ -13,6 +13,7 @@ class QWidget;
 namespace tav {
 
 struct AppContext;
+class Tdm;
 
 // The class and student dialogs, the class list and comment imports, and looking after py.dat
 // (compaction, backup, restore), as the main window offers them; the work itself belongs to
@@ -92,6 +93,7 @@ private:
     const TStudentInfo &Current() const;
 
     AppContext &m_context;
+    Tdm &m_data;
     QWidget *m_window;
     Host m_host;
     Items m_items;

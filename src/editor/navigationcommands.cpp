@@ -61,8 +61,8 @@ QString ErrorText(const std::exception &e)
 } // namespace
 
 NavigationCommands::NavigationCommands(AppContext &context, QWidget *window, Host host)
-    : QObject(window), m_context(context), m_selection(*context.selection), m_window(window),
-      m_host(std::move(host))
+    : QObject(window), m_context(context), m_selection(*context.selection), m_data(*context.data),
+      m_window(window), m_host(std::move(host))
 {
     CreateItems();
     const auto connectBoth = [this](QAction *item, QAction *button,
@@ -164,7 +164,7 @@ std::optional<TStudentInfo> NavigationCommands::SaveThenPick(const Extra &...ext
 {
     if (!m_host.askToSaveComment())
         return std::nullopt;
-    Picker picker(m_context.theme, extra..., Current(), m_window);
+    Picker picker(m_data, m_context.theme, extra..., Current(), m_window);
     DialogService::exec(&picker);
     return picker.Chosen();
 }
@@ -178,7 +178,7 @@ void NavigationCommands::m_select_classClick()
 void NavigationCommands::ReopenLastSelection()
 {
     TStudentInfo last;
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     if (!TLastSelection::Find(m_context.options, query, last))
         return;
     EnterClass(last);
@@ -189,7 +189,7 @@ void NavigationCommands::ReopenLastSelection()
 bool NavigationCommands::EnterClass(TStudentInfo next)
 {
     if (!IsStudentSelected(next)) {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         query.setSql(SortByName(m_context.options)
                          ? QStringLiteral("select * from student where classid=? order by name,id")
                          : QStringLiteral("select * from student where classid=? order by id"));
@@ -225,7 +225,7 @@ void NavigationCommands::m_select_studentClick()
     if (!chosen)
         return;
 
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     query.setSql(QStringLiteral("select * from student where id=? and classid=?"));
     query.bind(chosen->StudentId).bind(chosen->ClassId);
     query.open();
@@ -293,7 +293,7 @@ void NavigationCommands::StepStudent(StepKind kind)
 
     const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
     const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     OpenNeighbours(query, Current(), backwards, SortByName(m_context.options));
     if (query.recordCount() == 0) {
         MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
@@ -319,7 +319,7 @@ CommandState NavigationCommands::commandState() const
     if (!state.classSelected)
         return state;
 
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     query.setSql(QStringLiteral("select * from student where classid=?"));
     query.bind(Current().ClassId);
     query.open();

@@ -14,6 +14,7 @@ namespace tav {
 
 struct AppContext;
 class Selection;
+class Tdm;
 
 // The current class and student: choosing them, stepping through the class in the configured
 // order, and the commands that do so, enabled as the selection allows. The selection is moved
@@ -105,6 +106,7 @@ private:
 
     AppContext &m_context;
     Selection &m_selection;
+    Tdm &m_data;
     QWidget *m_window;
     Host m_host;
     Items m_items;
