@@ -10,8 +10,10 @@
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
+#include "managementcommands.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "navigationcommands.h"
 #include "quickphrases.h"
 #include "recoverywriter.h"
 #include "safefile.h"
@@ -68,12 +70,12 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     CreateRegions();
+    CreateCommandParts();
     CreateMenus();
     CreateToolbars();
     CreateCommentFileBar();
     CreateFirstDraftCommand();
     m_phrases = new QuickPhrases(*m_pane, m_selection, this);
-    ConnectNavigation();
     ConnectSentencePanels();
     ConnectMaintenance();
     ConnectAppearance();
@@ -192,8 +194,8 @@ void Tmainform::FormShow()
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
     if (!m_data.Conn.connectionString().isEmpty())
-        ReopenLastSelection();
-    ShowNoteFromLastRun();
+        m_navigation->ReopenLastSelection();
+    m_management->ShowNoteFromLastRun();
     m_pane->ShowFontSetting();
     ApplyHintSettings();
     // Once painted: a read-only store, indexes of an older file, drafts left by a crash.
@@ -316,7 +318,7 @@ void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
 
 void Tmainform::SetSelection(const TStudentInfo &selection)
 {
-    CommitSelection(selection);
+    m_navigation->CommitSelection(selection);
     RTFPY->setReadOnly(!IsStudentSelected());
     ShowSelectionCaption(CurrentSelection());
     m_pane->UpdateEditToolbarKeepingModified(true);

@@ -38,6 +38,8 @@ struct AppContext;
 class Tdm;
 class CommentPane;
 class DraftRecovery;
+class ManagementCommands;
+class NavigationCommands;
 class QuickPhrases;
 class RecoveryWriter;
 class SentenceUsage;
@@ -80,13 +82,7 @@ public:
     void m_select_modeClick();
     void m_help_helpClick();
 
-    // Current class and student: choosing, stepping, and which commands are enabled.
-    void m_select_classClick();
-    void m_select_studentClick();
-    void m_select_firstClick();
-    void m_select_priorClick();
-    void m_select_nextClick();
-    void m_select_lastClick();
+    // Which commands are enabled, as the current class and student allow.
     void UpdateNavigationCommands();
     // The class has no student: red tip, student commands off, editor empty and read-only.
     void EnterNoStudentState();
@@ -114,23 +110,10 @@ public:
     void m_xtwh_pykwhClick();
     void m_xtwh_pylzwhClick();
 
-    // Class and student management dialogs.
-    void m_bjgl_addClick();
-    void m_bjgl_deleteClick();
-    void m_bjgl_addstudentClick();
-    void m_bjgl_deletestudentClick();
-    void m_bjgl_xsglClick();
-    void m_bjgl_upgradeClick();
-
-    // Looking after py.dat, and the About box.
-    void m_xtwh_compactdatabaseClick();
-    void m_xtwh_backupClick();
-    void m_xtwh_restoreClick();
+    // The About box.
     void m_help_aboutClick();
     // No class chosen, as at start: the caption, the tip and the commands say so.
     void EnterNoClassState();
-    // After py.dat was replaced: the current class and student as the new file holds them.
-    void ReloadAfterRestore();
 
     // The menu "设置": options, themes, colours and default fonts.
     void mOptionsSettingsClick();
@@ -160,13 +143,9 @@ public:
     void m_file_pdfclassClick();
     void m_file_slipsClick();
 
-    // Tables in and out: a class list from a spreadsheet, the class's comments as one.
+    // The class's comments written as one table.
     void CreateTableCommands();
-    void m_bjgl_importstudentsClick();
     void m_file_exporttableClick();
-    void m_bjgl_importcommentsClick();
-    QAction *m_bjgl_importstudents = nullptr;
-    QAction *m_bjgl_importcomments = nullptr;
     QAction *m_file_exporttable = nullptr;
 
     // The class overview; the sentence use in the trees, counted again from the class's
@@ -223,12 +202,6 @@ public:
     QAction *m_file_exit = nullptr;
 
     QMenu *m_select = nullptr;
-    QAction *m_select_class = nullptr;
-    QAction *m_select_student = nullptr;
-    QAction *m_select_prior = nullptr;
-    QAction *m_select_next = nullptr;
-    QAction *m_select_first = nullptr;
-    QAction *m_select_last = nullptr;
     QAction *m_select_mode = nullptr;
     QMenu *m_select_category = nullptr;
     QList<QAction *> m_categoryActions;
@@ -242,19 +215,10 @@ public:
     QAction *TBSub_PykGaozhong = nullptr;
 
     QMenu *m_bjgl = nullptr;
-    QAction *m_bjgl_addstudent = nullptr;
-    QAction *m_bjgl_deletestudent = nullptr;
-    QAction *m_bjgl_xsgl = nullptr;
-    QAction *m_bjgl_add = nullptr;
-    QAction *m_bjgl_delete = nullptr;
-    QAction *m_bjgl_upgrade = nullptr;
 
     QMenu *m_xtwh = nullptr;
     QAction *m_xtwh_pykwh = nullptr;
     QAction *m_xtwh_pylzwh = nullptr;
-    QAction *m_xtwh_compactdatabase = nullptr;
-    QAction *m_xtwh_backup = nullptr;
-    QAction *m_xtwh_restore = nullptr;
 
     QMenu *mOptions = nullptr;
     QAction *mOptionsSettings = nullptr;
@@ -282,17 +246,8 @@ public:
     QAction *ToolButton_Changepassword = nullptr;
     QAction *ToolButton_PageSetup = nullptr;
     QAction *btnPrint = nullptr;
-    QAction *ToolButton_selectclass = nullptr;
-    QAction *ToolButton_student = nullptr;
     QAction *ToolButton_find = nullptr;
-    QAction *Btnprior = nullptr;
-    QAction *Btnnext = nullptr;
-    QAction *Btnfirst = nullptr;
-    QAction *Btnlast = nullptr;
-    QAction *Btnadd = nullptr;
-    QAction *Btndelete = nullptr;
     QAction *BtnSwitch = nullptr;
-    QAction *Btnxsgl = nullptr;
     QAction *BtnAbout = nullptr;
     QAction *BitBtn_print = nullptr;
     QAction *btnExportCurrentStudent = nullptr;
@@ -310,23 +265,17 @@ private:
     Selection &m_selection;
     Tdm &m_data;
     const TStudentInfo &CurrentSelection() const { return m_selection.current(); }
-    // The window's own moves commit what they have already shown.
-    void CommitSelection(const TStudentInfo &next);
-    // A dialog changed the selection: caption, comment and commands follow.
-    void FollowSelection(const TStudentInfo &previous);
-    bool m_committingSelection = false;
     // Construction, in parts.
     void CreateRegions();
+    void CreateCommandParts();
     void CreateStatusBar();
     void CreateMenus();
     void CreateToolbars();
     void CreateCommentFileBar();
     void CreateFirstDraftCommand();
-    void ConnectNavigation();
     void ConnectSentencePanels();
     void ConnectMaintenance();
     void ApplyBackupSettings();
-    void ShowNoteFromLastRun();
     void ConnectAppearance();
     void ConnectOutput();
 
@@ -340,24 +289,7 @@ private:
     bool HintsShownFor(QObject *watched) const;
     void ShowControlHint(QWidget *control, bool entered);
 
-    // Navigation and remark helpers.
-    enum class StepKind
-    {
-        First,
-        Prior,
-        Next,
-        Last
-    };
-    void StepStudent(StepKind kind);
-    // Makes the class of next current, with its student or else its first one; false when the
-    // student could not be read (nothing changed then).
-    bool EnterClass(TStudentInfo next);
-    // The class and student of the last exit, when the setting asks for them.
-    void ReopenLastSelection();
-    template <typename Picker, typename... Extra>
-    std::optional<TStudentInfo> SaveThenPick(const Extra &...extra);
-    // Makes next the current student once everything it shows was read; when a read fails the
-    // teacher is told and the previous student stays, with the editor as it was.
+    // The navigation's moves, for the window's other operations.
     bool MoveToStudent(const TStudentInfo &next);
     // The conversion library failed: said once a run, then in the status bar.
     void ReportConversionFailure(const QString &failure);
@@ -387,8 +319,7 @@ private:
     void FollowClassInSentenceUse();
     void ShowSentenceUse();
     void UpdateCommentLength();
-    // Makes a chosen student current and brings the commands in line; false when it could not
-    // be read (the teacher was told, nothing changed).
+    // The navigation's move to a chosen student, with the commands in line.
     bool ShowChosenStudent(const TStudentInfo &next);
     qint32 m_usageClassId = 0;
     std::shared_ptr<const SentenceUsage> m_sentenceUse;
@@ -407,6 +338,10 @@ private:
     TRichEdit *RTFPY = nullptr;
     QuickPhrases *m_phrases = nullptr;
     DraftRecovery *m_recovery = nullptr;
+    // Choosing and stepping through the class and student.
+    NavigationCommands *m_navigation = nullptr;
+    // The class and student dialogs, the imports, and looking after py.dat.
+    ManagementCommands *m_management = nullptr;
 };
 
 } // namespace tav

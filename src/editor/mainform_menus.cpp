@@ -5,6 +5,8 @@
 #include "commentpane.h"
 #include "logonform.h"
 #include "mainform.h"
+#include "managementcommands.h"
+#include "navigationcommands.h"
 #include "settings.h"
 #include "weblink.h"
 
@@ -77,33 +79,16 @@ void Tmainform::CreateMenus()
             [this] { RunChangePasswordDialog(m_data, this, m_context.theme); });
 
     m_select = menu(QStringLiteral("m_select"), QStringLiteral("选择(&S)"));
-    m_select_class = MakeAction(this, QStringLiteral("m_select_class"),
-                                QStringLiteral("选择当前班级(&C)"), {}, "class");
-    m_select_student = MakeAction(this, QStringLiteral("m_select_student"),
-                                  QStringLiteral("选择一名学生(&S)"), {}, "student");
-    m_select_prior = MakeAction(this, QStringLiteral("m_select_prior"),
-                                QStringLiteral("上一个学生(&P)"), {}, "prior");
-    m_select_next = MakeAction(this, QStringLiteral("m_select_next"),
-                               QStringLiteral("下一个学生(&N)"), {}, "next");
-    m_select_first = MakeAction(this, QStringLiteral("m_select_first"),
-                                QStringLiteral("第一个学生(&F)"), {}, "first");
-    m_select_last = MakeAction(this, QStringLiteral("m_select_last"),
-                               QStringLiteral("最后一个学生(&L)"), {}, "last");
+    const NavigationCommands::Items &navigation = m_navigation->items();
     m_select_mode = MakeAction(this, QStringLiteral("m_select_mode"),
                                QStringLiteral("评语编辑模式切换"), {}, "switch");
-    // Stepping without the mouse, while typing in the comment.
-    m_select_prior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    m_select_next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    for (QAction *a :
-         {m_select_student, m_select_prior, m_select_next, m_select_first, m_select_last})
-        a->setEnabled(false);
-    m_select->addAction(m_select_class);
-    m_select->addAction(m_select_student);
+    m_select->addAction(navigation.selectClass);
+    m_select->addAction(navigation.selectStudent);
     m_select->addSeparator();
-    m_select->addAction(m_select_prior);
-    m_select->addAction(m_select_next);
-    m_select->addAction(m_select_first);
-    m_select->addAction(m_select_last);
+    m_select->addAction(navigation.prior);
+    m_select->addAction(navigation.next);
+    m_select->addAction(navigation.first);
+    m_select->addAction(navigation.last);
     m_select->addSeparator();
     m_select->addAction(m_select_mode);
     m_select_Pyk = menu(QStringLiteral("m_select_Pyk"), QStringLiteral("评语库"), m_select);
@@ -133,46 +118,30 @@ void Tmainform::CreateMenus()
     connect(TBSub_PykGaozhong, &QAction::triggered, this, &Tmainform::TBSub_PykGaozhongClick);
 
     m_bjgl = menu(QStringLiteral("m_bjgl"), QStringLiteral("班级管理(&C)"));
-    m_bjgl_addstudent = MakeAction(this, QStringLiteral("m_bjgl_addstudent"),
-                                   QStringLiteral("添加一名学生(&A)"), {}, "add");
-    m_bjgl_deletestudent = MakeAction(this, QStringLiteral("m_bjgl_deletestudent"),
-                                      QStringLiteral("删除当前学生(&D)"), {}, "delete");
-    m_bjgl_xsgl =
-        MakeAction(this, QStringLiteral("m_bjgl_xsgl"), QStringLiteral("学生信息管理"), {}, "xsgl");
-    m_bjgl_add = MakeAction(this, QStringLiteral("m_bjgl_add"), QStringLiteral("添加班级(&N)"), {},
-                            "addclass");
-    m_bjgl_delete =
-        MakeAction(this, QStringLiteral("m_bjgl_delete"), QStringLiteral("班级信息维护"));
-    m_bjgl_upgrade = MakeAction(this, QStringLiteral("m_bjgl_upgrade"),
-                                QStringLiteral("班级升级向导"), {}, "upgrade");
-    m_bjgl_addstudent->setEnabled(false);
-    m_bjgl_deletestudent->setEnabled(false);
-    m_bjgl->addAction(m_bjgl_addstudent);
-    m_bjgl->addAction(m_bjgl_deletestudent);
-    m_bjgl->addAction(m_bjgl_xsgl);
+    const ManagementCommands::Items &management = m_management->items();
+    // The imports beside the command that adds students one by one.
+    m_bjgl->addAction(management.addStudent);
+    m_bjgl->addAction(management.importStudents);
+    m_bjgl->addAction(management.importComments);
+    m_bjgl->addAction(management.deleteStudent);
+    m_bjgl->addAction(management.studentInfo);
     m_bjgl->addSeparator();
-    m_bjgl->addAction(m_bjgl_add);
+    m_bjgl->addAction(management.addClass);
     m_bjgl->addSeparator();
-    m_bjgl->addAction(m_bjgl_delete);
-    m_bjgl->addAction(m_bjgl_upgrade);
+    m_bjgl->addAction(management.editClasses);
+    m_bjgl->addAction(management.upgrade);
 
     m_xtwh = menu(QStringLiteral("m_xtwh"), QStringLiteral("评语库维护(&X)"));
     m_xtwh_pykwh = MakeAction(this, QStringLiteral("m_xtwh_pykwh"), QStringLiteral("评语例句维护"),
                               {}, "library");
     m_xtwh_pylzwh = MakeAction(this, QStringLiteral("m_xtwh_pylzwh"),
                                QStringLiteral("评语范例维护"), {}, "examples");
-    m_xtwh_compactdatabase = MakeAction(this, QStringLiteral("m_xtwh_compactdatabase"),
-                                        QStringLiteral("评语库压缩"), {}, "compact");
-    m_xtwh_backup = MakeAction(this, QStringLiteral("m_xtwh_backup"), QStringLiteral("评语库备份"),
-                               {}, "backup");
-    m_xtwh_restore = MakeAction(this, QStringLiteral("m_xtwh_restore"),
-                                QStringLiteral("评语库恢复"), {}, "restore");
     m_xtwh->addAction(m_xtwh_pykwh);
     m_xtwh->addAction(m_xtwh_pylzwh);
     m_xtwh->addSeparator();
-    m_xtwh->addAction(m_xtwh_compactdatabase);
-    m_xtwh->addAction(m_xtwh_backup);
-    m_xtwh->addAction(m_xtwh_restore);
+    m_xtwh->addAction(management.compact);
+    m_xtwh->addAction(management.backup);
+    m_xtwh->addAction(management.restore);
     connect(m_xtwh_pykwh, &QAction::triggered, this, &Tmainform::m_xtwh_pykwhClick);
     connect(m_xtwh_pylzwh, &QAction::triggered, this, &Tmainform::m_xtwh_pylzwhClick);
 
@@ -262,47 +231,29 @@ void Tmainform::CreateToolbars()
                                       QStringLiteral("页面设置"), {}, "pagesetup");
     btnPrint = MakeAction(this, QStringLiteral("btnPrint"), QStringLiteral("打印"),
                           QStringLiteral("打印"), "print");
-    ToolButton_selectclass =
-        MakeAction(this, QStringLiteral("ToolButton_selectclass"), QStringLiteral("班级"),
-                   QStringLiteral("选择班级"), "class");
-    ToolButton_student = MakeAction(this, QStringLiteral("ToolButton_student"),
-                                    QStringLiteral("学生"), QStringLiteral("选择学生"), "student");
     ToolButton_find = MakeAction(this, QStringLiteral("ToolButton_find"), QStringLiteral("查找"),
                                  QStringLiteral("查找文本"), "find");
     connect(ToolButton_Changepassword, &QAction::triggered, m_file_changepassword,
             &QAction::trigger);
     connect(ToolButton_find, &QAction::triggered, m_file_search, &QAction::trigger);
     connect(ToolButton_PageSetup, &QAction::triggered, m_file_pagesetup, &QAction::trigger);
+    const NavigationCommands::Items &navigation = m_navigation->items();
     AddItems(Toolbar1, {ToolButton_Changepassword, ToolButton_PageSetup, nullptr, btnPrint, nullptr,
-                        ToolButton_selectclass, ToolButton_student, ToolButton_find});
-    ToolButton_student->setEnabled(false);
+                        navigation.classButton, navigation.studentButton, ToolButton_find});
 
     Toolbar0 = MakeToolBar(QStringLiteral("Toolbar0"), row);
     Toolbar0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Btnprior = MakeAction(this, QStringLiteral("Btnprior"), QStringLiteral("前一个"),
-                          QStringLiteral("前一个（快捷键为:Ctrl+PageUp）"), "prior");
-    Btnnext = MakeAction(this, QStringLiteral("Btnnext"), QStringLiteral("后一个"),
-                         QStringLiteral("后一个（快捷键为:Ctrl+PageDown）"), "next");
-    Btnfirst = MakeAction(this, QStringLiteral("Btnfirst"), QStringLiteral("第一个"),
-                          QStringLiteral("第一个"), "first");
-    Btnlast = MakeAction(this, QStringLiteral("Btnlast"), QStringLiteral("最后一个"),
-                         QStringLiteral("最后一个"), "last");
-    Btnadd = MakeAction(this, QStringLiteral("Btnadd"), QStringLiteral("添加"),
-                        QStringLiteral("添加学生"), "add");
-    Btndelete = MakeAction(this, QStringLiteral("Btndelete"), QStringLiteral("删除"),
-                           QStringLiteral("删除当前学生"), "delete");
-    AddItems(Toolbar0, {Btnprior, Btnnext, Btnfirst, Btnlast, nullptr, Btnadd, Btndelete});
-    for (QAction *a : {Btnprior, Btnnext, Btnfirst, Btnlast, Btnadd, Btndelete})
-        a->setEnabled(false);
+    const ManagementCommands::Items &management = m_management->items();
+    AddItems(Toolbar0,
+             {navigation.priorButton, navigation.nextButton, navigation.firstButton,
+              navigation.lastButton, nullptr, management.addButton, management.deleteButton});
 
     Toolbar2 = MakeToolBar(QStringLiteral("Toolbar2"), row);
     BtnSwitch = MakeAction(this, QStringLiteral("BtnSwitch"), QStringLiteral("切换"),
                            QStringLiteral("评语编辑模式切换"), "switch");
-    Btnxsgl = MakeAction(this, QStringLiteral("Btnxsgl"), QStringLiteral("学生管理"),
-                         QStringLiteral("学生管理"), "xsgl");
     BtnAbout = MakeAction(this, QStringLiteral("BtnAbout"), QStringLiteral("关于"),
                           QStringLiteral("关于"), "about");
-    AddItems(Toolbar2, {BtnSwitch, nullptr, Btnxsgl, BtnAbout});
+    AddItems(Toolbar2, {BtnSwitch, nullptr, management.studentInfoButton, BtnAbout});
     connect(BtnSwitch, &QAction::triggered, this, &Tmainform::m_select_modeClick);
 
     rowLayout->addWidget(Toolbar1);

@@ -7,6 +7,7 @@
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
+#include "navigationcommands.h"
 #include "records.h"
 #include "sentenceusage.h"
 #include "sentenceusedelegate.h"
@@ -33,7 +34,7 @@ void Tmainform::CreateOverviewCommands()
                    QStringLiteral("班级概览"), "overview");
     // In the menu with the other commands over the class's students, before the separator.
     const QList<QAction *> items = m_select->actions();
-    const qsizetype last = items.indexOf(m_select_last);
+    const qsizetype last = items.indexOf(m_navigation->items().last);
     m_select->insertAction(items.value(last + 1), m_select_overview);
     Toolbar1->addAction(ToolButton_overview);
     for (QAction *a : {m_select_overview, ToolButton_overview}) {
