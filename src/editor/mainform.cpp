@@ -25,11 +25,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -75,10 +73,7 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
     ConnectNavigation();
     ConnectSentencePanels();
     ConnectMaintenance();
-    ConnectAppearance();
-    ConnectOutput();
     ConnectRecovery();
-    CreateOverviewCommands();
     CreateTableCommands();
     CreateKeyboardCommands();
     CreateAddressPanel();
@@ -118,7 +113,7 @@ void Tmainform::CreateRegions()
         handle->setStatusTip(handle->toolTip());
     }
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { RememberPanelWidth(); });
-    CreateStatusBar();
+    CreateParts();
 }
 
 void Tmainform::CreateCommentPanel()
@@ -165,7 +160,6 @@ void Tmainform::FormCreate()
     m_context.general.StartupComplete = false;
     SetThemeOrDefault(this, m_context.theme.ThemeName);
     setWindowTitle(m_context.general.ProductCaption);
-    ProgressBar->hide();
     // No application display name: Qt would append it to every window caption here.
     ApplyBackgroundsAndFonts();
     ApplyDefaultFormFont(this);

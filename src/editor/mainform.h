@@ -1,7 +1,6 @@
 #pragma once
 
 #include "addressform.h"
-#include "overviewsettings.h"
 #include "richedit.h"
 #include "selection.h"
 #include "sentencepanels.h"
@@ -23,13 +22,10 @@ class QFontComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QProgressBar;
 class QPushButton;
 class QSplitter;
-class QStatusBar;
 class QTabWidget;
 class QTextCharFormat;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -38,10 +34,13 @@ class QTreeWidgetItem;
 namespace tav {
 
 struct AppContext;
+class AppearanceCommands;
 class FormattingToolbar;
+class OutputCommands;
+class OverviewCommands;
 class RecoveryWriter;
 struct TRecoveryCopy;
-class SentenceUsage;
+class StatusPanel;
 class TFindDialog;
 struct TReplaceUndo;
 struct TFontSetting;
@@ -74,9 +73,6 @@ public:
     static QIcon TreeImage(int index) { return SentencePanels::ToneImage(index); }
     // A sentence node's library text; the node shows it in the comment's form of address.
     static constexpr int kSentenceRole = SentencePanels::kSentenceRole;
-    // Where the kernel lists the keyboard LEDs, read for the lock state at start; tests point
-    // it elsewhere.
-    static void SetKeyboardLedDirectory(const QString &dir);
 
     // The working-mode switch and the help command.
     void m_select_modeClick();
@@ -139,18 +135,6 @@ public:
     // After py.dat was replaced: the current class and student as the new file holds them.
     void ReloadAfterRestore();
 
-    // The menu "设置": options, themes, colours and default fonts.
-    void mOptionsSettingsClick();
-    void mOptionsThemesPopup();
-    void mOptionsThemesBackColorClick();
-    void m_select_background_pyClick();
-    void m_select_background_exampleClick();
-    void m_select_background_wordClick();
-    void m_select_pyfontClick();
-    void m_select_examplefontClick();
-    void m_select_wordfontClick();
-    void m_select_defaultsettingsClick();
-
     // Writing the comment: stock phrases, formatting, clipboard.
     void pmInsertStudentNameClick();
     void pmInsertStudentname2Click();
@@ -174,38 +158,22 @@ public:
     void PMRicheditPYPopup();
     void RTFPYSelectionChange();
 
-    // Search in the library, export of comments, printing.
+    // Search in the library.
     void m_file_searchClick();
     void FindDialogShow();
     void FindDialogFind();
     void FindDialogInsert();
     void FindDialogClosed();
-    void btnExportCurrentStudentClick();
-    void btnExportCurrentClassClick();
-    void m_file_printersetupClick();
-    void m_file_pagesetupClick();
-    void BitBtn_printClick();
-    // The whole class on paper or in one PDF file.
-    void m_file_printclassClick();
-    void m_file_pdfclassClick();
-    void m_file_slipsClick();
 
-    // Tables in and out: a class list from a spreadsheet, the class's comments as one.
+    // A class list or comments from a spreadsheet.
     void CreateTableCommands();
     void m_bjgl_importstudentsClick();
-    void m_file_exporttableClick();
     void m_bjgl_importcommentsClick();
     QAction *m_bjgl_importstudents = nullptr;
     QAction *m_bjgl_importcomments = nullptr;
-    QAction *m_file_exporttable = nullptr;
 
-    // The class overview; the sentence use in the trees, counted again from the class's
-    // stored comments; the comment's length in the status bar.
-    void m_select_overviewClick();
+    // The sentence use in the trees, counted again from the class's stored comments.
     void RecountSentenceUse();
-    QAction *m_select_overview = nullptr;
-    QAction *ToolButton_overview = nullptr;
-    QLabel *PanelLength = nullptr;
     // A first draft of the comment from chosen tones per category.
     void m_select_composeClick();
 
@@ -242,24 +210,10 @@ public:
     QTextEdit *RTFTemp = nullptr;
     TFindDialog *FindDialog = nullptr;
 
-    QStatusBar *PanelStatus = nullptr;
-    QLabel *PanelInfo = nullptr;
-    QProgressBar *ProgressBar = nullptr;
-    QLabel *KeyStatusNum = nullptr;
-    QLabel *KeyStatusCapsLock = nullptr;
-    QLabel *ClockStatusDate = nullptr;
-
     // Menus and their items.
     QMenu *m_file = nullptr;
     QAction *m_file_changepassword = nullptr;
     QAction *m_file_search = nullptr;
-    QAction *m_File_ExportCurrentStudent = nullptr;
-    QAction *m_file_exportcurrentclass = nullptr;
-    QAction *m_file_printclass = nullptr;
-    QAction *m_file_pdfclass = nullptr;
-    QAction *m_file_slips = nullptr;
-    QAction *m_file_printersetup = nullptr;
-    QAction *m_file_pagesetup = nullptr;
     QAction *m_file_exit = nullptr;
 
     QMenu *m_select = nullptr;
@@ -297,20 +251,6 @@ public:
     QAction *m_xtwh_restore = nullptr;
 
     QMenu *mOptions = nullptr;
-    QAction *mOptionsSettings = nullptr;
-    QAction *mOptionsReopenLast = nullptr;
-    QMenu *mOptionsThemes = nullptr;
-    QMenu *MRUThemes = nullptr;
-    QMenu *m_select_background = nullptr;
-    QAction *mOptionsThemesBackColor = nullptr;
-    QAction *m_select_background_py = nullptr;
-    QAction *m_select_background_example = nullptr;
-    QAction *m_select_background_word = nullptr;
-    QMenu *m_select_fontsettings = nullptr;
-    QAction *m_select_pyfont = nullptr;
-    QAction *m_select_examplefont = nullptr;
-    QAction *m_select_wordfont = nullptr;
-    QAction *m_select_defaultsettings = nullptr;
 
     QMenu *m_help = nullptr;
     QAction *m_help_help = nullptr;
@@ -320,8 +260,6 @@ public:
 
     // Toolbar items.
     QAction *ToolButton_Changepassword = nullptr;
-    QAction *ToolButton_PageSetup = nullptr;
-    QAction *btnPrint = nullptr;
     QAction *ToolButton_selectclass = nullptr;
     QAction *ToolButton_student = nullptr;
     QAction *ToolButton_find = nullptr;
@@ -335,10 +273,7 @@ public:
     QAction *Btnxsgl = nullptr;
     QAction *BtnAbout = nullptr;
     QAction *BitBtn_save = nullptr;
-    QAction *BitBtn_print = nullptr;
     QAction *BitBtn_refresh = nullptr;
-    QAction *btnExportCurrentStudent = nullptr;
-    QAction *btnExportCurrentClass = nullptr;
 
     // Formatting.
     QFontComboBox *FontComboBox = nullptr;
@@ -400,7 +335,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AppContext &m_context;
@@ -414,7 +348,6 @@ private:
     // Construction, in parts.
     void CreateRegions();
     void CreateCommentPanel();
-    void CreateStatusBar();
     void CreateMenus();
     void CreateToolbars();
     void CreateFormatToolbars();
@@ -427,20 +360,18 @@ private:
     void ConnectMaintenance();
     void ApplyBackupSettings();
     void ShowNoteFromLastRun();
-    void ConnectAppearance();
-    void ConnectOutput();
+    // The status bar, the outputs, the appearance and the overview.
+    void CreateParts();
+    // The options changed: the window takes them again.
+    void ApplyOptions();
 
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
     void RTFPYMouseDown(const QPoint &globalPos);
-    void UpdateClock();
-    void UpdateKeyStatus();
     void RememberPanelWidth();
     void FitFontBox();
-    bool HintsShownFor(QObject *watched) const;
-    void ShowControlHint(QWidget *control, bool entered);
 
     // Formatting helpers.
     void InsertAtCaret(const QString &text);
@@ -523,28 +454,21 @@ private:
     void CreateReplaceCommand();
     std::shared_ptr<TReplaceUndo> m_replaceUndo;
 
-    // Overview, sentence use and comment length.
-    void CreateOverviewCommands();
-    void FollowClassInSentenceUse();
     void ShowSentenceUse();
-    void UpdateCommentLength();
     // Makes a chosen student current and brings the commands in line; false when it could not
     // be read (the teacher was told, nothing changed).
     bool ShowChosenStudent(const TStudentInfo &next);
-    qint32 m_usageClassId = 0;
-    std::shared_ptr<const SentenceUsage> m_sentenceUse;
-    TOverviewSettings m_lengthTarget;
-
-    QTimer *m_clockTimer = nullptr;
     FormattingToolbar *m_formatting = nullptr;
     bool m_shown = false;
-    bool m_numLock = false;
-    bool m_capsLock = false;
     bool m_editToolbarEnabled = false;
     // The comment in the editor was stored as rich text: saving it as plain text asks first.
     bool m_shownRich = false;
     // The sentence trees and the example viewers on the left.
     SentencePanels *m_panels = nullptr;
+    StatusPanel *m_status = nullptr;
+    OutputCommands *m_outputs = nullptr;
+    AppearanceCommands *m_appearance = nullptr;
+    OverviewCommands *m_overview = nullptr;
     RecoveryWriter *m_recovery = nullptr;
     // Drafts of an earlier run, offered when the teacher reaches their students.
     QSet<QPair<qint32, qint32>> m_recoveryToOffer;

@@ -3,22 +3,22 @@
 #include "appcontext.h"
 #include "mainform.h"
 #include "settings.h"
+#include "statuspanel.h"
 
 #include <QLabel>
-#include <QStatusBar>
 
 namespace tav {
 
 void Tmainform::CreateAddressPanel()
 {
-    PanelAddress = new QLabel(PanelStatus);
+    PanelAddress = new QLabel(this);
     PanelAddress->setObjectName(QStringLiteral("PanelAddress"));
     PanelAddress->setTextFormat(Qt::PlainText);
     PanelAddress->setContentsMargins(10, 0, 6, 0);
     PanelAddress->setToolTip(
         QStringLiteral("评语的称呼，由第一句有主语的句子决定；插入的句子随之改用同一称呼"));
     // Beside the length: both describe the comment being written.
-    PanelStatus->insertPermanentWidget(2, PanelAddress);
+    m_status->insertPane(2, PanelAddress);
     connect(RTFPY, &QTextEdit::textChanged, this, &Tmainform::UpdateCommentAddress);
     UpdateCommentAddress();
 }

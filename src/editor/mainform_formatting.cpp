@@ -6,6 +6,7 @@
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
+#include "statuspanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -245,9 +245,7 @@ void Tmainform::PasteInChunks(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RTFPY->setReadOnly(true);
-    ProgressBar->setRange(0, int(text.size()));
-    ProgressBar->setValue(0);
-    ProgressBar->show();
+    m_status->startProgress(int(text.size()));
     QTextCursor cursor = RTFPY->textCursor();
     bool first = true;
     for (qsizetype pos = 0; pos < text.size();) {
@@ -265,10 +263,10 @@ void Tmainform::PasteInChunks(QString text)
         cursor.endEditBlock();
         first = false;
         pos = end;
-        ProgressBar->setValue(int(pos));
+        m_status->setProgress(int(pos));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    ProgressBar->hide();
+    m_status->endProgress();
     RTFPY->setReadOnly(false);
     RTFPY->setTextCursor(cursor);
     QApplication::restoreOverrideCursor();
@@ -348,39 +346,6 @@ void Tmainform::PMRicheditPYPopup()
 void Tmainform::RTFPYMouseDown(const QPoint &globalPos)
 {
     PMRicheditPY->popup(globalPos);
-}
-
-bool Tmainform::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ToolTip:
-        if (!HintsShownFor(watched))
-            return true;
-        break;
-    case QEvent::Enter:
-    case QEvent::Leave:
-        if (watched->isWidgetType())
-            ShowControlHint(static_cast<QWidget *>(watched), event->type() == QEvent::Enter);
-        break;
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        // Once per key: the window gets it first, while a widget that ignores it passes the
-        // same event on to each of its parents.
-        if (watched->isWindowType() && !key->isAutoRepeat()) {
-            if (key->key() == Qt::Key_NumLock) {
-                m_numLock = !m_numLock;
-                UpdateKeyStatus();
-            } else if (key->key() == Qt::Key_CapsLock) {
-                m_capsLock = !m_capsLock;
-                UpdateKeyStatus();
-            }
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace tav

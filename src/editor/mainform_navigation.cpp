@@ -8,6 +8,8 @@
 #include "lastselection.h"
 #include "mainform.h"
 #include "messagebox.h"
+#include "outputcommands.h"
+#include "overviewcommands.h"
 #include "recoverywriter.h"
 #include "settings.h"
 #include "studentpicker.h"
@@ -267,33 +269,13 @@ void Tmainform::UpdateNavigationCommands()
     UpdateFirstSteps();
     const bool classSelected = IsClassSelected(CurrentSelection());
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
-    SetEnabled({m_select_overview, ToolButton_overview, m_select_replace}, classSelected);
-    FollowClassInSentenceUse();
+    SetEnabled({m_select_replace}, classSelected);
+    m_overview->updateCommands({classSelected, IsStudentSelected()});
     if (!classSelected) {
-        SetEnabled({ToolButton_student,
-                    Btnprior,
-                    Btnnext,
-                    Btnfirst,
-                    Btnlast,
-                    Btnadd,
-                    Btndelete,
-                    btnExportCurrentStudent,
-                    btnExportCurrentClass,
-                    m_select_student,
-                    m_select_prior,
-                    m_select_next,
-                    m_select_first,
-                    m_select_last,
-                    m_File_ExportCurrentStudent,
-                    m_file_exportcurrentclass,
-                    m_bjgl_deletestudent,
-                    m_bjgl_addstudent,
-                    m_file_printclass,
-                    m_file_pdfclass,
-                    m_file_exporttable,
-                    m_bjgl_importstudents,
-                    m_bjgl_importcomments,
-                    m_file_slips},
+        SetEnabled({ToolButton_student, Btnprior, Btnnext, Btnfirst, Btnlast, Btnadd, Btndelete,
+                    m_select_student, m_select_prior, m_select_next, m_select_first, m_select_last,
+                    m_bjgl_deletestudent, m_bjgl_addstudent, m_bjgl_importstudents,
+                    m_bjgl_importcomments},
                    false);
     }
 
@@ -302,7 +284,7 @@ void Tmainform::UpdateNavigationCommands()
         if (!a->isSeparator())
             a->setEnabled(studentSelected);
     }
-    SetEnabled({btnPrint, btnExportCurrentStudent, m_File_ExportCurrentStudent}, studentSelected);
+    m_outputs->updateCommands({classSelected, studentSelected});
     RTFPY->setReadOnly(!studentSelected);
     // Where the keyboard goes back to when a dialog of this window closes.
     setFocusProxy(studentSelected ? RTFPY : nullptr);
@@ -311,10 +293,7 @@ void Tmainform::UpdateNavigationCommands()
 
     if (!classSelected)
         return;
-    SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass,
-                m_file_pdfclass, m_file_exporttable, m_bjgl_importstudents, m_bjgl_importcomments,
-                m_file_slips},
-               true);
+    SetEnabled({m_bjgl_importstudents, m_bjgl_importcomments}, true);
 
     Query query(&dm().Conn);
     query.setSql(QStringLiteral("select * from student where classid=?"));
@@ -359,7 +338,7 @@ void Tmainform::EnterNoStudentState()
     panel_tip->setText(QStringLiteral("请选择一个班级或添加学生"));
     SetEnabled({m_bjgl_deletestudent, Btndelete}, false);
     SetEnabled({m_bjgl_addstudent, Btnadd}, true);
-    SetEnabled({BitBtn_save, BitBtn_print, BitBtn_refresh}, false);
+    SetEnabled({BitBtn_save, m_outputs->items().BitBtn_print, BitBtn_refresh}, false);
     m_recovery->Drop();
     RTFPY->clear();
     RTFPY->setReadOnly(true);

@@ -110,13 +110,13 @@ void Tmainform::OfferRecoveryAfterStart()
     try {
         found = RecoveryStore(dm().Conn).Collect();
     } catch (const DbError &) {
-        PanelInfo->setText(QStringLiteral("未保存的评语草稿无法读取。"));
+        ShowHintInStatusBar(QStringLiteral("未保存的评语草稿无法读取。"));
         return;
     }
     // Said last, so that showing a student does not cover it.
     const auto noteDropped = qScopeGuard([this, dropped = found.dropped] {
         if (dropped > 0)
-            PanelInfo->setText(
+            ShowHintInStatusBar(
                 QStringLiteral("已删除 %1 份无法恢复的评语草稿（学生已不存在或内容已损坏）。")
                     .arg(dropped));
     });
@@ -198,8 +198,8 @@ void Tmainform::OfferRecoveryOfCurrentStudent()
     } catch (const DbError &) {
     }
     if (!draft) {
-        PanelInfo->setText(QStringLiteral("%1 的评语草稿已损坏或已不存在，已略过。")
-                               .arg(CurrentSelection().StudentName));
+        ShowHintInStatusBar(QStringLiteral("%1 的评语草稿已损坏或已不存在，已略过。")
+                                .arg(CurrentSelection().StudentName));
         return;
     }
     const QString written = draft->Written.isValid()
