@@ -74,10 +74,6 @@ public:
     QAction *pmRedo = nullptr;
     QAction *pmSelFont = nullptr;
 
-    // True while the window fills itself, loads a student or sets the toolbars from the editor:
-    // the formatting handlers then change nothing.
-    bool UpdatingToolbar = false;
-
     // The shown student's fields or comment differ from what is stored.
     bool IsStudentModified() const;
 
@@ -92,8 +88,6 @@ public:
     void BtnPasteClick();
     void btnUndoClick();
     void BtnRedoClick();
-    // The formatting commands belong to the shared toolbar; this runs one as its item does.
-    void BtnfontItalicClick();
 
 protected:
     void FormShow() override;
@@ -123,6 +117,9 @@ private:
     // The student whose name, number and comment are in the fields and the editor.
     QTreeWidgetItem *m_shown = nullptr;
     FormattingToolbar *m_formatting = nullptr;
+    // True while the window fills itself, loads a student or sets the toolbars from the editor:
+    // the formatting handlers then change nothing.
+    bool UpdatingToolbar = false;
 };
 
 } // namespace tav
