@@ -1,7 +1,6 @@
 #include "appcontext.h"
 #include "appdir.h"
 #include "application.h"
-#include "autobackup.h"
 #include "commandline.h"
 #include "datamodule.h"
 #include "firststartcopy.h"
@@ -50,12 +49,12 @@ int main(int argc, char **argv)
     tav::StartupParts parts;
     parts.claimDataDirectory = [&lock] { return tav::ClaimDataDirectory(lock); };
     parts.createDataModule = [&context] {
-        tav::dm().DataModuleCreate(tav::AppDir(), context.options.PykType,
-                                   context.options.DatabasePassword);
+        context.data->DataModuleCreate(tav::AppDir(), context.options.PykType,
+                                       context.options.DatabasePassword);
     };
     parts.createMainWindow = [&context]() -> QWidget * { return new tav::Tmainform(context); };
-    parts.readUserPassword = [] { return tav::ReadUserPassword(); };
-    parts.runLogon = [&context] { return tav::RunLogonDialog(context.logon); };
-    parts.afterMainWindow = [] { tav::AutoBackup::atExit(); };
+    parts.readUserPassword = [&context] { return tav::ReadUserPassword(context.data->Conn); };
+    parts.runLogon = [&context] { return tav::RunLogonDialog(*context.data, context.logon); };
+    parts.afterMainWindow = [&context] { context.data->Backups.atExit(); };
     return tav::RunStartup(parts, context.general, context.options, context.theme);
 }

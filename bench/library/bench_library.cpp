@@ -33,7 +33,7 @@ void ImportTenThousandLines(benchmark::State &state)
 
     SentenceWindowMemory memory;
     const Tuseroptions options;
-    TForm_xtwh_pykwh window(memory, TMyTheme(), options);
+    TForm_xtwh_pykwh window(store.data(), memory, TMyTheme(), options);
     window.show();
     QTreeWidget *list = child<QTreeWidget>(&window, "tvPY");
     for (auto _ : state) {
@@ -65,13 +65,13 @@ void SaveCategory(benchmark::State &state)
     test::Store store(lib);
     SentenceWindowMemory memory;
     const Tuseroptions options;
-    TForm_xtwh_pykwh window(memory, TMyTheme(), options);
+    TForm_xtwh_pykwh window(store.data(), memory, TMyTheme(), options);
     window.show();
     for (auto _ : state) {
         if (!window.SaveCategory(0))
             state.SkipWithError("the save failed");
     }
-    Query &query = dm().ADOQuery;
+    Query query(&store.data().ADOConn);
     query.setSql(QStringLiteral("select pyid from remark_library where fl=0"));
     query.open();
     if (query.recordCount() != count)

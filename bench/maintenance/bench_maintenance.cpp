@@ -112,29 +112,23 @@ struct AutoBackupHome
 {
     QTemporaryDir dir;
     QDateTime now = QDateTime(QDate(2026, 1, 9), QTime(20, 0));
+    Tdm data;
     explicit AutoBackupHome(const QString &store)
     {
         SetAppDir(dir.path());
         QFile::copy(store, dir.filePath(CommentFileName));
-        auto module = std::make_unique<Tdm>();
-        module->DataModuleCreate(dir.path(), 1, Key);
-        SetDm(std::move(module));
-        AutoBackup::resetSession();
-        AutoBackup::configure(true, QString());
+        data.DataModuleCreate(dir.path(), 1, Key);
         Clock::setNow([this] { return now; });
     }
-    ~AutoBackupHome()
-    {
-        Clock::reset();
-        SetDm(nullptr);
-    }
+    ~AutoBackupHome() { Clock::reset(); }
     // Something saved, a minute after the last backup.
     void save()
     {
         now = now.addSecs(61);
-        dm().Query.setSql(QStringLiteral("update class set teacher=? where classid=1"));
-        dm().Query.bind(now.toString());
-        dm().Query.execute();
+        Query query(&data.Conn);
+        query.setSql(QStringLiteral("update class set teacher=? where classid=1"));
+        query.bind(now.toString());
+        query.execute();
     }
 };
 
@@ -147,7 +141,7 @@ void AutoBackupAtExit(benchmark::State &state)
         QDir(AutoBackup::folder()).removeRecursively();
         home.save();
         state.ResumeTiming();
-        const AutoBackup::Outcome outcome = AutoBackup::atExit();
+        const AutoBackup::Outcome outcome = home.data.Backups.atExit();
         if (outcome.status != AutoBackup::Outcome::Status::Written)
             state.SkipWithError("no backup written");
         bytes = QFileInfo(outcome.path).size();

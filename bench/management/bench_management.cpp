@@ -56,7 +56,7 @@ void UpgradeClassOfSixty(benchmark::State &state)
     int made = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TPagesDlg wizard{TMyTheme()};
+        TPagesDlg wizard{store->data(), TMyTheme()};
         wizard.show();
         // The classes made by earlier rounds are newer and come first.
         for (int i = 0; i < wizard.tvClass->topLevelItemCount(); ++i) {
@@ -104,7 +104,8 @@ void OpenStudentInformation(benchmark::State &state)
     Selection selection;
     selection.set(info);
     for (auto _ : state) {
-        auto form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, selection);
+        auto form =
+            std::make_unique<TForm_bjgl_xsgl>(store->data(), TMyTheme(), options, selection);
         form->show();
         QCoreApplication::processEvents();
         state.PauseTiming();

@@ -77,6 +77,7 @@ void ShowCurrentStudentWithTenEarlier(benchmark::State &state)
     for (int c = 1; c <= 11; ++c)
         AddClass(*store, c, 2013 + c, 1, page);
     AppContext context = test::FreshContext();
+    context.data = store->shared();
     context.options.PureTextOnly = state.range(0) != 0;
     Tmainform window(context);
     window.show();
@@ -102,6 +103,7 @@ void NextStudentByName(benchmark::State &state)
     auto store = MakeStore(100);
     AddClass(*store, 1, 2024, 60, PageOfComment());
     AppContext context = test::FreshContext();
+    context.data = store->shared();
     Tmainform window(context);
     window.show();
     SelectClass(window, *store, 1);
@@ -128,6 +130,7 @@ void LoadSentencePanels(benchmark::State &state)
 {
     auto store = MakeStore(int(state.range(0)));
     AppContext context = test::FreshContext();
+    context.data = store->shared();
     Tmainform window(context);
     window.show();
     for (auto _ : state)

@@ -76,7 +76,7 @@ void BM_ClassExport(benchmark::State &state)
     QTextEdit assembly;
     const QString path = store.home.file(QStringLiteral("三年二班 全班评语.doc"));
     for (auto _ : state) {
-        Query &query = dm().Query;
+        Query &query = store.query();
         CommentExport::OpenClassRows(query, 1, 0);
         CommentExport::AssembleClass(query, &assembly);
         query.close();
@@ -151,7 +151,7 @@ void BM_ClassPdf(benchmark::State &state)
     layout.onePerPage = state.range(0) != 0;
     int pages = 0;
     for (auto _ : state) {
-        const auto students = ClassCommentDocument::LoadStudents(dm().Query, 1, 0);
+        const auto students = ClassCommentDocument::LoadStudents(store.query(), 1, 0);
         QTextDocument document;
         ClassCommentDocument::Build(
             &document, students,
@@ -195,7 +195,7 @@ void BM_SlipsPdf(benchmark::State &state)
     int overflowing = 0;
     for (auto _ : state) {
         SlipSheet sheet(layout, job);
-        sheet.setStudents(ClassCommentDocument::LoadStudents(dm().Query, 1, 0));
+        sheet.setStudents(ClassCommentDocument::LoadStudents(store.query(), 1, 0));
         overflowing = int(sheet.overflowing().size());
         pages = sheet.writePdf(path, QStringLiteral("三年二班"));
     }

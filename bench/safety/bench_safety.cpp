@@ -47,6 +47,7 @@ const QString Key = Tuseroptions().DatabasePassword;
 struct Home
 {
     QTemporaryDir dir;
+    std::shared_ptr<Tdm> data = std::make_shared<Tdm>();
     explicit Home(int classes)
     {
         SetAppDir(dir.path());
@@ -58,11 +59,8 @@ struct Home
         } else {
             QFile::copy(Made(classes), target);
         }
-        auto module = std::make_unique<Tdm>();
-        module->DataModuleCreate(dir.path(), 1, Key);
-        SetDm(std::move(module));
+        data->DataModuleCreate(dir.path(), 1, Key);
     }
-    ~Home() { SetDm(nullptr); }
 
     // Made once per shape and kept beside the benchmark.
     static QString Made(int classes)
@@ -90,10 +88,10 @@ struct Home
 // A class of the middle of the store, in its last term: five earlier classes of its cohort.
 const qint32 MeasuredClass = 6;
 
-TStudentInfo SampleSelection(qint32 classId, int position)
+TStudentInfo SampleSelection(Tdm &data, qint32 classId, int position)
 {
     TStudentInfo info;
-    Query &query = dm().Query;
+    Query query(&data.Conn);
     query.setSql(QStringLiteral("select * from class where classid=?"));
     query.bind(classId);
     query.open();
@@ -115,11 +113,9 @@ void StartToPainted(benchmark::State &state)
 {
     Home home(int(state.range(0)));
     for (auto _ : state) {
-        auto module = std::make_unique<Tdm>();
-        module->DataModuleCreate(home.dir.path(), 1, Key);
-        SetDm(std::move(module));
-        ReadUserPassword();
         AppContext context = test::FreshContext();
+        context.data->DataModuleCreate(home.dir.path(), 1, Key);
+        ReadUserPassword(context.data->Conn);
         auto window = std::make_unique<Tmainform>(context);
         window->resize(1280, 800);
         window->show();
@@ -142,10 +138,11 @@ void ShowCurrentStudent(benchmark::State &state)
 {
     Home home(int(state.range(0)));
     AppContext context = test::FreshContext();
+    context.data = home.data;
     context.options.thewaytoidentifystudent = int(state.range(1));
     Tmainform window(context);
     window.show();
-    window.SetSelection(SampleSelection(MeasuredClass, 7));
+    window.SetSelection(SampleSelection(*home.data, MeasuredClass, 7));
     for (auto _ : state) {
         window.ShowCurrentStudent();
         QCoreApplication::processEvents();
@@ -167,6 +164,7 @@ void ChooseClassOf60(benchmark::State &state)
 {
     Home home(int(state.range(0)));
     AppContext context = test::FreshContext();
+    context.data = home.data;
     Tmainform window(context);
     window.show();
     DialogService::setExecHandler([](QDialog *d) {
@@ -199,7 +197,7 @@ void DeleteClass(benchmark::State &state)
     Selection none;
     for (auto _ : state) {
         state.PauseTiming();
-        TForm_bjgl_delete_edit dialog(TMyTheme(), none);
+        TForm_bjgl_delete_edit dialog(*home.data, TMyTheme(), none);
         // The newest class each time: its students and comments go with it.
         dialog.tvClass->setCurrentItem(dialog.tvClass->topLevelItem(0));
         state.ResumeTiming();
@@ -219,7 +217,7 @@ BENCHMARK(DeleteClass)
 void IndexesOfAnOlderFile(benchmark::State &state)
 {
     Home home(int(state.range(0)));
-    Connection &connection = dm().Conn;
+    Connection &connection = home.data->Conn;
     for (auto _ : state) {
         state.PauseTiming();
         for (const QString &name : StoreIndexes::Names())
@@ -247,8 +245,8 @@ void WriteDraftOfOnePage(benchmark::State &state)
 {
     Home home(0);
     const QByteArray page = state.range(0) ? OnePageRtf() : PageOfComment(1);
-    RecoveryStore drafts(dm().Conn);
-    dm().Conn.open();
+    RecoveryStore drafts(home.data->Conn);
+    home.data->Conn.open();
     qint32 student = 0;
     for (auto _ : state)
         drafts.Write(1, ++student % 60 + 1, page);
@@ -268,10 +266,11 @@ void HandDraftOver(benchmark::State &state)
 {
     Home home(6);
     AppContext context = test::FreshContext();
+    context.data = home.data;
     context.options.PureTextOnly = state.range(0) == 0;
     Tmainform window(context);
     window.show();
-    const TStudentInfo measured = SampleSelection(MeasuredClass, 7);
+    const TStudentInfo measured = SampleSelection(*home.data, MeasuredClass, 7);
     window.SetSelection(measured);
     window.ShowCurrentStudent();
     window.SetSelection(measured);
@@ -310,10 +309,11 @@ void TypingWhileDraftsAreWritten(benchmark::State &state)
 {
     Home home(6);
     AppContext context = test::FreshContext();
+    context.data = home.data;
     context.options.PureTextOnly = state.range(0) == 0;
     Tmainform window(context);
     window.show();
-    const TStudentInfo measured = SampleSelection(MeasuredClass, 7);
+    const TStudentInfo measured = SampleSelection(*home.data, MeasuredClass, 7);
     window.SetSelection(measured);
     window.ShowCurrentStudent();
     window.SetSelection(measured);

@@ -25,13 +25,14 @@ struct Fixture
         dm.DataModuleCreate(dir.path(), 1, Key);
         static const QString family = QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗");
         static const QString given = QStringLiteral("明华强伟芳娜敏静丽军");
+        Query query(&dm.Conn);
         dm.Conn.beginTrans();
         for (int id = 1; id <= 60; ++id) {
-            dm.Query.setSql(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"));
-            dm.Query.bind(id)
+            query.setSql(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"));
+            query.bind(id)
                 .bind(QString(family.at((id * 7) % family.size())) + given.at(id % given.size()))
                 .bind(1);
-            dm.Query.execute();
+            query.execute();
         }
         dm.Conn.commitTrans();
     }
@@ -64,6 +65,7 @@ void SaveRemark2K(benchmark::State &state)
     Fixture &f = fixture();
     Tdm dm;
     dm.DataModuleCreate(f.dir.path(), 1, Key);
+    Query query(&dm.Conn);
     QByteArray comment(2048, 'a');
     QBuffer stream(&comment);
     stream.open(QIODevice::ReadOnly);
@@ -71,7 +73,7 @@ void SaveRemark2K(benchmark::State &state)
     for (auto _ : state) {
         comment[0] = char('a' + student % 26);
         Transaction transaction(dm.Conn);
-        SaveRemark(dm.Query, stream, student % 60 + 1, 1);
+        SaveRemark(query, stream, student % 60 + 1, 1);
         transaction.commit();
         ++student;
     }
@@ -89,8 +91,9 @@ void FindNextStudentByName(benchmark::State &state)
     info.StudentName = QStringLiteral("李明");
     qint32 id = 0;
     QString name;
+    Query query(&dm.Conn);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FindNextStudent(dm.Query, id, name, 0, info));
+        benchmark::DoNotOptimize(FindNextStudent(query, id, name, 0, info));
     }
 }
 BENCHMARK(FindNextStudentByName)

@@ -61,7 +61,7 @@ void ParseAndPreviewList(benchmark::State &state)
     const QString path = WriteLongList(dir);
     auto store = EmptyClass();
     for (auto _ : state) {
-        TClassListImportDialog dialog(TMyTheme(), ReadTableFile(path), path, dm().Query, 1);
+        TClassListImportDialog dialog(TMyTheme(), ReadTableFile(path), path, store->query(), 1);
         benchmark::DoNotOptimize(dialog.plan().size());
     }
 }
@@ -76,8 +76,8 @@ void ImportList(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         store->exec(QStringLiteral("delete from student"));
-        TClassListImportDialog dialog(TMyTheme(), sheets, QStringLiteral("list.xlsx"), dm().Query,
-                                      1);
+        TClassListImportDialog dialog(TMyTheme(), sheets, QStringLiteral("list.xlsx"),
+                                      store->query(), 1);
         state.ResumeTiming();
         dialog.btnImport->click();
         state.PauseTiming();
@@ -112,7 +112,7 @@ void ExportClassOfSixty(benchmark::State &state)
     const QString path = dir.filePath(state.range(0) == 0 ? QStringLiteral("class.xlsx")
                                                           : QStringLiteral("class.csv"));
     for (auto _ : state) {
-        const QList<TStudentComment> students = LoadClassComments(dm().Query, 1, 1);
+        const QList<TStudentComment> students = LoadClassComments(store->query(), 1, 1);
         ClassTableExport::Write(path, QStringLiteral("三(2)班"), students);
     }
 }

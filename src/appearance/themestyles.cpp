@@ -108,24 +108,27 @@ class ProgramStyle : public QProxyStyle
 {
 public:
     ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-    static int &hintPause()
-    {
-        static int pause = -1; // the style's own until the start sets one
-        return pause;
-    }
+    void setHintPause(int milliseconds) { m_hintPause = milliseconds; }
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
-        if (hint == SH_ToolTip_WakeUpDelay && hintPause() >= 0)
-            return hintPause();
+        if (hint == SH_ToolTip_WakeUpDelay && m_hintPause >= 0)
+            return m_hintPause;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+private:
+    int m_hintPause = -1; // the style's own until the start sets one
 };
 
-void ensureFusion()
+// The application's style, made the program's own on first use; the application owns it.
+ProgramStyle *ensureFusion()
 {
-    if (!dynamic_cast<ProgramStyle *>(QApplication::style()))
-        QApplication::setStyle(new ProgramStyle);
+    if (auto *style = dynamic_cast<ProgramStyle *>(QApplication::style()))
+        return style;
+    auto *style = new ProgramStyle;
+    QApplication::setStyle(style);
+    return style;
 }
 
 } // namespace
@@ -212,8 +215,7 @@ QTextEdit, QTreeWidget { border: none; selection-background-color: @accent; }
 
 void SetHintPause(int milliseconds)
 {
-    ProgramStyle::hintPause() = milliseconds;
-    ensureFusion();
+    ensureFusion()->setHintPause(milliseconds);
 }
 
 QString SetThemeOrDefault(QWidget *window, const QString &name)

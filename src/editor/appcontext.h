@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datamodule.h"
 #include "firstdraftdialog.h"
 #include "logonform.h"
 #include "mytheme.h"
@@ -29,6 +30,8 @@ struct AppContext
     QString keyboardLeds = QStringLiteral("/sys/class/leds");
     // Held apart so that a context can be handed on while windows keep their reference.
     std::unique_ptr<Selection> selection = std::make_unique<Selection>();
+    // py.dat, the active library and their automatic backups; shared with a test's store.
+    std::shared_ptr<Tdm> data = std::make_shared<Tdm>();
 };
 
 } // namespace tav

@@ -52,7 +52,8 @@ const int kDesignedPanelWidth = 281;
 } // namespace
 
 Tmainform::Tmainform(AppContext &context, QWidget *parent)
-    : QMainWindow(parent), m_context(context), m_selection(*context.selection)
+    : QMainWindow(parent), m_context(context), m_selection(*context.selection),
+      m_data(*context.data)
 {
     InitEditorResources();
     setObjectName(QStringLiteral("mainform"));
@@ -84,7 +85,7 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
 Tmainform::~Tmainform()
 {
     // What the automatic backups say has no window to go to any more.
-    AutoBackup::setReporter(nullptr);
+    m_data.Backups.setReporter(nullptr);
 }
 
 void Tmainform::CreateRegions()
@@ -104,7 +105,7 @@ void Tmainform::CreateRegions()
     Splitter1->setHandleWidth(4);
     setCentralWidget(Splitter1);
 
-    m_panels = new SentencePanels(m_context.general, m_context.options, Splitter1);
+    m_panels = new SentencePanels(m_data, m_context.general, m_context.options, Splitter1);
     CreateCommentPanel();
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
@@ -192,13 +193,13 @@ void Tmainform::FormShow()
     Splitter1->setSizes({qMax(0, total - width), width});
     // Without a configured data module (a window made for its layout alone) there is nothing
     // to load.
-    if (!dm().ADOConn.connectionString().isEmpty()) {
+    if (!m_data.ADOConn.connectionString().isEmpty()) {
         // A damaged library must not leave the commands below in their designed state.
         TryLoadSentencePanels();
     }
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
-    if (!dm().Conn.connectionString().isEmpty())
+    if (!m_data.Conn.connectionString().isEmpty())
         ReopenLastSelection();
     ShowNoteFromLastRun();
     FitFontBox();

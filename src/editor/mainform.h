@@ -35,6 +35,7 @@ namespace tav {
 
 struct AppContext;
 class AppearanceCommands;
+class Tdm;
 class FormattingToolbar;
 class OutputCommands;
 class OverviewCommands;
@@ -339,6 +340,7 @@ protected:
 private:
     AppContext &m_context;
     Selection &m_selection;
+    Tdm &m_data;
     const TStudentInfo &CurrentSelection() const { return m_selection.current(); }
     // The window's own moves commit what they have already shown.
     void CommitSelection(const TStudentInfo &next);

@@ -46,9 +46,9 @@ void Tmainform::m_select_composeClick()
         return;
     TFirstDraftRequest request;
     try {
-        Query library(&dm().ADOConn);
+        Query library(&m_data.ADOConn);
         request.Library = LoadComposerLibrary(library);
-        Query comments(&dm().Conn);
+        Query comments(&m_data.Conn);
         request.ClassComments = LoadClassmateComments(comments, CurrentSelection().ClassId,
                                                       CurrentSelection().StudentId);
     } catch (const std::exception &e) {

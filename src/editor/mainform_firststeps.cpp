@@ -37,10 +37,10 @@ QString Tmainform::FirstStepsText() const
         return {};
     if (IsClassSelected(CurrentSelection()))
         return QString::fromUtf8(kNoStudentYet);
-    if (dm().Conn.connectionString().isEmpty())
+    if (m_data.Conn.connectionString().isEmpty())
         return {};
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         query.setSql(QStringLiteral("select classid from class limit 1"));
         query.open();
         return QString::fromUtf8(query.recordCount() == 0 ? kNoClassYet : kNoClassChosen);

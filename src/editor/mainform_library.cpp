@@ -18,7 +18,8 @@ template <typename Window> bool RunAndAskChanged(Window &window, bool (Window::*
 
 void Tmainform::m_xtwh_pykwhClick()
 {
-    TForm_xtwh_pykwh window(m_context.sentenceWindow, m_context.theme, m_context.options, this);
+    TForm_xtwh_pykwh window(m_data, m_context.sentenceWindow, m_context.theme, m_context.options,
+                            this);
     if (RunAndAskChanged(window, &TForm_xtwh_pykwh::LibrarySaved))
         TryLoadSentencePanels();
     activateWindow();
@@ -26,7 +27,7 @@ void Tmainform::m_xtwh_pykwhClick()
 
 void Tmainform::m_xtwh_pylzwhClick()
 {
-    TForm_xtwh_pylszwh window(m_context.theme, m_context.options, this);
+    TForm_xtwh_pylszwh window(m_data, m_context.theme, m_context.options, this);
     if (RunAndAskChanged(window, &TForm_xtwh_pylszwh::ExamplesChanged))
         m_panels->LoadExamples();
     activateWindow();

@@ -26,12 +26,12 @@ void Tmainform::ConnectMaintenance()
     connect(m_help_about, &QAction::triggered, this, &Tmainform::m_help_aboutClick);
     connect(BtnAbout, &QAction::triggered, this, &Tmainform::m_help_aboutClick);
     ApplyBackupSettings();
-    AutoBackup::setReporter([this](const QString &text) { ShowHintInStatusBar(text); });
+    m_data.Backups.setReporter([this](const QString &text) { ShowHintInStatusBar(text); });
 }
 
 void Tmainform::ApplyBackupSettings()
 {
-    AutoBackup::configure(m_context.options.AutoBackup != 0, m_context.options.AutoBackupFolder);
+    m_data.Backups.configure(m_context.options.AutoBackup != 0, m_context.options.AutoBackupFolder);
 }
 
 void Tmainform::ShowNoteFromLastRun()
@@ -43,12 +43,12 @@ void Tmainform::ShowNoteFromLastRun()
 
 void Tmainform::m_xtwh_compactdatabaseClick()
 {
-    MaintenanceCommands(dm().Conn).Compact();
+    MaintenanceCommands(m_data).Compact();
 }
 
 void Tmainform::m_xtwh_backupClick()
 {
-    MaintenanceCommands(dm().Conn).Backup([this](const QString &proposal) {
+    MaintenanceCommands(m_data).Backup([this](const QString &proposal) {
         const QString chosen = DialogService::getSaveFileName(
             this, QStringLiteral("评语库备份"), proposal, QStringLiteral("评语库备份文件(*.bkp)"),
             QStringLiteral(".bkp"));
@@ -60,12 +60,12 @@ void Tmainform::m_xtwh_backupClick()
 
 void Tmainform::m_xtwh_restoreClick()
 {
-    const bool replaced = MaintenanceCommands(dm().Conn).Restore([this](const QString &dir) {
+    const bool replaced = MaintenanceCommands(m_data).Restore([this](const QString &dir) {
         // The automatic backups first; any other file from where the last backup went.
         const QVector<BackupEntry> backups = AutoBackup::list();
         if (!backups.isEmpty()) {
             TRestoreListDialog list(
-                backups, ParseConnectionString(dm().Conn.connectionString()).password, this);
+                backups, ParseConnectionString(m_data.Conn.connectionString()).password, this);
             DialogService::exec(&list);
             if (list.choice() != TRestoreListDialog::OtherFile)
                 return list.chosenPath();
@@ -89,7 +89,7 @@ void Tmainform::ReloadAfterRestore()
     TStudentInfo restored;
     bool found = false;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         found = TLastSelection::Read(query, CurrentSelection().ClassId,
                                      CurrentSelection().StudentId, restored);
     } catch (const DbError &) {

@@ -15,7 +15,7 @@ namespace tav {
 
 void Tmainform::m_bjgl_addClick()
 {
-    TForm_bjgl_tjbj dialog(m_context.theme, this);
+    TForm_bjgl_tjbj dialog(m_data, m_context.theme, this);
     DialogService::exec(&dialog);
     // The first class of a new store, or one added while none was chosen, is the one to fill.
     if (dialog.AddedClassId() > 0 && !IsClassSelected(CurrentSelection())) {
@@ -35,7 +35,7 @@ void Tmainform::m_bjgl_addClick()
 void Tmainform::m_bjgl_deleteClick()
 {
     // A renamed current class shows its new name at once: the caption follows the selection.
-    TForm_bjgl_delete_edit dialog(m_context.theme, m_selection, this);
+    TForm_bjgl_delete_edit dialog(m_data, m_context.theme, m_selection, this);
     DialogService::exec(&dialog);
 }
 
@@ -46,7 +46,7 @@ void Tmainform::m_bjgl_addstudentClick()
     if (!AskToSaveComment())
         return;
     // Each student added becomes current and this window follows.
-    TForm_bjgl_addstudent dialog(m_context.theme, m_context.options, m_selection, this);
+    TForm_bjgl_addstudent dialog(m_data, m_context.theme, m_context.options, m_selection, this);
     DialogService::exec(&dialog);
     // The teacher gave up the unsaved edits to add a student; a refused number holds to that.
     if (dialog.RefusedCount() > 0)
@@ -55,7 +55,7 @@ void Tmainform::m_bjgl_addstudentClick()
 
 void Tmainform::m_bjgl_deletestudentClick()
 {
-    RemoveCurrentStudent(m_context.options, m_selection);
+    RemoveCurrentStudent(m_data, m_context.options, m_selection);
 }
 
 void Tmainform::m_bjgl_xsglClick()
@@ -64,7 +64,7 @@ void Tmainform::m_bjgl_xsglClick()
         return;
     // A save of the current student inside has already brought this window in line.
     try {
-        TForm_bjgl_xsgl dialog(m_context.theme, m_context.options, m_selection, this);
+        TForm_bjgl_xsgl dialog(m_data, m_context.theme, m_context.options, m_selection, this);
         DialogService::exec(&dialog);
     } catch (const std::exception &) {
     }
@@ -72,7 +72,7 @@ void Tmainform::m_bjgl_xsglClick()
 
 void Tmainform::m_bjgl_upgradeClick()
 {
-    TPagesDlg dialog(m_context.theme, this);
+    TPagesDlg dialog(m_data, m_context.theme, this);
     DialogService::exec(&dialog);
 }
 

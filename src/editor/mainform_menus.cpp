@@ -67,7 +67,7 @@ void Tmainform::CreateMenus()
     m_file->addAction(m_file_exit);
     connect(m_file_exit, &QAction::triggered, this, &QWidget::close);
     connect(m_file_changepassword, &QAction::triggered, this,
-            [this] { RunChangePasswordDialog(this, m_context.theme); });
+            [this] { RunChangePasswordDialog(m_data, this, m_context.theme); });
 
     m_select = menu(QStringLiteral("m_select"), QStringLiteral("选择(&S)"));
     m_select_class = MakeAction(this, QStringLiteral("m_select_class"),

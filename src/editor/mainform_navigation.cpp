@@ -135,7 +135,7 @@ std::optional<TStudentInfo> Tmainform::SaveThenPick(const Extra &...extra)
 {
     if (!AskToSaveComment())
         return std::nullopt;
-    Picker picker(m_context.theme, extra..., CurrentSelection(), this);
+    Picker picker(m_data, m_context.theme, extra..., CurrentSelection(), this);
     DialogService::exec(&picker);
     return picker.Chosen();
 }
@@ -149,7 +149,7 @@ void Tmainform::m_select_classClick()
 void Tmainform::ReopenLastSelection()
 {
     TStudentInfo last;
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     if (!TLastSelection::Find(m_context.options, query, last))
         return;
     EnterClass(last);
@@ -160,7 +160,7 @@ void Tmainform::ReopenLastSelection()
 bool Tmainform::EnterClass(TStudentInfo next)
 {
     if (!::tav::IsStudentSelected(next)) {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         query.setSql(SortByName(m_context.options)
                          ? QStringLiteral("select * from student where classid=? order by name,id")
                          : QStringLiteral("select * from student where classid=? order by id"));
@@ -197,7 +197,7 @@ void Tmainform::m_select_studentClick()
     if (!chosen)
         return;
 
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     query.setSql(QStringLiteral("select * from student where id=? and classid=?"));
     query.bind(chosen->StudentId).bind(chosen->ClassId);
     query.open();
@@ -246,7 +246,7 @@ void Tmainform::StepStudent(StepKind kind)
 
     const bool backwards = kind == StepKind::First || kind == StepKind::Prior;
     const bool takeLast = kind == StepKind::Prior || kind == StepKind::Last;
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     OpenNeighbours(query, CurrentSelection(), backwards, SortByName(m_context.options));
     if (query.recordCount() == 0) {
         MessageBox::show(backwards ? QStringLiteral("当前已是第一名学生！")
@@ -295,7 +295,7 @@ void Tmainform::UpdateNavigationCommands()
         return;
     SetEnabled({m_bjgl_importstudents, m_bjgl_importcomments}, true);
 
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     query.setSql(QStringLiteral("select * from student where classid=?"));
     query.bind(CurrentSelection().ClassId);
     query.open();

@@ -43,7 +43,7 @@ QString Whose(const QVector<TRecoveryCopy> &drafts)
 
 void Tmainform::ConnectRecovery()
 {
-    m_recovery = new RecoveryWriter([] { return &dm().Conn; },
+    m_recovery = new RecoveryWriter([this] { return &m_data.Conn; },
                                     [this]() -> std::optional<QByteArray> {
                                         if (!RTFPY->modified() || !IsStudentSelected())
                                             return std::nullopt;
@@ -58,7 +58,7 @@ void Tmainform::ConnectRecovery()
 
 void Tmainform::StoreChecksAfterStart()
 {
-    Tdm &data = dm();
+    Tdm &data = m_data;
     // A window made for its layout alone has no store.
     if (data.Conn.connectionString().isEmpty())
         return;
@@ -108,7 +108,7 @@ void Tmainform::OfferRecoveryAfterStart()
 {
     RecoveryStore::Found found;
     try {
-        found = RecoveryStore(dm().Conn).Collect();
+        found = RecoveryStore(m_data.Conn).Collect();
     } catch (const DbError &) {
         ShowHintInStatusBar(QStringLiteral("未保存的评语草稿无法读取。"));
         return;
@@ -133,7 +133,7 @@ void Tmainform::OfferRecoveryAfterStart()
         MessageBox::Result::Yes);
     if (answer != MessageBox::Result::Yes) {
         try {
-            RecoveryStore(dm().Conn).RemoveAll();
+            RecoveryStore(m_data.Conn).RemoveAll();
         } catch (const DbError &) {
             // They are offered again at the next start.
         }
@@ -147,7 +147,7 @@ void Tmainform::OfferRecoveryAfterStart()
 
 void Tmainform::OpenRecoveryStudent(const TRecoveryCopy &draft)
 {
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     query.setSql(QStringLiteral("select * from class where classid=?"));
     query.bind(draft.ClassId);
     query.open();
@@ -193,8 +193,8 @@ void Tmainform::OfferRecoveryOfCurrentStudent()
         return;
     std::optional<TRecoveryCopy> draft;
     try {
-        draft =
-            RecoveryStore(dm().Conn).Read(CurrentSelection().ClassId, CurrentSelection().StudentId);
+        draft = RecoveryStore(m_data.Conn)
+                    .Read(CurrentSelection().ClassId, CurrentSelection().StudentId);
     } catch (const DbError &) {
     }
     if (!draft) {
@@ -216,7 +216,7 @@ void Tmainform::OfferRecoveryOfCurrentStudent()
         return;
     }
     try {
-        RecoveryStore(dm().Conn).Remove(draft->ClassId, draft->StudentId);
+        RecoveryStore(m_data.Conn).Remove(draft->ClassId, draft->StudentId);
     } catch (const DbError &) {
     }
 }

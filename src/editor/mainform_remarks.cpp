@@ -49,7 +49,7 @@ Tmainform::TStudentView Tmainform::ReadStudentView(const TStudentInfo &selection
     TStudentView view;
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     LoadRemark(query, stored, selection.StudentId, selection.ClassId);
     view.comment = stored.data();
     ReadEarlierComments(selection, &view);
@@ -156,7 +156,7 @@ void Tmainform::LoadCommentIntoEditor(const QByteArray &bytes, QString *conversi
 
 void Tmainform::ReadEarlierComments(const TStudentInfo &selection, TStudentView *view)
 {
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     if (m_context.options.thewaytoidentifystudent == 0) {
         query.setSql(QStringLiteral(
             "select * from remark,class where class.classid=remark.classid and id=? and "
@@ -236,7 +236,7 @@ bool Tmainform::SaveComment()
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
 
-    Tdm &data = dm();
+    Tdm &data = m_data;
     try {
         Transaction transaction(data.Conn);
         Query query(&data.Conn);

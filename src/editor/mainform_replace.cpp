@@ -34,7 +34,7 @@ bool Tmainform::BeforeCommentsReplaced()
     // The one place where the store is secured before many comments change at once. A backup
     // that fails is reported by the backups themselves and does not stop the replace, which
     // can still be undone.
-    AutoBackup::before(AutoBackup::Occasion::Replace);
+    m_data.Backups.before(AutoBackup::Occasion::Replace);
     return true;
 }
 
@@ -43,7 +43,7 @@ void Tmainform::m_select_replaceClick()
     if (!IsClassSelected(CurrentSelection()) || !AskToSaveComment())
         return;
     TReplaceRequest request;
-    request.Store = &dm().Conn;
+    request.Store = &m_data.Conn;
     request.ClassId = CurrentSelection().ClassId;
     request.SortMode = m_context.options.DefaultStudentSortMode;
     request.Undo = m_replaceUndo.get();

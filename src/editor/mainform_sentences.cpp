@@ -80,7 +80,7 @@ void Tmainform::TBSub_PykGaozhongClick()
 
 void Tmainform::SwitchLibrary(int pykType)
 {
-    Connection &library = dm().ADOConn;
+    Connection &library = m_data.ADOConn;
     const QString previous = library.connectionString();
     const int previousType = m_context.options.PykType;
     auto goBack = [&] {

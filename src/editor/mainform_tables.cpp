@@ -51,7 +51,7 @@ void Tmainform::m_bjgl_importstudentsClick()
         return;
     int imported = 0;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         TClassListImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
                                       CurrentSelection().ClassId, this);
         DialogService::exec(&dialog);
@@ -80,10 +80,11 @@ void Tmainform::m_bjgl_importcommentsClick()
         return;
     bool currentChanged = false;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         TCommentImportDialog dialog(m_context.theme, choice.sheets, choice.source, query,
-                                    CurrentSelection().ClassId, RTFPY->plainTextMode(),
-                                    m_context.options.pyfont.toQFont(), this);
+                                    m_data.Backups, CurrentSelection().ClassId,
+                                    RTFPY->plainTextMode(), m_context.options.pyfont.toQFont(),
+                                    this);
         if (DialogService::exec(&dialog) != QDialog::Accepted || dialog.storedCount() == 0)
             return;
         currentChanged = std::any_of(

@@ -40,8 +40,8 @@ const QString kExportClass = QStringLiteral("导出全班学生评语");
 
 OutputCommands::OutputCommands(AppContext &context, TRichEdit *editor, QTextEdit *assembly,
                                QWidget *window, Host host)
-    : QObject(window), m_context(context), m_editor(editor), m_assembly(assembly), m_window(window),
-      m_host(std::move(host))
+    : QObject(window), m_context(context), m_data(*context.data), m_editor(editor),
+      m_assembly(assembly), m_window(window), m_host(std::move(host))
 {
     SetPrinterPlatform(&ProgramPrinters());
     Items &i = m_items;
@@ -124,7 +124,7 @@ void OutputCommands::btnExportCurrentStudentClick()
 void OutputCommands::btnExportCurrentClassClick()
 {
     const TStudentInfo &current = m_context.selection->current();
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     QString path;
     try {
         if (!CommentExport::OpenClassRows(query, current.ClassId,
@@ -205,7 +205,7 @@ void OutputCommands::m_file_exporttableClick()
     const QString caption = QStringLiteral("全班评语导出为表格");
     QList<TStudentComment> students;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         students =
             LoadClassComments(query, current.ClassId, m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {

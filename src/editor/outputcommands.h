@@ -11,6 +11,7 @@ namespace tav {
 
 struct AppContext;
 struct CommandState;
+class Tdm;
 class TRichEdit;
 
 // The comments leaving the program: the current student's or the whole class's exported as a
@@ -67,6 +68,7 @@ private:
     void m_file_exporttableClick();
 
     AppContext &m_context;
+    Tdm &m_data;
     TRichEdit *m_editor;
     QTextEdit *m_assembly;
     QWidget *m_window;

@@ -28,12 +28,13 @@ namespace {
 
 // The stored comments of the class in the current order, the teacher's layout chosen, built
 // into document. False when there is nothing to print or the teacher stopped.
-bool PrepareClassDocument(QWidget *owner, const Tuseroptions &options, const TStudentInfo &info,
-                          const QString &caption, QTextDocument *document, ClassPrintLayout *layout)
+bool PrepareClassDocument(QWidget *owner, Tdm &data, const Tuseroptions &options,
+                          const TStudentInfo &info, const QString &caption, QTextDocument *document,
+                          ClassPrintLayout *layout)
 {
     QList<ClassStudentComment> students;
     try {
-        Query query(&dm().Conn);
+        Query query(&data.Conn);
         students =
             ClassCommentDocument::LoadStudents(query, info.ClassId, options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
@@ -70,7 +71,7 @@ void OutputCommands::m_file_printclassClick()
     QTextDocument document;
     ClassPrintLayout layout;
     if (!m_host.askToSaveComment() ||
-        !PrepareClassDocument(m_window, m_context.options, m_context.selection->current(),
+        !PrepareClassDocument(m_window, m_data, m_context.options, m_context.selection->current(),
                               QStringLiteral("打印全班评语"), &document, &layout))
         return;
     CommentPrint::PrintWithStoredSettings(
@@ -96,8 +97,8 @@ void OutputCommands::m_file_pdfclassClick()
     ClassPrintLayout layout;
     const QString caption = QStringLiteral("全班评语导出为PDF");
     if (!m_host.askToSaveComment() ||
-        !PrepareClassDocument(m_window, m_context.options, m_context.selection->current(), caption,
-                              &document, &layout))
+        !PrepareClassDocument(m_window, m_data, m_context.options, m_context.selection->current(),
+                              caption, &document, &layout))
         return;
     QString proposed;
     try {
@@ -142,7 +143,7 @@ void OutputCommands::m_file_slipsClick()
         return;
     QList<ClassStudentComment> students;
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         students = ClassCommentDocument::LoadStudents(query, m_context.selection->current().ClassId,
                                                       m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {

@@ -24,8 +24,8 @@ namespace tav {
 
 OverviewCommands::OverviewCommands(AppContext &context, TRichEdit *editor, SentencePanels *panels,
                                    QWidget *window, Host host)
-    : QObject(window), m_context(context), m_editor(editor), m_panels(panels), m_window(window),
-      m_host(std::move(host))
+    : QObject(window), m_context(context), m_data(*context.data), m_editor(editor),
+      m_panels(panels), m_window(window), m_host(std::move(host))
 {
     Items &i = m_items;
     i.m_select_overview =
@@ -68,7 +68,7 @@ void OverviewCommands::m_select_overviewClick()
     QList<TStudentComment> students;
     TEarlierComments earlier;
     {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         students =
             LoadClassComments(query, current.ClassId, m_context.options.DefaultStudentSortMode);
         earlier = LoadEarlierComments(query, current.ClassId,
@@ -102,7 +102,7 @@ void OverviewCommands::recountSentenceUse()
     m_sentenceUse.reset();
     if (m_usageClassId != 0) {
         try {
-            Query query(&dm().Conn);
+            Query query(&m_data.Conn);
             m_sentenceUse = std::make_shared<SentenceUsage>(WrittenComments(LoadClassComments(
                 query, m_usageClassId, m_context.options.DefaultStudentSortMode)));
         } catch (const std::exception &) {

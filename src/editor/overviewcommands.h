@@ -16,6 +16,7 @@ struct AppContext;
 struct CommandState;
 class SentencePanels;
 class SentenceUsage;
+class Tdm;
 class TRichEdit;
 struct TStudentInfo;
 
@@ -56,6 +57,7 @@ private:
     void UpdateCommentLength();
 
     AppContext &m_context;
+    Tdm &m_data;
     TRichEdit *m_editor;
     SentencePanels *m_panels;
     QWidget *m_window;

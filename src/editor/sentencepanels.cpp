@@ -138,9 +138,9 @@ QString ReadExampleText(Query &query, quint8 level)
 
 } // namespace
 
-SentencePanels::SentencePanels(const TGeneralVar &general, const Tuseroptions &options,
+SentencePanels::SentencePanels(Tdm &data, const TGeneralVar &general, const Tuseroptions &options,
                                QWidget *parent)
-    : QWidget(parent), m_general(general), m_options(options)
+    : QWidget(parent), m_data(data), m_general(general), m_options(options)
 {
     setObjectName(QStringLiteral("Panel_word_example"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -280,7 +280,7 @@ void SentencePanels::Load(const Progress &progress)
 {
     // Everything is read before anything is shown: a library that fails half-way leaves the
     // panels as they were, and the reading needs no event processing per row.
-    Query query(&dm().ADOConn);
+    Query query(&m_data.ADOConn);
     query.setSql(QStringLiteral("select * from remark_library order by fl,lx,remark"));
     query.open();
     progress(8);
@@ -318,7 +318,7 @@ void SentencePanels::Load(const Progress &progress)
 
 void SentencePanels::LoadExamples()
 {
-    Query query(&dm().ADOConn);
+    Query query(&m_data.ADOConn);
     QStringList examples;
     for (quint8 level = 0; level < 3; ++level)
         examples << ReadExampleText(query, level);

@@ -17,6 +17,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class Tdm;
+
 class TRichEdit;
 struct TGeneralVar;
 struct Tuseroptions;
@@ -29,7 +31,8 @@ class SentencePanels : public QWidget
     Q_OBJECT
 public:
     // general says when the start is over: only then does a page change move the focus.
-    SentencePanels(const TGeneralVar &general, const Tuseroptions &options, QWidget *parent);
+    SentencePanels(Tdm &data, const TGeneralVar &general, const Tuseroptions &options,
+                   QWidget *parent);
 
     // The tree images: 0 praise, 1 neutral, 2 criticism, 3 the selected sentence.
     static QIcon ToneImage(int index);
@@ -83,6 +86,7 @@ private:
     void FillExamples(const QStringList &examples, const Progress &progress);
     void CategoryChanged(int index);
 
+    Tdm &m_data;
     const TGeneralVar &m_general;
     const Tuseroptions &m_options;
     QTabWidget *pcWord = nullptr;

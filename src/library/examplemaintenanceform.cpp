@@ -70,9 +70,9 @@ QString EditorText(QString stored)
 
 // Every change is one statement in a transaction of its own on the library. An error rolls
 // it back and is passed on; so is a statement that should have found its row and did not.
-void WriteExample(const QString &sql, const QVariantList &values, bool needsRow = false)
+void WriteExample(Connection &library, const QString &sql, const QVariantList &values,
+                  bool needsRow = false)
 {
-    Connection &library = dm().ADOConn;
     Transaction transaction(library);
     Query query(&library);
     query.setSql(sql);
@@ -92,9 +92,9 @@ void SetBarEnabled(QToolBar *bar, bool enable)
 
 } // namespace
 
-TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(const TMyTheme &theme, const Tuseroptions &options,
-                                       QWidget *parent)
-    : QDialog(parent), m_theme(theme), m_options(options)
+TForm_xtwh_pylszwh::TForm_xtwh_pylszwh(Tdm &data, const TMyTheme &theme,
+                                       const Tuseroptions &options, QWidget *parent)
+    : QDialog(parent), m_theme(theme), m_options(options), m_data(data)
 {
     setObjectName(QStringLiteral("Form_xtwh_pylszwh"));
     setWindowTitle(QStringLiteral("评语范例维护"));
@@ -347,7 +347,7 @@ void TForm_xtwh_pylszwh::SetCommandButtons(bool save, bool refresh, bool remove)
 
 int TForm_xtwh_pylszwh::FillList(const QString &sql, const QVariant &level)
 {
-    Query query(&dm().ADOConn);
+    Query query(&m_data.ADOConn);
     QList<QTreeWidgetItem *> nodes;
     try {
         query.setSql(sql);
@@ -407,7 +407,7 @@ void TForm_xtwh_pylszwh::LoadSelectedExample()
     QTreeWidgetItem *node = tvPY->currentItem();
     bool found = false;
     if (node) {
-        Query query(&dm().ADOConn);
+        Query query(&m_data.ADOConn);
         try {
             query.setSql(QStringLiteral("select * from remark_example where exampleid=?"));
             query.bind(node->data(0, IdRole).toInt());
@@ -507,7 +507,7 @@ void TForm_xtwh_pylszwh::BitBtn_addClick()
         if (answer != MessageBox::Result::Ok || !BitBtn_saveClick())
             return;
     }
-    Query query(&dm().ADOConn);
+    Query query(&m_data.ADOConn);
     qint32 id = 1;
     try {
         query.setSql(QStringLiteral("select max(exampleid) as maxid from remark_example"));
@@ -534,7 +534,8 @@ void TForm_xtwh_pylszwh::BitBtn_addClick()
     m_loadOnSelect = true;
 
     try {
-        WriteExample(QStringLiteral("insert into remark_example(exampleid,lx,remark,rq) "
+        WriteExample(m_data.ADOConn,
+                     QStringLiteral("insert into remark_example(exampleid,lx,remark,rq) "
                                     "values(?,?,'',?)"),
                      {id, level, now});
     } catch (const DbError &) {
@@ -560,7 +561,8 @@ bool TForm_xtwh_pylszwh::SaveExample(QTreeWidgetItem *node)
         return false;
     const QDateTime at = Clock::now();
     try {
-        WriteExample(QStringLiteral("update remark_example set remark=?, rq=? where exampleid=?"),
+        WriteExample(m_data.ADOConn,
+                     QStringLiteral("update remark_example set remark=?, rq=? where exampleid=?"),
                      {StoredText(RTFPY), at, node->data(0, IdRole).toInt()}, true);
     } catch (const DbError &e) {
         MessageBox::show(MessageTexts::SaveFailed + e.message(), QStringLiteral("错误"),
@@ -601,7 +603,7 @@ void TForm_xtwh_pylszwh::BitBtn_deleteClick()
     if (!node)
         return;
     try {
-        WriteExample(QStringLiteral("delete from remark_example where exampleid=?"),
+        WriteExample(m_data.ADOConn, QStringLiteral("delete from remark_example where exampleid=?"),
                      {node->data(0, IdRole).toInt()});
     } catch (const DbError &) {
         MessageBox::show(QStringLiteral("记录删除意外失败!"), QStringLiteral("系统异常"),
@@ -617,7 +619,8 @@ void TForm_xtwh_pylszwh::ChangeLevel(int level)
     if (!node)
         return;
     try {
-        WriteExample(QStringLiteral("update remark_example set lx=? where exampleid=?"),
+        WriteExample(m_data.ADOConn,
+                     QStringLiteral("update remark_example set lx=? where exampleid=?"),
                      {level, node->data(0, IdRole).toInt()});
     } catch (const DbError &e) {
         // The node keeps the level the library still holds.

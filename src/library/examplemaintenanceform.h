@@ -19,6 +19,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class Tdm;
+
 class FormattingToolbar;
 
 class TRichEdit;
@@ -29,7 +31,7 @@ class TForm_xtwh_pylszwh : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_xtwh_pylszwh(const TMyTheme &theme, const Tuseroptions &options,
+    explicit TForm_xtwh_pylszwh(Tdm &data, const TMyTheme &theme, const Tuseroptions &options,
                                 QWidget *parent = nullptr);
 
     // Set by every successful save and level change; the main window then reloads its
@@ -138,6 +140,7 @@ private:
     FormattingToolbar *m_formatting = nullptr;
     bool m_filling = false; // the window itself is putting text into the editor
     int m_filter = 0;       // the filter the list shows
+    Tdm &m_data;
 };
 
 } // namespace tav

@@ -88,9 +88,9 @@ QTreeWidgetItem *NewSentenceNode(const QString &text, int tone, int libraryId)
 
 } // namespace
 
-TForm_xtwh_pykwh::TForm_xtwh_pykwh(SentenceWindowMemory &memory, const TMyTheme &theme,
+TForm_xtwh_pykwh::TForm_xtwh_pykwh(Tdm &data, SentenceWindowMemory &memory, const TMyTheme &theme,
                                    const Tuseroptions &options, QWidget *parent)
-    : QDialog(parent), m_memory(memory), m_theme(theme), m_options(options)
+    : QDialog(parent), m_memory(memory), m_theme(theme), m_options(options), m_data(data)
 {
     setObjectName(QStringLiteral("Form_xtwh_pykwh"));
     setWindowTitle(QStringLiteral("评语例句维护"));
@@ -227,7 +227,7 @@ void TForm_xtwh_pykwh::FormShow()
     Label3->show();
     Timer1->start();
 
-    Query query(&dm().ADOConn);
+    Query query(&m_data.ADOConn);
     QStringList names;
     try {
         query.setSql(QStringLiteral("select * from remark_type order by fl"));
@@ -271,7 +271,7 @@ void TForm_xtwh_pykwh::LoadCategory(int category)
     DisabledWhile disabled(this);
 
     QList<QTreeWidgetItem *> nodes;
-    Query query(&dm().ADOConn);
+    Query query(&m_data.ADOConn);
     try {
         query.setSql(QStringLiteral("select * from remark_library where fl=? order by lx,remark"));
         query.bind(category);
@@ -467,7 +467,7 @@ bool TForm_xtwh_pykwh::SaveCategory(int category)
         node->setText(0, SentenceFile::ReplaceApostrophes(node->text(0)));
     }
 
-    Connection &library = dm().ADOConn;
+    Connection &library = m_data.ADOConn;
     try {
         Transaction transaction(library);
         Query query(&library);

@@ -17,6 +17,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class Tdm;
+
 // Sentence library maintenance: the sentences of the active library, one category at a
 // time, edited in a list and written back whole; exchanged with sentence text files.
 // What the window keeps from one opening to the next while the program runs.
@@ -29,7 +31,7 @@ class TForm_xtwh_pykwh : public QDialog
 {
     Q_OBJECT
 public:
-    TForm_xtwh_pykwh(SentenceWindowMemory &memory, const TMyTheme &theme,
+    TForm_xtwh_pykwh(Tdm &data, SentenceWindowMemory &memory, const TMyTheme &theme,
                      const Tuseroptions &options, QWidget *parent = nullptr);
 
     // Set once the Save button's question was answered with OK; the main window then reloads
@@ -107,6 +109,7 @@ private:
     bool m_librarySaved = false;
     bool m_shown = false;
     int m_loadedRows = 0;
+    Tdm &m_data;
 };
 
 } // namespace tav

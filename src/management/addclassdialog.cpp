@@ -20,8 +20,8 @@
 
 namespace tav {
 
-TForm_bjgl_tjbj::TForm_bjgl_tjbj(const TMyTheme &theme, QWidget *parent)
-    : TManagementForm(theme, parent)
+TForm_bjgl_tjbj::TForm_bjgl_tjbj(Tdm &data, const TMyTheme &theme, QWidget *parent)
+    : TManagementForm(theme, parent), m_data(data)
 {
     setObjectName(QStringLiteral("Form_bjgl_tjbj"));
     setWindowTitle(QStringLiteral("添加班级"));
@@ -91,7 +91,7 @@ void TForm_bjgl_tjbj::BitBtn_okClick()
         return;
     }
 
-    Tdm &data = dm();
+    Tdm &data = m_data;
 
     Query query(&data.Conn);
     qint32 classId = 0;

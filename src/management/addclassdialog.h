@@ -10,13 +10,15 @@ class QSpinBox;
 
 namespace tav {
 
+class Tdm;
+
 // The add-class dialog. It closes itself (accepted) after a class was added; a refused or
 // failed add keeps it open with its input.
 class TForm_bjgl_tjbj : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_tjbj(const TMyTheme &theme, QWidget *parent = nullptr);
+    explicit TForm_bjgl_tjbj(Tdm &data, const TMyTheme &theme, QWidget *parent = nullptr);
 
     // The id of the class added, 0 while none was.
     qint32 AddedClassId() const { return m_addedClassId; }
@@ -38,6 +40,7 @@ private:
 
     qint32 m_addedClassId = 0;
     TClassInfo m_added;
+    Tdm &m_data;
 };
 
 } // namespace tav

@@ -20,9 +20,10 @@
 
 namespace tav {
 
-TForm_bjgl_addstudent::TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
-                                             Selection &selection, QWidget *parent)
-    : TManagementForm(theme, parent), m_selection(selection), m_options(options)
+TForm_bjgl_addstudent::TForm_bjgl_addstudent(Tdm &data, const TMyTheme &theme,
+                                             const Tuseroptions &options, Selection &selection,
+                                             QWidget *parent)
+    : TManagementForm(theme, parent), m_selection(selection), m_options(options), m_data(data)
 {
     setObjectName(QStringLiteral("Form_bjgl_addstudent"));
     setWindowTitle(QStringLiteral("在当前班级中添加一名学生"));
@@ -87,7 +88,7 @@ void TForm_bjgl_addstudent::FormCreate()
 
 void TForm_bjgl_addstudent::proposeNumber()
 {
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     const qint32 largest = MaxStudentId(query, m_selection.current().ClassId);
     // Past the largest 32-bit number there is nothing to propose: the teacher picks a free one.
     edtID->setText(largest < std::numeric_limits<qint32>::max() ? QString::number(largest + 1)
@@ -113,7 +114,7 @@ void TForm_bjgl_addstudent::btnOKClick()
         return;
     }
 
-    Tdm &data = dm();
+    Tdm &data = m_data;
 
     Query query(&data.Conn);
     try {

@@ -12,13 +12,15 @@ class QSpinBox;
 
 namespace tav {
 
+class Tdm;
+
 // Adds students to the current class, one after the other, until closed. Every student added
 // is committed at once and becomes the current student of the selection.
 class TForm_bjgl_addstudent : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_addstudent(const TMyTheme &theme, const Tuseroptions &options,
+    explicit TForm_bjgl_addstudent(Tdm &data, const TMyTheme &theme, const Tuseroptions &options,
                                    Selection &selection, QWidget *parent = nullptr);
 
     // How many students this dialog has added, and how many the store refused.
@@ -46,6 +48,7 @@ private:
     const Tuseroptions &m_options;
     int m_added = 0;
     int m_refused = 0;
+    Tdm &m_data;
 };
 
 } // namespace tav

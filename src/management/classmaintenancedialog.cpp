@@ -24,9 +24,9 @@
 
 namespace tav {
 
-TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(const TMyTheme &theme, Selection &selection,
-                                               QWidget *parent)
-    : TManagementForm(theme, parent), m_selection(selection)
+TForm_bjgl_delete_edit::TForm_bjgl_delete_edit(Tdm &data, const TMyTheme &theme,
+                                               Selection &selection, QWidget *parent)
+    : TManagementForm(theme, parent), m_selection(selection), m_data(data)
 {
     setObjectName(QStringLiteral("Form_bjgl_delete_edit"));
     setWindowTitle(QStringLiteral("班级信息维护"));
@@ -93,7 +93,7 @@ void TForm_bjgl_delete_edit::FormCreate()
     emptyFields();
     edtYear->setValue(CurrentYear());
     cbTerm->setCurrentIndex(0);
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     FillClassTree(query, tvClass);
     if (tvClass->topLevelItemCount() > 0) {
         tvClass->setCurrentItem(tvClass->topLevelItem(0));
@@ -157,7 +157,7 @@ void TForm_bjgl_delete_edit::btnSaveClick()
     info.ClassName = TrimBlanks(edtClassName->text());
     info.Teacher = TrimBlanks(edtTeacher->text());
 
-    Tdm &data = dm();
+    Tdm &data = m_data;
 
     Query query(&data.Conn);
     try {
@@ -218,9 +218,9 @@ void TForm_bjgl_delete_edit::btnDeleteClick()
         return;
     }
 
-    AutoBackup::before(AutoBackup::Occasion::ClassDeletion);
+    m_data.Backups.before(AutoBackup::Occasion::ClassDeletion);
     // One transaction: a failure part-way leaves the class, its students and comments alone.
-    Tdm &data = dm();
+    Tdm &data = m_data;
     Query query(&data.Conn);
     try {
         Transaction transaction(data.Conn);

@@ -13,6 +13,8 @@ class QTreeWidgetItem;
 
 namespace tav {
 
+class Tdm;
+
 class Selection;
 
 // The class maintenance dialog: rename a class, change its teacher, delete it with its
@@ -22,7 +24,7 @@ class TForm_bjgl_delete_edit : public TManagementForm
     Q_OBJECT
 public:
     // The selection is the current class and student; saving the current class updates it.
-    explicit TForm_bjgl_delete_edit(const TMyTheme &theme, Selection &selection,
+    explicit TForm_bjgl_delete_edit(Tdm &data, const TMyTheme &theme, Selection &selection,
                                     QWidget *parent = nullptr);
 
     // True once a save changed the current class in the selection (the caption must follow).
@@ -53,6 +55,7 @@ private:
 
     Selection &m_selection;
     bool m_currentClassChanged = false;
+    Tdm &m_data;
 };
 
 } // namespace tav

@@ -8,11 +8,11 @@
 
 namespace tav {
 
-TForm_xz_xzdqbj::TForm_xz_xzdqbj(const TMyTheme &theme, const TStudentInfo &current,
+TForm_xz_xzdqbj::TForm_xz_xzdqbj(Tdm &data, const TMyTheme &theme, const TStudentInfo &current,
                                  QWidget *parent)
     : TPickerForm(theme, current, QStringLiteral("Form_xz_xzdqbj"), QStringLiteral("选择当前班级"),
                   QStringLiteral("tvClass"), QSize(340, 400), parent),
-      tvClass(pickerTree())
+      tvClass(pickerTree()), m_data(data)
 {
     connect(tvClass, &QTreeWidget::currentItemChanged, this, [this] { tvClassChange(); });
     connect(this, &TPickerForm::treeDoubleClicked, this, [this] { tvClassDblClick(); });
@@ -22,7 +22,7 @@ TForm_xz_xzdqbj::TForm_xz_xzdqbj(const TMyTheme &theme, const TStudentInfo &curr
 void TForm_xz_xzdqbj::FormCreate()
 {
     ApplyDefaultFormFont(this);
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     FillClassTree(query, tvClass);
     selectFirstNode();
 }
@@ -41,7 +41,7 @@ void TForm_xz_xzdqbj::tvClassDblClick()
 std::optional<TStudentInfo> TForm_xz_xzdqbj::takeNode(QTreeWidgetItem *node)
 {
     const qint32 classId = GetNodeClassId(node);
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     query.setSql(QStringLiteral("select * from class where classid=?"));
     query.bind(classId);
     query.open();

@@ -33,11 +33,12 @@ int CountOf(const QList<CommentTableRow> &plan, Status status)
 } // namespace
 
 TCommentImportDialog::TCommentImportDialog(const TMyTheme &theme, QList<TableSheet> sheets,
-                                           const QString &source, Query &query, qint32 classId,
-                                           bool plainText, const QFont &font, QWidget *parent)
+                                           const QString &source, Query &query, AutoBackup &backups,
+                                           qint32 classId, bool plainText, const QFont &font,
+                                           QWidget *parent)
     : TTablePreviewDialog(theme, std::move(sheets), source, QStringLiteral("从表格导入评语"),
                           parent),
-      m_query(query), m_classId(classId), m_plainText(plainText), m_font(font)
+      m_query(query), m_backups(backups), m_classId(classId), m_plainText(plainText), m_font(font)
 {
     setObjectName(QStringLiteral("CommentImportDialog"));
     m_students = CommentTablePlan::LoadStudents(m_query, m_classId);
@@ -149,7 +150,7 @@ void TCommentImportDialog::import()
             return;
         replace = answer == MessageBox::Result::Yes;
     }
-    AutoBackup::before(AutoBackup::Occasion::Import);
+    m_backups.before(AutoBackup::Occasion::Import);
     int stored = 0;
     try {
         Transaction transaction(*m_query.connection());

@@ -7,6 +7,8 @@
 
 namespace tav {
 
+class AutoBackup;
+
 class Query;
 
 // Comments kept in a table on their way into the current class: the columns that name the
@@ -17,8 +19,9 @@ class TCommentImportDialog : public TTablePreviewDialog
     Q_OBJECT
 public:
     explicit TCommentImportDialog(const TMyTheme &theme, QList<TableSheet> sheets,
-                                  const QString &source, Query &query, qint32 classId,
-                                  bool plainText, const QFont &font, QWidget *parent = nullptr);
+                                  const QString &source, Query &query, AutoBackup &backups,
+                                  qint32 classId, bool plainText, const QFont &font,
+                                  QWidget *parent = nullptr);
 
     const QList<CommentTableRow> &plan() const { return m_plan; }
     int storedCount() const { return m_stored; }
@@ -40,6 +43,7 @@ protected:
 
 private:
     Query &m_query;
+    AutoBackup &m_backups;
     qint32 m_classId;
     bool m_plainText;
     QFont m_font;

@@ -65,9 +65,9 @@ void readRemark(const QByteArray &bytes, QTextDocument *doc)
 
 } // namespace
 
-TForm_bjgl_xsgl::TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
+TForm_bjgl_xsgl::TForm_bjgl_xsgl(Tdm &data, const TMyTheme &theme, const Tuseroptions &options,
                                  Selection &selection, QWidget *parent)
-    : TManagementForm(theme, parent), m_selection(selection), m_options(options)
+    : TManagementForm(theme, parent), m_selection(selection), m_options(options), m_data(data)
 {
     setObjectName(QStringLiteral("Form_bjgl_xsgl"));
     setWindowTitle(QStringLiteral("学生信息管理"));
@@ -283,7 +283,7 @@ void TForm_bjgl_xsgl::FormShow()
 
 void TForm_bjgl_xsgl::LoadStudents()
 {
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     query.setSql(m_options.DefaultStudentSortMode == 0
                      ? QStringLiteral("select * from student where classid=? order by name")
                      : QStringLiteral("select * from student where classid=? order by id"));
@@ -409,7 +409,7 @@ void TForm_bjgl_xsgl::fillFields()
     edtID->setText(QString::number(nodeId(m_shown)));
     QBuffer stored;
     stored.open(QIODevice::ReadWrite);
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     LoadRemark(query, stored, nodeId(m_shown), m_selection.current().ClassId);
     readRemark(stored.data(), RTFPY->document());
     RTFPY->document()->clearUndoRedoStacks();
@@ -443,7 +443,7 @@ bool TForm_bjgl_xsgl::saveShownStudent()
     }
     const qint32 oldId = nodeId(node);
     const qint32 classId = m_selection.current().ClassId;
-    Tdm &data = dm();
+    Tdm &data = m_data;
     Query query(&data.Conn);
     if (newId != oldId) {
         query.setSql(QStringLiteral("select * from student where classid=? and id=?"));

@@ -22,6 +22,8 @@ class QWidget;
 
 namespace tav {
 
+class Tdm;
+
 class FormattingToolbar;
 class Selection;
 class TRichEdit;
@@ -33,7 +35,7 @@ class TForm_bjgl_xsgl : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TForm_bjgl_xsgl(const TMyTheme &theme, const Tuseroptions &options,
+    explicit TForm_bjgl_xsgl(Tdm &data, const TMyTheme &theme, const Tuseroptions &options,
                              Selection &selection, QWidget *parent = nullptr);
 
     QGroupBox *gbStudent = nullptr;
@@ -117,6 +119,7 @@ private:
     // The student whose name, number and comment are in the fields and the editor.
     QTreeWidgetItem *m_shown = nullptr;
     FormattingToolbar *m_formatting = nullptr;
+    Tdm &m_data;
     // True while the window fills itself, loads a student or sets the toolbars from the editor:
     // the formatting handlers then change nothing.
     bool UpdatingToolbar = false;

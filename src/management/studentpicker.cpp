@@ -13,12 +13,12 @@ namespace {
 constexpr int StudentIdRole = Qt::UserRole;
 }
 
-TForm_xz_student::TForm_xz_student(const TMyTheme &theme, const Tuseroptions &options,
+TForm_xz_student::TForm_xz_student(Tdm &data, const TMyTheme &theme, const Tuseroptions &options,
                                    const TStudentInfo &current, QWidget *parent)
     : TPickerForm(theme, current, QStringLiteral("Form_xz_student"),
                   QStringLiteral("请选择一名学生"), QStringLiteral("TreeView1"), QSize(280, 440),
                   parent),
-      TreeView1(pickerTree()), m_options(options)
+      TreeView1(pickerTree()), m_options(options), m_data(data)
 {
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
     connect(this, &TPickerForm::treeDoubleClicked, this, [this] { TreeView1DblClick(); });
@@ -29,7 +29,7 @@ void TForm_xz_student::FormCreate()
 {
     ApplyDefaultFormFont(this);
     TreeView1->clear();
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     if (m_options.DefaultStudentSortMode != 0) {
         query.setSql(QStringLiteral("select * from student where classid=? order by id"));
     } else {

@@ -9,7 +9,8 @@
 
 namespace tav {
 
-TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options, Selection &selection)
+TRemoveStudentResult RemoveCurrentStudent(Tdm &data, const Tuseroptions &options,
+                                          Selection &selection)
 {
     TStudentInfo student = selection.current();
     if (!IsStudentSelected(student)) {
@@ -25,8 +26,6 @@ TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options, Selection
     if (answer != MessageBox::Result::Ok) {
         return TRemoveStudentResult::Cancelled;
     }
-
-    Tdm &data = dm();
 
     Query query(&data.Conn);
     try {

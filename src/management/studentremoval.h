@@ -4,6 +4,7 @@
 
 namespace tav {
 
+class Tdm;
 struct Tuseroptions;
 
 enum class TRemoveStudentResult
@@ -19,6 +20,7 @@ class Selection;
 // The main window's "删除当前学生" command after its own checks: asks, removes the current
 // student and the comment in one transaction, then makes the previous student in the current
 // order current, else the next one, else none.
-TRemoveStudentResult RemoveCurrentStudent(const Tuseroptions &options, Selection &selection);
+TRemoveStudentResult RemoveCurrentStudent(Tdm &data, const Tuseroptions &options,
+                                          Selection &selection);
 
 } // namespace tav

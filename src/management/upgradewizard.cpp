@@ -80,7 +80,8 @@ QPlainTextEdit *newMemo(QWidget *parent, const char *name, const QStringList &li
 
 } // namespace
 
-TPagesDlg::TPagesDlg(const TMyTheme &theme, QWidget *parent) : TManagementForm(theme, parent)
+TPagesDlg::TPagesDlg(Tdm &data, const TMyTheme &theme, QWidget *parent)
+    : TManagementForm(theme, parent), m_data(data)
 {
     setObjectName(QStringLiteral("PagesDlg"));
     setWindowTitle(QStringLiteral("班级升级向导"));
@@ -229,7 +230,7 @@ void TPagesDlg::FormCreate()
     edit_teacher->clear();
     edit_year->setValue(CurrentYear());
     ComboBox_term->setCurrentIndex(0);
-    Query query(&dm().Conn);
+    Query query(&m_data.Conn);
     FillClassTree(query, tvClass);
     if (tvClass->topLevelItemCount() > 0) {
         tvClass->setCurrentItem(tvClass->topLevelItem(0));
@@ -382,8 +383,8 @@ void TPagesDlg::BitBtn_upgradeClick()
         return;
     }
 
-    AutoBackup::before(AutoBackup::Occasion::ClassUpgrade);
-    Tdm &data = dm();
+    m_data.Backups.before(AutoBackup::Occasion::ClassUpgrade);
+    Tdm &data = m_data;
     Query query(&data.Conn);
     try {
         m_newClassId =

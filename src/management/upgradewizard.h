@@ -16,6 +16,8 @@ class QWidget;
 
 namespace tav {
 
+class Tdm;
+
 // The class upgrade wizard: pick a class, give it a new year and/or term (and perhaps a new
 // name and teacher), confirm, and a new class is made with the same students and, if wished,
 // their comments. The source class stays, so its comments remain earlier comments. The
@@ -24,7 +26,7 @@ class TPagesDlg : public TManagementForm
 {
     Q_OBJECT
 public:
-    explicit TPagesDlg(const TMyTheme &theme, QWidget *parent = nullptr);
+    explicit TPagesDlg(Tdm &data, const TMyTheme &theme, QWidget *parent = nullptr);
 
     // The id of the class made, 0 while none was.
     qint32 NewClassId() const { return m_newClassId; }
@@ -84,6 +86,7 @@ private:
 
     bool m_running = false;
     qint32 m_newClassId = 0;
+    Tdm &m_data;
 };
 
 } // namespace tav

@@ -18,8 +18,8 @@
 
 namespace tav {
 
-TForm_changepassword::TForm_changepassword(const TMyTheme &theme, QWidget *parent)
-    : QDialog(parent), m_theme(theme)
+TForm_changepassword::TForm_changepassword(Tdm &data, const TMyTheme &theme, QWidget *parent)
+    : QDialog(parent), m_theme(theme), m_data(data)
 {
     setObjectName(QStringLiteral("Form_changepassword"));
     setWindowTitle(QStringLiteral("更改密码"));
@@ -68,7 +68,7 @@ void TForm_changepassword::BitBtn_okClick()
         return;
     }
     try {
-        Query query(&dm().Conn);
+        Query query(&m_data.Conn);
         query.setSql(QStringLiteral("select * from users where userid=0"));
         query.open();
         if (query.recordCount() == 0) {
@@ -95,9 +95,9 @@ void TForm_changepassword::BitBtn_okClick()
     accept();
 }
 
-void RunChangePasswordDialog(QWidget *owner, const TMyTheme &theme)
+void RunChangePasswordDialog(Tdm &data, QWidget *owner, const TMyTheme &theme)
 {
-    TForm_changepassword dialog(theme, owner);
+    TForm_changepassword dialog(data, theme, owner);
     DialogService::exec(&dialog);
 }
 

@@ -9,12 +9,14 @@ class QPushButton;
 
 namespace tav {
 
+class Tdm;
+
 // Replaces the logon password; an empty new password switches the logon off.
 class TForm_changepassword : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_changepassword(const TMyTheme &theme, QWidget *parent = nullptr);
+    explicit TForm_changepassword(Tdm &data, const TMyTheme &theme, QWidget *parent = nullptr);
 
     void BitBtn_okClick();
 
@@ -28,9 +30,10 @@ private:
     QPushButton *BitBtn_ok = nullptr;
     QPushButton *BitBtn_exit = nullptr;
     const TMyTheme m_theme;
+    Tdm &m_data;
 };
 
 // Creates, shows modally and frees the password dialog.
-void RunChangePasswordDialog(QWidget *owner, const TMyTheme &theme);
+void RunChangePasswordDialog(Tdm &data, QWidget *owner, const TMyTheme &theme);
 
 } // namespace tav

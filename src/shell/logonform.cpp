@@ -108,7 +108,8 @@ QLabel *linkLabel(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-TForm_logon::TForm_logon(LogonState &state, QWidget *parent) : QDialog(parent), m_state(state)
+TForm_logon::TForm_logon(Tdm &data, LogonState &state, QWidget *parent)
+    : QDialog(parent), m_data(data), m_state(state)
 {
     setObjectName(QStringLiteral("Form_logon"));
     setWindowTitle(QStringLiteral("Tavorin"));
@@ -174,7 +175,7 @@ TForm_logon::TForm_logon(LogonState &state, QWidget *parent) : QDialog(parent), 
 
 void TForm_logon::BitBtn_okClick()
 {
-    Connection &conn = dm().Conn;
+    Connection &conn = m_data.Conn;
     if (!conn.connected()) {
         try {
             conn.open();
@@ -265,9 +266,9 @@ void TForm_logon::lblHomePageClick()
     OpenWebLink(ProductHomePage);
 }
 
-bool RunLogonDialog(LogonState &state)
+bool RunLogonDialog(Tdm &data, LogonState &state)
 {
-    TForm_logon dialog(state);
+    TForm_logon dialog(data, state);
     DialogService::exec(&dialog);
     return state.Succeeded;
 }

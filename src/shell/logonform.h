@@ -8,6 +8,8 @@ class QPushButton;
 
 namespace tav {
 
+class Tdm;
+
 struct LogonState
 {
     // Set when the logon dialog accepted the password; the start-up reads it afterwards.
@@ -27,7 +29,7 @@ class TForm_logon : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm_logon(LogonState &state, QWidget *parent = nullptr);
+    explicit TForm_logon(Tdm &data, LogonState &state, QWidget *parent = nullptr);
 
     void BitBtn_okClick();
     void lblQuestionClick();
@@ -40,10 +42,11 @@ private:
     QPushButton *BitBtn_exit = nullptr;
     QLabel *lblQuestion = nullptr;
     QLabel *lblHomePage = nullptr;
+    Tdm &m_data;
     LogonState &m_state;
 };
 
 // Creates, shows modally and frees the logon dialog; returns state.Succeeded.
-bool RunLogonDialog(LogonState &state);
+bool RunLogonDialog(Tdm &data, LogonState &state);
 
 } // namespace tav

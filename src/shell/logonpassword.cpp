@@ -28,9 +28,9 @@ std::optional<QString> ReadUserPassword(tav::Query &query)
     return read.password;
 }
 
-std::optional<QString> ReadUserPassword()
+std::optional<QString> ReadUserPassword(Connection &store)
 {
-    Query query(&dm().Conn);
+    Query query(&store);
     return ReadUserPassword(query);
 }
 

@@ -12,7 +12,7 @@ namespace tav {
 // nothing to guard). Nothing when the store is there but held by another program for the
 // moment: a password that cannot be read then must never pass for an empty one.
 std::optional<QString> ReadUserPassword(tav::Query &query);
-// The same on the data module's comment store.
-std::optional<QString> ReadUserPassword();
+// The same on the comment store.
+std::optional<QString> ReadUserPassword(Connection &store);
 
 } // namespace tav

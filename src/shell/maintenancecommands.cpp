@@ -4,6 +4,7 @@
 #include "autobackup.h"
 #include "clock.h"
 #include "connection.h"
+#include "datamodule.h"
 #include "maintenance.h"
 #include "messagebox.h"
 
@@ -95,9 +96,9 @@ bool RunCompaction(DatabaseMaintenance &maintenance)
 
 // The copy of the current file before a restore; without it the restore could not be undone,
 // and the teacher decides, Cancel first.
-bool KeepCurrentFile(const QString &source)
+bool KeepCurrentFile(AutoBackup &backups, const QString &source)
 {
-    const AutoBackup::Outcome copy = AutoBackup::beforeRestore(source);
+    const AutoBackup::Outcome copy = backups.beforeRestore(source);
     if (copy.status != AutoBackup::Outcome::Status::Failed)
         return true;
     return Confirmed(QStringLiteral("无法先保存当前的评语库：") + copy.error + NewLine + NewLine +
@@ -115,8 +116,8 @@ void MaintenanceCommands::Compact()
                              QStringLiteral("则可执行该操作来压缩和修复。");
     if (!Confirmed(question))
         return;
-    AutoBackup::before(AutoBackup::Occasion::Compaction);
-    DatabaseMaintenance maintenance(m_connection);
+    m_data.Backups.before(AutoBackup::Occasion::Compaction);
+    DatabaseMaintenance maintenance(m_data.Conn);
     if (RunCompaction(maintenance))
         MessageBox::info(QStringLiteral("评语库压缩成功！"));
     Reconnect(maintenance, QStringLiteral("评语库重新连接失败！"));
@@ -124,7 +125,7 @@ void MaintenanceCommands::Compact()
 
 void MaintenanceCommands::Backup(const FileChooser &chooseTarget)
 {
-    DatabaseMaintenance maintenance(m_connection);
+    DatabaseMaintenance maintenance(m_data.Conn);
     maintenance.disconnect();
     const QString target =
         chooseTarget(AppFile(DatabaseMaintenance::ProposedBackupName(Clock::now().date())));
@@ -140,7 +141,7 @@ void MaintenanceCommands::Backup(const FileChooser &chooseTarget)
 
 bool MaintenanceCommands::Restore(const FileChooser &chooseSource)
 {
-    DatabaseMaintenance maintenance(m_connection);
+    DatabaseMaintenance maintenance(m_data.Conn);
     maintenance.disconnect();
     const QString source = chooseSource(AppDir());
     if (source.isEmpty())
@@ -149,13 +150,16 @@ bool MaintenanceCommands::Restore(const FileChooser &chooseSource)
     if (!DatabaseMaintenance::IsCommentFile(source, maintenance.password())) {
         MessageBox::error(QStringLiteral("该文件不是一个有效的评语库备份！"));
     } else if (Confirmed(RestoreQuestion(source, maintenance.file(), maintenance.password())) &&
-               KeepCurrentFile(source)) {
+               KeepCurrentFile(m_data.Backups, source)) {
         QString error;
         replaced = maintenance.restore(source, &error);
-        if (replaced)
+        if (replaced) {
+            // The file differs from every backup now, whatever this run saved.
+            m_data.Backups.fileReplaced();
             MessageBox::info(QStringLiteral("评语库恢复成功！"));
-        else
+        } else {
             MessageBox::error(QStringLiteral("评语库恢复失败！") + NewLine + error);
+        }
     }
     Reconnect(maintenance, QStringLiteral("无法打开评语库，请重新尝试恢复评语库！"));
     return replaced;

@@ -5,7 +5,7 @@
 
 namespace tav {
 
-class Connection;
+class Tdm;
 
 // The teacher's side of compaction, backup and restore: the questions before each step and the
 // one report of how it went. The work itself is the store's.
@@ -15,7 +15,7 @@ public:
     // Given a proposed path, returns the path the teacher chose, or an empty text.
     using FileChooser = std::function<QString(const QString &proposal)>;
 
-    explicit MaintenanceCommands(Connection &connection) : m_connection(connection) {}
+    explicit MaintenanceCommands(Tdm &data) : m_data(data) {}
 
     void Compact();
     void Backup(const FileChooser &chooseTarget);
@@ -28,7 +28,7 @@ public:
                                    const QString &password);
 
 private:
-    Connection &m_connection;
+    Tdm &m_data;
 };
 
 } // namespace tav

@@ -42,50 +42,17 @@ const QString NoteKey = QStringLiteral("Software\\Tavorin\\AutoBackup");
 const QString FailureValue = QStringLiteral("LastFailure");
 const QString UnreachableValue = QStringLiteral("UnreachableFolder");
 
-struct Session
-{
-    bool enabled = true;
-    QString extraFolder;
-    AutoBackup::Reporter reporter;
-    // The main connection's changes when the last backup of this run was taken.
-    qint64 changesAtBackup = 0;
-    bool backedUp = false;
-    bool replaced = false;
-    QString lastPath;
-};
-
-Session &session()
-{
-    static Session s;
-    return s;
-}
-
-qint64 ChangesSoFar()
-{
-    return dm().Conn.totalChanges();
-}
-
-bool ChangedSinceBackup()
-{
-    const Session &s = session();
-    return s.replaced || ChangesSoFar() != s.changesAtBackup;
-}
-
-void Report(const QString &text)
-{
-    if (session().reporter)
-        session().reporter(text);
-}
-
 void ForgetFailure()
 {
     UserStoreKey(NoteKey).deleteValue(FailureValue);
 }
 
 // Said now, and kept for the next start in case no window is left to say it (at the exit).
-void Fail(const QString &what, const QString &error, const QDateTime &now)
+void Fail(const AutoBackup::Reporter &report, const QString &what, const QString &error,
+          const QDateTime &now)
 {
-    Report(what + QStringLiteral("：") + error);
+    if (report)
+        report(what + QStringLiteral("：") + error);
     UserStoreKey(NoteKey).writeText(
         FailureValue, QStringLiteral("上次%1（%2）：%3")
                           .arg(what, now.toString(QStringLiteral("yyyy-MM-dd hh:mm")), error));
@@ -93,9 +60,9 @@ void Fail(const QString &what, const QString &error, const QDateTime &now)
 
 // Copies the new backup into the teacher's second folder and thins it out there too. A folder
 // that cannot be reached (a USB stick left at school) is said once until it is back.
-void CopyToExtraFolder(const QString &backup, const QDateTime &now, const QString &keep)
+void CopyToExtraFolder(const AutoBackup::Reporter &report, const QString &folder,
+                       const QString &backup, const QDateTime &now, const QString &keep)
 {
-    const QString folder = session().extraFolder;
     if (folder.isEmpty())
         return;
     const QFileInfo info(folder);
@@ -106,16 +73,17 @@ void CopyToExtraFolder(const QString &backup, const QDateTime &now, const QStrin
             key.deleteValue(UnreachableValue);
         } else if (key.textValue(UnreachableValue) != folder) {
             key.writeText(UnreachableValue, folder);
-            Report(QStringLiteral("无法访问备份文件夹“%1”，自动备份只保存在数据目录中。")
-                       .arg(QDir::toNativeSeparators(folder)));
+            if (report)
+                report(QStringLiteral("无法访问备份文件夹“%1”，自动备份只保存在数据目录中。")
+                           .arg(QDir::toNativeSeparators(folder)));
         }
     }
     if (!reachable)
         return;
     QString error;
     if (!CopyFileAtomically(backup, QDir(folder).filePath(QFileInfo(backup).fileName()), &error)) {
-        Fail(QStringLiteral("自动备份复制到“%1”失败").arg(QDir::toNativeSeparators(folder)), error,
-             now);
+        Fail(report, QStringLiteral("自动备份复制到“%1”失败").arg(QDir::toNativeSeparators(folder)),
+             error, now);
         return;
     }
     BackupFolder(folder).prune(now, keep);
@@ -274,30 +242,41 @@ void BackupFolder::prune(const QDateTime &now, const QString &keep) const
 
 // ---------------------------------------------------------------- AutoBackup
 
+AutoBackup::AutoBackup(Connection &store) : m_store(store) {}
+
 void AutoBackup::configure(bool enabled, const QString &extraFolder)
 {
-    Session &s = session();
-    s.enabled = enabled;
-    if (s.extraFolder != extraFolder) {
+    m_enabled = enabled;
+    if (m_extraFolder != extraFolder) {
         // A new folder is said to be out of reach afresh.
         UserStoreKey(NoteKey).deleteValue(UnreachableValue);
     }
-    s.extraFolder = extraFolder;
+    m_extraFolder = extraFolder;
 }
 
-bool AutoBackup::enabled()
+bool AutoBackup::enabled() const
 {
-    return session().enabled;
+    return m_enabled;
 }
 
-QString AutoBackup::extraFolder()
+QString AutoBackup::extraFolder() const
 {
-    return session().extraFolder;
+    return m_extraFolder;
 }
 
 void AutoBackup::setReporter(Reporter reporter)
 {
-    session().reporter = std::move(reporter);
+    m_reporter = std::move(reporter);
+}
+
+qint64 AutoBackup::changesSoFar() const
+{
+    return m_store.totalChanges();
+}
+
+bool AutoBackup::changedSinceBackup() const
+{
+    return m_replaced || changesSoFar() != m_changesAtBackup;
 }
 
 QString AutoBackup::folder()
@@ -323,7 +302,7 @@ AutoBackup::Outcome AutoBackup::before(Occasion occasion)
 
 AutoBackup::Outcome AutoBackup::atExit()
 {
-    if (!ChangedSinceBackup())
+    if (!changedSinceBackup())
         return {};
     return take(Occasion::Exit, false, QString());
 }
@@ -335,7 +314,7 @@ AutoBackup::Outcome AutoBackup::beforeRestore(const QString &source)
 
 void AutoBackup::fileReplaced()
 {
-    session().replaced = true;
+    m_replaced = true;
 }
 
 QString AutoBackup::takeNoteFromLastRun()
@@ -349,22 +328,20 @@ QString AutoBackup::takeNoteFromLastRun()
 
 void AutoBackup::resetSession()
 {
-    Session &s = session();
-    s.changesAtBackup = ChangesSoFar();
-    s.backedUp = false;
-    s.replaced = false;
-    s.lastPath.clear();
+    m_changesAtBackup = changesSoFar();
+    m_backedUp = false;
+    m_replaced = false;
+    m_lastPath.clear();
 }
 
 AutoBackup::Outcome AutoBackup::take(Occasion occasion, bool force, const QString &keep)
 {
-    Session &s = session();
     Outcome outcome;
-    if (!force && !s.enabled)
+    if (!force && !m_enabled)
         return outcome;
     // Nothing new to keep: the last backup of this run holds what the file holds.
-    if (s.backedUp && !ChangedSinceBackup() && QFileInfo::exists(s.lastPath)) {
-        outcome.path = s.lastPath;
+    if (m_backedUp && !changedSinceBackup() && QFileInfo::exists(m_lastPath)) {
+        outcome.path = m_lastPath;
         return outcome;
     }
     const QDateTime now = Clock::now();
@@ -376,11 +353,11 @@ AutoBackup::Outcome AutoBackup::take(Occasion occasion, bool force, const QStrin
             return outcome;
     }
 
-    const ConnectionParams params = ParseConnectionString(dm().Conn.connectionString());
+    const ConnectionParams params = ParseConnectionString(m_store.connectionString());
     // No store open (a window made for its looks alone): nothing to keep.
     if (params.dataSource.isEmpty() || !QFileInfo::exists(params.dataSource))
         return outcome;
-    const qint64 changes = ChangesSoFar();
+    const qint64 changes = changesSoFar();
     QString error;
     outcome.path = local.pathFor(now);
     if (!QDir().mkpath(local.dir())) {
@@ -389,22 +366,22 @@ AutoBackup::Outcome AutoBackup::take(Occasion occasion, bool force, const QStrin
                                                     params.password, &error, &counts)) {
         outcome.status = Outcome::Status::Written;
         local.remember(outcome.path, counts);
-        s.changesAtBackup = changes;
-        s.backedUp = true;
-        s.replaced = false;
-        s.lastPath = outcome.path;
+        m_changesAtBackup = changes;
+        m_backedUp = true;
+        m_replaced = false;
+        m_lastPath = outcome.path;
         ForgetFailure();
         local.prune(now, keep);
         // No window is left to say it at the exit; a problem with the second folder is said
         // after it, so it stays in view.
-        if (occasion != Occasion::Exit)
-            Report(QStringLiteral("已自动备份评语库：") + QFileInfo(outcome.path).fileName());
-        CopyToExtraFolder(outcome.path, now, keep);
+        if (occasion != Occasion::Exit && m_reporter)
+            m_reporter(QStringLiteral("已自动备份评语库：") + QFileInfo(outcome.path).fileName());
+        CopyToExtraFolder(m_reporter, m_extraFolder, outcome.path, now, keep);
         return outcome;
     }
     outcome.status = Outcome::Status::Failed;
     outcome.error = error;
-    Fail(QStringLiteral("自动备份失败"), error, now);
+    Fail(m_reporter, QStringLiteral("自动备份失败"), error, now);
     return outcome;
 }
 

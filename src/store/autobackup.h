@@ -112,12 +112,17 @@ public:
     // Backups closer together than this are not taken, except the copy before a restore.
     static constexpr int MinimumSpacingSecs = 60;
 
+    // Backups of the comment store open on store; the copy is taken from the file itself.
+    explicit AutoBackup(Connection &store);
+    AutoBackup(const AutoBackup &) = delete;
+    AutoBackup &operator=(const AutoBackup &) = delete;
+
     // The settings of the options dialog.
-    static void configure(bool enabled, const QString &extraFolder);
-    static bool enabled();
-    static QString extraFolder();
+    void configure(bool enabled, const QString &extraFolder);
+    bool enabled() const;
+    QString extraFolder() const;
     // Where the window says what happened; tests record it.
-    static void setReporter(Reporter reporter);
+    void setReporter(Reporter reporter);
 
     // The folder of the automatic backups in the data directory.
     static QString folder();
@@ -127,26 +132,38 @@ public:
     static QDateTime TimeOfBackup(const QString &path);
 
     // The one call before a command that replaces or deletes much at once.
-    static Outcome before(Occasion occasion);
+    Outcome before(Occasion occasion);
     // A normal exit ends: a backup when anything was saved since the last one.
-    static Outcome atExit();
+    Outcome atExit();
     // The copy of py.dat taken before a restore replaces it with source, so the restore can be
     // undone. It is taken even with automatic backups switched off and within the minute; when
     // nothing changed since this run's last backup, that one is the copy (its path is given).
     // The source is not thinned out by this backup.
-    static Outcome beforeRestore(const QString &source);
+    Outcome beforeRestore(const QString &source);
     // py.dat was replaced as a whole: it differs from every backup.
-    static void fileReplaced();
+    void fileReplaced();
 
     // A failure that no window could show (at the exit), for the next start; empty when none.
     // Reading it forgets it.
     static QString takeNoteFromLastRun();
 
-    // Forgets the changes seen and the notes given: a fresh program run, for tests.
-    static void resetSession();
+    // Forgets the changes seen: as if the program had just started on the file.
+    void resetSession();
 
 private:
-    static Outcome take(Occasion occasion, bool force, const QString &keep);
+    Outcome take(Occasion occasion, bool force, const QString &keep);
+    qint64 changesSoFar() const;
+    bool changedSinceBackup() const;
+
+    Connection &m_store;
+    bool m_enabled = true;
+    QString m_extraFolder;
+    Reporter m_reporter;
+    // The store's changes when the last backup of this run was taken.
+    qint64 m_changesAtBackup = 0;
+    bool m_backedUp = false;
+    bool m_replaced = false;
+    QString m_lastPath;
 };
 
 } // namespace tav

@@ -7,14 +7,6 @@ namespace tav {
 const QString LibraryFileNames[3] = {QStringLiteral("小学.dat"), QStringLiteral("初中.dat"),
                                      QStringLiteral("高中.dat")};
 
-namespace {
-std::unique_ptr<Tdm> &instance()
-{
-    static std::unique_ptr<Tdm> module;
-    return module;
-}
-} // namespace
-
 Tdm::Tdm() = default;
 
 QString Tdm::LibraryFileName(int pykType)
@@ -33,22 +25,6 @@ void Tdm::DataModuleCreate(const QString &appDir, int pykType, const QString &da
     Conn.setConnectionString(BuildConnectionString(dir + CommentFileName, databasePassword));
     ADOConn.setConnectionString(
         BuildConnectionString(dir + LibraryFileName(pykType), databasePassword));
-    Query.setConnection(&Conn);
-    ADOQuery.setConnection(&ADOConn);
-}
-
-Tdm &dm()
-{
-    auto &module = instance();
-    if (!module) {
-        module = std::make_unique<Tdm>();
-    }
-    return *module;
-}
-
-void SetDm(std::unique_ptr<Tdm> module)
-{
-    instance() = std::move(module);
 }
 
 TUserPasswordRead ReadStoredUserPassword(tav::Query &query)

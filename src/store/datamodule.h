@@ -1,5 +1,6 @@
 #pragma once
 
+#include "autobackup.h"
 #include "connection.h"
 
 #include <QString>
@@ -11,7 +12,9 @@ namespace tav {
 extern const QString LibraryFileNames[3];
 inline const QString CommentFileName = QStringLiteral("py.dat");
 
-// The data module: Conn and Query on py.dat, ADOConn and ADOQuery on the active library.
+// The data module: Conn on py.dat, ADOConn on the active library, and the automatic backups of
+// py.dat. Made once in main and handed to the windows that read or write the files; each
+// operation makes its own query on the connection it needs.
 class Tdm
 {
 public:
@@ -26,14 +29,9 @@ public:
     static QString LibraryFileName(int pykType);
 
     Connection Conn;
-    tav::Query Query{&Conn};
     Connection ADOConn;
-    tav::Query ADOQuery{&ADOConn};
+    AutoBackup Backups{Conn};
 };
-
-// The program-wide data module. Created on first use; tests may install their own.
-Tdm &dm();
-void SetDm(std::unique_ptr<Tdm> module);
 
 // What reading the logon password of user 0 found; nothing is shown.
 struct TUserPasswordRead

@@ -222,10 +222,7 @@ bool DatabaseMaintenance::backup(const QString &target, QString *error)
 bool DatabaseMaintenance::restore(const QString &source, QString *error)
 {
     m_connection.close();
-    if (!ReplaceCommentFile(m_file, m_password, source, error))
-        return false;
-    AutoBackup::fileReplaced();
-    return true;
+    return ReplaceCommentFile(m_file, m_password, source, error);
 }
 
 } // namespace tav

@@ -372,8 +372,8 @@ private slots:
         QVERIFY(shownOn);
         QCOMPARE(context.options.AutoBackup, 0);
         QCOMPARE(context.options.AutoBackupFolder, stick);
-        QVERIFY(!AutoBackup::enabled());
-        QCOMPARE(AutoBackup::extraFolder(), stick);
+        QVERIFY(!context.data->Backups.enabled());
+        QCOMPARE(context.data->Backups.extraFolder(), stick);
 
         // An emptied folder is no folder.
         scriptOptions([](TfrmOptions *d) {
@@ -381,14 +381,15 @@ private slots:
             child<QLineEdit>(d, "Edit_backupfolder")->setText(QStringLiteral("  "));
         });
         child<QAction>(w, "mOptionsSettings")->trigger();
-        QVERIFY(AutoBackup::enabled());
-        QVERIFY(AutoBackup::extraFolder().isEmpty());
+        QVERIFY(context.data->Backups.enabled());
+        QVERIFY(context.data->Backups.extraFolder().isEmpty());
     }
 
     void plainTextOptionSwitchesTheOpenEditor()
     {
         home.reset();
         Store store;
+        context.data = store.shared();
         Tmainform *w = makeWithStudent(false);
         QVERIFY(!child<TRichEdit>(w, "RTFPY")->plainTextMode());
         QVERIFY(child<QAction>(w, "BtnCenterAlign")->isEnabled());

@@ -165,7 +165,7 @@ void TestCommentReplace::findsInTheStudentsOfAClass()
                     ToGbk(QStringLiteral("李四同学：\r\n这学期你进步很大，上课专心听讲，作业认真，"
                                          "该生们都夸你。")));
     // 张三 has no comment row at all.
-    Query query(&dm().Conn);
+    Query query(&store.data().Conn);
     const QList<TCommentHit> hits =
         FindInClass(query, {1, QStringLiteral("三(2)班")}, 0, QStringLiteral("该生"), {});
     QCOMPARE(hits.size(), 3);
@@ -193,7 +193,7 @@ void TestCommentReplace::replaceAndUndoInOneTransaction()
         store.addStudent(1, id, QStringLiteral("学生%1").arg(id));
         store.addRemark(1, id, id == 2 ? plain : FormattedComment());
     }
-    Connection &conn = dm().Conn;
+    Connection &conn = store.data().Conn;
     Query query(&conn);
     const QList<TCommentHit> hits = FindInClass(query, {1, {}}, 1, QStringLiteral("该生"), {});
     QCOMPARE(hits.size(), 5);
@@ -232,7 +232,7 @@ void TestCommentReplace::undoLeavesLaterEditsAlone()
         store.addStudent(1, id, QStringLiteral("学生%1").arg(id));
         store.addRemark(1, id, ToGbk(QStringLiteral("该生认真。")));
     }
-    Connection &conn = dm().Conn;
+    Connection &conn = store.data().Conn;
     Query query(&conn);
     const TReplaceOutcome outcome =
         ReplaceHits(conn, FindInClass(query, {1, {}}, 1, QStringLiteral("该生"), {}),
@@ -253,7 +253,7 @@ void TestCommentReplace::classesNewestFirstCurrentBeforeAll()
     store.addClass(2, QStringLiteral("二班"), 2024, 1, QStringLiteral("王老师"));
     store.addClass(3, QStringLiteral("三班"), 2024, 2, QStringLiteral("王老师"));
     store.addClass(4, QStringLiteral("四班"), 2022, 1, QStringLiteral("王老师"));
-    Query query(&dm().Conn);
+    Query query(&store.data().Conn);
     QList<qint32> order;
     for (const TSearchClass &c : SearchClasses(query, 1))
         order.append(c.ClassId);

@@ -133,12 +133,12 @@ private slots:
     {
         context = test::FreshContext();
         store = std::make_unique<Store>(Library());
+        context.data = store->shared();
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();
         context.options.examplemode = 0;
         context.options.PureTextOnly = false;
         store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王老师"));
-        AutoBackup::resetSession();
     }
 
     void cleanup()

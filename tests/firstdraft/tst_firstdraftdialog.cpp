@@ -102,6 +102,7 @@ private slots:
     {
         context = test::FreshContext();
         store = std::make_unique<Store>(SmallLibrary());
+        context.data = store->shared();
         store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王老师"));
         store->addStudent(1, 1, QStringLiteral("张三"));
         store->addStudent(1, 2, QStringLiteral("李四"));

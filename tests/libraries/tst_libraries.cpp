@@ -121,7 +121,7 @@ void TestLibraries::countsPerCategoryAndTone()
 {
     QFETCH(int, pykType);
     openLibrary(pykType);
-    Query &q = m_dm.ADOQuery;
+    Query q(&m_dm.ADOConn);
 
     q.setSql("select * from remark_type order by fl");
     q.open();
@@ -159,7 +159,7 @@ void TestLibraries::sentencesAreClean()
 {
     QFETCH(int, pykType);
     openLibrary(pykType);
-    Query &q = m_dm.ADOQuery;
+    Query q(&m_dm.ADOConn);
     q.setSql("select * from remark_library order by fl, pyid");
     q.open();
     QSet<QString> seen;
@@ -189,7 +189,7 @@ void TestLibraries::addressForms()
 {
     QFETCH(int, pykType);
     openLibrary(pykType);
-    Query &q = m_dm.ADOQuery;
+    Query q(&m_dm.ADOConn);
     q.setSql("select fl, lx, remark from remark_library order by fl, lx");
     q.open();
     QMap<QPair<int, int>, QMap<Address, int>> forms;
@@ -252,7 +252,7 @@ void TestLibraries::noNearDuplicates()
 {
     QFETCH(int, pykType);
     openLibrary(pykType);
-    Query &q = m_dm.ADOQuery;
+    Query q(&m_dm.ADOConn);
     q.setSql("select remark from remark_library");
     q.open();
     QStringList texts;
@@ -283,7 +283,7 @@ void TestLibraries::examplesPerLevel()
 {
     QFETCH(int, pykType);
     openLibrary(pykType);
-    Query &q = m_dm.ADOQuery;
+    Query q(&m_dm.ADOConn);
     q.setSql("select * from remark_example order by exampleid");
     q.open();
     int perLevel[3] = {};

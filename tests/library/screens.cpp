@@ -64,14 +64,14 @@ int main(int argc, char **argv)
     bool ok = true;
     {
         SentenceWindowMemory memory;
-        TForm_xtwh_pykwh form(memory, theme, options);
+        TForm_xtwh_pykwh form(store.data(), memory, theme, options);
         form.show();
         child<QTreeWidget>(&form, "tvPY")
             ->setCurrentItem(child<QTreeWidget>(&form, "tvPY")->topLevelItem(2));
         ok &= save(&form, dir, QStringLiteral("sentence-window"));
     }
     {
-        TForm_xtwh_pylszwh form(theme, options);
+        TForm_xtwh_pylszwh form(store.data(), theme, options);
         ok &= save(&form, dir, QStringLiteral("example-window"));
     }
     return ok ? 0 : 1;

@@ -60,7 +60,7 @@ private:
 
     TForm_xtwh_pylszwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pylszwh>(TMyTheme(), options);
+        window = std::make_unique<TForm_xtwh_pylszwh>(fx->store->data(), TMyTheme(), options);
         window->show();
         return window.get();
     }
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(fx->boxes.last().text, QStringLiteral("保存失败！评语库中找不到数据！"));
         QVERIFY(!window->ExamplesChanged());
         QVERIFY(window->IsExampleModified());
-        QVERIFY(!dm().ADOConn.inTransaction());
+        QVERIFY(!fx->store->data().ADOConn.inTransaction());
     }
 
     void refreshDropsEdits()
@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(fx->boxes.last().caption, QStringLiteral("系统异常"));
         QCOMPARE(test::Labels(child<QTreeWidget>(window, "tvPY")), Shown);
         QVERIFY(child<QTreeWidget>(window, "tvPY")->currentItem());
-        QVERIFY(!dm().ADOConn.inTransaction());
+        QVERIFY(!fx->store->data().ADOConn.inTransaction());
     }
 
     // The main window reloads its example viewers only after a change was stored.
@@ -463,6 +463,7 @@ private slots:
     {
         QFETCH(bool, save);
         AppContext context = test::FreshContext();
+        context.data = fx->store->shared();
         Tmainform main(context);
         main.setWindowState(Qt::WindowNoState);
         main.resize(1000, 700);

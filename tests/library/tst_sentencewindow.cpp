@@ -63,7 +63,7 @@ private:
 
     TForm_xtwh_pykwh *open()
     {
-        window = std::make_unique<TForm_xtwh_pykwh>(memory, TMyTheme(), options);
+        window = std::make_unique<TForm_xtwh_pykwh>(fx->store->data(), memory, TMyTheme(), options);
         window->show();
         return window.get();
     }
@@ -321,7 +321,7 @@ private slots:
         QCOMPARE(child<QTreeWidget>(window, "tvPY")->topLevelItem(0)->text(0),
                  QStringLiteral("甲句改"));
         QCOMPARE(stored(0).size(), 3); // the delete was rolled back too
-        QVERIFY(!dm().ADOConn.inTransaction());
+        QVERIFY(!fx->store->data().ADOConn.inTransaction());
     }
 
     void switchingCategory_data()
@@ -632,6 +632,7 @@ private slots:
     {
         QFETCH(bool, saveInWindow);
         AppContext context = test::FreshContext();
+        context.data = fx->store->shared();
         Tmainform main(context);
         main.setWindowState(Qt::WindowNoState);
         main.resize(1000, 700);

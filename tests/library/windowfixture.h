@@ -26,7 +26,7 @@ struct LibraryFixture
 
     Query &run(const QString &sql, const QVariantList &values = {})
     {
-        Query &q = dm().ADOQuery;
+        Query &q = library;
         q.setSql(sql);
         for (const QVariant &v : values)
             q.bind(v);
@@ -50,14 +50,16 @@ struct LibraryFixture
     // Every statement of one kind on a library table fails with the engine's own error.
     void refuse(const QString &when, const QString &table)
     {
-        dm().ADOConn.open();
-        dm().ADOConn.executeScript(
+        store->data().ADOConn.open();
+        store->data().ADOConn.executeScript(
             QStringLiteral("create trigger refuse_%1_%2 before %1 on %2 begin "
                            "select raise(abort, 'refused by test'); end;")
                 .arg(when, table));
     }
 
     std::unique_ptr<Store> store;
+    // The statements of run(), on the fixture's library.
+    Query library{&store->data().ADOConn};
     ScriptedMessageBox boxes;
 };
 

@@ -56,7 +56,7 @@ struct Store : test::StoreFixture
     Store()
     {
         open();
-        test::FillComments(dm().Conn, Classes, Students, 300);
+        test::FillComments(data().Conn, Classes, Students, 300);
     }
     QString pyDat() const { return home.file(CommentFileName); }
     // A backup of py.dat as it is now, made by the command; its path.
@@ -64,7 +64,7 @@ struct Store : test::StoreFixture
     {
         const QString path = home.file(QStringLiteral("old.bkp"));
         ScriptedMessageBox quiet;
-        MaintenanceCommands(dm().Conn).Backup([path](const QString &) { return path; });
+        MaintenanceCommands(data()).Backup([path](const QString &) { return path; });
         return path;
     }
     QString pyOld() const { return home.file(QStringLiteral("py.old")); }
@@ -80,10 +80,10 @@ struct Store : test::StoreFixture
     // Free pages for the compaction to drop: a class added and removed again.
     void leaveFreePages()
     {
-        dm().Conn.beginTrans();
+        data().Conn.beginTrans();
         for (int s = 1; s <= 200; ++s)
             addRemark(99, s, comment(99, s));
-        dm().Conn.commitTrans();
+        data().Conn.commitTrans();
         exec(QStringLiteral("delete from remark where classid=99"));
     }
 };
@@ -104,7 +104,6 @@ class TestMaintenance : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { AutoBackup::resetSession(); }
     void cleanup() { Clock::reset(); }
 
     void compactionShrinksAndKeepsEveryComment()
@@ -114,7 +113,7 @@ private slots:
         const QByteArray before = bytesOf(store.pyDat());
         ScriptedMessageBox boxes;
         boxes.answer(Result::Ok);
-        MaintenanceCommands(dm().Conn).Compact();
+        MaintenanceCommands(store.data()).Compact();
 
         QCOMPARE(boxes.texts(), QStringList({CompactQuestion, QStringLiteral("评语库压缩成功！")}));
         QCOMPARE(boxes.shown().first().defaultButton, Result::Cancel);
@@ -124,7 +123,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 -> %2")
                                 .arg(before.size())
                                 .arg(QFileInfo(store.pyDat()).size())));
-        QVERIFY(dm().Conn.connected());
+        QVERIFY(store.data().Conn.connected());
         store.verifyEveryComment();
         // The file as it was before is among the automatic backups too.
         QCOMPARE(bytesOf(AutoBackup::list().value(0).path), before);
@@ -144,9 +143,9 @@ private slots:
         Store store;
         ScriptedMessageBox boxes;
         boxes.answer(Result::Ok);
-        MaintenanceCommands(dm().Conn).Compact();
+        MaintenanceCommands(store.data()).Compact();
         store.leaveFreePages();
-        dm().Conn.close();
+        store.data().Conn.close();
         const QByteArray dat = bytesOf(store.pyDat());
         const QByteArray old = bytesOf(store.pyOld());
         boxes.clear();
@@ -154,7 +153,7 @@ private slots:
         QFETCH(int, answer);
         boxes.answer(Result::Ok);
         boxes.answer(Result(answer));
-        MaintenanceCommands(dm().Conn).Compact();
+        MaintenanceCommands(store.data()).Compact();
         QCOMPARE(boxes.shown().at(1).text, QStringLiteral("同名的备份文件已存在，覆盖吗？"));
         QCOMPARE(boxes.shown().at(1).caption, QStringLiteral("提示"));
         QCOMPARE(boxes.shown().at(1).buttons, MessageBox::Buttons::OkCancel);
@@ -168,7 +167,7 @@ private slots:
             QVERIFY(QFileInfo(store.pyDat()).size() < dat.size());
         }
         // Connected again either way.
-        QVERIFY(dm().Conn.connected());
+        QVERIFY(store.data().Conn.connected());
         store.verifyEveryComment();
     }
 
@@ -178,7 +177,7 @@ private slots:
         ScriptedMessageBox boxes;
         boxes.answer(Result::Cancel);
         const QByteArray before = bytesOf(store.pyDat());
-        MaintenanceCommands(dm().Conn).Compact();
+        MaintenanceCommands(store.data()).Compact();
         QCOMPARE(boxes.count(), 1);
         QVERIFY(!QFileInfo::exists(store.pyOld()));
         QCOMPARE(bytesOf(store.pyDat()), before);
@@ -200,7 +199,7 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(QString, message);
         Store store;
-        dm().Conn.close();
+        store.data().Conn.close();
         QFile holder(store.pyDat());
         if (fault == QLatin1String("folder")) {
             QVERIFY(QDir(store.home.path())
@@ -216,7 +215,7 @@ private slots:
         const QByteArray before = bytesOf(store.pyDat());
         ScriptedMessageBox boxes;
         boxes.answer(Result::Ok);
-        MaintenanceCommands(dm().Conn).Compact();
+        MaintenanceCommands(store.data()).Compact();
         QVERIFY2(boxes.texts().value(1).startsWith(message), qPrintable(boxes.texts().join('|')));
         QCOMPARE(boxes.shown().at(1).caption, QStringLiteral("错误"));
         QCOMPARE(boxes.shown().at(1).icon, MessageBox::Icon::Error);
@@ -229,11 +228,11 @@ private slots:
     void missingFileIsReported()
     {
         Store store;
-        dm().Conn.close();
+        store.data().Conn.close();
         QVERIFY(QFile::remove(store.pyDat()));
         ScriptedMessageBox boxes;
         boxes.answer(Result::Ok);
-        MaintenanceCommands(dm().Conn).Compact();
+        MaintenanceCommands(store.data()).Compact();
         QCOMPARE(boxes.texts().value(1), QStringLiteral("指定的文件不存在。"));
         QCOMPARE(boxes.shown().value(1).caption, QStringLiteral("错误"));
     }
@@ -251,7 +250,7 @@ private slots:
         });
         const auto restoreBackend = qScopeGuard([&] { MessageBox::setBackend(previous); });
         using Status = CompactionResult::Status;
-        DatabaseMaintenance maintenance(dm().Conn);
+        DatabaseMaintenance maintenance(store.data().Conn);
 
         store.leaveFreePages();
         const QByteArray full = bytesOf(store.pyDat());
@@ -287,7 +286,7 @@ private slots:
         QVERIFY(maintenance.reconnect());
         store.verifyEveryComment();
 
-        dm().Conn.close();
+        store.data().Conn.close();
         QVERIFY(QFile::remove(store.pyDat()));
         QCOMPARE(maintenance.compact(EarlierSafetyCopy::Overwrite).status, Status::FileMissing);
         QCOMPARE(shown, QStringList());
@@ -301,19 +300,19 @@ private slots:
         const QString target = store.home.file(QStringLiteral("备份.bkp"));
         writeFile(target, "an older backup");
         ScriptedMessageBox boxes;
-        MaintenanceCommands(dm().Conn).Backup(choose(target, &proposal));
+        MaintenanceCommands(store.data()).Backup(choose(target, &proposal));
         QCOMPARE(proposal, QDir(AppDir()).filePath(QStringLiteral("备份2006.03.01.bkp")));
         QCOMPARE(boxes.texts(), QStringList(QStringLiteral("评语库备份成功！")));
         QCOMPARE(boxes.last().caption, QStringLiteral("提示"));
         QCOMPARE(bytesOf(target), bytesOf(store.pyDat()));
         QVERIFY(DatabaseMaintenance::IsCommentFile(target, store.key()));
-        QVERIFY(dm().Conn.connected());
+        QVERIFY(store.data().Conn.connected());
 
         // No file chosen: no message, still connected.
         boxes.clear();
-        MaintenanceCommands(dm().Conn).Backup(choose(QString()));
+        MaintenanceCommands(store.data()).Backup(choose(QString()));
         QCOMPARE(boxes.count(), 0);
-        QVERIFY(dm().Conn.connected());
+        QVERIFY(store.data().Conn.connected());
     }
 
     void backupToAFolderThatTakesNoFiles_data()
@@ -331,14 +330,14 @@ private slots:
         const QString path = QDir(store.home.path()).filePath(target);
         const QByteArray before = bytesOf(store.pyDat());
         ScriptedMessageBox boxes;
-        MaintenanceCommands(dm().Conn).Backup(choose(path));
+        MaintenanceCommands(store.data()).Backup(choose(path));
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("备份失败！\r\n")));
         QVERIFY(boxes.last().text.size() > QStringLiteral("备份失败！\r\n").size());
         QCOMPARE(boxes.last().caption, QStringLiteral("错误"));
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(bytesOf(store.pyDat()), before);
-        QVERIFY(dm().Conn.connected());
+        QVERIFY(store.data().Conn.connected());
     }
 
     void restoreReplacesTheFileAndReconnects()
@@ -350,7 +349,7 @@ private slots:
         store.addClass(7, QStringLiteral("新班"), 2025, 2, QString());
         boxes.clear();
 
-        dm().Conn.close();
+        store.data().Conn.close();
         const QByteArray replaced = bytesOf(store.pyDat());
         const auto when = [](const QString &path) {
             return QFileInfo(path).lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
@@ -364,12 +363,12 @@ private slots:
                 .arg(when(backup), when(store.pyDat()));
 
         boxes.answer(Result::Ok);
-        QVERIFY(MaintenanceCommands(dm().Conn).Restore(choose(backup)));
+        QVERIFY(MaintenanceCommands(store.data()).Restore(choose(backup)));
         QCOMPARE(boxes.texts(), QStringList({question, QStringLiteral("评语库恢复成功！")}));
         QCOMPARE(boxes.shown().first().defaultButton, Result::Cancel);
         QCOMPARE(boxes.shown().first().caption, QStringLiteral("确认"));
         QCOMPARE(bytesOf(store.pyDat()), bytesOf(backup));
-        QVERIFY(dm().Conn.connected());
+        QVERIFY(store.data().Conn.connected());
         store.verifyEveryComment();
         QCOMPARE(store.count(QStringLiteral("select * from class where classid=7")), 0);
 
@@ -385,22 +384,22 @@ private slots:
         const QString backup = store.backUp();
         ScriptedMessageBox boxes;
         store.addClass(7, QStringLiteral("新班"), 2025, 2, QString());
-        dm().Conn.close();
+        store.data().Conn.close();
         const QByteArray before = bytesOf(store.pyDat());
         boxes.clear();
         boxes.answer(Result::Cancel);
-        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(backup)));
+        QVERIFY(!MaintenanceCommands(store.data()).Restore(choose(backup)));
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("确信要恢复评语库吗？\r\n")));
         QCOMPARE(bytesOf(store.pyDat()), before);
         // Nothing replaced, nothing kept.
         QVERIFY(AutoBackup::list().isEmpty());
-        QVERIFY(dm().Conn.connected());
+        QVERIFY(store.data().Conn.connected());
         QCOMPARE(store.count(QStringLiteral("select * from class where classid=7")), 1);
 
         // No file chosen: nothing asked, nothing shown.
         boxes.clear();
-        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(QString())));
+        QVERIFY(!MaintenanceCommands(store.data()).Restore(choose(QString())));
         QCOMPARE(boxes.count(), 0);
     }
 
@@ -411,12 +410,12 @@ private slots:
         store.addClass(7, QStringLiteral("新班"), 2025, 2, QString());
         // A file where the folder of the automatic backups should be.
         store.home.write(AutoBackup::FolderName, "in the way");
-        dm().Conn.close();
+        store.data().Conn.close();
         const QByteArray before = bytesOf(store.pyDat());
         ScriptedMessageBox boxes;
         boxes.answer(Result::Ok);
         boxes.answer(Result::Cancel);
-        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(backup)));
+        QVERIFY(!MaintenanceCommands(store.data()).Restore(choose(backup)));
         QCOMPARE(boxes.count(), 2);
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("无法先保存当前的评语库：")));
         QCOMPARE(boxes.last().defaultButton, Result::Cancel);
@@ -426,7 +425,7 @@ private slots:
         boxes.clear();
         boxes.answer(Result::Ok);
         boxes.answer(Result::Ok);
-        QVERIFY(MaintenanceCommands(dm().Conn).Restore(choose(backup)));
+        QVERIFY(MaintenanceCommands(store.data()).Restore(choose(backup)));
         QCOMPARE(boxes.last().text, QStringLiteral("评语库恢复成功！"));
         QCOMPARE(bytesOf(store.pyDat()), bytesOf(backup));
     }
@@ -469,15 +468,15 @@ private slots:
         } else {
             writeFile(file, QByteArray());
         }
-        dm().Conn.close();
+        store.data().Conn.close();
         const QByteArray before = bytesOf(store.pyDat());
         ScriptedMessageBox boxes;
-        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(file)));
+        QVERIFY(!MaintenanceCommands(store.data()).Restore(choose(file)));
         QCOMPARE(boxes.texts(), QStringList(NotABackup));
         QCOMPARE(boxes.last().caption, QStringLiteral("错误"));
         QCOMPARE(boxes.last().icon, MessageBox::Icon::Error);
         QCOMPARE(bytesOf(store.pyDat()), before);
-        QVERIFY(dm().Conn.connected());
+        QVERIFY(store.data().Conn.connected());
         store.verifyEveryComment();
     }
 
@@ -487,13 +486,13 @@ private slots:
         const QString backup = store.backUp();
         ScriptedMessageBox boxes;
         store.addClass(7, QStringLiteral("新班"), 2025, 2, QString());
-        dm().Conn.close();
+        store.data().Conn.close();
         const QByteArray before = bytesOf(store.pyDat());
         QFile holder(store.pyDat());
         QVERIFY(holder.open(QIODevice::ReadOnly));
         boxes.clear();
         boxes.answer(Result::Ok);
-        QVERIFY(!MaintenanceCommands(dm().Conn).Restore(choose(backup)));
+        QVERIFY(!MaintenanceCommands(store.data()).Restore(choose(backup)));
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("评语库恢复失败！\r\n")));
         QCOMPARE(bytesOf(store.pyDat()), before);
     }
@@ -504,14 +503,14 @@ private slots:
         const QString backup = store.backUp();
         ScriptedMessageBox boxes;
         store.exec(QStringLiteral("delete from remark where classid=3"));
-        dm().Conn.close();
+        store.data().Conn.close();
         // The files as a writer killed in the middle of a transaction leaves them.
         const QString journal = store.pyDat() + QStringLiteral("-journal");
         QByteArray crashedFile;
         QByteArray crashedJournal;
         {
             Connection writer;
-            writer.setConnectionString(dm().Conn.connectionString());
+            writer.setConnectionString(store.data().Conn.connectionString());
             // A small cache spills changed pages into the file before the commit.
             writer.executeScript(QStringLiteral("PRAGMA cache_size=4;"));
             writer.beginTrans();
@@ -526,7 +525,7 @@ private slots:
 
         boxes.clear();
         boxes.answer(Result::Ok);
-        QVERIFY(MaintenanceCommands(dm().Conn).Restore(choose(backup)));
+        QVERIFY(MaintenanceCommands(store.data()).Restore(choose(backup)));
         QVERIFY(!QFileInfo::exists(journal));
         QCOMPARE(bytesOf(store.pyDat()), bytesOf(backup));
         store.verifyEveryComment();

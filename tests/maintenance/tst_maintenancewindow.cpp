@@ -69,8 +69,9 @@ class TestMaintenanceWindow : public QObject
 private:
     AppContext context;
 
-    std::unique_ptr<Tmainform> make()
+    std::unique_ptr<Tmainform> make(Store &store)
     {
+        context.data = store.shared();
         auto w = std::make_unique<Tmainform>(context);
         w->setWindowState(Qt::WindowNoState);
         w->resize(900, 600);
@@ -79,11 +80,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        context = test::FreshContext();
-        AutoBackup::resetSession();
-    }
+    void init() { context = test::FreshContext(); }
     void cleanup()
     {
         DialogService::reset();
@@ -95,11 +92,11 @@ private slots:
         Store store;
         QDateTime now(QDate(2026, 1, 9), QTime(20, 0));
         Clock::setNow([&now] { return now; });
-        const QString first = AutoBackup::before(AutoBackup::Occasion::ClassDeletion).path;
+        const QString first = store.data().Backups.before(AutoBackup::Occasion::ClassDeletion).path;
         store.exec(QStringLiteral("update remark set remark=? where classid=1 and id=1"),
                    {QByteArray("{\\rtf1 tonight}")});
         now = now.addSecs(3600);
-        auto w = make();
+        auto w = make(store);
 
         // Each time the newest backup of the list is chosen; the rows as the teacher sees them.
         QList<QStringList> rows;
@@ -158,7 +155,7 @@ private slots:
     {
         Store store;
         Clock::setNow([] { return QDateTime(QDate(2026, 1, 9), QTime(20, 0)); });
-        const QString good = AutoBackup::before(AutoBackup::Occasion::ClassDeletion).path;
+        const QString good = store.data().Backups.before(AutoBackup::Occasion::ClassDeletion).path;
         const QString damaged =
             QDir(AutoBackup::folder())
                 .filePath(BackupFolder::NameFor(QDateTime(QDate(2026, 1, 10), QTime(7, 0))));
@@ -185,9 +182,9 @@ private slots:
                 return stick + QStringLiteral("/期末");
             });
         ScriptedMessageBox boxes;
-        auto w = make();
+        auto w = make(store);
         child<QAction>(w, "m_xtwh_backup")->trigger();
-        AutoBackup::before(AutoBackup::Occasion::Compaction);
+        store.data().Backups.before(AutoBackup::Occasion::Compaction);
 
         bool listed = false;
         DialogService::setExecHandler([&listed](QDialog *d) {
@@ -223,7 +220,7 @@ private slots:
                 return store.home.file(QStringLiteral("期末"));
             });
         ScriptedMessageBox boxes;
-        auto w = make();
+        auto w = make(store);
         child<QAction>(w, "m_xtwh_backup")->trigger();
         QCOMPARE(QFileInfo(proposal).fileName(), QStringLiteral("备份2026.01.09.bkp"));
         QCOMPARE(QFileInfo(proposal).absolutePath(),
@@ -278,14 +275,14 @@ private slots:
         Store store;
         const QString backup = store.home.file(QStringLiteral("备份.bkp"));
         {
-            DatabaseMaintenance maintenance(dm().Conn);
+            DatabaseMaintenance maintenance(store.data().Conn);
             QString error;
             QVERIFY2(maintenance.backup(backup, &error), qPrintable(error));
             QVERIFY(maintenance.reconnect());
         }
         store.addClass(2, QStringLiteral("二(1)班"), 2024, 1, QStringLiteral("李老师"));
         store.addStudent(2, 1, QStringLiteral("张三"));
-        auto w = make();
+        auto w = make(store);
         const TStudentInfo chosen = selection(classId, classId == 1 ? QStringLiteral("一(1)班")
                                                                     : QStringLiteral("二(1)班"));
         w->SetSelection(chosen);
@@ -332,14 +329,14 @@ private slots:
         Store store;
         const QString backup = store.home.file(QStringLiteral("备份.bkp"));
         {
-            DatabaseMaintenance maintenance(dm().Conn);
+            DatabaseMaintenance maintenance(store.data().Conn);
             QString error;
             QVERIFY2(maintenance.backup(backup, &error), qPrintable(error));
             QVERIFY(maintenance.reconnect());
         }
         store.exec(QStringLiteral("update class set teacher=? where classid=1"),
                    {QStringLiteral("后来的老师")});
-        auto w = make();
+        auto w = make(store);
         w->SetSelection(selection(1, QStringLiteral("一(1)班")));
         w->ShowCurrentStudent();
         w->UpdateNavigationCommands();

@@ -86,7 +86,7 @@ int main(int argc, char **argv)
 
     bool ok = true;
     {
-        TForm_bjgl_tjbj form{theme};
+        TForm_bjgl_tjbj form{store.data(), theme};
         form.findChild<QLineEdit *>(QStringLiteral("edtClassName"))
             ->setText(QStringLiteral("初一(3)班"));
         form.findChild<QLineEdit *>(QStringLiteral("edtTeacher"))
@@ -94,31 +94,31 @@ int main(int argc, char **argv)
         ok &= save(&form, dir, QStringLiteral("bjgl_tjbj"));
     }
     {
-        TForm_bjgl_delete_edit form{theme, selection};
+        TForm_bjgl_delete_edit form{store.data(), theme, selection};
         ok &= save(&form, dir, QStringLiteral("bjgl_delete_edit"));
     }
     {
-        TForm_bjgl_addstudent form{theme, options, selection};
+        TForm_bjgl_addstudent form{store.data(), theme, options, selection};
         form.findChild<QLineEdit *>(QStringLiteral("edtName"))->setText(QStringLiteral("诸葛亮"));
         ok &= save(&form, dir, QStringLiteral("bjgl_addstudent"));
     }
     {
-        TForm_xz_xzdqbj form{theme, info};
+        TForm_xz_xzdqbj form{store.data(), theme, info};
         ok &= save(&form, dir, QStringLiteral("xz_xzdqbj"));
     }
     {
-        TForm_xz_student form{theme, options, info};
+        TForm_xz_student form{store.data(), theme, options, info};
         ok &= save(&form, dir, QStringLiteral("xz_student"));
     }
     {
-        TForm_bjgl_xsgl form{theme, options, selection};
+        TForm_bjgl_xsgl form{store.data(), theme, options, selection};
         form.show();
         auto *tree = form.findChild<QTreeWidget *>(QStringLiteral("tvStudent"));
         tree->setCurrentItem(tree->findItems(QStringLiteral("张三"), Qt::MatchExactly).first());
         ok &= save(&form, dir, QStringLiteral("bjgl_xsgl"));
     }
     {
-        TPagesDlg wizard{theme};
+        TPagesDlg wizard{store.data(), theme};
         ok &= save(&wizard, dir, QStringLiteral("upgrade_page1"));
         wizard.findChild<QPushButton *>(QStringLiteral("BitBtn_next"))->click();
         wizard.findChild<QSpinBox *>(QStringLiteral("edit_year_new"))->setValue(2017);
@@ -136,15 +136,15 @@ int main(int argc, char **argv)
         // Class 1 already has 张三 and 李四's numbers: some rows of the list are skipped.
         TClassListImportDialog form(
             theme, ReadTableFile(QStringLiteral(TABLE_FIXTURES "/classlist.xlsx")),
-            QStringLiteral("/home/teacher/文档/三年级（2）班名单.xlsx"), dm().Query, 1);
+            QStringLiteral("/home/teacher/文档/三年级（2）班名单.xlsx"), store.query(), 1);
         ok &= save(&form, dir, QStringLiteral("import_classlist"));
     }
     {
         TableSheet sheet = ParseTableText(QStringLiteral(
             "学号\t姓名\t期末评语\n1\t张三\t张三：\n2\t李四\t该生上课认真听讲，作业书写工整。\n"
             "3\t王五\t热爱劳动，乐于助人。\n9\t赵六\t积极参加课外活动。\n"));
-        TCommentImportDialog form(theme, {sheet}, QStringLiteral("剪贴板"), dm().Query, 1, false,
-                                  QFont());
+        TCommentImportDialog form(theme, {sheet}, QStringLiteral("剪贴板"), store.query(),
+                                  store.data().Backups, 1, false, QFont());
         ok &= save(&form, dir, QStringLiteral("import_comments"));
     }
     return ok ? 0 : 1;

@@ -221,7 +221,7 @@ void TestManagement::addClassStoresExactly()
         store.addClass(existingId, QStringLiteral("旧班"), 2014, 1, QStringLiteral("赵"));
     }
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form{TMyTheme()};
+    TForm_bjgl_tjbj form{store.data(), TMyTheme()};
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("添加班级"));
     QCOMPARE(child<QSpinBox>(&form, "edtYear")->value(), 2015);
@@ -263,7 +263,7 @@ void TestManagement::addClassRefusedAfterLargestId()
     Store store;
     store.addClass(2147483647, QStringLiteral("旧班"), 2014, 1, QStringLiteral("赵"));
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form{TMyTheme()};
+    TForm_bjgl_tjbj form{store.data(), TMyTheme()};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("新班"));
     child<QLineEdit>(&form, "edtTeacher")->setText(QStringLiteral("钱"));
@@ -291,7 +291,7 @@ void TestManagement::addClassIncompleteResetsYear()
     QFETCH(QString, teacher);
     Store store;
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form{TMyTheme()};
+    TForm_bjgl_tjbj form{store.data(), TMyTheme()};
     form.show();
     auto *edtYear = child<QSpinBox>(&form, "edtYear");
     child<QLineEdit>(&form, "edtClassName")->setText(name);
@@ -314,7 +314,7 @@ void TestManagement::addClassFailureKeepsDialog()
     Store store;
     store.refuse(QStringLiteral("insert"), QStringLiteral("class"));
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form{TMyTheme()};
+    TForm_bjgl_tjbj form{store.data(), TMyTheme()};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("三(2)班"));
     child<QLineEdit>(&form, "edtTeacher")->setText(QStringLiteral("王老师"));
@@ -325,7 +325,7 @@ void TestManagement::addClassFailureKeepsDialog()
     QCOMPARE(box.last().icon, Icon::Error);
     QVERIFY(form.isVisible());
     QCOMPARE(child<QLineEdit>(&form, "edtClassName")->text(), QStringLiteral("三(2)班"));
-    QVERIFY(!dm().Conn.inTransaction());
+    QVERIFY(!store.data().Conn.inTransaction());
     QCOMPARE(form.AddedClassId(), 0);
 }
 
@@ -333,7 +333,7 @@ void TestManagement::addClassEnterMovesOn()
 {
     Store store;
     ScriptedMessageBox box;
-    TForm_bjgl_tjbj form{TMyTheme()};
+    TForm_bjgl_tjbj form{store.data(), TMyTheme()};
     showAndActivate(&form);
     auto *name = child<QLineEdit>(&form, "edtClassName");
     name->setFocus();
@@ -368,7 +368,8 @@ void TestManagement::classTreeOrderAndNodeRecords()
     store.addClass(4, QStringLiteral("丁班"), 2005, 1, QStringLiteral("李"));
     ScriptedMessageBox box;
     QTreeWidget tree;
-    FillClassTree(dm().Query, &tree);
+    Query query(&store.data().Conn);
+    FillClassTree(query, &tree);
     QCOMPARE(box.count(), 0);
     QCOMPARE(labels(&tree), (QStringList{QStringLiteral("2006年度 上学期 乙班"),
                                          QStringLiteral("2005年度 上学期 丁班"),
@@ -393,7 +394,7 @@ void TestManagement::maintenanceWithoutClasses()
 {
     Store store;
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
+    TForm_bjgl_delete_edit form{store.data(), TMyTheme(), *selection};
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("班级信息维护"));
     QCOMPARE(box.texts(), QStringList{QStringLiteral("班级尚未定义！")});
@@ -419,7 +420,7 @@ void TestManagement::maintenanceRenameReachesSelection()
     selection->set(info);
 
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
+    TForm_bjgl_delete_edit form{store.data(), TMyTheme(), *selection};
     form.show();
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     auto *name = child<QLineEdit>(&form, "edtClassName");
@@ -480,7 +481,7 @@ void TestManagement::maintenanceSaveKeepsYearOutsideSpinRange()
     // Written by another tool: the year field cannot show 1950, the store must keep it.
     store.addClass(1, QStringLiteral("老班"), 1950, 2, QStringLiteral("赵"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
+    TForm_bjgl_delete_edit form{store.data(), TMyTheme(), *selection};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("老班（改）"));
     child<QPushButton>(&form, "btnSave")->click();
@@ -498,7 +499,7 @@ void TestManagement::maintenanceSaveFailure()
     selectStudent(*selection, 1, 5, QStringLiteral("张三"), QStringLiteral("初二(1)班"));
     store.refuse(QStringLiteral("update"), QStringLiteral("class"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
+    TForm_bjgl_delete_edit form{store.data(), TMyTheme(), *selection};
     form.show();
     child<QLineEdit>(&form, "edtClassName")->setText(QStringLiteral("新名字"));
     child<QPushButton>(&form, "btnSave")->click();
@@ -514,7 +515,7 @@ void TestManagement::maintenanceSaveFailure()
     QCOMPARE(GetNodeClassName(tree->topLevelItem(0)), QStringLiteral("初二(1)班"));
     QCOMPARE(selection->current().ClassName, QStringLiteral("初二(1)班"));
     QVERIFY(!form.CurrentClassChanged());
-    QVERIFY(!dm().Conn.inTransaction());
+    QVERIFY(!store.data().Conn.inTransaction());
 }
 
 void TestManagement::deleteCurrentClassRefusedAfterQuestion()
@@ -524,7 +525,7 @@ void TestManagement::deleteCurrentClassRefusedAfterQuestion()
     store.addStudent(1, 1, QStringLiteral("张三"));
     selectStudent(*selection, 1, 1, QStringLiteral("张三"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
+    TForm_bjgl_delete_edit form{store.data(), TMyTheme(), *selection};
     form.show();
 
     box.answer(Result::Cancel);
@@ -566,7 +567,7 @@ void TestManagement::deleteClassRemovesStudentsAndComments()
     }
     selectStudent(*selection, 1, 1, QStringLiteral("张三"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
+    TForm_bjgl_delete_edit form{store.data(), TMyTheme(), *selection};
     form.show();
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     tree->setCurrentItem(tree->topLevelItem(1));
@@ -606,7 +607,7 @@ void TestManagement::deleteClassFailureLeavesEverything()
     // The class row is the last of the three statements: comments and students go first.
     store.refuse(QStringLiteral("delete"), QStringLiteral("class"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
+    TForm_bjgl_delete_edit form{store.data(), TMyTheme(), *selection};
     form.show();
     box.answer(Result::Ok);
     child<QPushButton>(&form, "btnDelete")->click();
@@ -619,7 +620,7 @@ void TestManagement::deleteClassFailureLeavesEverything()
     QCOMPARE(store.count(QStringLiteral("select * from remark")), 1);
     QCOMPARE(child<QTreeWidget>(&form, "tvClass")->topLevelItemCount(), 1);
     QVERIFY(child<QPushButton>(&form, "btnDelete")->isEnabled());
-    QVERIFY(!dm().Conn.inTransaction());
+    QVERIFY(!store.data().Conn.inTransaction());
 }
 
 void TestManagement::deleteLastClassEmptiesDialog()
@@ -627,7 +628,7 @@ void TestManagement::deleteLastClassEmptiesDialog()
     Store store;
     store.addClass(1, QStringLiteral("甲班"), 2015, 1, QStringLiteral("赵"));
     ScriptedMessageBox box;
-    TForm_bjgl_delete_edit form{TMyTheme(), *selection};
+    TForm_bjgl_delete_edit form{store.data(), TMyTheme(), *selection};
     form.show();
     QCOMPARE(child<QLineEdit>(&form, "edtTeacher")->text(), QStringLiteral("赵"));
     box.answer(Result::Ok);
@@ -668,7 +669,7 @@ void TestManagement::addStudentProposesNumber()
     info.ClassYear = 2015;
     selection->set(info);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
+    TForm_bjgl_addstudent form(store.data(), TMyTheme(), options, *selection);
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("在当前班级中添加一名学生"));
     QCOMPARE(child<QLineEdit>(&form, "edtID")->text(), proposed);
@@ -689,7 +690,7 @@ void TestManagement::addFortyStudentsInOneRun()
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
+    TForm_bjgl_addstudent form(store.data(), TMyTheme(), options, *selection);
     form.show();
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -738,7 +739,7 @@ void TestManagement::addStudentDuplicateThenCorrected()
     selectStudent(*selection, 1, 3, QStringLiteral("张三"), QStringLiteral("初一(2)班"));
     ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
+    TForm_bjgl_addstudent form(store.data(), TMyTheme(), options, *selection);
     form.show();
     auto *number = child<QLineEdit>(&form, "edtID");
     QCOMPARE(number->text(), QStringLiteral("4"));
@@ -762,7 +763,7 @@ void TestManagement::addStudentDuplicateThenCorrected()
     QVERIFY(form.isVisible());
     QCOMPARE(child<QLineEdit>(&form, "edtName")->text(), QStringLiteral("李四"));
     QCOMPARE(number->text(), QStringLiteral("3"));
-    QVERIFY(!dm().Conn.inTransaction());
+    QVERIFY(!store.data().Conn.inTransaction());
 
     number->setText(QStringLiteral("7"));
     child<QPushButton>(&form, "btnOK")->click();
@@ -804,7 +805,7 @@ void TestManagement::addStudentBadNumber()
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
+    TForm_bjgl_addstudent form(store.data(), TMyTheme(), options, *selection);
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(name);
     child<QLineEdit>(&form, "edtID")->setText(number);
@@ -827,7 +828,7 @@ void TestManagement::addStudentEmptyName()
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
+    TForm_bjgl_addstudent form(store.data(), TMyTheme(), options, *selection);
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral(" \t  "));
     child<QPushButton>(&form, "btnOK")->click();
@@ -844,7 +845,7 @@ void TestManagement::addStudentNumberZeroIsNotCurrent()
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ChangeLog log(*selection);
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
+    TForm_bjgl_addstudent form(store.data(), TMyTheme(), options, *selection);
     form.show();
     child<QLineEdit>(&form, "edtName")->setText(QStringLiteral("零号"));
     child<QLineEdit>(&form, "edtID")->setText(QStringLiteral("0"));
@@ -864,7 +865,7 @@ void TestManagement::addStudentNumberFieldTakesDigitsOnly()
     store.addClass(1, QStringLiteral("初一(2)班"), 2015, 1, QStringLiteral("王"));
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("初一(2)班"));
     ScriptedMessageBox box;
-    TForm_bjgl_addstudent form(TMyTheme(), options, *selection);
+    TForm_bjgl_addstudent form(store.data(), TMyTheme(), options, *selection);
     showAndActivate(&form);
     auto *name = child<QLineEdit>(&form, "edtName");
     auto *number = child<QLineEdit>(&form, "edtID");
@@ -919,7 +920,8 @@ void TestManagement::removeInNameOrder()
     ScriptedMessageBox box;
 
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(store.data(), options, *selection),
+             TRemoveStudentResult::Removed);
     QCOMPARE(box.last().text,
              QStringLiteral("确实要从班级中删除学生“王五”（学号 3）吗？其评语也将删除。"));
     QCOMPARE(box.last().caption, QStringLiteral("确认"));
@@ -938,13 +940,15 @@ void TestManagement::removeInNameOrder()
 
     // 李四 is first by name: the next one follows.
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(store.data(), options, *selection),
+             TRemoveStudentResult::Removed);
     QCOMPARE(selection->current().StudentId, 1);
     QCOMPARE(selection->current().StudentName, QStringLiteral("张三"));
 
     log.shownIds.clear();
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(store.data(), options, *selection),
+             TRemoveStudentResult::Removed);
     QCOMPARE(selection->current().StudentId, -1);
     QVERIFY(selection->current().StudentName.isEmpty());
     QCOMPARE(selection->current().ClassId, 1);
@@ -953,7 +957,8 @@ void TestManagement::removeInNameOrder()
 
     // Nothing left to remove: no question is asked.
     box.clear();
-    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::NoStudent);
+    QCOMPARE(RemoveCurrentStudent(store.data(), options, *selection),
+             TRemoveStudentResult::NoStudent);
     QCOMPARE(box.count(), 0);
 }
 
@@ -970,13 +975,15 @@ void TestManagement::removeInNumberOrder()
     ChangeLog log(*selection);
     ScriptedMessageBox box;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(store.data(), options, *selection),
+             TRemoveStudentResult::Removed);
     QCOMPARE(selection->current().StudentId, 2);
 
     // Any mode other than 0 counts as number order.
     options.DefaultStudentSortMode = 5;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Removed);
+    QCOMPARE(RemoveCurrentStudent(store.data(), options, *selection),
+             TRemoveStudentResult::Removed);
     QCOMPARE(selection->current().StudentId, 7);
     QCOMPARE(selection->current().StudentName, QStringLiteral("阿七"));
 }
@@ -989,7 +996,8 @@ void TestManagement::removeCancelled()
     selectStudent(*selection, 1, 1, QStringLiteral("张三"));
     ChangeLog log(*selection);
     ScriptedMessageBox box; // answers with the default button: Cancel
-    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Cancelled);
+    QCOMPARE(RemoveCurrentStudent(store.data(), options, *selection),
+             TRemoveStudentResult::Cancelled);
     QCOMPARE(store.count(QStringLiteral("select * from student")), 1);
     QCOMPARE(selection->current().StudentId, 1);
     QVERIFY(log.shownIds.isEmpty());
@@ -1007,7 +1015,7 @@ void TestManagement::removeFailureKeepsStudent()
     ChangeLog log(*selection);
     ScriptedMessageBox box;
     box.answer(Result::Ok);
-    QCOMPARE(RemoveCurrentStudent(options, *selection), TRemoveStudentResult::Failed);
+    QCOMPARE(RemoveCurrentStudent(store.data(), options, *selection), TRemoveStudentResult::Failed);
     QVERIFY(box.last().text.startsWith(QStringLiteral("删除失败！")));
     QVERIFY2(box.last().text.contains(QStringLiteral("refused by test")),
              qPrintable(box.last().text));
@@ -1018,7 +1026,7 @@ void TestManagement::removeFailureKeepsStudent()
     QCOMPARE(store.count(QStringLiteral("select * from student")), 2);
     QCOMPARE(selection->current().StudentId, 2);
     QVERIFY(log.shownIds.isEmpty());
-    QVERIFY(!dm().Conn.inTransaction());
+    QVERIFY(!store.data().Conn.inTransaction());
 }
 
 // ---------------------------------------------------------------- pickers
@@ -1028,7 +1036,7 @@ void TestManagement::classPickerWithoutClasses()
     Store store;
     selectStudent(*selection, 9, 4, QStringLiteral("张三"), QStringLiteral("旧班"));
     ScriptedMessageBox box;
-    TForm_xz_xzdqbj form{TMyTheme(), selection->current()};
+    TForm_xz_xzdqbj form{store.data(), TMyTheme(), selection->current()};
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("选择当前班级"));
     QCOMPARE(box.texts(), QStringList{QStringLiteral("班级尚未定义！")});
@@ -1061,7 +1069,7 @@ void TestManagement::classPickerOrderAndChoice()
     // The class already current: choosing it again still resets the student.
     selectStudent(*selection, 4, 12, QStringLiteral("张三"), Apostrophe);
     ScriptedMessageBox box;
-    TForm_xz_xzdqbj form{TMyTheme(), selection->current()};
+    TForm_xz_xzdqbj form{store.data(), TMyTheme(), selection->current()};
     showAndActivate(&form);
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     QCOMPARE(box.count(), 0);
@@ -1109,7 +1117,7 @@ void TestManagement::classPickerCancelKeepsSelection()
     store.addClass(2, QStringLiteral("乙班"), 2006, 1, QStringLiteral("钱"));
     selectStudent(*selection, 1, 3, QStringLiteral("张三"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_xz_xzdqbj form{TMyTheme(), selection->current()};
+    TForm_xz_xzdqbj form{store.data(), TMyTheme(), selection->current()};
     showAndActivate(&form);
     auto *tree = child<QTreeWidget>(&form, "tvClass");
     tree->setCurrentItem(tree->topLevelItem(0));
@@ -1152,7 +1160,7 @@ void TestManagement::studentPickerOrder()
     options.DefaultStudentSortMode = quint8(sortMode);
     selectStudent(*selection, 1, 9, QStringLiteral("李四"), QStringLiteral("甲班"));
     ScriptedMessageBox box;
-    TForm_xz_student form{TMyTheme(), options, selection->current()};
+    TForm_xz_student form{store.data(), TMyTheme(), options, selection->current()};
     showAndActivate(&form);
     QCOMPARE(form.windowTitle(), QStringLiteral("请选择一名学生"));
     auto *tree = child<QTreeWidget>(&form, "TreeView1");
@@ -1171,7 +1179,7 @@ void TestManagement::studentPickerOrder()
     QCOMPARE(box.count(), 0);
 
     // A double-click takes the node too.
-    TForm_xz_student again{TMyTheme(), options, selection->current()};
+    TForm_xz_student again{store.data(), TMyTheme(), options, selection->current()};
     showAndActivate(&again);
     auto *tree2 = child<QTreeWidget>(&again, "TreeView1");
     const QPoint at = tree2->visualItemRect(tree2->topLevelItem(3)).center();
@@ -1190,7 +1198,7 @@ void TestManagement::studentPickerEmptyClassAndCancel()
     selectStudent(*selection, 1, -1, QString(), QStringLiteral("甲班"));
     ScriptedMessageBox box;
     {
-        TForm_xz_student form{TMyTheme(), options, selection->current()};
+        TForm_xz_student form{store.data(), TMyTheme(), options, selection->current()};
         form.show();
         QCOMPARE(child<QTreeWidget>(&form, "TreeView1")->topLevelItemCount(), 0);
         QVERIFY(!child<QPushButton>(&form, "btnOK")->isEnabled());
@@ -1199,7 +1207,7 @@ void TestManagement::studentPickerEmptyClassAndCancel()
         QVERIFY(!form.Chosen());
     }
     selectStudent(*selection, 2, -1, QString(), QStringLiteral("乙班"));
-    TForm_xz_student form{TMyTheme(), options, selection->current()};
+    TForm_xz_student form{store.data(), TMyTheme(), options, selection->current()};
     form.show();
     child<QPushButton>(&form, "btnCancel")->click();
     QVERIFY(!form.Chosen());

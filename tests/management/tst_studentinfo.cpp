@@ -116,7 +116,7 @@ private:
 
     TForm_bjgl_xsgl *open()
     {
-        form = std::make_unique<TForm_bjgl_xsgl>(TMyTheme(), options, *selection);
+        form = std::make_unique<TForm_bjgl_xsgl>(store->data(), TMyTheme(), options, *selection);
         QObject::connect(selection.get(), &Selection::changed, form.get(), [this] {
             if (IsStudentSelected(selection->current()))
                 log.shown << selection->current().StudentId;
@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(box->last().text, QStringLiteral("保存失败！ 错误信息：refused by test"));
         QCOMPARE(box->last().caption, QStringLiteral("错误"));
         QCOMPARE(box->last().icon, Icon::Error);
-        QVERIFY(!dm().Conn.inTransaction());
+        QVERIFY(!store->data().Conn.inTransaction());
         QCOMPARE(store->value(QStringLiteral("select name from student where classid=1 and id=3"))
                      .toString(),
                  QStringLiteral("张三"));

@@ -229,7 +229,7 @@ private slots:
         store.addClass(7, QStringLiteral("三年二班"), 2024, 1, QStringLiteral("王老师"));
         store.addStudent(7, 3, QStringLiteral("孙雨桐"));
         TClassListImportDialog dialog(TMyTheme(), ReadTableFile(Fixture("classlist.xls")),
-                                      QStringLiteral("classlist.xls"), dm().Query, 7);
+                                      QStringLiteral("classlist.xls"), store.query(), 7);
         QVERIFY(!child<QComboBox>(&dialog, "cbSheet")->isVisibleTo(&dialog));
         QCOMPARE(child<QSpinBox>(&dialog, "spHeaderRow")->value(), 3);
         QCOMPARE(child<QComboBox>(&dialog, "cbNumberColumn")->currentText(),
@@ -284,7 +284,8 @@ private slots:
                                   {QStringLiteral("No."), QStringLiteral("Name")},
                                   {"1", QStringLiteral("张三")},
                                   {"2", QStringLiteral("李四")}});
-        TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
+        TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), store.query(),
+                                      7);
         // Without titles the columns come from the content: the title rows count as students.
         QCOMPARE(child<QSpinBox>(&dialog, "spHeaderRow")->value(), 0);
         QCOMPARE(child<QSpinBox>(&dialog, "spHeaderRow")->text(), QStringLiteral("无"));
@@ -298,7 +299,8 @@ private slots:
 
         store.addStudent(7, 1, QStringLiteral("张三"));
         store.addStudent(7, 2, QStringLiteral("李四"));
-        TClassListImportDialog again(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
+        TClassListImportDialog again(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), store.query(),
+                                     7);
         child<QSpinBox>(&again, "spHeaderRow")->setValue(2);
         QCOMPARE(child<QLabel>(&again, "lblSummary")->text(),
                  QStringLiteral("没有可以导入的学生。"));
@@ -314,8 +316,8 @@ private slots:
         const TableSheet sheet =
             Sheet({{QStringLiteral("姓名")}, {QStringLiteral("张三")}, {QStringLiteral("李四")}});
         {
-            TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query,
-                                          7);
+            TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"),
+                                          store.query(), 7);
             child<QPushButton>(&dialog, "btnCancel")->click();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         }
@@ -323,7 +325,8 @@ private slots:
 
         store.exec(QStringLiteral("create trigger refuse_li before insert on student when "
                                   "new.name='李四' begin select raise(abort, 'refused'); end"));
-        TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7);
+        TClassListImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), store.query(),
+                                      7);
         dialog.show();
         child<QPushButton>(&dialog, "btnImport")->click();
         QVERIFY(dialog.isVisible());
@@ -332,7 +335,7 @@ private slots:
         QVERIFY(boxes.last().text.startsWith(QStringLiteral("导入学生名单失败！")));
         QVERIFY(boxes.last().text.contains(QStringLiteral("refused")));
         QCOMPARE(store.count(QStringLiteral("select * from student")), 0);
-        QVERIFY(!dm().Conn.inTransaction());
+        QVERIFY(!store.data().Conn.inTransaction());
     }
 
     // Comments find their students by number or name; a doubtful row is skipped with its reason.
@@ -408,8 +411,9 @@ private slots:
                                         {QStringLiteral("张三"), QStringLiteral("新评语")},
                                         {QStringLiteral("李四"), QStringLiteral("第一行\n第二行")},
                                         {QStringLiteral("赵六"), QStringLiteral("无人")}});
-        TCommentImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), dm().Query, 7,
-                                    plain, QFont(QStringLiteral("WenQuanYi Micro Hei"), 14));
+        TCommentImportDialog dialog(TMyTheme(), {sheet}, QStringLiteral("剪贴板"), store.query(),
+                                    store.data().Backups, 7, plain,
+                                    QFont(QStringLiteral("WenQuanYi Micro Hei"), 14));
         dialog.show();
         QCOMPARE(child<QComboBox>(&dialog, "cbCommentColumn")->currentText(),
                  QStringLiteral("B 列：评语"));

@@ -32,10 +32,10 @@ const QString kConfirm = QStringLiteral("确信要升级吗？");
 const QString kDone = QStringLiteral("班级升级成功！");
 
 // Every row of the three tables, so "as before" compares everything.
-QString dump()
+QString dump(Tdm &data)
 {
     QStringList rows;
-    Query &q = dm().Query;
+    Query q(&data.Conn);
     for (const char *sql : {"select classid,classname,classyear,term,teacher from class order by 1",
                             "select classid,id,name from student order by 1,2",
                             "select classid,id,hex(remark) from remark order by 1,2"}) {
@@ -53,10 +53,10 @@ QString dump()
 }
 
 // The students and comments of a class as rows without the class id.
-QStringList classRows(int classId)
+QStringList classRows(Tdm &data, int classId)
 {
     QStringList rows;
-    Query &q = dm().Query;
+    Query q(&data.Conn);
     q.setSql(QStringLiteral("select s.id,s.name,hex(r.remark) from student s left join remark r "
                             "on r.classid=s.classid and r.id=s.id where s.classid=? order by 1"));
     q.bind(classId);
@@ -95,7 +95,7 @@ private:
 
     TPagesDlg *open()
     {
-        wizard = std::make_unique<TPagesDlg>(TMyTheme());
+        wizard = std::make_unique<TPagesDlg>(store->data(), TMyTheme());
         connect(child<QProgressBar>(wizard.get(), "Gauge1"), &QProgressBar::valueChanged, this,
                 [this](int value) { progress << value; });
         wizard->show();
@@ -150,12 +150,12 @@ private slots:
         store->addClass(4, QStringLiteral("空班"), 2004, 1, QStringLiteral("李老师"));
         // One commit for the class: a commit waits for the disk, sixty students take a hundred
         // and twenty of them one by one.
-        dm().Conn.beginTrans();
+        store->data().Conn.beginTrans();
         for (int id = 1; id <= 60; ++id) {
             store->addStudent(1, id, QStringLiteral("学生%1").arg(id));
             store->addRemark(1, id, comment(id));
         }
-        dm().Conn.commitTrans();
+        store->data().Conn.commitTrans();
     }
 
     void cleanup()
@@ -269,7 +269,7 @@ private slots:
     {
         QFETCH(bool, copy);
         QFETCH(QList<int>, steps);
-        const QStringList source = classRows(1);
+        const QStringList source = classRows(store->data(), 1);
         open();
         child<QPushButton>(wizard.get(), "BitBtn_next")->click();
         child<QLineEdit>(wizard.get(), "Edit_classname_new")
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(progress, steps);
         QCOMPARE(wizard->result(), int(QDialog::Accepted));
         QVERIFY(!wizard->isVisible());
-        QVERIFY(!dm().Conn.inTransaction());
+        QVERIFY(!store->data().Conn.inTransaction());
 
         QCOMPARE(wizard->NewClassId(), 5);
         QCOMPARE(store
@@ -296,15 +296,15 @@ private slots:
                                             "teacher from class where classid=5"))
                      .toString(),
                  QStringLiteral("O'Neil's 四(2)班/2006/1/D'Arcy"));
-        QCOMPARE(classRows(1), source);
+        QCOMPARE(classRows(store->data(), 1), source);
         if (copy) {
-            QCOMPARE(classRows(5), source);
+            QCOMPARE(classRows(store->data(), 5), source);
         } else {
             QStringList bare;
             for (const QString &row : source) {
                 bare << row.section(QLatin1Char('|'), 0, 1) + QLatin1Char('|');
             }
-            QCOMPARE(classRows(5), bare);
+            QCOMPARE(classRows(store->data(), 5), bare);
         }
         QCOMPARE(store->count(QStringLiteral("select * from remark where classid=5")),
                  copy ? 60 : 0);
@@ -325,7 +325,7 @@ private slots:
             QCOMPARE(wizard->NewClassId(), 5 + run);
         }
         QCOMPARE(store->count(QStringLiteral("select * from class where classyear=2006")), 2);
-        QCOMPARE(classRows(6), classRows(5));
+        QCOMPARE(classRows(store->data(), 6), classRows(store->data(), 5));
         QCOMPARE(store->count(QStringLiteral("select * from student where classid=6")), 60);
     }
 
@@ -349,7 +349,7 @@ private slots:
 
     void incompleteTargetIsRefusedAfterTheConfirmation()
     {
-        const QString before = dump();
+        const QString before = dump(store->data());
         open();
         child<QPushButton>(wizard.get(), "BitBtn_next")->click();
         child<QLineEdit>(wizard.get(), "Edit_classname_new")->setText(QStringLiteral(" 四(2)班 "));
@@ -369,18 +369,18 @@ private slots:
         QVERIFY(wizard->isVisible());
         QVERIFY(child<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled());
         QVERIFY(child<QPushButton>(wizard.get(), "btnCancel")->isEnabled());
-        QCOMPARE(dump(), before);
+        QCOMPARE(dump(store->data()), before);
     }
 
     void cancelledConfirmationWritesNothing()
     {
-        const QString before = dump();
+        const QString before = dump(store->data());
         open();
         target(2006, 0);
         upgrade(Result::Cancel);
         QVERIFY(child<QProgressBar>(wizard.get(), "Gauge1")->isHidden());
         QVERIFY(wizard->isVisible());
-        QCOMPARE(dump(), before);
+        QCOMPARE(dump(store->data()), before);
         QVERIFY(AutoBackup::list().isEmpty());
     }
 
@@ -389,19 +389,19 @@ private slots:
         store->exec(QStringLiteral("create table temp_remark(id integer, classid integer, "
                                    "remark blob, extra text)"));
         store->exec(QStringLiteral("insert into temp_remark values(1, 99, x'00', 'x')"));
-        const QStringList source = classRows(1);
+        const QStringList source = classRows(store->data(), 1);
         open();
         target(2006, 0);
         upgrade();
         QCOMPARE(box->last().text, kDone);
-        QCOMPARE(classRows(5), source);
+        QCOMPARE(classRows(store->data(), 5), source);
         QCOMPARE(store->count(QStringLiteral("select * from remark where classid=99")), 0);
     }
 
     void aFailureInsideLeavesEverythingAsBefore()
     {
         store->refuse(QStringLiteral("insert"), QStringLiteral("remark"));
-        const QString before = dump();
+        const QString before = dump(store->data());
         open();
         target(2006, 0);
         upgrade();
@@ -414,8 +414,8 @@ private slots:
         QCOMPARE(child<QTabWidget>(wizard.get(), "PageControl1")->currentIndex(), 2);
         QVERIFY(child<QPushButton>(wizard.get(), "BitBtn_upgrade")->isEnabled());
         QVERIFY(child<QCheckBox>(wizard.get(), "CheckBox_copypy")->isEnabled());
-        QVERIFY(!dm().Conn.inTransaction());
-        QCOMPARE(dump(), before);
+        QVERIFY(!store->data().Conn.inTransaction());
+        QCOMPARE(dump(store->data()), before);
         QCOMPARE(store->count(QStringLiteral("select * from sqlite_master where name like "
                                              "'temp_%'")),
                  0);

@@ -74,7 +74,8 @@ int main(int argc, char **argv)
     SetResourceDir(QStringLiteral(TAVORIN_BIN_DIR));
     AppContext context = test::FreshContext();
     LoadSettings(context.options, context.theme);
-    dm().DataModuleCreate(AppDir(), context.options.PykType, context.options.DatabasePassword);
+    context.data->DataModuleCreate(AppDir(), context.options.PykType,
+                                   context.options.DatabasePassword);
 
     Tmainform window(context);
     window.resize(1366, 800);
@@ -83,7 +84,7 @@ int main(int argc, char **argv)
     QTest::qWait(300);
 
     const QString label = QStringLiteral("2025年度 上学期 四(2)班");
-    Query &query = dm().Query;
+    Query query(&context.data->Conn);
     query.setSql(QStringLiteral("select * from class"));
     query.open();
     if (query.recordCount() == 0) {

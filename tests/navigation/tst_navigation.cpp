@@ -218,6 +218,7 @@ private slots:
     {
         context = test::FreshContext();
         store = std::make_unique<Store>(SmallLibrary());
+        context.data = store->shared();
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();
         context.options.examplemode = 0;
@@ -855,7 +856,7 @@ private slots:
         QVERIFY(!child<TRichEdit>(window, "RTF0")
                      ->toPlainText()
                      .contains(QStringLiteral("第一段优生评语。")));
-        QVERIFY(dm().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
+        QVERIFY(store->data().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
         // The student and the comment being written stay.
         QCOMPARE(context.selection->current().StudentId, 2);
         QCOMPARE(text(), QStringLiteral("正在写的评语"));
@@ -868,8 +869,8 @@ private slots:
             QCOMPARE(int(context.options.PykType), 2);
             QCOMPARE(checks(), QStringLiteral("010"));
             QCOMPARE(firstSentence(), QStringLiteral("初中生的第一句。"));
-            QVERIFY(dm().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
-            QVERIFY(dm().ADOConn.connected());
+            QVERIFY(store->data().ADOConn.connectionString().contains(Tdm::LibraryFileName(2)));
+            QVERIFY(store->data().ADOConn.connected());
         }
         QCOMPARE(boxes->count(), 0);
 
@@ -1235,7 +1236,7 @@ private slots:
         QVERIFY(boxes->last().text.contains(QStringLiteral("refused by test")));
         QCOMPARE(text(), typed);
         QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
-        QVERIFY(!dm().Conn.inTransaction());
+        QVERIFY(!store->data().Conn.inTransaction());
         QCOMPARE(store->remark(1, 1), rowExists ? ToGbk(QStringLiteral("旧")) : QByteArray());
 
         // Yes in the prompt with a failing save: the failure is shown, the teacher stays.
@@ -1514,7 +1515,7 @@ private slots:
     {
         int id = 100;
         for (const char *text : {"上课专心听讲。", "上课积极发言。"}) {
-            Query query(&dm().ADOConn);
+            Query query(&store->data().ADOConn);
             query.setSql(QStringLiteral("insert into remark_library(pyid,lx,remark,fl) "
                                         "values(?,0,?,1)"));
             query.bind(++id).bind(QString::fromUtf8(text));

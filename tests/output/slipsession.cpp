@@ -43,22 +43,23 @@ const QStringList kSentences = {
     QStringLiteral("体育课上你的身影最活跃，运动会上为班级争得了荣誉。"),
 };
 
-void Exec(const QString &sql, const QVariantList &values)
+void Exec(Tdm &data, const QString &sql, const QVariantList &values)
 {
-    Query query(&dm().Conn);
+    Query query(&data.Conn);
     query.setSql(sql);
     for (const QVariant &v : values)
         query.bind(v);
     query.execute();
 }
 
-void FillClass()
+void FillClass(Tdm &data)
 {
-    Exec(QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
+    Exec(data,
+         QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
                         "values(1,?,2025,1,?)"),
          {QStringLiteral("四(2)班"), QStringLiteral("林老师")});
     for (int i = 0; i < kNames.size(); ++i) {
-        Exec(QStringLiteral("insert into student(id,name,classid) values(?,?,1)"),
+        Exec(data, QStringLiteral("insert into student(id,name,classid) values(?,?,1)"),
              {i + 1, kNames.at(i)});
         if (i == 6)
             continue; // still to write
@@ -66,7 +67,7 @@ void FillClass()
         QString text = kNames.at(i).mid(1) + QStringLiteral("同学：\r\n");
         for (int s = 0; s < (i == 2 ? 26 : 2 + (i * 3) % 11); ++s)
             text += kSentences.at((i + s) % kSentences.size());
-        Exec(QStringLiteral("insert into remark(id,classid,remark) values(?,1,?)"),
+        Exec(data, QStringLiteral("insert into remark(id,classid,remark) values(?,1,?)"),
              {i + 1, ToGbk(text)});
     }
 }
@@ -85,17 +86,19 @@ int main(int argc, char **argv)
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
     AppContext context = test::FreshContext();
     LoadSettings(context.options, context.theme);
-    dm().DataModuleCreate(AppDir(), context.options.PykType, context.options.DatabasePassword);
+    context.data->DataModuleCreate(AppDir(), context.options.PykType,
+                                   context.options.DatabasePassword);
     {
-        Query query(&dm().Conn);
+        Query query(&context.data->Conn);
         query.setSql(QStringLiteral("select * from class"));
         query.open();
         if (query.recordCount() == 0)
-            FillClass();
+            FillClass(*context.data);
     }
 
     if (!pdfDir.isEmpty()) {
-        const auto students = ClassCommentDocument::LoadStudents(dm().Query, 1, 0);
+        Query query(&context.data->Conn);
+        const auto students = ClassCommentDocument::LoadStudents(query, 1, 0);
         SlipJob job;
         job.className = QStringLiteral("四(2)班");
         job.teacher = QStringLiteral("林老师");

@@ -167,6 +167,7 @@ private slots:
     {
         context = test::FreshContext();
         store = std::make_unique<Store>();
+        context.data = store->shared();
         boxes = std::make_unique<ScriptedMessageBox>();
         opened.clear();
         dialogs = 0;

@@ -116,6 +116,7 @@ private slots:
     {
         context = test::FreshContext();
         store = std::make_unique<Store>();
+        context.data = store->shared();
         boxes = std::make_unique<ScriptedMessageBox>();
         opened.clear();
         Opener::setBackend([this](Opener::Kind, const QString &path) {

@@ -117,6 +117,7 @@ private slots:
     {
         context = test::FreshContext();
         store = std::make_unique<Store>();
+        context.data = store->shared();
         boxes = std::make_unique<ScriptedMessageBox>();
         logPath = store->home.file(QStringLiteral("brivel.log"));
         qputenv("TAVORIN_TEST_BRIVEL_LOG", QFile::encodeName(logPath));

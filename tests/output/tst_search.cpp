@@ -75,6 +75,7 @@ private slots:
     {
         context = test::FreshContext();
         store = std::make_unique<Store>(SearchLibrary());
+        context.data = store->shared();
         boxes = std::make_unique<ScriptedMessageBox>();
         context.options.examplemode = 0; // the sentence trees on the left
         window = test::ShowMainWindow(context);

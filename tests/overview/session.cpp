@@ -37,9 +37,9 @@ const QStringList kNames =
         "冯子骞 于梦琪 董浩宇 萧雨萱 程俊熙 曹欣妍")
         .split(QLatin1Char(' '));
 
-void exec(const QString &sql, const QVariantList &values)
+void exec(Tdm &data, const QString &sql, const QVariantList &values)
 {
-    Query query(&dm().Conn);
+    Query query(&data.Conn);
     query.setSql(sql);
     for (const QVariant &v : values)
         query.bind(v);
@@ -47,10 +47,10 @@ void exec(const QString &sql, const QVariantList &values)
 }
 
 // The sentences of the library by category, as the trees hold them.
-QList<QStringList> Sentences()
+QList<QStringList> Sentences(Tdm &data)
 {
     QList<QStringList> byCategory(9);
-    Query &query = dm().ADOQuery;
+    Query query(&data.ADOConn);
     query.setSql(QStringLiteral("select * from remark_library order by fl,lx,remark"));
     query.open();
     for (query.first(); !query.eof(); query.next()) {
@@ -61,19 +61,21 @@ QList<QStringList> Sentences()
     return byCategory;
 }
 
-void FillClass()
+void FillClass(Tdm &data)
 {
-    const QList<QStringList> sentences = Sentences();
+    const QList<QStringList> sentences = Sentences(data);
     QRandomGenerator random(2025);
-    exec(QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
+    exec(data,
+         QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
                         "values(1,?,2025,1,?)"),
          {QStringLiteral("四(2)班"), QStringLiteral("林老师")});
-    exec(QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
+    exec(data,
+         QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
                         "values(2,?,2024,2,?)"),
          {QStringLiteral("三(2)班"), QStringLiteral("林老师")});
     QStringList previous;
     for (int i = 0; i < kNames.size(); ++i) {
-        exec(QStringLiteral("insert into student(id,name,classid) values(?,?,1)"),
+        exec(data, QStringLiteral("insert into student(id,name,classid) values(?,?,1)"),
              {i + 1, kNames.at(i)});
         if (i % 7 == 6)
             continue; // some still to write
@@ -91,13 +93,13 @@ void FillClass()
         }
         previous = picks;
         const QString text = kNames.at(i) + QStringLiteral("同学：\r\n") + picks.join(QString());
-        exec(QStringLiteral("insert into remark(id,classid,remark) values(?,1,?)"),
+        exec(data, QStringLiteral("insert into remark(id,classid,remark) values(?,1,?)"),
              {i + 1, ToGbk(text)});
         // Students 4 and 12 still carry last term's comment, as an upgrade's copy leaves it.
         if (i == 3 || i == 11) {
-            exec(QStringLiteral("insert into student(id,name,classid) values(?,?,2)"),
+            exec(data, QStringLiteral("insert into student(id,name,classid) values(?,?,2)"),
                  {i + 1, kNames.at(i)});
-            exec(QStringLiteral("insert into remark(id,classid,remark) values(?,2,?)"),
+            exec(data, QStringLiteral("insert into remark(id,classid,remark) values(?,2,?)"),
                  {i + 1, ToGbk(text)});
         }
     }
@@ -119,13 +121,14 @@ int main(int argc, char **argv)
     AppContext context = test::FreshContext();
     LoadSettings(context.options, context.theme);
     context.options.examplemode = 0;
-    dm().DataModuleCreate(AppDir(), context.options.PykType, context.options.DatabasePassword);
+    context.data->DataModuleCreate(AppDir(), context.options.PykType,
+                                   context.options.DatabasePassword);
     {
-        Query query(&dm().Conn);
+        Query query(&context.data->Conn);
         query.setSql(QStringLiteral("select * from class"));
         query.open();
         if (query.recordCount() == 0)
-            FillClass();
+            FillClass(*context.data);
     }
 
     Tmainform window(context);

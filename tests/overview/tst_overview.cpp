@@ -143,6 +143,7 @@ private slots:
     {
         context = test::FreshContext();
         store = std::make_unique<Store>(Library());
+        context.data = store->shared();
         boxes = std::make_unique<ScriptedMessageBox>();
         store->addClass(1, QStringLiteral("三(2)班"), 2024, 1, QStringLiteral("王芳"));
         store->addClass(2, QStringLiteral("四(1)班"), 2024, 1, QStringLiteral("李建国"));

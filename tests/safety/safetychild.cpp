@@ -53,11 +53,8 @@ int main(int argc, char **argv)
     SetAppDir(args.at(2));
     SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
     MessageBox::setBackend([](const MessageBox::Request &r) { return r.defaultButton; });
-    auto module = std::make_unique<Tdm>();
-    module->DataModuleCreate(args.at(2), 1, test::StoreFixture::key());
-    SetDm(std::move(module));
-
     AppContext context = test::FreshContext();
+    context.data->DataModuleCreate(args.at(2), 1, test::StoreFixture::key());
     Tmainform window(context);
     window.show();
     TStudentInfo selection;

@@ -161,13 +161,17 @@ private:
     }
 
     // Everything new needs pages the file may not grow by.
-    void fillTheDisk() { dm().Conn.executeScript(QStringLiteral("PRAGMA max_page_count = 1;")); }
+    void fillTheDisk()
+    {
+        store->data().Conn.executeScript(QStringLiteral("PRAGMA max_page_count = 1;"));
+    }
 
 private slots:
     void init()
     {
         context = test::FreshContext();
         store = std::make_unique<Store>();
+        context.data = store->shared();
         boxes = std::make_unique<ScriptedMessageBox>();
         dialogs = std::make_unique<test::ScriptedDialogs>();
         context.options.DefaultStudentSortMode = 1;
@@ -320,7 +324,7 @@ private slots:
         QCOMPARE(context.selection->current().StudentId, 1);
         QCOMPARE(text(), typed);
         QVERIFY(child<TRichEdit>(window, "RTFPY")->modified());
-        QVERIFY(!dm().Conn.inTransaction());
+        QVERIFY(!store->data().Conn.inTransaction());
         QVERIFY(store->remark(1, 1).isEmpty());
         // The draft survives the failed save.
         QCOMPARE(drafts(), 1);
@@ -383,7 +387,7 @@ private slots:
     void otherDraftsAreOfferedWhenReached()
     {
         threeStudents();
-        RecoveryStore draftStore(dm().Conn);
+        RecoveryStore draftStore(store->data().Conn);
         draftStore.Write(1, 1, ToGbk(QStringLiteral("第一份")));
         draftStore.Write(1, 3, ToGbk(QStringLiteral("第三份")));
         draftStore.Write(1, 9, ToGbk(QStringLiteral("学生已不在"))); // no such student
@@ -429,7 +433,7 @@ private slots:
             QFile::setPermissions(store->home.path(), QFile::ReadOwner | QFile::ExeOwner);
         else
             QFile::setPermissions(store->home.file(CommentFileName), QFile::ReadOwner);
-        dm().DataModuleCreate(store->home.path(), 1, Store::key());
+        store->data().DataModuleCreate(store->home.path(), 1, Store::key());
         open();
         QCoreApplication::processEvents();
         QCOMPARE(boxes->count(), 1);
@@ -512,9 +516,9 @@ private slots:
                     "select group_concat(classid || '/' || id || '/' || hex(remark)) from remark"))
                 .toString();
 
-        QCOMPARE(StoreIndexes::Ensure(dm().Conn), StoreIndexes::Names());
-        QVERIFY(StoreIndexes::Missing(dm().Conn).isEmpty());
-        QVERIFY(StoreIndexes::Ensure(dm().Conn).isEmpty());
+        QCOMPARE(StoreIndexes::Ensure(store->data().Conn), StoreIndexes::Names());
+        QVERIFY(StoreIndexes::Missing(store->data().Conn).isEmpty());
+        QVERIFY(StoreIndexes::Ensure(store->data().Conn).isEmpty());
         QCOMPARE(store->value(listing).toString(), tables);
         QCOMPARE(store
                      ->value(QStringLiteral("select group_concat(classid || '/' || id || '/' "
@@ -523,7 +527,7 @@ private slots:
                  rows);
 
         // No statement reads a whole table of comments or students to find a few rows.
-        Query &query = dm().Query;
+        Query query(&store->data().Conn);
         query.setSql(QStringLiteral("explain query plan ") + statement);
         for (int i = 0; i < values; ++i)
             query.bind(i == 1 || i == 2 ? QVariant(QStringLiteral("张三")) : QVariant(1));

@@ -43,18 +43,23 @@ class TestLogon : public QObject
 private:
     std::unique_ptr<TestHome> home;
     std::unique_ptr<ScriptedMessageBox> boxes;
+    std::unique_ptr<Tdm> data;
     LogonState state;
 
     QString storedPassword()
     {
-        Query &q = dm().Query;
+        Query q(&data->Conn);
         q.setSql(QStringLiteral("select userpassword from users where userid=0"));
         q.open();
         const QString value = q.fieldByName(QStringLiteral("userpassword")).asString();
         q.close();
         return value;
     }
-    void setPassword(const QString &plain) { WriteUserPassword(dm().Query, plain); }
+    void setPassword(const QString &plain)
+    {
+        Query q(&data->Conn);
+        WriteUserPassword(q, plain);
+    }
     void attempt(TForm_logon &dialog, const QString &typed)
     {
         child<QLineEdit>(&dialog, "Edit_password")->setText(typed);
@@ -124,7 +129,7 @@ private slots:
                               Tuseroptions().DatabasePassword);
         auto module = std::make_unique<Tdm>();
         module->DataModuleCreate(home->path(), 1, Tuseroptions().DatabasePassword);
-        SetDm(std::move(module));
+        data = std::move(module);
         setPassword(QStringLiteral("Secret1"));
         state = LogonState();
         DialogService::reset();
@@ -132,7 +137,7 @@ private slots:
     void cleanup()
     {
         Opener::resetBackend();
-        SetDm(std::make_unique<Tdm>());
+        data.reset();
         boxes.reset();
         home.reset();
         DialogService::reset();
@@ -158,7 +163,7 @@ private slots:
         QFETCH(QStringList, typed);
         QFETCH(bool, succeeded);
         QFETCH(QStringList, messages);
-        TForm_logon dialog(state);
+        TForm_logon dialog(*data, state);
         QCOMPARE(child<QLineEdit>(&dialog, "EdtUserName")->text(), QStringLiteral("Tavorin"));
         QVERIFY(!child<QLineEdit>(&dialog, "EdtUserName")->isEnabled());
         QCOMPARE(child<QLineEdit>(&dialog, "Edit_password")->echoMode(), QLineEdit::Password);
@@ -185,10 +190,11 @@ private slots:
     // attempt, and lets nobody in.
     void storedPasswordThatIsNoHash()
     {
-        dm().Query.setSql(QStringLiteral("update users set userpassword=? where userid=0"));
-        dm().Query.bind(QStringLiteral("Secret1"));
-        dm().Query.execute();
-        TForm_logon dialog(state);
+        Query query(&data->Conn);
+        query.setSql(QStringLiteral("update users set userpassword=? where userid=0"));
+        query.bind(QStringLiteral("Secret1"));
+        query.execute();
+        TForm_logon dialog(*data, state);
         for (int i = 0; i < 3; ++i)
             attempt(dialog, QStringLiteral("Secret1"));
         QCOMPARE(boxes->count(), 3);
@@ -206,8 +212,8 @@ private slots:
         QWidget owner;
         owner.setStyleSheet(QStringLiteral("QToolBar { background: #f5f5ff; }"));
         owner.show();
-        TForm_logon logon(state, &owner);
-        TForm_changepassword change(TMyTheme(), &owner);
+        TForm_logon logon(*data, state, &owner);
+        TForm_changepassword change(*data, TMyTheme(), &owner);
         QList<QLineEdit *> edits{child<QLineEdit>(&logon, "Edit_password"),
                                  child<QLineEdit>(&change, "Edit_oldpassword"),
                                  child<QLineEdit>(&change, "Edit_newpassword"),
@@ -228,13 +234,13 @@ private slots:
             child<QPushButton>(logon, "BitBtn_ok")->click();
             return d->result();
         });
-        QVERIFY(RunLogonDialog(state));
+        QVERIFY(RunLogonDialog(*data, state));
         state.Succeeded = false;
         DialogService::setExecHandler([](QDialog *d) {
             d->findChild<QPushButton *>(QStringLiteral("BitBtn_exit"))->click();
             return d->result();
         });
-        QVERIFY(!RunLogonDialog(state));
+        QVERIFY(!RunLogonDialog(*data, state));
     }
 
     void logonWithoutTheDatabase()
@@ -242,8 +248,8 @@ private slots:
         auto module = std::make_unique<Tdm>();
         module->DataModuleCreate(home->file(QStringLiteral("missing")), 1,
                                  Tuseroptions().DatabasePassword);
-        SetDm(std::move(module));
-        TForm_logon dialog(state);
+        data = std::move(module);
+        TForm_logon dialog(*data, state);
         attempt(dialog, QStringLiteral("Secret1"));
         QCOMPARE(boxes->count(), 1);
         QVERIFY(
@@ -257,10 +263,10 @@ private slots:
     void lockedStoreLetsNobodyIn()
     {
         Connection other;
-        other.setConnectionString(dm().Conn.connectionString());
+        other.setConnectionString(data->Conn.connectionString());
         other.executeScript(QStringLiteral("PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;"));
-        dm().Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
-        TForm_logon dialog(state);
+        data->Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
+        TForm_logon dialog(*data, state);
         for (const QString &typed :
              {QString(), QStringLiteral("Secret1"), QStringLiteral("x"), QStringLiteral("y")})
             attempt(dialog, typed);
@@ -292,7 +298,7 @@ private slots:
         auto run = [this](const QStringList &typed, std::function<void(int)> step = {}) {
             state = LogonState();
             boxes->clear();
-            TForm_logon dialog(state);
+            TForm_logon dialog(*data, state);
             for (int i = 0; i < typed.size(); ++i) {
                 attempt(dialog, typed[i]);
                 if (step)
@@ -331,7 +337,7 @@ private slots:
 
     void changeSucceedsAndStoresNoPlainText()
     {
-        TForm_changepassword dialog{TMyTheme()};
+        TForm_changepassword dialog{*data, TMyTheme()};
         QCOMPARE(dialog.windowTitle(), QStringLiteral("更改密码"));
         change(dialog, QStringLiteral("Secret1"), QStringLiteral("新密码abc"),
                QStringLiteral("新密码abc"));
@@ -344,7 +350,7 @@ private slots:
         QVERIFY(CheckUserPassword(QStringLiteral("新密码abc"), stored));
         QVERIFY(!CheckUserPassword(QStringLiteral("Secret1"), stored));
         // The logon now takes the new one.
-        TForm_logon logon(state);
+        TForm_logon logon(*data, state);
         attempt(logon, QStringLiteral("新密码abc"));
         QVERIFY(state.Succeeded);
     }
@@ -378,7 +384,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, icon);
         const QString before = storedPassword();
-        TForm_changepassword dialog{TMyTheme()};
+        TForm_changepassword dialog{*data, TMyTheme()};
         change(dialog, old, fresh, again);
         QCOMPARE(boxes->texts(), QStringList{message});
         QCOMPARE(int(boxes->last().icon), icon);
@@ -388,11 +394,11 @@ private slots:
 
     void emptyNewPasswordSwitchesTheLogonOff()
     {
-        TForm_changepassword dialog{TMyTheme()};
+        TForm_changepassword dialog{*data, TMyTheme()};
         change(dialog, QStringLiteral("Secret1"), QString(), QString());
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改成功！")});
         QCOMPARE(storedPassword(), QString());
-        QCOMPARE(ReadUserPassword(),
+        QCOMPARE(ReadUserPassword(data->Conn),
                  std::optional<QString>(QString())); // the start-up skips the logon
     }
 
@@ -400,14 +406,14 @@ private slots:
     // held by another program says nothing yet and never passes for "no password".
     void storeThatCannotBeReadIsReported()
     {
-        dm().Conn.executeScript(QStringLiteral("delete from users"));
-        QCOMPARE(ReadUserPassword(), std::optional<QString>(QString()));
+        data->Conn.executeScript(QStringLiteral("delete from users"));
+        QCOMPARE(ReadUserPassword(data->Conn), std::optional<QString>(QString()));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("系统用户未定义！")});
         QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
 
         boxes->clear();
-        dm().Conn.executeScript(QStringLiteral("drop table users"));
-        QCOMPARE(ReadUserPassword(), std::optional<QString>(QString()));
+        data->Conn.executeScript(QStringLiteral("drop table users"));
+        QCOMPARE(ReadUserPassword(data->Conn), std::optional<QString>(QString()));
         QCOMPARE(boxes->count(), 1);
         const QString shown = boxes->last().text;
         QVERIFY2(shown.startsWith(QStringLiteral("no such table: users\r\n")), qPrintable(shown));
@@ -422,14 +428,14 @@ private slots:
     {
         setPassword(QStringLiteral("Secret1"));
         Connection other;
-        other.setConnectionString(dm().Conn.connectionString());
+        other.setConnectionString(data->Conn.connectionString());
         other.executeScript(QStringLiteral("PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;"));
-        dm().Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
+        data->Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
         const auto release = qScopeGuard([&] {
             other.executeScript(QStringLiteral("ROLLBACK;"));
-            dm().Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=2000;"));
+            data->Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=2000;"));
         });
-        QCOMPARE(ReadUserPassword(), std::nullopt);
+        QCOMPARE(ReadUserPassword(data->Conn), std::nullopt);
         QCOMPARE(boxes->count(), 0);
     }
 
@@ -443,7 +449,7 @@ private slots:
                 opened << target;
             return kind == Opener::Kind::Url ? browser : true;
         });
-        TForm_logon dialog(state);
+        TForm_logon dialog(*data, state);
         dialog.lblHomePageClick();
         QCOMPARE(opened, QStringList{ProductHomePage});
         QCOMPARE(boxes->count(), 1);
@@ -468,7 +474,7 @@ private slots:
         SetResourceDir(home->path());
         auto restore = qScopeGuard([&] { SetResourceDir(resourceDir); });
         {
-            TForm_logon dialog(state);
+            TForm_logon dialog(*data, state);
             dialog.lblQuestionClick();
             QCOMPARE(boxes->texts(),
                      QStringList{QStringLiteral("找不到帮助文件：") + HelpFilePath()});
@@ -480,7 +486,7 @@ private slots:
             page += "<p>其他内容</p>";
         page += "<h2 id=\"password\">忘记登录密码</h2><p>登录</p></body></html>";
         home->write(QStringLiteral("help/index.html"), page);
-        TForm_logon dialog(state);
+        TForm_logon dialog(*data, state);
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -500,16 +506,15 @@ private slots:
 
     void changeWithoutUserOrTable()
     {
-        dm().Query.setSql(QStringLiteral("delete from users"));
-        dm().Query.execute();
+        data->Conn.executeScript(QStringLiteral("delete from users"));
         {
-            TForm_changepassword dialog{TMyTheme()};
+            TForm_changepassword dialog{*data, TMyTheme()};
             change(dialog, QStringLiteral("Secret1"), QStringLiteral("a"), QStringLiteral("a"));
             QCOMPARE(boxes->texts(), QStringList{QStringLiteral("系统用户未定义！")});
         }
         boxes->clear();
-        dm().Conn.executeScript(QStringLiteral("drop table users"));
-        TForm_changepassword dialog{TMyTheme()};
+        data->Conn.executeScript(QStringLiteral("drop table users"));
+        TForm_changepassword dialog{*data, TMyTheme()};
         change(dialog, QStringLiteral("Secret1"), QStringLiteral("a"), QStringLiteral("a"));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("用户密码修改保存失败！")});
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);

@@ -40,10 +40,10 @@ struct Run
 Run runStartup(bool logonPasses = true)
 {
     Run run;
+    Tdm data;
     StartupParts parts;
-    parts.createDataModule = [&run] {
-        SetDm(std::make_unique<Tdm>());
-        dm().DataModuleCreate(AppDir(), run.options.PykType, run.options.DatabasePassword);
+    parts.createDataModule = [&run, &data] {
+        data.DataModuleCreate(AppDir(), run.options.PykType, run.options.DatabasePassword);
     };
     QPointer<QWidget> created;
     parts.createMainWindow = [&run, &created]() -> QWidget * {
@@ -55,7 +55,7 @@ Run runStartup(bool logonPasses = true)
         });
         return window;
     };
-    parts.readUserPassword = [] { return ReadUserPassword(); };
+    parts.readUserPassword = [&data] { return ReadUserPassword(data.Conn); };
     parts.runLogon = [&run, logonPasses] {
         run.logonAsked = true;
         return logonPasses;
@@ -65,7 +65,6 @@ Run runStartup(bool logonPasses = true)
         run.windowGoneFirst = created.isNull();
     };
     run.exitCode = RunStartup(parts, run.general, run.options, run.theme);
-    SetDm(nullptr);
     return run;
 }
 } // namespace
@@ -113,7 +112,8 @@ void TestStartup::setPasswordAsksLogon()
     {
         Tdm module;
         module.DataModuleCreate(home.path(), 1, "kestrapin");
-        QCOMPARE(WriteUserPassword(module.Query, "秘密'1"), 1);
+        Query query(&module.Conn);
+        QCOMPARE(WriteUserPassword(query, "秘密'1"), 1);
     }
     const Run run = runStartup(true);
     QVERIFY(run.logonAsked);
@@ -127,7 +127,8 @@ void TestStartup::failedLogonEndsWithoutWindow()
     {
         Tdm module;
         module.DataModuleCreate(home.path(), 1, "kestrapin");
-        WriteUserPassword(module.Query, "pw");
+        Query query(&module.Conn);
+        WriteUserPassword(query, "pw");
     }
     const Run run = runStartup(false);
     QVERIFY(run.logonAsked);
@@ -145,7 +146,8 @@ void TestStartup::lockedStoreStillAsksLogon()
     {
         Tdm module;
         module.DataModuleCreate(home.path(), 1, "kestrapin");
-        WriteUserPassword(module.Query, "pw");
+        Query query(&module.Conn);
+        WriteUserPassword(query, "pw");
         other.setConnectionString(module.Conn.connectionString());
     }
     other.executeScript(QStringLiteral("BEGIN EXCLUSIVE;"));

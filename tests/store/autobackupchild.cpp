@@ -15,17 +15,16 @@ int main(int argc, char **argv)
     if (args.size() != 3)
         return 2;
     tav::SetAppDir(args.at(1));
-    auto module = std::make_unique<tav::Tdm>();
-    module->DataModuleCreate(args.at(1), 1, args.at(2));
-    tav::SetDm(std::move(module));
+    tav::Tdm data;
+    data.DataModuleCreate(args.at(1), 1, args.at(2));
     // Each backup a minute after the one before, so none is skipped.
     QDateTime now(QDate(2026, 1, 9), QTime(8, 0));
     tav::Clock::setNow([&now] { return now; });
     std::puts("copying");
     std::fflush(stdout);
     for (;;) {
-        tav::AutoBackup::beforeRestore(QString());
-        tav::AutoBackup::fileReplaced();
+        data.Backups.beforeRestore(QString());
+        data.Backups.fileReplaced();
         now = now.addSecs(60);
     }
 }

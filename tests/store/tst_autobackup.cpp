@@ -43,17 +43,12 @@ struct Store : test::StoreFixture
         addStudent(1, 1, QStringLiteral("张三"));
         addStudent(1, 2, QStringLiteral("李四"));
         addRemark(1, 1, "{\\rtf1 first}");
-        AutoBackup::resetSession();
-        AutoBackup::configure(true, QString());
-        AutoBackup::setReporter([this](const QString &text) { reports.append(text); });
+        // The rows above count as what the file held when the program started.
+        data().Backups.resetSession();
+        data().Backups.setReporter([this](const QString &text) { reports.append(text); });
         setNow(at(2026, 1, 9, 8, 0, 0));
     }
-    ~Store()
-    {
-        AutoBackup::setReporter(nullptr);
-        AutoBackup::configure(true, QString());
-        Clock::reset();
-    }
+    ~Store() { Clock::reset(); }
     void setNow(const QDateTime &when)
     {
         now = when;
@@ -147,7 +142,8 @@ private slots:
     void aCommandGetsABackupOfTheFileAsItIs()
     {
         Store store;
-        const AutoBackup::Outcome outcome = AutoBackup::before(AutoBackup::Occasion::ClassDeletion);
+        const AutoBackup::Outcome outcome =
+            store.data().Backups.before(AutoBackup::Occasion::ClassDeletion);
         QCOMPARE(outcome.status, Status::Written);
         QCOMPARE(store.names(), QStringList(QStringLiteral("自动备份2026.01.09-080000.bkp")));
         QCOMPARE(bytesOf(outcome.path), bytesOf(store.home.file(CommentFileName)));
@@ -170,17 +166,17 @@ private slots:
     {
         Store store;
         using O = AutoBackup::Occasion;
-        QCOMPARE(AutoBackup::before(O::ClassUpgrade).status, Status::Written);
+        QCOMPARE(store.data().Backups.before(O::ClassUpgrade).status, Status::Written);
         store.later(30);
         store.addRemark(1, 2, "{\\rtf1 second}");
-        QCOMPARE(AutoBackup::before(O::Compaction).status, Status::Skipped);
-        QCOMPARE(AutoBackup::atExit().status, Status::Skipped);
+        QCOMPARE(store.data().Backups.before(O::Compaction).status, Status::Skipped);
+        QCOMPARE(store.data().Backups.atExit().status, Status::Skipped);
         store.later(31);
-        QCOMPARE(AutoBackup::before(O::Compaction).status, Status::Written);
+        QCOMPARE(store.data().Backups.before(O::Compaction).status, Status::Written);
         store.later(600);
         // Nothing saved since: the last backup holds it all.
-        QCOMPARE(AutoBackup::before(O::ClassDeletion).status, Status::Skipped);
-        QCOMPARE(AutoBackup::atExit().status, Status::Skipped);
+        QCOMPARE(store.data().Backups.before(O::ClassDeletion).status, Status::Skipped);
+        QCOMPARE(store.data().Backups.atExit().status, Status::Skipped);
         QCOMPARE(store.names().size(), 2);
     }
 
@@ -188,11 +184,11 @@ private slots:
     {
         Store store;
         // A start and an exit with nothing saved leave no backup.
-        QCOMPARE(AutoBackup::atExit().status, Status::Skipped);
+        QCOMPARE(store.data().Backups.atExit().status, Status::Skipped);
         QVERIFY(store.names().isEmpty());
         store.exec(QStringLiteral("update remark set remark=? where classid=1 and id=1"),
                    {QByteArray("{\\rtf1 saved tonight}")});
-        const AutoBackup::Outcome outcome = AutoBackup::atExit();
+        const AutoBackup::Outcome outcome = store.data().Backups.atExit();
         QCOMPARE(outcome.status, Status::Written);
         QCOMPARE(store.remarkIn(outcome.path), QByteArray("{\\rtf1 saved tonight}"));
         // No window is left to show a success at the exit.
@@ -202,21 +198,22 @@ private slots:
     void switchedOffOnlyTheRestoreCopyIsTaken()
     {
         Store store;
-        AutoBackup::configure(false, QString());
+        store.data().Backups.configure(false, QString());
         store.exec(QStringLiteral("delete from remark"));
-        QCOMPARE(AutoBackup::before(AutoBackup::Occasion::ClassDeletion).status, Status::Skipped);
-        QCOMPARE(AutoBackup::atExit().status, Status::Skipped);
+        QCOMPARE(store.data().Backups.before(AutoBackup::Occasion::ClassDeletion).status,
+                 Status::Skipped);
+        QCOMPARE(store.data().Backups.atExit().status, Status::Skipped);
         QVERIFY(store.names().isEmpty());
-        const AutoBackup::Outcome copy = AutoBackup::beforeRestore(QString());
+        const AutoBackup::Outcome copy = store.data().Backups.beforeRestore(QString());
         QCOMPARE(copy.status, Status::Written);
         // A second restore right away keeps the file it replaces as well, once it changed.
-        AutoBackup::fileReplaced();
-        const AutoBackup::Outcome second = AutoBackup::beforeRestore(QString());
+        store.data().Backups.fileReplaced();
+        const AutoBackup::Outcome second = store.data().Backups.beforeRestore(QString());
         QCOMPARE(second.status, Status::Written);
         QVERIFY(second.path != copy.path);
         QVERIFY(QFileInfo::exists(copy.path));
         // Unchanged since: the last copy is the copy.
-        const AutoBackup::Outcome third = AutoBackup::beforeRestore(QString());
+        const AutoBackup::Outcome third = store.data().Backups.beforeRestore(QString());
         QCOMPARE(third.status, Status::Skipped);
         QCOMPARE(third.path, second.path);
     }
@@ -236,7 +233,9 @@ private slots:
         store.home.write(AutoBackup::FolderName + QLatin1Char('/') + part, "cut");
         const QString restoring = BackupFolder::NameFor(at(2026, 1, 9, 7, 1));
 
-        QCOMPARE(AutoBackup::beforeRestore(store.folder() + QLatin1Char('/') + restoring).status,
+        QCOMPARE(store.data()
+                     .Backups.beforeRestore(store.folder() + QLatin1Char('/') + restoring)
+                     .status,
                  Status::Written);
         const QStringList names = store.names();
         QCOMPARE(names.size(), 11);
@@ -248,7 +247,7 @@ private slots:
 
         store.later(120);
         store.addRemark(1, 2, "{\\rtf1 more}");
-        QCOMPARE(AutoBackup::before(AutoBackup::Occasion::Import).status, Status::Written);
+        QCOMPARE(store.data().Backups.before(AutoBackup::Occasion::Import).status, Status::Written);
         QCOMPARE(store.names().size(), 10);
         QVERIFY(!store.names().contains(restoring));
         // Files put there by hand are read when listed; the record keeps only what is there.
@@ -263,9 +262,9 @@ private slots:
         Store store;
         QTemporaryDir stick;
         const QString missing = stick.filePath(QStringLiteral("未插入"));
-        AutoBackup::configure(true, missing);
+        store.data().Backups.configure(true, missing);
         using O = AutoBackup::Occasion;
-        QCOMPARE(AutoBackup::before(O::ClassDeletion).status, Status::Written);
+        QCOMPARE(store.data().Backups.before(O::ClassDeletion).status, Status::Written);
         const QString unreachable =
             QStringLiteral("无法访问备份文件夹“%1”，自动备份只保存在数据目录中。")
                 .arg(QDir::toNativeSeparators(missing));
@@ -274,14 +273,14 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             store.later(120);
             store.addRemark(1, 2 + i, "{\\rtf1 more}");
-            QCOMPARE(AutoBackup::atExit().status, Status::Written);
+            QCOMPARE(store.data().Backups.atExit().status, Status::Written);
         }
         QVERIFY(store.reports.isEmpty());
 
         QVERIFY(QDir().mkpath(missing));
         store.later(120);
         store.addRemark(1, 5, "{\\rtf1 more}");
-        const AutoBackup::Outcome outcome = AutoBackup::before(O::ClassDeletion);
+        const AutoBackup::Outcome outcome = store.data().Backups.before(O::ClassDeletion);
         const QString copy = QDir(missing).filePath(QFileInfo(outcome.path).fileName());
         QCOMPARE(bytesOf(copy), bytesOf(outcome.path));
         QCOMPARE(QDir(missing).entryList(QDir::Files).size(), 1);
@@ -290,7 +289,7 @@ private slots:
         store.reports.clear();
         store.later(120);
         store.addRemark(1, 6, "{\\rtf1 more}");
-        AutoBackup::before(O::ClassDeletion);
+        store.data().Backups.before(O::ClassDeletion);
         QCOMPARE(store.reports.count(unreachable), 1);
     }
 
@@ -300,7 +299,7 @@ private slots:
         // A file where the folder should be: nothing can be written there.
         store.home.write(AutoBackup::FolderName, "in the way");
         store.addRemark(1, 2, "{\\rtf1 more}");
-        const AutoBackup::Outcome outcome = AutoBackup::atExit();
+        const AutoBackup::Outcome outcome = store.data().Backups.atExit();
         QCOMPARE(outcome.status, Status::Failed);
         QVERIFY(!outcome.error.isEmpty());
         QCOMPARE(store.reports.size(), 1);
@@ -311,10 +310,12 @@ private slots:
         QVERIFY(AutoBackup::takeNoteFromLastRun().isEmpty());
 
         // A later success forgets an earlier failure.
-        QCOMPARE(AutoBackup::before(AutoBackup::Occasion::Compaction).status, Status::Failed);
+        QCOMPARE(store.data().Backups.before(AutoBackup::Occasion::Compaction).status,
+                 Status::Failed);
         QFile::remove(store.home.file(AutoBackup::FolderName));
         store.later(120);
-        QCOMPARE(AutoBackup::before(AutoBackup::Occasion::Compaction).status, Status::Written);
+        QCOMPARE(store.data().Backups.before(AutoBackup::Occasion::Compaction).status,
+                 Status::Written);
         QVERIFY(AutoBackup::takeNoteFromLastRun().isEmpty());
     }
 
@@ -323,7 +324,7 @@ private slots:
         Store store;
         for (const char *table : {"remark", "student", "class"})
             store.exec(QStringLiteral("delete from ") + QLatin1String(table));
-        test::FillComments(dm().Conn, 12, 60, 600);
+        test::FillComments(store.data().Conn, 12, 60, 600);
         const QByteArray whole = bytesOf(store.home.file(CommentFileName));
         for (int delayMs : {0, 7, 20, 45, 80}) {
             QProcess child;
@@ -340,7 +341,7 @@ private slots:
         }
         // The next backup clears away what the kills cut off.
         store.setNow(at(2026, 2, 1));
-        QCOMPARE(AutoBackup::beforeRestore(QString()).status, Status::Written);
+        QCOMPARE(store.data().Backups.beforeRestore(QString()).status, Status::Written);
         for (const QString &name : store.names())
             QVERIFY2(name.endsWith(QStringLiteral(".bkp")), qPrintable(name));
     }

@@ -41,6 +41,7 @@ struct Store
 {
     test::TestHome home;
     Tdm dm;
+    Query query{&dm.Conn};
     Store(int pykType = 1)
     {
         CreateCommentDatabase(home.file(CommentFileName), Key);
@@ -49,11 +50,11 @@ struct Store
     }
     void exec(const QString &sql, const QVariantList &values = {})
     {
-        dm.Query.setSql(sql);
+        query.setSql(sql);
         for (const QVariant &v : values) {
-            dm.Query.bind(v);
+            query.bind(v);
         }
-        dm.Query.execute();
+        query.execute();
     }
     void addStudent(int classId, int id, const QString &name)
     {
@@ -62,12 +63,12 @@ struct Store
     }
     int count(const QString &sql, const QVariantList &values = {})
     {
-        dm.Query.setSql(sql);
+        query.setSql(sql);
         for (const QVariant &v : values) {
-            dm.Query.bind(v);
+            query.bind(v);
         }
-        dm.Query.open();
-        return dm.Query.recordCount();
+        query.open();
+        return query.recordCount();
     }
 };
 } // namespace
@@ -209,7 +210,7 @@ void TestStore::queryNavigationAndFields()
     for (int id = 1; id <= 3; ++id) {
         s.addStudent(7, id, QString("学生%1").arg(id));
     }
-    Query &q = s.dm.Query;
+    Query &q = s.query;
     q.setSql("select * from student where classid=? order by id");
     q.bind(7);
     q.open();
@@ -262,7 +263,7 @@ void TestStore::queryNavigationAndFields()
 void TestStore::queryErrorsCarryEngineMessage()
 {
     Store s;
-    Query &q = s.dm.Query;
+    Query &q = s.query;
     q.setSql("select * from no_such_table");
     try {
         q.open();
@@ -296,7 +297,7 @@ void TestStore::makeTableAndBulkCopy()
     s.exec("drop table temp_student");
     QCOMPARE(s.count("select * from student where classid=?", {3}), 2);
     QBuffer out;
-    LoadRemark(s.dm.Query, out, 2, 3);
+    LoadRemark(s.query, out, 2, 3);
     QCOMPARE(out.data(), QByteArray("r2"));
     s.exec("delete * from remark where classid=?", {3});
     QCOMPARE(s.count("select * from remark where classid=?", {3}), 0);
@@ -313,14 +314,14 @@ void TestStore::readUserPassword()
     test::ScriptedMessageBox boxes;
 
     // A row with no password: empty.
-    TUserPasswordRead read = ReadStoredUserPassword(s.dm.Query);
+    TUserPasswordRead read = ReadStoredUserPassword(s.query);
     QVERIFY(read.readable);
     QVERIFY(read.userFound);
     QCOMPARE(read.password, QString());
 
     // A row with a password: its stored (hashed) form.
-    QCOMPARE(WriteUserPassword(s.dm.Query, "Geheim'1"), 1);
-    QVERIFY(CheckUserPassword("Geheim'1", ReadStoredUserPassword(s.dm.Query).password));
+    QCOMPARE(WriteUserPassword(s.query, "Geheim'1"), 1);
+    QVERIFY(CheckUserPassword("Geheim'1", ReadStoredUserPassword(s.query).password));
 
     // A store that is locked by another writer cannot be read: busy, not an empty text.
     {
@@ -328,7 +329,7 @@ void TestStore::readUserPassword()
         other.setConnectionString(s.dm.Conn.connectionString());
         other.executeScript(QStringLiteral("PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;"));
         s.dm.Conn.executeScript(QStringLiteral("PRAGMA busy_timeout=0;"));
-        read = ReadStoredUserPassword(s.dm.Query);
+        read = ReadStoredUserPassword(s.query);
         QVERIFY(!read.readable);
         QVERIFY(read.busy);
         QVERIFY(read.password.isEmpty());
@@ -339,14 +340,14 @@ void TestStore::readUserPassword()
 
     // No row for user 0.
     s.exec("delete from users");
-    read = ReadStoredUserPassword(s.dm.Query);
+    read = ReadStoredUserPassword(s.query);
     QVERIFY(read.readable);
     QVERIFY(!read.userFound);
     QCOMPARE(read.password, QString());
 
     // No users table: the engine's text, and not busy.
     s.exec("drop table users");
-    read = ReadStoredUserPassword(s.dm.Query);
+    read = ReadStoredUserPassword(s.query);
     QVERIFY(!read.readable);
     QVERIFY(!read.busy);
     QVERIFY2(read.error.startsWith("no such table: users"), qPrintable(read.error));
@@ -390,9 +391,10 @@ void TestStore::brokenCommentFileIsNeverTouched()
     const QByteArray before = fileBytes(path);
 
     Tdm dm;
+    Query query(&dm.Conn);
     dm.DataModuleCreate(home.path(), 1, Key);
     test::ScriptedMessageBox boxes;
-    const TUserPasswordRead read = ReadStoredUserPassword(dm.Query);
+    const TUserPasswordRead read = ReadStoredUserPassword(query);
     QVERIFY(!read.readable);
     QVERIFY(!read.busy);
     QVERIFY(!read.error.isEmpty()); // the engine's own text
@@ -400,8 +402,8 @@ void TestStore::brokenCommentFileIsNeverTouched()
     QCOMPARE(boxes.count(), 0);
 
     // Writing does not slip through either.
-    dm.Query.setSql("insert into users(userid,userpassword) values(1,'')");
-    QVERIFY_THROWS_EXCEPTION(DbError, dm.Query.execute());
+    query.setSql("insert into users(userid,userpassword) values(1,'')");
+    QVERIFY_THROWS_EXCEPTION(DbError, query.execute());
     dm.Conn.close();
 
     QCOMPARE(QFile::exists(path), existed);
@@ -466,7 +468,7 @@ void TestStore::navigationByName()
     s.addStudent(1, 5, "陈红");
     s.addStudent(2, 6, "陈冬");
 
-    Query &q = s.dm.Query;
+    Query &q = s.query;
     q.setSql("select * from student where classid=? order by name,id");
     q.bind(1);
     q.open();
@@ -526,16 +528,16 @@ void TestStore::navigationByNumber()
     info.StudentName = "甲"; // ignored in number order
     qint32 id = 0;
     QString name;
-    QVERIFY(FindPreviousStudent(s.dm.Query, id, name, 1, info));
+    QVERIFY(FindPreviousStudent(s.query, id, name, 1, info));
     QCOMPARE(id, 3);
     QCOMPARE(name, QString("丙"));
-    QVERIFY(FindNextStudent(s.dm.Query, id, name, 1, info));
+    QVERIFY(FindNextStudent(s.query, id, name, 1, info));
     QCOMPARE(id, 7);
     info.StudentId = 7;
-    QVERIFY(!FindNextStudent(s.dm.Query, id, name, 1, info));
+    QVERIFY(!FindNextStudent(s.query, id, name, 1, info));
     QCOMPARE(id, 7);
     info.StudentId = 2;
-    QVERIFY(!FindPreviousStudent(s.dm.Query, id, name, 1, info));
+    QVERIFY(!FindPreviousStudent(s.query, id, name, 1, info));
 }
 
 void TestStore::navigationAfterOnlyStudentDeleted()
@@ -543,7 +545,7 @@ void TestStore::navigationAfterOnlyStudentDeleted()
     Store s;
     s.addStudent(1, 1, "王五");
     s.dm.Conn.beginTrans();
-    DeleteStudentRecords(s.dm.Query, 1, 1);
+    DeleteStudentRecords(s.query, 1, 1);
     s.dm.Conn.commitTrans();
     TStudentInfo info;
     info.ClassId = 1;
@@ -551,8 +553,8 @@ void TestStore::navigationAfterOnlyStudentDeleted()
     info.StudentName = "王五";
     qint32 id = 42;
     QString name = "unchanged";
-    QVERIFY(!FindNextStudent(s.dm.Query, id, name, 0, info));
-    QVERIFY(!FindPreviousStudent(s.dm.Query, id, name, 0, info));
+    QVERIFY(!FindNextStudent(s.query, id, name, 0, info));
+    QVERIFY(!FindPreviousStudent(s.query, id, name, 0, info));
     QCOMPARE(id, 42);
     QCOMPARE(name, QString("unchanged"));
 }
@@ -562,7 +564,7 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     Store s;
     // Student 7 of class 3: an id swapped with the other lands somewhere else.
     QBuffer empty;
-    LoadRemark(s.dm.Query, empty, 7, 3);
+    LoadRemark(s.query, empty, 7, 3);
     QCOMPARE(empty.size(), 0);
 
     const QByteArray first = "{\\rtf1 \\'d5\\'c5 first}\r\n";
@@ -570,7 +572,7 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     in.open(QIODevice::ReadOnly);
     {
         Transaction transaction(s.dm.Conn);
-        SaveRemark(s.dm.Query, in, 7, 3);
+        SaveRemark(s.query, in, 7, 3);
         transaction.commit();
     }
     QCOMPARE(s.count("select * from remark where id=? and classid=?", {7, 3}), 1);
@@ -582,7 +584,7 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     in2.seek(100); // the whole stream counts, wherever it stands
     {
         Transaction transaction(s.dm.Conn);
-        SaveRemark(s.dm.Query, in2, 7, 3);
+        SaveRemark(s.query, in2, 7, 3);
         transaction.commit();
     }
     QCOMPARE(s.count("select * from remark"), 1);
@@ -590,15 +592,16 @@ void TestStore::saveRemarkInsertsOnceThenUpdates()
     // Another connection (a restart) reads the committed comment back.
     Tdm other;
     other.DataModuleCreate(s.home.path(), 1, Key);
+    Query again(&other.Conn);
     QBuffer out;
     out.open(QIODevice::ReadWrite);
     out.write("old content that must go");
-    LoadRemark(other.Query, out, 7, 3);
+    LoadRemark(again, out, 7, 3);
     QCOMPARE(out.pos(), 0);
     QCOMPARE(out.data(), second);
-    LoadRemark(other.Query, out, 3, 7); // the ids the other way round: nobody's comment
+    LoadRemark(again, out, 3, 7); // the ids the other way round: nobody's comment
     QCOMPARE(out.size(), 0);
-    LoadRemark(other.Query, out, 2, 3); // another student: empty
+    LoadRemark(again, out, 2, 3); // another student: empty
     QCOMPARE(out.size(), 0);
 }
 
@@ -610,7 +613,7 @@ void TestStore::transactionCommitsOrRollsBack()
     in.open(QIODevice::ReadOnly);
     {
         Transaction transaction(s.dm.Conn);
-        SaveRemark(s.dm.Query, in, 3, 4);
+        SaveRemark(s.query, in, 3, 4);
         QVERIFY(s.dm.Conn.inTransaction());
         // Another begun inside it is a mistake of the program, not a reason to drop the work.
         QVERIFY_THROWS_EXCEPTION(std::logic_error, Transaction(s.dm.Conn));
@@ -622,7 +625,7 @@ void TestStore::transactionCommitsOrRollsBack()
 
     {
         Transaction transaction(s.dm.Conn);
-        SaveRemark(s.dm.Query, in, 3, 4);
+        SaveRemark(s.query, in, 3, 4);
         transaction.commit();
         QVERIFY_THROWS_EXCEPTION(std::logic_error, transaction.commit());
     }
@@ -671,7 +674,7 @@ void TestStore::transactionWaitsForAnotherWriter()
         QByteArray text = "mine";
         QBuffer in(&text);
         in.open(QIODevice::ReadOnly);
-        SaveRemark(s.dm.Query, in, 1, 1);
+        SaveRemark(s.query, in, 1, 1);
         transaction.commit();
     } catch (const DbError &e) {
         failure = e.message();
@@ -720,7 +723,7 @@ void TestStore::deleteStudentRecords()
     }
     {
         Transaction transaction(s.dm.Conn);
-        DeleteStudentRecords(s.dm.Query, 1, 1);
+        DeleteStudentRecords(s.query, 1, 1);
         transaction.commit();
     }
     QCOMPARE(s.count("select * from student where classid=?", {1}), 0);
@@ -732,16 +735,16 @@ void TestStore::deleteStudentRecords()
 void TestStore::maxIds()
 {
     Store s;
-    QCOMPARE(MaxClassId(s.dm.Query), 0);
-    QCOMPARE(MaxStudentId(s.dm.Query, 1), 0);
+    QCOMPARE(MaxClassId(s.query), 0);
+    QCOMPARE(MaxStudentId(s.query, 1), 0);
     s.exec("insert into class(classid,classname,classyear,term,teacher) values(?,?,?,?,?)",
            {12, "c", 2005, 1, "t"});
     s.addStudent(12, 3, "a");
     s.addStudent(12, 30, "b");
     s.addStudent(13, 99, "c");
-    QCOMPARE(MaxClassId(s.dm.Query), 12);
-    QCOMPARE(MaxStudentId(s.dm.Query, 12), 30);
-    QCOMPARE(MaxStudentId(s.dm.Query, 1), 0);
+    QCOMPARE(MaxClassId(s.query), 12);
+    QCOMPARE(MaxStudentId(s.query, 12), 30);
+    QCOMPARE(MaxStudentId(s.query, 1), 0);
 }
 
 void TestStore::studentNumberUniqueInClass()
@@ -768,14 +771,14 @@ void TestStore::apostrophesStoredExactly()
     info.StudentName = "O'Brien";
     qint32 id = 0;
     QString found;
-    QVERIFY(FindNextStudent(s.dm.Query, id, found, 0, info));
+    QVERIFY(FindNextStudent(s.query, id, found, 0, info));
     QCOMPARE(found, name);
-    s.dm.Query.setSql("select * from class");
-    s.dm.Query.open();
-    QCOMPARE(s.dm.Query.fieldByName("teacher").asString(), QString("D'Arcy"));
+    s.query.setSql("select * from class");
+    s.query.open();
+    QCOMPARE(s.query.fieldByName("teacher").asString(), QString("D'Arcy"));
 
-    WriteUserPassword(s.dm.Query, "it's");
-    QVERIFY(CheckUserPassword("it's", ReadStoredUserPassword(s.dm.Query).password));
+    WriteUserPassword(s.query, "it's");
+    QVERIFY(CheckUserPassword("it's", ReadStoredUserPassword(s.query).password));
 }
 
 void TestStore::libraryFileAndPykType()
@@ -790,26 +793,28 @@ void TestStore::libraryFileAndPykType()
     QVERIFY_THROWS_EXCEPTION(DbError, CreateCommentDatabase(home.file(CommentFileName), Key));
 
     Tdm dm;
+    Query library(&dm.ADOConn);
+    Query query(&dm.Conn);
     dm.DataModuleCreate(home.path(), 2, Key);
     QVERIFY(dm.ADOConn.connectionString().contains("Data Source=" + home.file("初中.dat")));
-    dm.ADOQuery.setSql("select * from remark_type order by fl");
-    dm.ADOQuery.open();
+    library.setSql("select * from remark_type order by fl");
+    library.open();
     QStringList names;
-    for (; !dm.ADOQuery.eof(); dm.ADOQuery.next()) {
-        names << dm.ADOQuery.fieldByName("name").asString();
+    for (; !library.eof(); library.next()) {
+        names << library.fieldByName("name").asString();
     }
     QCOMPARE(names, (QStringList{"总体印象", "上课", "作业", "学习", "班务", "交际", "特长",
                                  "存在问题", "希望"}));
-    dm.ADOQuery.setSql("select * from remark_library where fl=?");
-    dm.ADOQuery.bind(7);
-    dm.ADOQuery.open();
-    QCOMPARE(dm.ADOQuery.recordCount(), 1);
-    QCOMPARE(dm.ADOQuery.fieldByName("lx").asInteger(), 2);
-    dm.ADOQuery.setSql("select * from remark_example");
-    dm.ADOQuery.open();
-    QCOMPARE(dm.ADOQuery.fieldByName("remark").asString(), QString("第一行\r\n第二行"));
+    library.setSql("select * from remark_library where fl=?");
+    library.bind(7);
+    library.open();
+    QCOMPARE(library.recordCount(), 1);
+    QCOMPARE(library.fieldByName("lx").asInteger(), 2);
+    library.setSql("select * from remark_example");
+    library.open();
+    QCOMPARE(library.fieldByName("remark").asString(), QString("第一行\r\n第二行"));
     // The other connection still reaches py.dat.
-    QVERIFY(ReadStoredUserPassword(dm.Query).readable);
+    QVERIFY(ReadStoredUserPassword(query).readable);
     QVERIFY(dm.Conn.connectionString().contains("Data Source=" + home.file("py.dat")));
     // Only the finished files remain in the directory.
     QCOMPARE(QDir(home.path()).entryList({"*.tmp*"}, QDir::Files), QStringList());

@@ -8,14 +8,12 @@
 namespace tav::test {
 
 namespace {
-Query &prepared(const QString &sql, const QVariantList &values)
+void prepare(Query &q, const QString &sql, const QVariantList &values)
 {
-    Query &q = dm().Query;
     q.setSql(sql);
     for (const QVariant &v : values) {
         q.bind(v);
     }
-    return q;
 }
 } // namespace
 
@@ -27,31 +25,34 @@ StoreFixture::~StoreFixture()
 void StoreFixture::open()
 {
     CreateCommentDatabase(home.file(CommentFileName), key());
-    auto module = std::make_unique<Tdm>();
-    module->DataModuleCreate(home.path(), 1, key());
-    SetDm(std::move(module));
+    m_data->DataModuleCreate(home.path(), 1, key());
 }
 
 void StoreFixture::close()
 {
-    SetDm(nullptr);
+    m_data->Conn.close();
+    m_data->ADOConn.close();
 }
 
 void StoreFixture::exec(const QString &sql, const QVariantList &values)
 {
-    prepared(sql, values).execute();
+    Query q(&m_data->Conn);
+    prepare(q, sql, values);
+    q.execute();
 }
 
 int StoreFixture::count(const QString &sql, const QVariantList &values)
 {
-    Query &q = prepared(sql, values);
+    Query q(&m_data->Conn);
+    prepare(q, sql, values);
     q.open();
     return q.recordCount();
 }
 
 QVariant StoreFixture::value(const QString &sql, const QVariantList &values)
 {
-    Query &q = prepared(sql, values);
+    Query q(&m_data->Conn);
+    prepare(q, sql, values);
     q.open();
     if (q.recordCount() == 0) {
         return {};
@@ -87,10 +88,10 @@ QByteArray StoreFixture::remark(int classId, int id)
 
 void StoreFixture::refuse(const QString &when, const QString &table)
 {
-    dm().Conn.executeScript(QStringLiteral("create trigger refuse_%1_%2 before %1 on %2 "
-                                           "begin select raise(abort, 'refused by test'); "
-                                           "end;")
-                                .arg(when, table));
+    m_data->Conn.executeScript(QStringLiteral("create trigger refuse_%1_%2 before %1 on %2 "
+                                              "begin select raise(abort, 'refused by test'); "
+                                              "end;")
+                                   .arg(when, table));
 }
 
 } // namespace tav::test

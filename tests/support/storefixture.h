@@ -1,15 +1,17 @@
 #pragma once
 
+#include "datamodule.h"
 #include "testdirs.h"
 
 #include <QByteArray>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 namespace tav::test {
 
-// The test's own py.dat, reached through the program-wide data module as the windows do, with
-// the statements tests use to set up rows and read them back.
+// The test's own py.dat and its data module, handed to the windows under test as main hands
+// its own, with the statements tests use to set up rows and read them back.
 class StoreFixture
 {
 public:
@@ -18,6 +20,12 @@ public:
     ~StoreFixture();
 
     static QString key() { return QStringLiteral("test-key"); }
+
+    Tdm &data() { return *m_data; }
+    // For an application context, which shares the module with the fixture.
+    std::shared_ptr<Tdm> shared() const { return m_data; }
+    // A query of the test's own on py.dat, for the windows that are handed one.
+    Query &query() { return m_query; }
 
     void exec(const QString &sql, const QVariantList &values = {});
     int count(const QString &sql, const QVariantList &values = {});
@@ -39,8 +47,12 @@ protected:
     // Creates py.dat in the home and opens the data module there (library 1), once the
     // subclass has put everything else the module reads in place.
     void open();
-    // Drops the data module; the destructor does it too.
+    // Closes the data module's files; the destructor does it too.
     void close();
+
+private:
+    std::shared_ptr<Tdm> m_data = std::make_shared<Tdm>();
+    Query m_query{&m_data->Conn};
 };
 
 } // namespace tav::test
