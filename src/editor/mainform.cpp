@@ -2,17 +2,22 @@
 
 #include "appcontext.h"
 #include "appdir.h"
+#include "appearancecommands.h"
 #include "autobackup.h"
+#include "commentpane.h"
 #include "datamodule.h"
 #include "dberror.h"
+#include "draftrecovery.h"
 #include "formfont.h"
 #include "helpwindow.h"
 #include "lastselection.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "quickphrases.h"
 #include "recoverywriter.h"
 #include "safefile.h"
 #include "settings.h"
+#include "statuspanel.h"
 #include "themestyles.h"
 #include "wincolor.h"
 
@@ -29,7 +34,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -66,18 +70,21 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
     CreateRegions();
     CreateMenus();
     CreateToolbars();
-    CreateFormatToolbars();
+    CreateCommentFileBar();
     CreateFirstDraftCommand();
-    CreateQuickPhrases();
-    CreatePopupMenus();
-    ConnectFormatting();
+    m_phrases = new QuickPhrases(*m_pane, m_selection, this);
     ConnectNavigation();
     ConnectSentencePanels();
     ConnectMaintenance();
-    ConnectRecovery();
+    // The editor's popup offers the comment's background and default font as well.
+    connect(m_phrases->defaultFontItem(), &QAction::triggered, m_appearance->commentFont(),
+            &QAction::trigger);
+    connect(m_phrases->backgroundItem(), &QAction::triggered, m_appearance->commentBackground(),
+            &QAction::trigger);
     CreateTableCommands();
     CreateKeyboardCommands();
-    CreateAddressPanel();
+    // Beside the length: both describe the comment being written.
+    m_status->insertPane(2, m_pane->items().address);
     CreateReplaceCommand();
     FormCreate();
 }
@@ -119,41 +126,27 @@ void Tmainform::CreateRegions()
 
 void Tmainform::CreateCommentPanel()
 {
-    Panel_py = new QWidget(Splitter1);
-    Panel_py->setObjectName(QStringLiteral("Panel_py"));
-    Panel_py->setAttribute(Qt::WA_StyledBackground, true);
-    Panel_py->setMinimumWidth(120);
-    auto *layout = new QVBoxLayout(Panel_py);
-    layout->setContentsMargins(0, 2, 2, 2);
-    layout->setSpacing(2);
-
-    panel_tip = new QLabel(QStringLiteral("请选择一个班级"), Panel_py);
+    panel_tip = new QLabel(QStringLiteral("请选择一个班级"));
     panel_tip->setObjectName(QStringLiteral("panel_tip"));
     panel_tip->setTextFormat(Qt::PlainText);
-    layout->addWidget(panel_tip);
+    CommentPane::Hooks hooks;
+    hooks.showHint = [this](const QString &hint) { ShowHintInStatusBar(hint); };
+    hooks.showCaption = [this] { ShowSelectionCaption(CurrentSelection()); };
+    hooks.showEarlierComments = [this](const QString &text) {
+        m_panels->ShowEarlierComments(text);
+    };
+    hooks.addressChanged = [this] { ShowSentenceForms(); };
+    hooks.saved = [this] { RecountSentenceUse(); };
+    hooks.progressBar = [this] { return m_status->progressBar(); };
+    m_pane = new CommentPane(m_data, m_context.options, m_selection, panel_tip, std::move(hooks),
+                             Splitter1);
+    RTFPY = m_pane->items().editor;
 
-    TBDock1 = new QWidget(Panel_py);
-    TBDock1->setObjectName(QStringLiteral("TBDock1"));
-    TBDock1->setAttribute(Qt::WA_StyledBackground, true);
-    layout->addWidget(TBDock1);
-
-    ToolBar7 = new QToolBar(Panel_py);
-    ToolBar7->setObjectName(QStringLiteral("ToolBar7"));
-    layout->addWidget(ToolBar7);
-
-    RTFPY = new TRichEdit(Panel_py);
-    RTFPY->setObjectName(QStringLiteral("RTFPY"));
-    RTFPY->setReadOnly(true);
-    layout->addWidget(RTFPY, 1);
-
-    ToolBar4 = new QToolBar(Panel_py);
-    ToolBar4->setObjectName(QStringLiteral("ToolBar4"));
-    layout->addWidget(ToolBar4);
-
-    // Only the export of the whole class writes through this one.
-    RTFTemp = new QTextEdit(Panel_py);
-    RTFTemp->setObjectName(QStringLiteral("RTFTemp"));
-    RTFTemp->hide();
+    DraftRecovery::Hooks recoveryHooks;
+    recoveryHooks.moveToStudent = [this](const TStudentInfo &next) { return MoveToStudent(next); };
+    recoveryHooks.updateCommands = [this] { UpdateNavigationCommands(); };
+    recoveryHooks.note = [this](const QString &text) { ShowHintInStatusBar(text); };
+    m_recovery = new DraftRecovery(m_data, *m_pane, m_selection, std::move(recoveryHooks), this);
 }
 
 void Tmainform::FormCreate()
@@ -202,33 +195,10 @@ void Tmainform::FormShow()
     if (!m_data.Conn.connectionString().isEmpty())
         ReopenLastSelection();
     ShowNoteFromLastRun();
-    FitFontBox();
-    UpdatingControls = true;
-    if (FontComboBox->count() > 1)
-        FontComboBox->setCurrentIndex(1);
-    const int fontIndex = FontComboBox->findText(m_context.options.pyfont.name, Qt::MatchExactly);
-    if (fontIndex >= 0)
-        FontComboBox->setCurrentIndex(fontIndex);
-    FontSizeComboBox->setEditText(FontSizeText(m_context.options.pyfont.size));
-    UpdatingControls = false;
+    m_pane->ShowFontSetting();
     ApplyHintSettings();
     // Once painted: a read-only store, indexes of an older file, drafts left by a crash.
-    QTimer::singleShot(0, this, &Tmainform::StoreChecksAfterStart);
-}
-
-void Tmainform::FitFontBox()
-{
-    // Just wide enough for a long family name such as the usual CJK fonts carry, so that the
-    // size and colour boxes still fit beside it in the comment panel's designed width.
-    const QFontMetrics metrics = FontComboBox->fontMetrics();
-    QStyleOptionComboBox option;
-    option.initFrom(FontComboBox);
-    const QSize text(metrics.horizontalAdvance(QStringLiteral("WenQuanYi Micro Hei")),
-                     metrics.height());
-    FontComboBox->setFixedWidth(
-        FontComboBox->style()
-            ->sizeFromContents(QStyle::CT_ComboBox, &option, text, FontComboBox)
-            .width());
+    QTimer::singleShot(0, m_recovery, &DraftRecovery::StoreChecksAfterStart);
 }
 
 void Tmainform::m_select_modeClick()
@@ -263,7 +233,7 @@ bool Tmainform::FormCloseQuery()
 
 void Tmainform::FormClose()
 {
-    m_context.options.RTFPYwidth = Panel_py->width();
+    m_context.options.RTFPYwidth = m_pane->width();
     TLastSelection::Remember(CurrentSelection(), m_context.options);
     QString error;
     if (!SaveSettings(m_context.options, m_context.theme, &error))
@@ -275,7 +245,7 @@ void Tmainform::FormClose()
 void Tmainform::RememberPanelWidth()
 {
     if (m_shown)
-        m_context.options.RTFPYwidth = Panel_py->width();
+        m_context.options.RTFPYwidth = m_pane->width();
 }
 
 void Tmainform::resizeEvent(QResizeEvent *event)
@@ -306,8 +276,8 @@ void Tmainform::ApplyPaneColors()
             area->viewport()->setPalette(p);
     };
     setColors(RTFPY, m_context.theme.DefDocColor, m_context.options.pyfont.qcolor());
-    setColors(FontComboBox, m_context.theme.DefDocColor, QColor());
-    setColors(FontSizeComboBox, m_context.theme.DefDocColor, QColor());
+    setColors(m_pane->items().fontBox, m_context.theme.DefDocColor, QColor());
+    setColors(m_pane->items().sizeBox, m_context.theme.DefDocColor, QColor());
     for (TRichEdit *viewer : m_panels->Viewers())
         setColors(viewer, m_context.theme.ExampleColor, m_context.options.examplefont.qcolor());
     for (QTreeWidget *tree : m_panels->Trees())
@@ -350,11 +320,7 @@ void Tmainform::SetSelection(const TStudentInfo &selection)
     CommitSelection(selection);
     RTFPY->setReadOnly(!IsStudentSelected());
     ShowSelectionCaption(CurrentSelection());
-    UpdatingControls = true;
-    const bool wasModified = RTFPY->modified();
-    UpdateEditToolbar(true);
-    RTFPY->setModified(wasModified);
-    UpdatingControls = false;
+    m_pane->UpdateEditToolbarKeepingModified(true);
 }
 
 bool Tmainform::IsStudentSelected() const

@@ -9,8 +9,6 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
-#include <QPair>
-#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +23,6 @@ class QMenuBar;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
-class QTextCharFormat;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -34,13 +31,14 @@ class QTreeWidgetItem;
 namespace tav {
 
 struct AppContext;
-class AppearanceCommands;
 class Tdm;
-class FormattingToolbar;
+class AppearanceCommands;
+class CommentPane;
+class DraftRecovery;
 class OutputCommands;
 class OverviewCommands;
+class QuickPhrases;
 class RecoveryWriter;
-struct TRecoveryCopy;
 class StatusPanel;
 class TFindDialog;
 struct TReplaceUndo;
@@ -64,7 +62,6 @@ public:
     void ShowHintInStatusBar(const QString &hint);
     void ApplyToolbarCaptions();
     void ApplyHintSettings();
-    void UpdateEditToolbar(bool enable);
 
     // Makes a selection current: the editor opens for a student, the caption follows.
     void SetSelection(const TStudentInfo &selection);
@@ -90,18 +87,13 @@ public:
     // The class has no student: red tip, student commands off, editor empty and read-only.
     void EnterNoStudentState();
 
-    // The stored comment of the current student: loading, saving, the save prompt.
+    // The comment pane's operations the window's commands use.
+    void UpdateEditToolbar(bool enable);
     void ShowCurrentStudent();
-    void BitBtn_saveClick();
-    void BitBtn_refreshClick();
     // False when the teacher cancelled, or said Yes and the save failed; the caller then stops.
     bool AskToSaveComment();
-    // The save itself; false when it failed (the teacher was told).
-    bool SaveComment();
-
-    // Drafts of the unsaved comment, and what is said about the store once the window is up.
-    void StoreChecksAfterStart();
-    RecoveryWriter *RecoveryKeeper() const { return m_recovery; }
+    // Drafts of the unsaved comment.
+    RecoveryWriter *RecoveryKeeper() const;
 
     // The library items: the panels come from another library file from now on.
     void TBSub_PykXiaoxueClick();
@@ -136,29 +128,6 @@ public:
     // After py.dat was replaced: the current class and student as the new file holds them.
     void ReloadAfterRestore();
 
-    // Writing the comment: stock phrases, formatting, clipboard.
-    void pmInsertStudentNameClick();
-    void pmInsertStudentname2Click();
-    void pmInsert1Click();
-    void pmInsert2Click();
-    void pmInsert3Click();
-    void pmInsert4Click();
-    void pmInsert5Click();
-    void pmInsertTeacherNameClick();
-    void pmInsertCurrentDateClick();
-    // The formatting commands themselves belong to m_formatting; these run them as the items do.
-    void BtnfontboldClick();
-    void ColorComboBoxColorSelected(const QColor &color);
-    void BtnCutClick();
-    void BtnCopyClick();
-    void BtnPasteClick();
-    void BtnUndoClick();
-    void BtnRedoClick();
-    void pmPasteSpecialClick() {}
-    void pmFontClick();
-    void PMRicheditPYPopup();
-    void RTFPYSelectionChange();
-
     // Search in the library.
     void m_file_searchClick();
     void FindDialogShow();
@@ -186,8 +155,7 @@ public:
 
     // The comment's form of address (你 or 该生), as the status bar shows it; what goes into
     // the comment from the trees, the examples or a first draft takes it.
-    Address CommentAddress() const { return m_commentAddress; }
-    QLabel *PanelAddress = nullptr;
+    Address CommentAddress() const;
 
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
@@ -198,17 +166,8 @@ public:
     QToolBar *TB_Pyk = nullptr;
 
     QSplitter *Splitter1 = nullptr;
-    QWidget *Panel_py = nullptr;
     QLabel *panel_tip = nullptr;
-    QWidget *TBDock1 = nullptr;
-    QToolBar *tbRTF1 = nullptr;
-    QToolBar *tbRTF2 = nullptr;
     QToolBar *tbPY = nullptr;
-    QToolBar *tbFont = nullptr;
-    QToolBar *ToolBar7 = nullptr;
-    QToolBar *ToolBar4 = nullptr;
-    TRichEdit *RTFPY = nullptr;
-    QTextEdit *RTFTemp = nullptr;
     TFindDialog *FindDialog = nullptr;
 
     // Menus and their items.
@@ -273,63 +232,6 @@ public:
     QAction *BtnSwitch = nullptr;
     QAction *Btnxsgl = nullptr;
     QAction *BtnAbout = nullptr;
-    QAction *BitBtn_save = nullptr;
-    QAction *BitBtn_refresh = nullptr;
-
-    // Formatting.
-    QFontComboBox *FontComboBox = nullptr;
-    QComboBox *FontSizeComboBox = nullptr;
-    QToolButton *ColorComboBox = nullptr;
-    QAction *Btnfontbold = nullptr;
-    QAction *BtnfontItalic = nullptr;
-    QAction *BtnfontUnderline = nullptr;
-    QAction *BtnSubScript = nullptr;
-    QAction *BtnSuperScript = nullptr;
-    QAction *btnLineSpacing = nullptr;
-    QAction *btnDoubleLineSpacing = nullptr;
-    QAction *btnIncLineSpacing = nullptr;
-    QAction *btnDecLineSpacing = nullptr;
-    QAction *BtnLeftAlign = nullptr;
-    QAction *BtnCenterAlign = nullptr;
-    QAction *BtnRightAlign = nullptr;
-    QAction *BtnCut = nullptr;
-    QAction *BtnCopy = nullptr;
-    QAction *BtnPaste = nullptr;
-    QAction *btnUndo = nullptr;
-    QAction *BtnRedo = nullptr;
-
-    // Quick phrases and the editor's popup.
-    QAction *FastText1 = nullptr;
-    QAction *FastText2 = nullptr;
-    QAction *FastText3 = nullptr;
-    QAction *FastText4 = nullptr;
-    QAction *FastText5 = nullptr;
-    QAction *FastText11 = nullptr;
-    QAction *FastText12 = nullptr;
-    QAction *FastText13 = nullptr;
-    QAction *FastText14 = nullptr;
-    QMenu *PMRicheditPY = nullptr;
-    QMenu *pmShortKey = nullptr;
-    QAction *pmInsertStudentName = nullptr;
-    QAction *pmInsertStudentname2 = nullptr;
-    QAction *pmInsert1 = nullptr;
-    QAction *pmInsert2 = nullptr;
-    QAction *pmInsert3 = nullptr;
-    QAction *pmInsert4 = nullptr;
-    QAction *pmInsert5 = nullptr;
-    QAction *pmInsertTeacherName = nullptr;
-    QAction *pmInsertCurrentDate = nullptr;
-    QAction *pmUndo = nullptr;
-    QAction *pmRedo = nullptr;
-    QAction *pmCut = nullptr;
-    QAction *pmCopy = nullptr;
-    QAction *pmPaste = nullptr;
-    QAction *pmPasteSpecial = nullptr;
-    QAction *pmFont = nullptr;
-    QAction *pmDefFont = nullptr;
-    QAction *pmBackGround = nullptr;
-
-    bool UpdatingControls = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -349,14 +251,10 @@ private:
     bool m_committingSelection = false;
     // Construction, in parts.
     void CreateRegions();
-    void CreateCommentPanel();
     void CreateMenus();
     void CreateToolbars();
-    void CreateFormatToolbars();
-    void CreateQuickPhrases();
-    void CreatePopupMenus();
+    void CreateCommentFileBar();
     void CreateFirstDraftCommand();
-    void ConnectFormatting();
     void ConnectNavigation();
     void ConnectSentencePanels();
     void ConnectMaintenance();
@@ -371,20 +269,7 @@ private:
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
-    void RTFPYMouseDown(const QPoint &globalPos);
     void RememberPanelWidth();
-    void FitFontBox();
-
-    // Formatting helpers.
-    void InsertAtCaret(const QString &text);
-    void InsertAsFirstLine(const QString &text);
-    bool FormattingAllowed() const;
-    // Plain text: the whole comment shows in the default comment font.
-    void ApplyPlainFont();
-    void ApplyPlainFontChoice(const QTextCharFormat &nameAndSize);
-    void PasteInChunks(QString text);
-    void SetToolbarItemsEnabled(QToolBar *bar, bool enable);
-    void UpdateUndoButtons();
 
     // Navigation and remark helpers.
     enum class StepKind
@@ -402,34 +287,12 @@ private:
     void ReopenLastSelection();
     template <typename Picker, typename... Extra>
     std::optional<TStudentInfo> SaveThenPick(const Extra &...extra);
-    // What the window shows for a student, read before anything on screen changes.
-    struct TStudentView
-    {
-        QByteArray comment;
-        QString earlier;
-        QString conversionFailure;
-    };
-    // Throws when a read fails; nothing has changed then.
-    TStudentView ReadStudentView(const TStudentInfo &selection);
-    void ReadEarlierComments(const TStudentInfo &selection, TStudentView *view);
-    void ShowStudentView(const TStudentView &view);
-    void ShowEarlierComments(const QString &text);
     // Makes next the current student once everything it shows was read; when a read fails the
     // teacher is told and the previous student stays, with the editor as it was.
     bool MoveToStudent(const TStudentInfo &next);
     // The conversion library failed: said once a run, then in the status bar.
     void ReportConversionFailure(const QString &failure);
-    bool m_conversionFailureShown = false;
-    // The editor's content in the form a save writes.
-    QByteArray CommentBytes() const;
-    // A stored comment or a draft into the editor, caret at the start, default font for typing.
-    void LoadCommentIntoEditor(const QByteArray &bytes, QString *conversionFailure = nullptr);
-    void ConnectRecovery();
-    void OfferRecoveryAfterStart();
-    void ScheduleRecoveryOffer();
-    void OfferRecoveryOfCurrentStudent();
-    void OpenRecoveryStudent(const TRecoveryCopy &draft);
-    void PutRecoveryInEditor(const TRecoveryCopy &draft);
+    bool FormattingAllowed() const;
     void InsertSentence(QTreeWidget *tree, int mode);
     // Puts a tree's sentence in at the caret and says so in the status bar.
     void InsertTreeSentence(QTreeWidget *tree, QTreeWidgetItem *node);
@@ -437,9 +300,6 @@ private:
     void CreateKeyboardCommands();
     void ShowCategory(int index);
     void InsertFromKeyboard(QTreeWidget *tree);
-    // The first steps shown in the empty editor while no student is current.
-    QString FirstStepsText() const;
-    void UpdateFirstSteps();
     void SwitchLibrary(int pykType);
     // The check mark on the library item of PykType.
     void ShowLibraryCheck();
@@ -447,11 +307,8 @@ private:
 
     // Form of address: the status pane, the trees showing sentences as they would go in, and
     // the text to insert in the comment's form (said in the status bar when it changed).
-    void CreateAddressPanel();
-    void UpdateCommentAddress();
     void ShowSentenceForms();
     QString InCommentAddress(const QString &text);
-    Address m_commentAddress = Address::None;
 
     void CreateReplaceCommand();
     std::shared_ptr<TReplaceUndo> m_replaceUndo;
@@ -460,20 +317,20 @@ private:
     // Makes a chosen student current and brings the commands in line; false when it could not
     // be read (the teacher was told, nothing changed).
     bool ShowChosenStudent(const TStudentInfo &next);
-    FormattingToolbar *m_formatting = nullptr;
     bool m_shown = false;
-    bool m_editToolbarEnabled = false;
-    // The comment in the editor was stored as rich text: saving it as plain text asks first.
-    bool m_shownRich = false;
     // The sentence trees and the example viewers on the left.
     SentencePanels *m_panels = nullptr;
     StatusPanel *m_status = nullptr;
     OutputCommands *m_outputs = nullptr;
     AppearanceCommands *m_appearance = nullptr;
     OverviewCommands *m_overview = nullptr;
-    RecoveryWriter *m_recovery = nullptr;
-    // Drafts of an earlier run, offered when the teacher reaches their students.
-    QSet<QPair<qint32, qint32>> m_recoveryToOffer;
+    // The comment being written, its stock phrases and its drafts.
+    void CreateCommentPanel();
+    CommentPane *m_pane = nullptr;
+    // The pane's editor, which many commands of the window still reach.
+    TRichEdit *RTFPY = nullptr;
+    QuickPhrases *m_phrases = nullptr;
+    DraftRecovery *m_recovery = nullptr;
 };
 
 } // namespace tav

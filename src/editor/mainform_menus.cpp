@@ -1,11 +1,9 @@
-// Menus, toolbars and the editor's popup: every item with its caption, key, hint and state.
+// Menus and toolbars: every item with its caption, key, hint and state.
 #include "appcontext.h"
 #include "appearancecommands.h"
 #include "changepasswordform.h"
 #include "commanditems.h"
-#include "fontsizecombobox.h"
-#include "formattingtoolbar.h"
-#include "formfont.h"
+#include "commentpane.h"
 #include "logonform.h"
 #include "mainform.h"
 #include "outputcommands.h"
@@ -265,171 +263,14 @@ void Tmainform::CreateToolbars()
     rowLayout->addStretch(1);
 }
 
-void Tmainform::CreateFormatToolbars()
+void Tmainform::CreateCommentFileBar()
 {
-    auto *layout = new QVBoxLayout(TBDock1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-
-    // The formatting commands and their plain-text rules are shared with the other comment
-    // editors; this window adds line spacing and keeps the whole plain comment in one font.
-    FormattingToolbar::Options options;
-    options.lineSpacing = true;
-    options.windowBusy = [this] { return UpdatingControls; };
-    m_formatting = new FormattingToolbar(RTFPY, this, std::move(options));
-    tbFont = MakeToolBar(QStringLiteral("tbFont"), TBDock1);
-    // The width comes from a long family name once theme and font are in place (FormShow).
-    FontComboBox = m_formatting->fontBox;
-    FontSizeComboBox = m_formatting->sizeBox;
-    ColorComboBox = m_formatting->colorButton;
-    m_formatting->addFontBoxes(tbFont);
-
-    tbRTF1 = MakeToolBar(QStringLiteral("tbRTF1"), TBDock1);
-    Btnfontbold = m_formatting->bold;
-    BtnfontItalic = m_formatting->italic;
-    BtnfontUnderline = m_formatting->underline;
-    BtnSubScript = m_formatting->subscript;
-    BtnSuperScript = m_formatting->superscript;
-    btnLineSpacing = m_formatting->singleLineSpacing;
-    btnDoubleLineSpacing = m_formatting->doubleLineSpacing;
-    btnIncLineSpacing = m_formatting->increaseLineSpacing;
-    btnDecLineSpacing = m_formatting->decreaseLineSpacing;
-    BtnLeftAlign = m_formatting->alignLeft;
-    BtnCenterAlign = m_formatting->alignCenter;
-    BtnRightAlign = m_formatting->alignRight;
-    m_formatting->addStyleItems(tbRTF1);
-
-    tbRTF2 = MakeToolBar(QStringLiteral("tbRTF2"), TBDock1);
-    BtnCut = MakeAction(this, QStringLiteral("BtnCut"), QStringLiteral("剪切"),
-                        QStringLiteral("剪切"), "cut");
-    BtnCopy = MakeAction(this, QStringLiteral("BtnCopy"), QStringLiteral("复制"),
-                         QStringLiteral("复制"), "copy");
-    BtnPaste = MakeAction(this, QStringLiteral("BtnPaste"), QStringLiteral("粘贴"),
-                          QStringLiteral("粘贴"), "paste");
-    btnUndo = MakeAction(this, QStringLiteral("btnUndo"), QStringLiteral("撤消"),
-                         QStringLiteral("撤消上一次操作"), "undo");
-    BtnRedo = MakeAction(this, QStringLiteral("BtnRedo"), QStringLiteral("重做"),
-                         QStringLiteral("重做"), "redo");
-    AddItems(tbRTF2, {BtnCut, BtnCopy, BtnPaste, btnUndo, BtnRedo});
-
-    tbPY = MakeToolBar(QStringLiteral("tbPY"), TBDock1);
-    BitBtn_save = MakeAction(this, QStringLiteral("BitBtn_save"), QStringLiteral("保存"),
-                             QStringLiteral("保存（快捷键为:Ctrl+S）"), "save");
-    BitBtn_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    BitBtn_refresh = MakeAction(this, QStringLiteral("BitBtn_refresh"), QStringLiteral("刷新"),
-                                QStringLiteral("刷新"), "refresh");
+    // Beside the pane's edit items: the comment's save and refresh, printing and exports.
+    tbPY = MakeToolBar(QStringLiteral("tbPY"), this);
+    m_pane->CreateToolbars(tbPY);
     const OutputCommands::Items &outputs = m_outputs->items();
-    AddItems(tbPY, {BitBtn_save, nullptr, outputs.BitBtn_print, BitBtn_refresh, nullptr,
-                    outputs.btnExportCurrentStudent, outputs.btnExportCurrentClass});
-
-    auto *row2 = new QWidget(TBDock1);
-    row2->setObjectName(QStringLiteral("TBDock1Row2"));
-    auto *row2Layout = new QHBoxLayout(row2);
-    row2Layout->setContentsMargins(0, 0, 0, 0);
-    row2Layout->setSpacing(2);
-    row2Layout->addWidget(tbRTF2);
-    row2Layout->addWidget(tbPY);
-    row2Layout->addStretch(1);
-
-    layout->addWidget(tbFont);
-    layout->addWidget(tbRTF1);
-    layout->addWidget(row2);
-}
-
-void Tmainform::CreateQuickPhrases()
-{
-    const QFont songti(QStringLiteral("宋体"), 9);
-    ToolBar7->setMovable(false);
-    ToolBar7->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar7->setFont(songti);
-    ToolBar4->setMovable(false);
-    ToolBar4->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar4->setFont(songti);
-    FastText1 = MakeAction(this, QStringLiteral("FastText1"), QStringLiteral("*同学："),
-                           QStringLiteral("快捷键为:F1"));
-    FastText2 = MakeAction(this, QStringLiteral("FastText2"), QStringLiteral("*："),
-                           QStringLiteral("快捷键为:F2"));
-    FastText3 = MakeAction(this, QStringLiteral("FastText3"), QStringLiteral("该生"),
-                           QStringLiteral("快捷键为:F3"));
-    FastText4 = MakeAction(this, QStringLiteral("FastText4"), QStringLiteral("你"),
-                           QStringLiteral("快捷键为:F4"));
-    FastText5 = MakeAction(this, QStringLiteral("FastText5"), QStringLiteral("你是"),
-                           QStringLiteral("快捷键为:F5"));
-    FastText11 = MakeAction(this, QStringLiteral("FastText11"), QStringLiteral("老师"),
-                            QStringLiteral("快捷键为:F6"));
-    FastText12 = MakeAction(this, QStringLiteral("FastText12"), QStringLiteral("希望"),
-                            QStringLiteral("快捷键为:F7"));
-    FastText13 = MakeAction(this, QStringLiteral("FastText13"), QStringLiteral("班主任名"),
-                            QStringLiteral("快捷键为:F8"));
-    FastText14 = MakeAction(this, QStringLiteral("FastText14"), QStringLiteral("日期"),
-                            QStringLiteral("快捷键为:F9"));
-    AddItems(ToolBar7, {FastText1, FastText2, FastText3, FastText4, FastText5});
-    AddItems(ToolBar4, {FastText11, FastText12, FastText13, FastText14});
-}
-
-void Tmainform::CreatePopupMenus()
-{
-    PMRicheditPY = new QMenu(this);
-    PMRicheditPY->setObjectName(QStringLiteral("PMRicheditPY"));
-    pmShortKey = PMRicheditPY->addMenu(QStringLiteral("常用字快捷插入"));
-    pmShortKey->setObjectName(QStringLiteral("pmShortKey"));
-    pmShortKey->menuAction()->setObjectName(QStringLiteral("pmShortKey"));
-    const struct
-    {
-        QAction **action;
-        const char *name;
-        const char *caption;
-        Qt::Key key;
-    } phrases[] = {
-        {&pmInsertStudentName, "pmInsertStudentName", "×××同学：", Qt::Key_F1},
-        {&pmInsertStudentname2, "pmInsertStudentname2", "×××：", Qt::Key_F2},
-        {&pmInsert1, "pmInsert1", "该生", Qt::Key_F3},
-        {&pmInsert2, "pmInsert2", "你", Qt::Key_F4},
-        {&pmInsert3, "pmInsert3", "你是", Qt::Key_F5},
-        {&pmInsert4, "pmInsert4", "老师", Qt::Key_F6},
-        {&pmInsert5, "pmInsert5", "希望", Qt::Key_F7},
-        {&pmInsertTeacherName, "pmInsertTeacherName", "班主任名字", Qt::Key_F8},
-        {&pmInsertCurrentDate, "pmInsertCurrentDate", "当前日期", Qt::Key_F9},
-    };
-    for (const auto &p : phrases) {
-        QAction *a = MakeAction(this, QString::fromLatin1(p.name), QString::fromUtf8(p.caption));
-        a->setShortcut(QKeySequence(p.key));
-        // The keys work wherever the focus is in the window, the hidden popup included.
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        pmShortKey->addAction(a);
-        if (p.key == Qt::Key_F2 || p.key == Qt::Key_F7)
-            pmShortKey->addSeparator();
-        *p.action = a;
-    }
-    PMRicheditPY->addSeparator();
-    pmUndo = MakeAction(this, QStringLiteral("pmUndo"), QStringLiteral("撤消(&U)"), {}, "undo");
-    pmRedo = MakeAction(this, QStringLiteral("pmRedo"), QStringLiteral("恢复(&R)"), {}, "redo");
-    pmCut = MakeAction(this, QStringLiteral("pmCut"), QStringLiteral("剪切(&T)"), {}, "cut");
-    pmCopy = MakeAction(this, QStringLiteral("pmCopy"), QStringLiteral("复制(&C)"), {}, "copy");
-    pmPaste = MakeAction(this, QStringLiteral("pmPaste"), QStringLiteral("粘贴(&P)"), {}, "paste");
-    pmPasteSpecial =
-        MakeAction(this, QStringLiteral("pmPasteSpecial"), QStringLiteral("选择性粘贴"));
-    pmFont =
-        MakeAction(this, QStringLiteral("pmFont"), QStringLiteral("选定文本字体(&S)"), {}, "font");
-    pmDefFont = MakeAction(this, QStringLiteral("pmDefFont"), QStringLiteral("缺省字体(&F)"));
-    pmBackGround = MakeAction(this, QStringLiteral("pmBackGround"), QStringLiteral("背景(&B)"), {},
-                              "backcolor");
-    connect(pmDefFont, &QAction::triggered, m_appearance->commentFont(), &QAction::trigger);
-    connect(pmBackGround, &QAction::triggered, m_appearance->commentBackground(),
-            &QAction::trigger);
-    PMRicheditPY->addAction(pmUndo);
-    PMRicheditPY->addAction(pmRedo);
-    PMRicheditPY->addSeparator();
-    PMRicheditPY->addAction(pmCut);
-    PMRicheditPY->addAction(pmCopy);
-    PMRicheditPY->addAction(pmPaste);
-    PMRicheditPY->addAction(pmPasteSpecial);
-    PMRicheditPY->addSeparator();
-    PMRicheditPY->addAction(pmFont);
-    PMRicheditPY->addSeparator();
-    PMRicheditPY->addAction(pmDefFont);
-    PMRicheditPY->addAction(pmBackGround);
+    AddItems(tbPY, {m_pane->items().save, nullptr, outputs.BitBtn_print, m_pane->items().refresh,
+                    nullptr, outputs.btnExportCurrentStudent, outputs.btnExportCurrentClass});
 }
 
 } // namespace tav

@@ -3,8 +3,10 @@
 #include "appcontext.h"
 #include "classpicker.h"
 #include "commanditems.h"
+#include "commentpane.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "draftrecovery.h"
 #include "lastselection.h"
 #include "mainform.h"
 #include "messagebox.h"
@@ -70,9 +72,6 @@ void Tmainform::ConnectNavigation()
     connect(Btnnext, &QAction::triggered, this, &Tmainform::m_select_nextClick);
     connect(m_select_last, &QAction::triggered, this, &Tmainform::m_select_lastClick);
     connect(Btnlast, &QAction::triggered, this, &Tmainform::m_select_lastClick);
-
-    connect(BitBtn_save, &QAction::triggered, this, &Tmainform::BitBtn_saveClick);
-    connect(BitBtn_refresh, &QAction::triggered, this, &Tmainform::BitBtn_refreshClick);
 
     connect(m_bjgl_add, &QAction::triggered, this, &Tmainform::m_bjgl_addClick);
     connect(m_bjgl_delete, &QAction::triggered, this, &Tmainform::m_bjgl_deleteClick);
@@ -266,7 +265,6 @@ void Tmainform::StepStudent(StepKind kind)
 
 void Tmainform::UpdateNavigationCommands()
 {
-    UpdateFirstSteps();
     const bool classSelected = IsClassSelected(CurrentSelection());
     SetEnabled({m_bjgl_xsgl, Btnxsgl}, classSelected);
     SetEnabled({m_select_replace}, classSelected);
@@ -285,11 +283,12 @@ void Tmainform::UpdateNavigationCommands()
             a->setEnabled(studentSelected);
     }
     m_outputs->updateCommands({classSelected, studentSelected});
-    RTFPY->setReadOnly(!studentSelected);
+    CommandState state;
+    state.classSelected = classSelected;
+    state.studentSelected = studentSelected;
+    m_pane->updateCommands(state);
     // Where the keyboard goes back to when a dialog of this window closes.
     setFocusProxy(studentSelected ? RTFPY : nullptr);
-    // A student may come or go without the comment's text changing (two empty comments).
-    UpdateCommentAddress();
 
     if (!classSelected)
         return;
@@ -338,14 +337,15 @@ void Tmainform::EnterNoStudentState()
     panel_tip->setText(QStringLiteral("请选择一个班级或添加学生"));
     SetEnabled({m_bjgl_deletestudent, Btndelete}, false);
     SetEnabled({m_bjgl_addstudent, Btnadd}, true);
-    SetEnabled({BitBtn_save, m_outputs->items().BitBtn_print, BitBtn_refresh}, false);
+    SetEnabled({m_pane->items().save, m_outputs->items().BitBtn_print, m_pane->items().refresh},
+               false);
     m_recovery->Drop();
     RTFPY->clear();
     RTFPY->setReadOnly(true);
     RTFPY->setModified(false);
     // The earlier comments belong to a student who is no longer current (or no longer exists).
     m_panels->ClearEarlierComments();
-    UpdateFirstSteps();
+    m_pane->UpdateFirstSteps();
 }
 
 } // namespace tav

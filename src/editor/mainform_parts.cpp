@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "appearancecommands.h"
 #include "commanditems.h"
+#include "commentpane.h"
 #include "mainform.h"
 #include "outputcommands.h"
 #include "overviewcommands.h"
@@ -16,7 +17,7 @@ void Tmainform::CreateParts()
 {
     m_status = new StatusPanel(this, m_context.keyboardLeds);
     m_outputs =
-        new OutputCommands(m_context, RTFPY, RTFTemp, this,
+        new OutputCommands(m_context, RTFPY, m_pane->ClassDocument(), this,
                            {[this] { return AskToSaveComment(); },
                             [this](const QString &failure) { ReportConversionFailure(failure); }});
     m_appearance = new AppearanceCommands(

@@ -52,7 +52,7 @@ void Tmainform::LoadSentencePanels()
 
 void Tmainform::ShowSentenceForms()
 {
-    m_panels->ShowSentenceForms(m_context.options.UnifyAddress ? m_commentAddress : Address::None);
+    m_panels->ShowSentenceForms(m_context.options.UnifyAddress ? CommentAddress() : Address::None);
 }
 
 void Tmainform::ShowLibraryCheck()
@@ -157,7 +157,7 @@ void Tmainform::InsertTreeSentence(QTreeWidget *tree, QTreeWidgetItem *node)
     // Whoever inserts without looking at the editor still learns what went in, and in which form.
     QString hint = QStringLiteral("已添加：") + text;
     if (text != stored)
-        hint += QStringLiteral("（已改用评语的称呼“%1”）").arg(AddressWord(m_commentAddress));
+        hint += QStringLiteral("（已改用评语的称呼“%1”）").arg(AddressWord(CommentAddress()));
     ShowHintInStatusBar(hint);
 }
 

@@ -1,6 +1,7 @@
 // The window's side of the status bar: status tips go to the message pane; hint and caption
 // settings.
 #include "appcontext.h"
+#include "commentpane.h"
 #include "mainform.h"
 #include "settings.h"
 #include "statuspanel.h"
@@ -39,7 +40,9 @@ void Tmainform::ApplyHintSettings()
     // Switched-off hints show no tooltip (the status panel swallows it); the status bar
     // still follows the mouse.
     const bool buttons = m_context.options.Showbuttonhint == 1;
-    for (QToolBar *bar : {Toolbar0, Toolbar1, Toolbar2, tbFont, tbRTF1, tbRTF2, tbPY})
+    const CommentPane::Items &pane = m_pane->items();
+    for (QToolBar *bar :
+         {Toolbar0, Toolbar1, Toolbar2, pane.fontBar, pane.styleBar, pane.editBar, tbPY})
         bar->setProperty("tavHintsOn", buttons);
     const bool panes = m_context.options.showpyhint == 1;
     QList<QWidget *> paneWidgets;

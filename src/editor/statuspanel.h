@@ -28,6 +28,8 @@ public:
     void startProgress(int maximum);
     void setProgress(int value);
     void endProgress();
+    // The bar itself, for a part that runs its own long task.
+    QProgressBar *progressBar() const { return ProgressBar; }
     // A pane of the window's own among the permanent ones, counted from the left.
     void insertPane(int index, QWidget *pane);
 

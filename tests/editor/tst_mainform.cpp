@@ -3,6 +3,7 @@
 #include "application.h"
 #include "changepasswordform.h"
 #include "clock.h"
+#include "commentpane.h"
 #include "contextfixture.h"
 #include "controls.h"
 #include "dberror.h"
@@ -411,6 +412,56 @@ private slots:
         QCOMPARE(child<TRichEdit>(w, "RTFPY")->toPlainText(), QStringLiteral("2024年3月5日"));
     }
 
+    // Each button sits on its row and puts in what its function key puts in.
+    void phraseButtonMatchesItsKey_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("F1") << "FastText1"
+                            << "ToolBar7" << int(Qt::Key_F1) << "张三同学：\n评语";
+        QTest::newRow("F2") << "FastText2"
+                            << "ToolBar7" << int(Qt::Key_F2) << "张三：\n评语";
+        QTest::newRow("F3") << "FastText3"
+                            << "ToolBar7" << int(Qt::Key_F3) << "评语该生";
+        QTest::newRow("F4") << "FastText4"
+                            << "ToolBar7" << int(Qt::Key_F4) << "评语你";
+        QTest::newRow("F5") << "FastText5"
+                            << "ToolBar7" << int(Qt::Key_F5) << "评语你是";
+        QTest::newRow("F6") << "FastText11"
+                            << "ToolBar4" << int(Qt::Key_F6) << "评语老师";
+        QTest::newRow("F7") << "FastText12"
+                            << "ToolBar4" << int(Qt::Key_F7) << "评语希望";
+        QTest::newRow("F8") << "FastText13"
+                            << "ToolBar4" << int(Qt::Key_F8) << "评语王老师";
+        QTest::newRow("F9") << "FastText14"
+                            << "ToolBar4" << int(Qt::Key_F9) << "评语2024年3月5日";
+    }
+    void phraseButtonMatchesItsKey()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, bar);
+        QFETCH(int, key);
+        QFETCH(QString, inserted);
+        Clock::setNow([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7)); });
+        Tmainform *w = makeWithStudent(QStringLiteral("评语"));
+        auto *editor = child<TRichEdit>(w, "RTFPY");
+        auto *action = child<QAction>(w, button);
+        QVERIFY(child<QToolBar>(w, bar)->actions().contains(action));
+        editor->moveCursor(QTextCursor::End);
+        action->trigger();
+        QCOMPARE(editor->toPlainText(), inserted);
+
+        editor->setPlainText(QStringLiteral("评语"));
+        editor->moveCursor(QTextCursor::End);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key(key));
+        QCOMPARE(editor->toPlainText(), inserted);
+    }
+
     void teacherNameInsertedExactly_data()
     {
         QTest::addColumn<QString>("teacher");
@@ -521,7 +572,7 @@ private slots:
         child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         QVERIFY(bold->isChecked());
         QVERIFY(!child<TRichEdit>(w, "RTFPY")->modified());
-        QVERIFY(!w->UpdatingControls);
+        QVERIFY(!child<CommentPane>(w, "Panel_py")->Updating());
         cursor.setPosition(6);
         child<TRichEdit>(w, "RTFPY")->setTextCursor(cursor);
         QVERIFY(!bold->isChecked());

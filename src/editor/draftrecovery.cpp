@@ -1,12 +1,16 @@
 // Drafts of the comment being written, so that a crash or a power cut loses nothing, and what
 // the window says about the store once it is up.
+#include "draftrecovery.h"
+
 #include "classupgrade.h"
+#include "commentpane.h"
 #include "connectionstring.h"
 #include "datamodule.h"
-#include "mainform.h"
 #include "messagebox.h"
 #include "recoverystore.h"
 #include "recoverywriter.h"
+#include "richedit.h"
+#include "selection.h"
 #include "settings.h"
 #include "storeaccess.h"
 #include "storeindexes.h"
@@ -41,22 +45,24 @@ QString Whose(const QVector<TRecoveryCopy> &drafts)
 
 } // namespace
 
-void Tmainform::ConnectRecovery()
+DraftRecovery::DraftRecovery(Tdm &data, CommentPane &pane, const Selection &selection, Hooks hooks,
+                             QObject *parent)
+    : QObject(parent), m_data(data), m_pane(pane), m_selection(selection), m_hooks(std::move(hooks))
 {
-    m_recovery = new RecoveryWriter([this] { return &m_data.Conn; },
-                                    [this]() -> std::optional<QByteArray> {
-                                        if (!RTFPY->modified() || !IsStudentSelected())
-                                            return std::nullopt;
-                                        return CommentBytes();
-                                    },
-                                    this);
-    connect(RTFPY->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (RTFPY->modified() && IsStudentSelected() && !RTFPY->isReadOnly())
-            m_recovery->Changed(CurrentSelection().ClassId, CurrentSelection().StudentId);
-    });
+    connect(&m_pane, &CommentPane::studentShown, this, &DraftRecovery::ScheduleOffer);
 }
 
-void Tmainform::StoreChecksAfterStart()
+void DraftRecovery::Drop()
+{
+    m_pane.Drafts()->Drop();
+}
+
+RecoveryWriter *DraftRecovery::Writer() const
+{
+    return m_pane.Drafts();
+}
+
+void DraftRecovery::StoreChecksAfterStart()
 {
     Tdm &data = m_data;
     // A window made for its layout alone has no store.
@@ -101,22 +107,22 @@ void Tmainform::StoreChecksAfterStart()
     } catch (const DbError &) {
         // Tried again at the next start.
     }
-    OfferRecoveryAfterStart();
+    OfferAfterStart();
 }
 
-void Tmainform::OfferRecoveryAfterStart()
+void DraftRecovery::OfferAfterStart()
 {
     RecoveryStore::Found found;
     try {
         found = RecoveryStore(m_data.Conn).Collect();
     } catch (const DbError &) {
-        ShowHintInStatusBar(QStringLiteral("未保存的评语草稿无法读取。"));
+        m_hooks.note(QStringLiteral("未保存的评语草稿无法读取。"));
         return;
     }
     // Said last, so that showing a student does not cover it.
     const auto noteDropped = qScopeGuard([this, dropped = found.dropped] {
         if (dropped > 0)
-            ShowHintInStatusBar(
+            m_hooks.note(
                 QStringLiteral("已删除 %1 份无法恢复的评语草稿（学生已不存在或内容已损坏）。")
                     .arg(dropped));
     });
@@ -140,12 +146,11 @@ void Tmainform::OfferRecoveryAfterStart()
         return;
     }
     for (int i = 1; i < found.drafts.size(); ++i)
-        m_recoveryToOffer.insert(
-            qMakePair(found.drafts.at(i).ClassId, found.drafts.at(i).StudentId));
-    OpenRecoveryStudent(found.drafts.first());
+        m_toOffer.insert(qMakePair(found.drafts.at(i).ClassId, found.drafts.at(i).StudentId));
+    OpenStudent(found.drafts.first());
 }
 
-void Tmainform::OpenRecoveryStudent(const TRecoveryCopy &draft)
+void DraftRecovery::OpenStudent(const TRecoveryCopy &draft)
 {
     Query query(&m_data.Conn);
     query.setSql(QStringLiteral("select * from class where classid=?"));
@@ -162,44 +167,44 @@ void Tmainform::OpenRecoveryStudent(const TRecoveryCopy &draft)
     selection.Teacher = query.fieldByName(QStringLiteral("teacher")).asString();
     selection.StudentId = draft.StudentId;
     selection.StudentName = draft.StudentName;
-    if (!MoveToStudent(selection))
+    if (!m_hooks.moveToStudent(selection))
         return;
-    UpdateNavigationCommands();
-    UpdateEditToolbarKeepingModified(true);
-    PutRecoveryInEditor(draft);
+    m_hooks.updateCommands();
+    m_pane.UpdateEditToolbarKeepingModified(true);
+    PutInEditor(draft);
 }
 
-void Tmainform::PutRecoveryInEditor(const TRecoveryCopy &draft)
+void DraftRecovery::PutInEditor(const TRecoveryCopy &draft)
 {
-    LoadCommentIntoEditor(draft.Content);
+    m_pane.LoadCommentIntoEditor(draft.Content);
     // An unsaved change: the stored comment stays as it was until the teacher saves.
-    RTFPY->setModified(true);
-    m_recovery->Adopt(draft.ClassId, draft.StudentId);
-    RTFPY->setFocus();
+    m_pane.items().editor->setModified(true);
+    m_pane.Drafts()->Adopt(draft.ClassId, draft.StudentId);
+    m_pane.items().editor->setFocus();
 }
 
-void Tmainform::ScheduleRecoveryOffer()
+void DraftRecovery::ScheduleOffer()
 {
     // After the command that moved here has settled its modified flag.
-    if (m_recoveryToOffer.contains(
-            qMakePair(CurrentSelection().ClassId, CurrentSelection().StudentId)))
-        QTimer::singleShot(0, this, &Tmainform::OfferRecoveryOfCurrentStudent);
+    if (m_toOffer.contains(
+            qMakePair(m_selection.current().ClassId, m_selection.current().StudentId)))
+        QTimer::singleShot(0, this, &DraftRecovery::OfferForCurrentStudent);
 }
 
-void Tmainform::OfferRecoveryOfCurrentStudent()
+void DraftRecovery::OfferForCurrentStudent()
 {
-    if (!m_recoveryToOffer.remove(
-            qMakePair(CurrentSelection().ClassId, CurrentSelection().StudentId)))
+    if (!m_toOffer.remove(
+            qMakePair(m_selection.current().ClassId, m_selection.current().StudentId)))
         return;
     std::optional<TRecoveryCopy> draft;
     try {
         draft = RecoveryStore(m_data.Conn)
-                    .Read(CurrentSelection().ClassId, CurrentSelection().StudentId);
+                    .Read(m_selection.current().ClassId, m_selection.current().StudentId);
     } catch (const DbError &) {
     }
     if (!draft) {
-        ShowHintInStatusBar(QStringLiteral("%1 的评语草稿已损坏或已不存在，已略过。")
-                                .arg(CurrentSelection().StudentName));
+        m_hooks.note(QStringLiteral("%1 的评语草稿已损坏或已不存在，已略过。")
+                         .arg(m_selection.current().StudentName));
         return;
     }
     const QString written = draft->Written.isValid()
@@ -208,11 +213,11 @@ void Tmainform::OfferRecoveryOfCurrentStudent()
     const MessageBox::Result answer = MessageBox::show(
         QStringLiteral("%1 有一份上次程序没有正常退出时留下的评语草稿（%2）。是否恢复？\n"
                        "选“是”把草稿放在编辑框中，保存后才写入评语；选“否”删除这份草稿。")
-            .arg(CurrentSelection().StudentName, written),
+            .arg(m_selection.current().StudentName, written),
         kDraftCaption, MessageBox::Icon::Question, MessageBox::Buttons::YesNo,
         MessageBox::Result::Yes);
     if (answer == MessageBox::Result::Yes) {
-        PutRecoveryInEditor(*draft);
+        PutInEditor(*draft);
         return;
     }
     try {
