@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "appdir.h"
+#include "appearancecommands.h"
 #include "autobackup.h"
 #include "commentpane.h"
 #include "datamodule.h"
@@ -18,6 +19,7 @@
 #include "recoverywriter.h"
 #include "safefile.h"
 #include "settings.h"
+#include "statuspanel.h"
 #include "themestyles.h"
 #include "wincolor.h"
 
@@ -30,11 +32,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -78,13 +78,14 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
     m_phrases = new QuickPhrases(*m_pane, m_selection, this);
     ConnectSentencePanels();
     ConnectMaintenance();
-    ConnectAppearance();
-    ConnectOutput();
-    CreateOverviewCommands();
-    CreateTableCommands();
+    // The editor's popup offers the comment's background and default font as well.
+    connect(m_phrases->defaultFontItem(), &QAction::triggered, m_appearance->commentFont(),
+            &QAction::trigger);
+    connect(m_phrases->backgroundItem(), &QAction::triggered, m_appearance->commentBackground(),
+            &QAction::trigger);
     CreateKeyboardCommands();
     // Beside the length: both describe the comment being written.
-    PanelStatus->insertPermanentWidget(2, m_pane->items().address);
+    m_status->insertPane(2, m_pane->items().address);
     CreateReplaceCommand();
     FormCreate();
 }
@@ -121,7 +122,7 @@ void Tmainform::CreateRegions()
         handle->setStatusTip(handle->toolTip());
     }
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { RememberPanelWidth(); });
-    CreateStatusBar();
+    CreateParts();
 }
 
 void Tmainform::CreateCommentPanel()
@@ -137,7 +138,7 @@ void Tmainform::CreateCommentPanel()
     };
     hooks.addressChanged = [this] { ShowSentenceForms(); };
     hooks.saved = [this] { RecountSentenceUse(); };
-    hooks.progressBar = [this] { return ProgressBar; };
+    hooks.progressBar = [this] { return m_status->progressBar(); };
     m_pane = new CommentPane(m_data, m_context.options, m_selection, panel_tip, std::move(hooks),
                              Splitter1);
     RTFPY = m_pane->items().editor;
@@ -145,7 +146,7 @@ void Tmainform::CreateCommentPanel()
     DraftRecovery::Hooks recoveryHooks;
     recoveryHooks.moveToStudent = [this](const TStudentInfo &next) { return MoveToStudent(next); };
     recoveryHooks.updateCommands = [this] { UpdateNavigationCommands(); };
-    recoveryHooks.note = [this](const QString &text) { PanelInfo->setText(text); };
+    recoveryHooks.note = [this](const QString &text) { ShowHintInStatusBar(text); };
     m_recovery = new DraftRecovery(m_data, *m_pane, m_selection, std::move(recoveryHooks), this);
 }
 
@@ -154,7 +155,6 @@ void Tmainform::FormCreate()
     m_context.general.StartupComplete = false;
     SetThemeOrDefault(this, m_context.theme.ThemeName);
     setWindowTitle(m_context.general.ProductCaption);
-    ProgressBar->hide();
     // No application display name: Qt would append it to every window caption here.
     ApplyBackgroundsAndFonts();
     ApplyDefaultFormFont(this);

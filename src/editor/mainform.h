@@ -1,7 +1,6 @@
 #pragma once
 
 #include "addressform.h"
-#include "overviewsettings.h"
 #include "richedit.h"
 #include "selection.h"
 #include "sentencepanels.h"
@@ -21,12 +20,9 @@ class QFontComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QProgressBar;
 class QPushButton;
 class QSplitter;
-class QStatusBar;
 class QTabWidget;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
@@ -36,13 +32,16 @@ namespace tav {
 
 struct AppContext;
 class Tdm;
+class AppearanceCommands;
 class CommentPane;
 class DraftRecovery;
 class ManagementCommands;
 class NavigationCommands;
+class OutputCommands;
+class OverviewCommands;
 class QuickPhrases;
 class RecoveryWriter;
-class SentenceUsage;
+class StatusPanel;
 class TFindDialog;
 struct TReplaceUndo;
 struct TFontSetting;
@@ -74,9 +73,6 @@ public:
     static QIcon TreeImage(int index) { return SentencePanels::ToneImage(index); }
     // A sentence node's library text; the node shows it in the comment's form of address.
     static constexpr int kSentenceRole = SentencePanels::kSentenceRole;
-    // Where the kernel lists the keyboard LEDs, read for the lock state at start; tests point
-    // it elsewhere.
-    static void SetKeyboardLedDirectory(const QString &dir);
 
     // The working-mode switch and the help command.
     void m_select_modeClick();
@@ -115,46 +111,15 @@ public:
     // No class chosen, as at start: the caption, the tip and the commands say so.
     void EnterNoClassState();
 
-    // The menu "设置": options, themes, colours and default fonts.
-    void mOptionsSettingsClick();
-    void mOptionsThemesPopup();
-    void mOptionsThemesBackColorClick();
-    void m_select_background_pyClick();
-    void m_select_background_exampleClick();
-    void m_select_background_wordClick();
-    void m_select_pyfontClick();
-    void m_select_examplefontClick();
-    void m_select_wordfontClick();
-    void m_select_defaultsettingsClick();
-
-    // Search in the library, export of comments, printing.
+    // Search in the library.
     void m_file_searchClick();
     void FindDialogShow();
     void FindDialogFind();
     void FindDialogInsert();
     void FindDialogClosed();
-    void btnExportCurrentStudentClick();
-    void btnExportCurrentClassClick();
-    void m_file_printersetupClick();
-    void m_file_pagesetupClick();
-    void BitBtn_printClick();
-    // The whole class on paper or in one PDF file.
-    void m_file_printclassClick();
-    void m_file_pdfclassClick();
-    void m_file_slipsClick();
 
-    // The class's comments written as one table.
-    void CreateTableCommands();
-    void m_file_exporttableClick();
-    QAction *m_file_exporttable = nullptr;
-
-    // The class overview; the sentence use in the trees, counted again from the class's
-    // stored comments; the comment's length in the status bar.
-    void m_select_overviewClick();
+    // The sentence use in the trees, counted again from the class's stored comments.
     void RecountSentenceUse();
-    QAction *m_select_overview = nullptr;
-    QAction *ToolButton_overview = nullptr;
-    QLabel *PanelLength = nullptr;
     // A first draft of the comment from chosen tones per category.
     void m_select_composeClick();
 
@@ -181,24 +146,10 @@ public:
     QToolBar *tbPY = nullptr;
     TFindDialog *FindDialog = nullptr;
 
-    QStatusBar *PanelStatus = nullptr;
-    QLabel *PanelInfo = nullptr;
-    QProgressBar *ProgressBar = nullptr;
-    QLabel *KeyStatusNum = nullptr;
-    QLabel *KeyStatusCapsLock = nullptr;
-    QLabel *ClockStatusDate = nullptr;
-
     // Menus and their items.
     QMenu *m_file = nullptr;
     QAction *m_file_changepassword = nullptr;
     QAction *m_file_search = nullptr;
-    QAction *m_File_ExportCurrentStudent = nullptr;
-    QAction *m_file_exportcurrentclass = nullptr;
-    QAction *m_file_printclass = nullptr;
-    QAction *m_file_pdfclass = nullptr;
-    QAction *m_file_slips = nullptr;
-    QAction *m_file_printersetup = nullptr;
-    QAction *m_file_pagesetup = nullptr;
     QAction *m_file_exit = nullptr;
 
     QMenu *m_select = nullptr;
@@ -221,20 +172,6 @@ public:
     QAction *m_xtwh_pylzwh = nullptr;
 
     QMenu *mOptions = nullptr;
-    QAction *mOptionsSettings = nullptr;
-    QAction *mOptionsReopenLast = nullptr;
-    QMenu *mOptionsThemes = nullptr;
-    QMenu *MRUThemes = nullptr;
-    QMenu *m_select_background = nullptr;
-    QAction *mOptionsThemesBackColor = nullptr;
-    QAction *m_select_background_py = nullptr;
-    QAction *m_select_background_example = nullptr;
-    QAction *m_select_background_word = nullptr;
-    QMenu *m_select_fontsettings = nullptr;
-    QAction *m_select_pyfont = nullptr;
-    QAction *m_select_examplefont = nullptr;
-    QAction *m_select_wordfont = nullptr;
-    QAction *m_select_defaultsettings = nullptr;
 
     QMenu *m_help = nullptr;
     QAction *m_help_help = nullptr;
@@ -244,21 +181,15 @@ public:
 
     // Toolbar items.
     QAction *ToolButton_Changepassword = nullptr;
-    QAction *ToolButton_PageSetup = nullptr;
-    QAction *btnPrint = nullptr;
     QAction *ToolButton_find = nullptr;
     QAction *BtnSwitch = nullptr;
     QAction *BtnAbout = nullptr;
-    QAction *BitBtn_print = nullptr;
-    QAction *btnExportCurrentStudent = nullptr;
-    QAction *btnExportCurrentClass = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     AppContext &m_context;
@@ -268,7 +199,6 @@ private:
     // Construction, in parts.
     void CreateRegions();
     void CreateCommandParts();
-    void CreateStatusBar();
     void CreateMenus();
     void CreateToolbars();
     void CreateCommentFileBar();
@@ -276,18 +206,16 @@ private:
     void ConnectSentencePanels();
     void ConnectMaintenance();
     void ApplyBackupSettings();
-    void ConnectAppearance();
-    void ConnectOutput();
+    // The status bar, the outputs, the appearance and the overview.
+    void CreateParts();
+    // The options changed: the window takes them again.
+    void ApplyOptions();
 
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();
     void FormClose();
-    void UpdateClock();
-    void UpdateKeyStatus();
     void RememberPanelWidth();
-    bool HintsShownFor(QObject *watched) const;
-    void ShowControlHint(QWidget *control, bool entered);
 
     // The navigation's moves, for the window's other operations.
     bool MoveToStudent(const TStudentInfo &next);
@@ -314,23 +242,16 @@ private:
     void CreateReplaceCommand();
     std::shared_ptr<TReplaceUndo> m_replaceUndo;
 
-    // Overview, sentence use and comment length.
-    void CreateOverviewCommands();
-    void FollowClassInSentenceUse();
     void ShowSentenceUse();
-    void UpdateCommentLength();
     // The navigation's move to a chosen student, with the commands in line.
     bool ShowChosenStudent(const TStudentInfo &next);
-    qint32 m_usageClassId = 0;
-    std::shared_ptr<const SentenceUsage> m_sentenceUse;
-    TOverviewSettings m_lengthTarget;
-
-    QTimer *m_clockTimer = nullptr;
     bool m_shown = false;
-    bool m_numLock = false;
-    bool m_capsLock = false;
     // The sentence trees and the example viewers on the left.
     SentencePanels *m_panels = nullptr;
+    StatusPanel *m_status = nullptr;
+    OutputCommands *m_outputs = nullptr;
+    AppearanceCommands *m_appearance = nullptr;
+    OverviewCommands *m_overview = nullptr;
     // The comment being written, its stock phrases and its drafts.
     void CreateCommentPanel();
     CommentPane *m_pane = nullptr;

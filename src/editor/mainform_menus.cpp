@@ -1,5 +1,6 @@
 // Menus and toolbars: every item with its caption, key, hint and state.
 #include "appcontext.h"
+#include "appearancecommands.h"
 #include "changepasswordform.h"
 #include "commanditems.h"
 #include "commentpane.h"
@@ -7,6 +8,8 @@
 #include "mainform.h"
 #include "managementcommands.h"
 #include "navigationcommands.h"
+#include "outputcommands.h"
+#include "overviewcommands.h"
 #include "settings.h"
 #include "weblink.h"
 
@@ -44,34 +47,22 @@ void Tmainform::CreateMenus()
     m_file_search = MakeAction(this, QStringLiteral("m_file_search"), QStringLiteral("搜索(&F)..."),
                                QStringLiteral("在评语例句/范例中查找关键字"), "find");
     m_file_search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    m_File_ExportCurrentStudent =
-        MakeAction(this, QStringLiteral("m_File_ExportCurrentStudent"),
-                   QStringLiteral("导出当前学生评语"), {}, "exportstudent");
-    m_file_exportcurrentclass = MakeAction(this, QStringLiteral("m_file_exportcurrentclass"),
-                                           QStringLiteral("导出全班学生评语"), {}, "exportclass");
-    m_file_printclass = MakeAction(this, QStringLiteral("m_file_printclass"),
-                                   QStringLiteral("打印全班评语(&B)..."), {}, "printer");
-    m_file_pdfclass = MakeAction(this, QStringLiteral("m_file_pdfclass"),
-                                 QStringLiteral("全班评语导出为PDF(&D)..."), {}, "exportclass");
-    m_file_slips = MakeAction(this, QStringLiteral("m_file_slips"),
-                              QStringLiteral("评语条与报告册打印(&L)..."), {}, "printer");
-    m_file_printersetup = MakeAction(this, QStringLiteral("m_file_printersetup"),
-                                     QStringLiteral("打印机设置(&S)"), {}, "printer");
-    m_file_pagesetup = MakeAction(this, QStringLiteral("m_file_pagesetup"),
-                                  QStringLiteral("页面设置(&A)"), {}, "pagesetup");
+    connect(m_file_search, &QAction::triggered, this, &Tmainform::m_file_searchClick);
     m_file_exit =
         MakeAction(this, QStringLiteral("m_file_exit"), QStringLiteral("退出(&X)"), {}, "exit");
     m_file->addAction(m_file_changepassword);
     m_file->addAction(m_file_search);
+    const OutputCommands::Items &outputs = m_outputs->items();
     m_file->addSeparator();
-    m_file->addAction(m_File_ExportCurrentStudent);
-    m_file->addAction(m_file_exportcurrentclass);
-    m_file->addAction(m_file_pdfclass);
-    m_file->addAction(m_file_printclass);
-    m_file->addAction(m_file_slips);
+    m_file->addAction(outputs.m_File_ExportCurrentStudent);
+    m_file->addAction(outputs.m_file_exportcurrentclass);
+    m_file->addAction(outputs.m_file_pdfclass);
+    m_file->addAction(outputs.m_file_exporttable);
+    m_file->addAction(outputs.m_file_printclass);
+    m_file->addAction(outputs.m_file_slips);
     m_file->addSeparator();
-    m_file->addAction(m_file_printersetup);
-    m_file->addAction(m_file_pagesetup);
+    m_file->addAction(outputs.m_file_printersetup);
+    m_file->addAction(outputs.m_file_pagesetup);
     m_file->addSeparator();
     m_file->addAction(m_file_exit);
     connect(m_file_exit, &QAction::triggered, this, &QWidget::close);
@@ -89,6 +80,7 @@ void Tmainform::CreateMenus()
     m_select->addAction(navigation.next);
     m_select->addAction(navigation.first);
     m_select->addAction(navigation.last);
+    m_select->addAction(m_overview->items().m_select_overview);
     m_select->addSeparator();
     m_select->addAction(m_select_mode);
     m_select_Pyk = menu(QStringLiteral("m_select_Pyk"), QStringLiteral("评语库"), m_select);
@@ -146,54 +138,16 @@ void Tmainform::CreateMenus()
     connect(m_xtwh_pylzwh, &QAction::triggered, this, &Tmainform::m_xtwh_pylzwhClick);
 
     mOptions = menu(QStringLiteral("mOptions"), QStringLiteral("设置(&O)"));
-    mOptionsSettings = MakeAction(this, QStringLiteral("mOptionsSettings"),
-                                  QStringLiteral("选项(&O)"), {}, "options");
-    mOptions->addAction(mOptionsSettings);
-    mOptionsReopenLast = MakeAction(this, QStringLiteral("mOptionsReopenLast"),
-                                    QStringLiteral("启动时打开上次的班级(&L)"),
-                                    QStringLiteral("启动时自动打开上次退出时的班级和学生"));
-    mOptionsReopenLast->setCheckable(true);
-    mOptionsReopenLast->setChecked(m_context.options.ReopenLastClass != 0);
-    mOptions->addAction(mOptionsReopenLast);
-    connect(mOptions, &QMenu::aboutToShow, this,
-            [this] { mOptionsReopenLast->setChecked(m_context.options.ReopenLastClass != 0); });
-    connect(mOptionsReopenLast, &QAction::triggered, this,
-            [this](bool on) { m_context.options.ReopenLastClass = on ? 1 : 0; });
+    const AppearanceCommands::Items &appearance = m_appearance->items();
+    mOptions->addAction(appearance.mOptionsSettings);
+    mOptions->addAction(appearance.mOptionsReopenLast);
+    connect(mOptions, &QMenu::aboutToShow, m_appearance, &AppearanceCommands::mOptionsPopup);
     mOptions->addSeparator();
-    mOptionsThemes = menu(QStringLiteral("mOptionsThemes"), QStringLiteral("主题"), mOptions);
-    // Filled with the theme names each time it opens.
-    MRUThemes = mOptionsThemes;
-    m_select_background =
-        menu(QStringLiteral("m_select_background"), QStringLiteral("背景设置(&B)"), mOptions);
-    mOptionsThemesBackColor = MakeAction(this, QStringLiteral("mOptionsThemesBackColor"),
-                                         QStringLiteral("主界面背景色(&B)"), {}, "backcolor");
-    m_select_background_py =
-        MakeAction(this, QStringLiteral("m_select_background_py"), QStringLiteral("评语背景(&R)"));
-    m_select_background_example = MakeAction(this, QStringLiteral("m_select_background_example"),
-                                             QStringLiteral("评语范例背景"));
-    m_select_background_word = MakeAction(this, QStringLiteral("m_select_background_word"),
-                                          QStringLiteral("评语例句背景"));
-    m_select_background->addAction(mOptionsThemesBackColor);
-    m_select_background->addSeparator();
-    m_select_background->addAction(m_select_background_py);
-    m_select_background->addAction(m_select_background_example);
-    m_select_background->addAction(m_select_background_word);
-    m_select_fontsettings =
-        menu(QStringLiteral("m_select_fontsettings"), QStringLiteral("字体设置(&F)"), mOptions);
-    m_select_pyfont = MakeAction(this, QStringLiteral("m_select_pyfont"),
-                                 QStringLiteral("缺省评语字体(&R)"), {}, "font");
-    m_select_examplefont =
-        MakeAction(this, QStringLiteral("m_select_examplefont"), QStringLiteral("评语范例字体"));
-    m_select_wordfont =
-        MakeAction(this, QStringLiteral("m_select_wordfont"), QStringLiteral("评语例句字体"));
-    m_select_fontsettings->addAction(m_select_pyfont);
-    m_select_fontsettings->addSeparator();
-    m_select_fontsettings->addAction(m_select_examplefont);
-    m_select_fontsettings->addAction(m_select_wordfont);
+    mOptions->addMenu(appearance.mOptionsThemes);
+    mOptions->addMenu(appearance.m_select_background);
+    mOptions->addMenu(appearance.m_select_fontsettings);
     mOptions->addSeparator();
-    m_select_defaultsettings = MakeAction(this, QStringLiteral("m_select_defaultsettings"),
-                                          QStringLiteral("恢复默认设置(&D)"), {}, "defaults");
-    mOptions->addAction(m_select_defaultsettings);
+    mOptions->addAction(appearance.m_select_defaultsettings);
 
     m_help = menu(QStringLiteral("m_help"), QStringLiteral("帮助(&H)"));
     m_help_help =
@@ -227,19 +181,17 @@ void Tmainform::CreateToolbars()
     Toolbar1 = MakeToolBar(QStringLiteral("Toolbar1"), row);
     ToolButton_Changepassword = MakeAction(this, QStringLiteral("ToolButton_Changepassword"),
                                            QStringLiteral("更改密码"), {}, "password");
-    ToolButton_PageSetup = MakeAction(this, QStringLiteral("ToolButton_PageSetup"),
-                                      QStringLiteral("页面设置"), {}, "pagesetup");
-    btnPrint = MakeAction(this, QStringLiteral("btnPrint"), QStringLiteral("打印"),
-                          QStringLiteral("打印"), "print");
     ToolButton_find = MakeAction(this, QStringLiteral("ToolButton_find"), QStringLiteral("查找"),
                                  QStringLiteral("查找文本"), "find");
     connect(ToolButton_Changepassword, &QAction::triggered, m_file_changepassword,
             &QAction::trigger);
     connect(ToolButton_find, &QAction::triggered, m_file_search, &QAction::trigger);
-    connect(ToolButton_PageSetup, &QAction::triggered, m_file_pagesetup, &QAction::trigger);
     const NavigationCommands::Items &navigation = m_navigation->items();
-    AddItems(Toolbar1, {ToolButton_Changepassword, ToolButton_PageSetup, nullptr, btnPrint, nullptr,
-                        navigation.classButton, navigation.studentButton, ToolButton_find});
+    const OutputCommands::Items &outputs = m_outputs->items();
+    AddItems(Toolbar1,
+             {ToolButton_Changepassword, outputs.ToolButton_PageSetup, nullptr, outputs.btnPrint,
+              nullptr, navigation.classButton, navigation.studentButton, ToolButton_find});
+    Toolbar1->addAction(m_overview->items().ToolButton_overview);
 
     Toolbar0 = MakeToolBar(QStringLiteral("Toolbar0"), row);
     Toolbar0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -266,17 +218,10 @@ void Tmainform::CreateCommentFileBar()
 {
     // Beside the pane's edit items: the comment's save and refresh, printing and exports.
     tbPY = MakeToolBar(QStringLiteral("tbPY"), this);
-    BitBtn_print = MakeAction(this, QStringLiteral("BitBtn_print"), QStringLiteral("打印"),
-                              QStringLiteral("打印"), "print");
-    btnExportCurrentStudent = MakeAction(this, QStringLiteral("btnExportCurrentStudent"),
-                                         QStringLiteral("导出当前学生评语"),
-                                         QStringLiteral("导出当前学生评语"), "exportstudent");
-    btnExportCurrentClass = MakeAction(this, QStringLiteral("btnExportCurrentClass"),
-                                       QStringLiteral("导出全班学生评语"),
-                                       QStringLiteral("导出全班学生评语"), "exportclass");
     m_pane->CreateToolbars(tbPY);
-    AddItems(tbPY, {m_pane->items().save, nullptr, BitBtn_print, m_pane->items().refresh, nullptr,
-                    btnExportCurrentStudent, btnExportCurrentClass});
+    const OutputCommands::Items &outputs = m_outputs->items();
+    AddItems(tbPY, {m_pane->items().save, nullptr, outputs.BitBtn_print, m_pane->items().refresh,
+                    nullptr, outputs.btnExportCurrentStudent, outputs.btnExportCurrentClass});
 }
 
 } // namespace tav

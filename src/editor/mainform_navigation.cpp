@@ -6,7 +6,10 @@
 #include "draftrecovery.h"
 #include "mainform.h"
 #include "managementcommands.h"
+#include "messagebox.h"
 #include "navigationcommands.h"
+#include "outputcommands.h"
+#include "overviewcommands.h"
 #include "recoverywriter.h"
 
 #include <QAction>
@@ -71,40 +74,27 @@ void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
 void Tmainform::UpdateNavigationCommands()
 {
     const CommandState state = m_navigation->commandState();
-    const bool classSelected = state.classSelected;
     m_navigation->updateCommands(state);
     m_management->updateCommands(state);
-    SetEnabled({m_select_overview, ToolButton_overview, m_select_replace}, classSelected);
-    FollowClassInSentenceUse();
-    if (!classSelected) {
-        SetEnabled({btnExportCurrentStudent, btnExportCurrentClass, m_File_ExportCurrentStudent,
-                    m_file_exportcurrentclass, m_file_printclass, m_file_pdfclass,
-                    m_file_exporttable, m_file_slips},
-                   false);
-    }
-
-    const bool studentSelected = state.studentSelected;
+    m_overview->updateCommands(state);
+    SetEnabled({m_select_replace}, state.classSelected);
     for (QAction *a : tbPY->actions()) {
         if (!a->isSeparator())
-            a->setEnabled(studentSelected);
+            a->setEnabled(state.studentSelected);
     }
-    SetEnabled({btnPrint, btnExportCurrentStudent, m_File_ExportCurrentStudent}, studentSelected);
+    // After the bar: its class-wide exports need only a class.
+    m_outputs->updateCommands(state);
     m_pane->updateCommands(state);
     // Where the keyboard goes back to when a dialog of this window closes.
-    setFocusProxy(studentSelected ? RTFPY : nullptr);
-
-    if (!classSelected)
-        return;
-    SetEnabled({btnExportCurrentClass, m_file_exportcurrentclass, m_file_printclass,
-                m_file_pdfclass, m_file_exporttable, m_file_slips},
-               true);
+    setFocusProxy(state.studentSelected ? RTFPY : nullptr);
 }
 
 void Tmainform::EnterNoStudentState()
 {
     panel_tip->setStyleSheet(QStringLiteral("color: #ff0000;"));
     panel_tip->setText(QStringLiteral("请选择一个班级或添加学生"));
-    SetEnabled({m_pane->items().save, BitBtn_print, m_pane->items().refresh}, false);
+    SetEnabled({m_pane->items().save, m_outputs->items().BitBtn_print, m_pane->items().refresh},
+               false);
     m_recovery->Drop();
     RTFPY->clear();
     RTFPY->setReadOnly(true);

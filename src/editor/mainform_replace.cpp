@@ -6,6 +6,7 @@
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "mainform.h"
+#include "overviewcommands.h"
 #include "settings.h"
 
 #include <QAction>
@@ -21,7 +22,8 @@ void Tmainform::CreateReplaceCommand()
     m_select_replace->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
     // With the other commands over the whole class, after the overview.
     const QList<QAction *> items = m_select->actions();
-    m_select->insertAction(items.value(items.indexOf(m_select_overview) + 1), m_select_replace);
+    m_select->insertAction(items.value(items.indexOf(m_overview->items().m_select_overview) + 1),
+                           m_select_replace);
     m_select_replace->setEnabled(false);
     connect(m_select_replace, &QAction::triggered, this, &Tmainform::m_select_replaceClick);
     m_replaceUndo = std::make_shared<TReplaceUndo>();

@@ -8,9 +8,9 @@
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
+#include "statuspanel.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -27,9 +27,7 @@ void Tmainform::ConnectSentencePanels()
 void Tmainform::LoadSentencePanels()
 {
     // The bar is shared with the paste, which sets a range of its own.
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    ProgressBar->show();
+    m_status->startProgress(100);
     setEnabled(false);
     // Whatever happens, the window comes back.
     struct Restore
@@ -38,14 +36,14 @@ void Tmainform::LoadSentencePanels()
         ~Restore()
         {
             window->setEnabled(true);
-            window->ProgressBar->hide();
+            window->m_status->endProgress();
         }
     } restore{this};
 
     QCoreApplication::processEvents();
-    ProgressBar->setValue(1);
+    m_status->setProgress(1);
     m_panels->Load([this](int done) {
-        ProgressBar->setValue(done);
+        m_status->setProgress(done);
         QCoreApplication::processEvents();
     });
     ShowSentenceForms();
