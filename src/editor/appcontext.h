@@ -26,6 +26,8 @@ struct AppContext
     ComposeMemory firstDraft;
     // The folder the last class list or comment table was imported from; empty at the start.
     QString tableFolder;
+    // Where the kernel lists the keyboard LEDs, read for the lock state at start.
+    QString keyboardLeds = QStringLiteral("/sys/class/leds");
     // Held apart so that a context can be handed on while windows keep their reference.
     std::unique_ptr<Selection> selection = std::make_unique<Selection>();
     // py.dat, the active library and their automatic backups; shared with a test's store.

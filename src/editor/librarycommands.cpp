@@ -24,7 +24,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTextCursor>
@@ -46,9 +45,9 @@ template <typename Window> bool RunAndAskChanged(Window &window, bool (Window::*
 } // namespace
 
 LibraryCommands::LibraryCommands(AppContext &context, SentencePanels &panels, TRichEdit *editor,
-                                 QProgressBar *progress, Callbacks callbacks, QWidget *window)
+                                 Callbacks callbacks, QWidget *window)
     : QObject(window), m_context(context), m_data(*context.data), m_panels(panels),
-      m_editor(editor), m_progress(progress), m_callbacks(std::move(callbacks)), m_window(window),
+      m_editor(editor), m_callbacks(std::move(callbacks)), m_window(window),
       m_replaceUndo(std::make_unique<TReplaceUndo>())
 {
     setObjectName(QStringLiteral("LibraryCommands"));
@@ -137,9 +136,7 @@ void LibraryCommands::updateCommands(const CommandState &state)
 void LibraryCommands::LoadSentencePanels()
 {
     // The bar is shared with the paste, which sets a range of its own.
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    m_progress->show();
+    m_callbacks.startProgress(100);
     m_window->setEnabled(false);
     // Whatever happens, the window comes back.
     struct Restore
@@ -148,14 +145,14 @@ void LibraryCommands::LoadSentencePanels()
         ~Restore()
         {
             commands->m_window->setEnabled(true);
-            commands->m_progress->hide();
+            commands->m_callbacks.endProgress();
         }
     } restore{this};
 
     QCoreApplication::processEvents();
-    m_progress->setValue(1);
+    m_callbacks.setProgress(1);
     m_panels.Load([this](int done) {
-        m_progress->setValue(done);
+        m_callbacks.setProgress(done);
         QCoreApplication::processEvents();
     });
     if (m_callbacks.panelsLoaded)

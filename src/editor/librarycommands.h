@@ -9,7 +9,6 @@
 
 class QAction;
 class QMenu;
-class QProgressBar;
 class QToolBar;
 class QTreeWidget;
 class QWidget;
@@ -41,16 +40,19 @@ public:
         std::function<QString(const QString &)> inCommentAddress;
         // The find dialog's insert: the tree's current sentence into the comment.
         std::function<void(QTreeWidget *)> insertFromTree;
+        // The window's progress while the panels load: begun with its maximum, moved, ended.
+        std::function<void(int)> startProgress;
+        std::function<void(int)> setProgress;
+        std::function<void()> endProgress;
         // After a load of the panels: what they show follows the comment and the class.
         std::function<void()> panelsLoaded;
         // Stored comments were replaced or put back.
         std::function<void()> commentsReplaced;
     };
 
-    // The items are made in window and belong to it; editor is the comment, progress the bar
-    // a load of the panels fills.
+    // The items are made in window and belong to it; editor is the comment.
     LibraryCommands(AppContext &context, SentencePanels &panels, TRichEdit *editor,
-                    QProgressBar *progress, Callbacks callbacks, QWidget *window);
+                    Callbacks callbacks, QWidget *window);
     ~LibraryCommands() override;
 
     // Loads the panels from the library with the window's progress, the window off meanwhile.
@@ -100,7 +102,6 @@ private:
     Tdm &m_data;
     SentencePanels &m_panels;
     TRichEdit *m_editor;
-    QProgressBar *m_progress;
     Callbacks m_callbacks;
     QWidget *m_window;
 

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "appdir.h"
+#include "appearancecommands.h"
 #include "autobackup.h"
 #include "commentpane.h"
 #include "datamodule.h"
@@ -11,12 +12,15 @@
 #include "helpwindow.h"
 #include "lastselection.h"
 #include "librarycommands.h"
+#include "managementcommands.h"
 #include "messagebox.h"
 #include "mytheme.h"
+#include "navigationcommands.h"
 #include "quickphrases.h"
 #include "recoverywriter.h"
 #include "safefile.h"
 #include "settings.h"
+#include "statuspanel.h"
 #include "themestyles.h"
 #include "wincolor.h"
 
@@ -29,11 +33,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -69,19 +71,20 @@ Tmainform::Tmainform(AppContext &context, QWidget *parent)
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     CreateRegions();
+    CreateCommandParts();
     CreateLibraryCommands();
     CreateMenus();
     CreateToolbars();
     CreateCommentFileBar();
     m_phrases = new QuickPhrases(*m_pane, m_selection, this);
-    ConnectNavigation();
     ConnectMaintenance();
-    ConnectAppearance();
-    ConnectOutput();
-    CreateOverviewCommands();
-    CreateTableCommands();
+    // The editor's popup offers the comment's background and default font as well.
+    connect(m_phrases->defaultFontItem(), &QAction::triggered, m_appearance->commentFont(),
+            &QAction::trigger);
+    connect(m_phrases->backgroundItem(), &QAction::triggered, m_appearance->commentBackground(),
+            &QAction::trigger);
     // Beside the length: both describe the comment being written.
-    PanelStatus->insertPermanentWidget(2, m_pane->items().address);
+    m_status->insertPane(2, m_pane->items().address);
     PlaceLibraryCommands();
     FormCreate();
 }
@@ -118,7 +121,7 @@ void Tmainform::CreateRegions()
         handle->setStatusTip(handle->toolTip());
     }
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { RememberPanelWidth(); });
-    CreateStatusBar();
+    CreateParts();
 }
 
 void Tmainform::CreateCommentPanel()
@@ -134,7 +137,7 @@ void Tmainform::CreateCommentPanel()
     };
     hooks.addressChanged = [this] { ShowSentenceForms(); };
     hooks.saved = [this] { RecountSentenceUse(); };
-    hooks.progressBar = [this] { return ProgressBar; };
+    hooks.progressBar = [this] { return m_status->progressBar(); };
     m_pane = new CommentPane(m_data, m_context.options, m_selection, panel_tip, std::move(hooks),
                              Splitter1);
     RTFPY = m_pane->items().editor;
@@ -142,7 +145,7 @@ void Tmainform::CreateCommentPanel()
     DraftRecovery::Hooks recoveryHooks;
     recoveryHooks.moveToStudent = [this](const TStudentInfo &next) { return MoveToStudent(next); };
     recoveryHooks.updateCommands = [this] { UpdateNavigationCommands(); };
-    recoveryHooks.note = [this](const QString &text) { PanelInfo->setText(text); };
+    recoveryHooks.note = [this](const QString &text) { ShowHintInStatusBar(text); };
     m_recovery = new DraftRecovery(m_data, *m_pane, m_selection, std::move(recoveryHooks), this);
 }
 
@@ -151,7 +154,6 @@ void Tmainform::FormCreate()
     m_context.general.StartupComplete = false;
     SetThemeOrDefault(this, m_context.theme.ThemeName);
     setWindowTitle(m_context.general.ProductCaption);
-    ProgressBar->hide();
     // No application display name: Qt would append it to every window caption here.
     ApplyBackgroundsAndFonts();
     ApplyDefaultFormFont(this);
@@ -191,8 +193,8 @@ void Tmainform::FormShow()
     UpdateNavigationCommands();
     UpdateEditToolbar(false);
     if (!m_data.Conn.connectionString().isEmpty())
-        ReopenLastSelection();
-    ShowNoteFromLastRun();
+        m_navigation->ReopenLastSelection();
+    m_management->ShowNoteFromLastRun();
     m_pane->ShowFontSetting();
     ApplyHintSettings();
     // Once painted: a read-only store, indexes of an older file, drafts left by a crash.
@@ -315,7 +317,7 @@ void Tmainform::ShowSelectionCaption(const TStudentInfo &selection)
 
 void Tmainform::SetSelection(const TStudentInfo &selection)
 {
-    CommitSelection(selection);
+    m_navigation->CommitSelection(selection);
     RTFPY->setReadOnly(!IsStudentSelected());
     ShowSelectionCaption(CurrentSelection());
     m_pane->UpdateEditToolbarKeepingModified(true);

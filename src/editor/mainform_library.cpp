@@ -5,7 +5,9 @@
 #include "commentpane.h"
 #include "librarycommands.h"
 #include "mainform.h"
+#include "overviewcommands.h"
 #include "settings.h"
+#include "statuspanel.h"
 #include "writingcommands.h"
 
 #include <QAction>
@@ -33,8 +35,10 @@ void Tmainform::CreateLibraryCommands()
             ShowCurrentStudent();
         RecountSentenceUse();
     };
-    m_library =
-        new LibraryCommands(m_context, *m_panels, RTFPY, ProgressBar, std::move(library), this);
+    library.startProgress = [this](int maximum) { m_status->startProgress(maximum); };
+    library.setProgress = [this](int value) { m_status->setProgress(value); };
+    library.endProgress = [this] { m_status->endProgress(); };
+    m_library = new LibraryCommands(m_context, *m_panels, RTFPY, std::move(library), this);
 
     WritingCommands::Callbacks writing;
     writing.commentAddress = [this] { return m_pane->CommentAddress(); };
@@ -65,7 +69,8 @@ void Tmainform::PlaceLibraryCommands()
 
     // With the other commands over the whole class, after the overview.
     items = m_select->actions();
-    m_select->insertAction(items.value(items.indexOf(m_select_overview) + 1), m_library->replace());
+    m_select->insertAction(items.value(items.indexOf(m_overview->items().m_select_overview) + 1),
+                           m_library->replace());
 }
 
 void Tmainform::ShowSentenceForms()

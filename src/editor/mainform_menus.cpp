@@ -1,11 +1,16 @@
 // Menus and toolbars: every item with its caption, key, hint and state.
 #include "appcontext.h"
+#include "appearancecommands.h"
 #include "changepasswordform.h"
 #include "commanditems.h"
 #include "commentpane.h"
 #include "librarycommands.h"
 #include "logonform.h"
 #include "mainform.h"
+#include "managementcommands.h"
+#include "navigationcommands.h"
+#include "outputcommands.h"
+#include "overviewcommands.h"
 #include "settings.h"
 #include "weblink.h"
 
@@ -40,34 +45,21 @@ void Tmainform::CreateMenus()
     m_file = menu(QStringLiteral("m_file"), QStringLiteral("文件(&F)"));
     m_file_changepassword = MakeAction(this, QStringLiteral("m_file_changepassword"),
                                        QStringLiteral("更改密码(&P)"), {}, "password");
-    m_File_ExportCurrentStudent =
-        MakeAction(this, QStringLiteral("m_File_ExportCurrentStudent"),
-                   QStringLiteral("导出当前学生评语"), {}, "exportstudent");
-    m_file_exportcurrentclass = MakeAction(this, QStringLiteral("m_file_exportcurrentclass"),
-                                           QStringLiteral("导出全班学生评语"), {}, "exportclass");
-    m_file_printclass = MakeAction(this, QStringLiteral("m_file_printclass"),
-                                   QStringLiteral("打印全班评语(&B)..."), {}, "printer");
-    m_file_pdfclass = MakeAction(this, QStringLiteral("m_file_pdfclass"),
-                                 QStringLiteral("全班评语导出为PDF(&D)..."), {}, "exportclass");
-    m_file_slips = MakeAction(this, QStringLiteral("m_file_slips"),
-                              QStringLiteral("评语条与报告册打印(&L)..."), {}, "printer");
-    m_file_printersetup = MakeAction(this, QStringLiteral("m_file_printersetup"),
-                                     QStringLiteral("打印机设置(&S)"), {}, "printer");
-    m_file_pagesetup = MakeAction(this, QStringLiteral("m_file_pagesetup"),
-                                  QStringLiteral("页面设置(&A)"), {}, "pagesetup");
     m_file_exit =
         MakeAction(this, QStringLiteral("m_file_exit"), QStringLiteral("退出(&X)"), {}, "exit");
     m_file->addAction(m_file_changepassword);
     m_file->addAction(m_library->search());
+    const OutputCommands::Items &outputs = m_outputs->items();
     m_file->addSeparator();
-    m_file->addAction(m_File_ExportCurrentStudent);
-    m_file->addAction(m_file_exportcurrentclass);
-    m_file->addAction(m_file_pdfclass);
-    m_file->addAction(m_file_printclass);
-    m_file->addAction(m_file_slips);
+    m_file->addAction(outputs.m_File_ExportCurrentStudent);
+    m_file->addAction(outputs.m_file_exportcurrentclass);
+    m_file->addAction(outputs.m_file_pdfclass);
+    m_file->addAction(outputs.m_file_exporttable);
+    m_file->addAction(outputs.m_file_printclass);
+    m_file->addAction(outputs.m_file_slips);
     m_file->addSeparator();
-    m_file->addAction(m_file_printersetup);
-    m_file->addAction(m_file_pagesetup);
+    m_file->addAction(outputs.m_file_printersetup);
+    m_file->addAction(outputs.m_file_pagesetup);
     m_file->addSeparator();
     m_file->addAction(m_file_exit);
     connect(m_file_exit, &QAction::triggered, this, &QWidget::close);
@@ -75,125 +67,55 @@ void Tmainform::CreateMenus()
             [this] { RunChangePasswordDialog(m_data, this, m_context.theme); });
 
     m_select = menu(QStringLiteral("m_select"), QStringLiteral("选择(&S)"));
-    m_select_class = MakeAction(this, QStringLiteral("m_select_class"),
-                                QStringLiteral("选择当前班级(&C)"), {}, "class");
-    m_select_student = MakeAction(this, QStringLiteral("m_select_student"),
-                                  QStringLiteral("选择一名学生(&S)"), {}, "student");
-    m_select_prior = MakeAction(this, QStringLiteral("m_select_prior"),
-                                QStringLiteral("上一个学生(&P)"), {}, "prior");
-    m_select_next = MakeAction(this, QStringLiteral("m_select_next"),
-                               QStringLiteral("下一个学生(&N)"), {}, "next");
-    m_select_first = MakeAction(this, QStringLiteral("m_select_first"),
-                                QStringLiteral("第一个学生(&F)"), {}, "first");
-    m_select_last = MakeAction(this, QStringLiteral("m_select_last"),
-                               QStringLiteral("最后一个学生(&L)"), {}, "last");
+    const NavigationCommands::Items &navigation = m_navigation->items();
     m_select_mode = MakeAction(this, QStringLiteral("m_select_mode"),
                                QStringLiteral("评语编辑模式切换"), {}, "switch");
-    // Stepping without the mouse, while typing in the comment.
-    m_select_prior->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
-    m_select_next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-    for (QAction *a :
-         {m_select_student, m_select_prior, m_select_next, m_select_first, m_select_last})
-        a->setEnabled(false);
-    m_select->addAction(m_select_class);
-    m_select->addAction(m_select_student);
+    m_select->addAction(navigation.selectClass);
+    m_select->addAction(navigation.selectStudent);
     m_select->addSeparator();
-    m_select->addAction(m_select_prior);
-    m_select->addAction(m_select_next);
-    m_select->addAction(m_select_first);
-    m_select->addAction(m_select_last);
+    m_select->addAction(navigation.prior);
+    m_select->addAction(navigation.next);
+    m_select->addAction(navigation.first);
+    m_select->addAction(navigation.last);
+    m_select->addAction(m_overview->items().m_select_overview);
     m_select->addSeparator();
     m_select->addAction(m_select_mode);
     m_select->addMenu(m_library->libraryMenu());
     connect(m_select_mode, &QAction::triggered, this, &Tmainform::m_select_modeClick);
 
     m_bjgl = menu(QStringLiteral("m_bjgl"), QStringLiteral("班级管理(&C)"));
-    m_bjgl_addstudent = MakeAction(this, QStringLiteral("m_bjgl_addstudent"),
-                                   QStringLiteral("添加一名学生(&A)"), {}, "add");
-    m_bjgl_deletestudent = MakeAction(this, QStringLiteral("m_bjgl_deletestudent"),
-                                      QStringLiteral("删除当前学生(&D)"), {}, "delete");
-    m_bjgl_xsgl =
-        MakeAction(this, QStringLiteral("m_bjgl_xsgl"), QStringLiteral("学生信息管理"), {}, "xsgl");
-    m_bjgl_add = MakeAction(this, QStringLiteral("m_bjgl_add"), QStringLiteral("添加班级(&N)"), {},
-                            "addclass");
-    m_bjgl_delete =
-        MakeAction(this, QStringLiteral("m_bjgl_delete"), QStringLiteral("班级信息维护"));
-    m_bjgl_upgrade = MakeAction(this, QStringLiteral("m_bjgl_upgrade"),
-                                QStringLiteral("班级升级向导"), {}, "upgrade");
-    m_bjgl_addstudent->setEnabled(false);
-    m_bjgl_deletestudent->setEnabled(false);
-    m_bjgl->addAction(m_bjgl_addstudent);
-    m_bjgl->addAction(m_bjgl_deletestudent);
-    m_bjgl->addAction(m_bjgl_xsgl);
+    const ManagementCommands::Items &management = m_management->items();
+    // The imports beside the command that adds students one by one.
+    m_bjgl->addAction(management.addStudent);
+    m_bjgl->addAction(management.importStudents);
+    m_bjgl->addAction(management.importComments);
+    m_bjgl->addAction(management.deleteStudent);
+    m_bjgl->addAction(management.studentInfo);
     m_bjgl->addSeparator();
-    m_bjgl->addAction(m_bjgl_add);
+    m_bjgl->addAction(management.addClass);
     m_bjgl->addSeparator();
-    m_bjgl->addAction(m_bjgl_delete);
-    m_bjgl->addAction(m_bjgl_upgrade);
+    m_bjgl->addAction(management.editClasses);
+    m_bjgl->addAction(management.upgrade);
 
     m_xtwh = menu(QStringLiteral("m_xtwh"), QStringLiteral("评语库维护(&X)"));
-    m_xtwh_compactdatabase = MakeAction(this, QStringLiteral("m_xtwh_compactdatabase"),
-                                        QStringLiteral("评语库压缩"), {}, "compact");
-    m_xtwh_backup = MakeAction(this, QStringLiteral("m_xtwh_backup"), QStringLiteral("评语库备份"),
-                               {}, "backup");
-    m_xtwh_restore = MakeAction(this, QStringLiteral("m_xtwh_restore"),
-                                QStringLiteral("评语库恢复"), {}, "restore");
     m_xtwh->addAction(m_library->sentenceMaintenance());
     m_xtwh->addAction(m_library->exampleMaintenance());
     m_xtwh->addSeparator();
-    m_xtwh->addAction(m_xtwh_compactdatabase);
-    m_xtwh->addAction(m_xtwh_backup);
-    m_xtwh->addAction(m_xtwh_restore);
+    m_xtwh->addAction(management.compact);
+    m_xtwh->addAction(management.backup);
+    m_xtwh->addAction(management.restore);
 
     mOptions = menu(QStringLiteral("mOptions"), QStringLiteral("设置(&O)"));
-    mOptionsSettings = MakeAction(this, QStringLiteral("mOptionsSettings"),
-                                  QStringLiteral("选项(&O)"), {}, "options");
-    mOptions->addAction(mOptionsSettings);
-    mOptionsReopenLast = MakeAction(this, QStringLiteral("mOptionsReopenLast"),
-                                    QStringLiteral("启动时打开上次的班级(&L)"),
-                                    QStringLiteral("启动时自动打开上次退出时的班级和学生"));
-    mOptionsReopenLast->setCheckable(true);
-    mOptionsReopenLast->setChecked(m_context.options.ReopenLastClass != 0);
-    mOptions->addAction(mOptionsReopenLast);
-    connect(mOptions, &QMenu::aboutToShow, this,
-            [this] { mOptionsReopenLast->setChecked(m_context.options.ReopenLastClass != 0); });
-    connect(mOptionsReopenLast, &QAction::triggered, this,
-            [this](bool on) { m_context.options.ReopenLastClass = on ? 1 : 0; });
+    const AppearanceCommands::Items &appearance = m_appearance->items();
+    mOptions->addAction(appearance.mOptionsSettings);
+    mOptions->addAction(appearance.mOptionsReopenLast);
+    connect(mOptions, &QMenu::aboutToShow, m_appearance, &AppearanceCommands::mOptionsPopup);
     mOptions->addSeparator();
-    mOptionsThemes = menu(QStringLiteral("mOptionsThemes"), QStringLiteral("主题"), mOptions);
-    // Filled with the theme names each time it opens.
-    MRUThemes = mOptionsThemes;
-    m_select_background =
-        menu(QStringLiteral("m_select_background"), QStringLiteral("背景设置(&B)"), mOptions);
-    mOptionsThemesBackColor = MakeAction(this, QStringLiteral("mOptionsThemesBackColor"),
-                                         QStringLiteral("主界面背景色(&B)"), {}, "backcolor");
-    m_select_background_py =
-        MakeAction(this, QStringLiteral("m_select_background_py"), QStringLiteral("评语背景(&R)"));
-    m_select_background_example = MakeAction(this, QStringLiteral("m_select_background_example"),
-                                             QStringLiteral("评语范例背景"));
-    m_select_background_word = MakeAction(this, QStringLiteral("m_select_background_word"),
-                                          QStringLiteral("评语例句背景"));
-    m_select_background->addAction(mOptionsThemesBackColor);
-    m_select_background->addSeparator();
-    m_select_background->addAction(m_select_background_py);
-    m_select_background->addAction(m_select_background_example);
-    m_select_background->addAction(m_select_background_word);
-    m_select_fontsettings =
-        menu(QStringLiteral("m_select_fontsettings"), QStringLiteral("字体设置(&F)"), mOptions);
-    m_select_pyfont = MakeAction(this, QStringLiteral("m_select_pyfont"),
-                                 QStringLiteral("缺省评语字体(&R)"), {}, "font");
-    m_select_examplefont =
-        MakeAction(this, QStringLiteral("m_select_examplefont"), QStringLiteral("评语范例字体"));
-    m_select_wordfont =
-        MakeAction(this, QStringLiteral("m_select_wordfont"), QStringLiteral("评语例句字体"));
-    m_select_fontsettings->addAction(m_select_pyfont);
-    m_select_fontsettings->addSeparator();
-    m_select_fontsettings->addAction(m_select_examplefont);
-    m_select_fontsettings->addAction(m_select_wordfont);
+    mOptions->addMenu(appearance.mOptionsThemes);
+    mOptions->addMenu(appearance.m_select_background);
+    mOptions->addMenu(appearance.m_select_fontsettings);
     mOptions->addSeparator();
-    m_select_defaultsettings = MakeAction(this, QStringLiteral("m_select_defaultsettings"),
-                                          QStringLiteral("恢复默认设置(&D)"), {}, "defaults");
-    mOptions->addAction(m_select_defaultsettings);
+    mOptions->addAction(appearance.m_select_defaultsettings);
 
     m_help = menu(QStringLiteral("m_help"), QStringLiteral("帮助(&H)"));
     m_help_help =
@@ -227,48 +149,28 @@ void Tmainform::CreateToolbars()
     Toolbar1 = MakeToolBar(QStringLiteral("Toolbar1"), row);
     ToolButton_Changepassword = MakeAction(this, QStringLiteral("ToolButton_Changepassword"),
                                            QStringLiteral("更改密码"), {}, "password");
-    ToolButton_PageSetup = MakeAction(this, QStringLiteral("ToolButton_PageSetup"),
-                                      QStringLiteral("页面设置"), {}, "pagesetup");
-    btnPrint = MakeAction(this, QStringLiteral("btnPrint"), QStringLiteral("打印"),
-                          QStringLiteral("打印"), "print");
-    ToolButton_selectclass =
-        MakeAction(this, QStringLiteral("ToolButton_selectclass"), QStringLiteral("班级"),
-                   QStringLiteral("选择班级"), "class");
-    ToolButton_student = MakeAction(this, QStringLiteral("ToolButton_student"),
-                                    QStringLiteral("学生"), QStringLiteral("选择学生"), "student");
     connect(ToolButton_Changepassword, &QAction::triggered, m_file_changepassword,
             &QAction::trigger);
-    connect(ToolButton_PageSetup, &QAction::triggered, m_file_pagesetup, &QAction::trigger);
-    AddItems(Toolbar1, {ToolButton_Changepassword, ToolButton_PageSetup, nullptr, btnPrint, nullptr,
-                        ToolButton_selectclass, ToolButton_student, m_library->searchButton()});
-    ToolButton_student->setEnabled(false);
+    const NavigationCommands::Items &navigation = m_navigation->items();
+    const OutputCommands::Items &outputs = m_outputs->items();
+    AddItems(Toolbar1, {ToolButton_Changepassword, outputs.ToolButton_PageSetup, nullptr,
+                        outputs.btnPrint, nullptr, navigation.classButton, navigation.studentButton,
+                        m_library->searchButton()});
+    Toolbar1->addAction(m_overview->items().ToolButton_overview);
 
     Toolbar0 = MakeToolBar(QStringLiteral("Toolbar0"), row);
     Toolbar0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Btnprior = MakeAction(this, QStringLiteral("Btnprior"), QStringLiteral("前一个"),
-                          QStringLiteral("前一个（快捷键为:Ctrl+PageUp）"), "prior");
-    Btnnext = MakeAction(this, QStringLiteral("Btnnext"), QStringLiteral("后一个"),
-                         QStringLiteral("后一个（快捷键为:Ctrl+PageDown）"), "next");
-    Btnfirst = MakeAction(this, QStringLiteral("Btnfirst"), QStringLiteral("第一个"),
-                          QStringLiteral("第一个"), "first");
-    Btnlast = MakeAction(this, QStringLiteral("Btnlast"), QStringLiteral("最后一个"),
-                         QStringLiteral("最后一个"), "last");
-    Btnadd = MakeAction(this, QStringLiteral("Btnadd"), QStringLiteral("添加"),
-                        QStringLiteral("添加学生"), "add");
-    Btndelete = MakeAction(this, QStringLiteral("Btndelete"), QStringLiteral("删除"),
-                           QStringLiteral("删除当前学生"), "delete");
-    AddItems(Toolbar0, {Btnprior, Btnnext, Btnfirst, Btnlast, nullptr, Btnadd, Btndelete});
-    for (QAction *a : {Btnprior, Btnnext, Btnfirst, Btnlast, Btnadd, Btndelete})
-        a->setEnabled(false);
+    const ManagementCommands::Items &management = m_management->items();
+    AddItems(Toolbar0,
+             {navigation.priorButton, navigation.nextButton, navigation.firstButton,
+              navigation.lastButton, nullptr, management.addButton, management.deleteButton});
 
     Toolbar2 = MakeToolBar(QStringLiteral("Toolbar2"), row);
     BtnSwitch = MakeAction(this, QStringLiteral("BtnSwitch"), QStringLiteral("切换"),
                            QStringLiteral("评语编辑模式切换"), "switch");
-    Btnxsgl = MakeAction(this, QStringLiteral("Btnxsgl"), QStringLiteral("学生管理"),
-                         QStringLiteral("学生管理"), "xsgl");
     BtnAbout = MakeAction(this, QStringLiteral("BtnAbout"), QStringLiteral("关于"),
                           QStringLiteral("关于"), "about");
-    AddItems(Toolbar2, {BtnSwitch, nullptr, Btnxsgl, BtnAbout});
+    AddItems(Toolbar2, {BtnSwitch, nullptr, management.studentInfoButton, BtnAbout});
     connect(BtnSwitch, &QAction::triggered, this, &Tmainform::m_select_modeClick);
 
     rowLayout->addWidget(Toolbar1);
@@ -281,17 +183,10 @@ void Tmainform::CreateCommentFileBar()
 {
     // Beside the pane's edit items: the comment's save and refresh, printing and exports.
     tbPY = MakeToolBar(QStringLiteral("tbPY"), this);
-    BitBtn_print = MakeAction(this, QStringLiteral("BitBtn_print"), QStringLiteral("打印"),
-                              QStringLiteral("打印"), "print");
-    btnExportCurrentStudent = MakeAction(this, QStringLiteral("btnExportCurrentStudent"),
-                                         QStringLiteral("导出当前学生评语"),
-                                         QStringLiteral("导出当前学生评语"), "exportstudent");
-    btnExportCurrentClass = MakeAction(this, QStringLiteral("btnExportCurrentClass"),
-                                       QStringLiteral("导出全班学生评语"),
-                                       QStringLiteral("导出全班学生评语"), "exportclass");
     m_pane->CreateToolbars(tbPY);
-    AddItems(tbPY, {m_pane->items().save, nullptr, BitBtn_print, m_pane->items().refresh, nullptr,
-                    btnExportCurrentStudent, btnExportCurrentClass});
+    const OutputCommands::Items &outputs = m_outputs->items();
+    AddItems(tbPY, {m_pane->items().save, nullptr, outputs.BitBtn_print, m_pane->items().refresh,
+                    nullptr, outputs.btnExportCurrentStudent, outputs.btnExportCurrentClass});
 }
 
 } // namespace tav

@@ -555,9 +555,4 @@ void TForm_bjgl_xsgl::BtnRedoClick()
     RTFPY->redoStep();
 }
 
-void TForm_bjgl_xsgl::BtnfontItalicClick()
-{
-    m_formatting->setItalic(BtnfontItalic->isChecked());
-}
-
 } // namespace tav

@@ -76,10 +76,6 @@ public:
     QAction *pmRedo = nullptr;
     QAction *pmSelFont = nullptr;
 
-    // True while the window fills itself, loads a student or sets the toolbars from the editor:
-    // the formatting handlers then change nothing.
-    bool UpdatingToolbar = false;
-
     // The shown student's fields or comment differ from what is stored.
     bool IsStudentModified() const;
 
@@ -94,8 +90,6 @@ public:
     void BtnPasteClick();
     void btnUndoClick();
     void BtnRedoClick();
-    // The formatting commands belong to the shared toolbar; this runs one as its item does.
-    void BtnfontItalicClick();
 
 protected:
     void FormShow() override;
@@ -126,6 +120,9 @@ private:
     QTreeWidgetItem *m_shown = nullptr;
     FormattingToolbar *m_formatting = nullptr;
     Tdm &m_data;
+    // True while the window fills itself, loads a student or sets the toolbars from the editor:
+    // the formatting handlers then change nothing.
+    bool UpdatingToolbar = false;
 };
 
 } // namespace tav

@@ -25,6 +25,9 @@ public:
     ClassPrintLayout choice() const;
     void setChoice(const ClassPrintLayout &layout);
 
+    void accept() override;
+
+private:
     QRadioButton *rbOnePerPage = nullptr;
     QRadioButton *rbContinuous = nullptr;
     QCheckBox *cbKeepEmpty = nullptr;
@@ -33,8 +36,6 @@ public:
     QLineEdit *edSchool = nullptr; // the school's name setting, kept on OK
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
-
-    void accept() override;
 };
 
 } // namespace tav

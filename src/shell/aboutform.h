@@ -47,6 +47,10 @@ public:
 
     void Button_clickClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QWidget *plLogin = nullptr;
     QLabel *Image1 = nullptr;
     QLabel *productname = nullptr;
@@ -55,11 +59,6 @@ public:
     QLineEdit *lblos = nullptr;
     QLineEdit *lblmemory = nullptr;
     QPushButton *Button_click = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     const TMyTheme m_theme;
     void FormCreate();
     void ShowMemorySize();

@@ -20,16 +20,15 @@ public:
 
     void BitBtn_okClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLineEdit *Edit_oldpassword = nullptr;
     QLineEdit *Edit_newpassword = nullptr;
     QLineEdit *Edit_newpassword_again = nullptr;
     QPushButton *BitBtn_ok = nullptr;
     QPushButton *BitBtn_exit = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     const TMyTheme m_theme;
     Tdm &m_data;
 };

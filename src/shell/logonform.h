@@ -35,14 +35,13 @@ public:
     void lblQuestionClick();
     void lblHomePageClick();
 
+private:
     QLineEdit *EdtUserName = nullptr;
     QLineEdit *Edit_password = nullptr;
     QPushButton *BitBtn_ok = nullptr;
     QPushButton *BitBtn_exit = nullptr;
     QLabel *lblQuestion = nullptr;
     QLabel *lblHomePage = nullptr;
-
-private:
     Tdm &m_data;
     LogonState &m_state;
 };

@@ -52,6 +52,10 @@ public:
     void btnOKClick();
     void btnCancelClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QTabWidget *PageControl1 = nullptr;
     QCheckBox *CheckBox_savesettingswhenexit = nullptr;
     QCheckBox *CheckBox_examplemode = nullptr;
@@ -73,11 +77,6 @@ public:
     QPushButton *SpeedButton_backupfolder = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     TPrinterSettings &m_printer;
     const TMyTheme m_theme;
     Tuseroptions &m_options;

@@ -36,7 +36,8 @@ int main(int argc, char **argv)
 
     if (what == "options") {
         auto *dialog = new TfrmOptions(context.options, context.printer, context.theme);
-        dialog->PageControl1->setCurrentIndex(argc > 2 ? QByteArray(argv[2]).toInt() : 0);
+        child<QTabWidget>(dialog, "PageControl1")
+            ->setCurrentIndex(argc > 2 ? QByteArray(argv[2]).toInt() : 0);
         dialog->show();
         return app.exec();
     }

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -236,7 +237,7 @@ private slots:
             QCOMPARE(box->isChecked(), shown != 0);
         else
             QVERIFY(item(widget, shown)->isChecked());
-        dialog.btnOK->click();
+        child<QPushButton>(&dialog, "btnOK")->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(value(), afterOk);
     }
@@ -245,11 +246,12 @@ private slots:
     {
         context.options.wordselectmode = 5;
         TfrmOptions dialog(context.options, context.printer, context.theme);
-        QCOMPARE(item(dialog.RadioGroup_wordselectmode, 1)->text(), QStringLiteral("双击"));
-        QVERIFY(item(dialog.RadioGroup_wordselectmode, 1)->isChecked());
+        QCOMPARE(item(child<TRadioGroup>(&dialog, "RadioGroup_wordselectmode"), 1)->text(),
+                 QStringLiteral("双击"));
+        QVERIFY(item(child<TRadioGroup>(&dialog, "RadioGroup_wordselectmode"), 1)->isChecked());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("选项"));
-        QCOMPARE(dialog.PageControl1->currentIndex(), 0);
-        QVERIFY(dialog.btnOK->isDefault());
+        QCOMPARE(child<QTabWidget>(&dialog, "PageControl1")->currentIndex(), 0);
+        QVERIFY(child<QPushButton>(&dialog, "btnOK")->isDefault());
     }
 
     void teacherFontTakenOverOnlyByOk_data()
@@ -272,7 +274,7 @@ private slots:
         Tmainform *w = make();
         scriptOptions(
             [this](TfrmOptions *d) {
-                d->SpeedButton_teacher->click();
+                child<QPushButton>(d, "SpeedButton_teacher")->click();
                 // The font is the dialog's until OK.
                 QCOMPARE(context.options.Teacherfont.size, 9);
             },
@@ -300,9 +302,9 @@ private slots:
         }
         Tmainform *w = make();
         scriptOptions([preview](TfrmOptions *d) {
-            QCOMPARE(d->cbPreviewBeforePrint->isChecked(), !preview);
-            d->cbPreviewBeforePrint->setChecked(preview);
-            d->cbSavePrinterSettings->setChecked(true);
+            QCOMPARE(child<QCheckBox>(d, "cbPreviewBeforePrint")->isChecked(), !preview);
+            child<QCheckBox>(d, "cbPreviewBeforePrint")->setChecked(preview);
+            child<QCheckBox>(d, "cbSavePrinterSettings")->setChecked(true);
         });
         child<QAction>(w, "mOptionsSettings")->trigger();
         UserStoreKey store(SettingsKey + PrinterStoreKey);
@@ -318,9 +320,9 @@ private slots:
         Tmainform *w = make();
         const SettingsWriter writer(context.options, context.theme);
         scriptOptions([](TfrmOptions *d) {
-            item(d->RadioGroup_defaultstudentsortmode, 1)->setChecked(true);
-            d->cbPureTextOnly->setChecked(false);
-            d->cbPreviewBeforePrint->setChecked(true);
+            item(child<TRadioGroup>(d, "RadioGroup_defaultstudentsortmode"), 1)->setChecked(true);
+            child<QCheckBox>(d, "cbPureTextOnly")->setChecked(false);
+            child<QCheckBox>(d, "cbPreviewBeforePrint")->setChecked(true);
         });
         child<QAction>(w, "mOptionsSettings")->trigger();
         DialogService::setColorHandler(
@@ -344,8 +346,9 @@ private slots:
     void cancelledOptionsStillWriteThePrinterStore()
     {
         Tmainform *w = make();
-        scriptOptions([](TfrmOptions *d) { d->cbSavePrinterSettings->setChecked(true); },
-                      QStringLiteral("btnCancel"));
+        scriptOptions(
+            [](TfrmOptions *d) { child<QCheckBox>(d, "cbSavePrinterSettings")->setChecked(true); },
+            QStringLiteral("btnCancel"));
         child<QAction>(w, "mOptionsSettings")->trigger();
         QVERIFY(!context.printer.AutoDetect);
         UserStoreKey store(SettingsKey + PrinterStoreKey);
@@ -361,9 +364,9 @@ private slots:
                                                    const QString &) { return stick; });
         bool shownOn = false;
         scriptOptions([&shownOn](TfrmOptions *d) {
-            shownOn = d->CheckBox_autobackup->isChecked();
-            d->CheckBox_autobackup->setChecked(false);
-            d->SpeedButton_backupfolder->click();
+            shownOn = child<QCheckBox>(d, "CheckBox_autobackup")->isChecked();
+            child<QCheckBox>(d, "CheckBox_autobackup")->setChecked(false);
+            child<QPushButton>(d, "SpeedButton_backupfolder")->click();
         });
         child<QAction>(w, "mOptionsSettings")->trigger();
         QVERIFY(shownOn);
@@ -374,8 +377,8 @@ private slots:
 
         // An emptied folder is no folder.
         scriptOptions([](TfrmOptions *d) {
-            d->CheckBox_autobackup->setChecked(true);
-            d->Edit_backupfolder->setText(QStringLiteral("  "));
+            child<QCheckBox>(d, "CheckBox_autobackup")->setChecked(true);
+            child<QLineEdit>(d, "Edit_backupfolder")->setText(QStringLiteral("  "));
         });
         child<QAction>(w, "mOptionsSettings")->trigger();
         QVERIFY(context.data->Backups.enabled());
@@ -390,7 +393,8 @@ private slots:
         Tmainform *w = makeWithStudent(false);
         QVERIFY(!child<TRichEdit>(w, "RTFPY")->plainTextMode());
         QVERIFY(child<QAction>(w, "BtnCenterAlign")->isEnabled());
-        scriptOptions([](TfrmOptions *d) { d->cbPureTextOnly->setChecked(true); });
+        scriptOptions(
+            [](TfrmOptions *d) { child<QCheckBox>(d, "cbPureTextOnly")->setChecked(true); });
         child<QAction>(w, "mOptionsSettings")->trigger();
         QVERIFY(child<TRichEdit>(w, "RTFPY")->plainTextMode());
         QVERIFY(!child<TRichEdit>(w, "RTFPY")->acceptRichText());
@@ -408,8 +412,8 @@ private slots:
         const Qt::ToolButtonStyle bar0 = child<QToolBar>(w, "Toolbar0")->toolButtonStyle();
         QCOMPARE(child<QToolBar>(w, "Toolbar1")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         scriptOptions([](TfrmOptions *d) {
-            d->CheckBox_displaytoolbarcaptions->setChecked(false);
-            d->CheckBox_hint_button->setChecked(false);
+            child<QCheckBox>(d, "CheckBox_displaytoolbarcaptions")->setChecked(false);
+            child<QCheckBox>(d, "CheckBox_hint_button")->setChecked(false);
         });
         child<QAction>(w, "mOptionsSettings")->trigger();
         QCOMPARE(child<QToolBar>(w, "Toolbar1")->toolButtonStyle(), Qt::ToolButtonIconOnly);
@@ -418,7 +422,9 @@ private slots:
         QCOMPARE(child<QToolBar>(w, "tbRTF1")->property("tavHintsOn").toBool(), false);
         QCOMPARE(child<QTreeWidget>(w, "tvHope")->property("tavHintsOn").toBool(), true);
 
-        scriptOptions([](TfrmOptions *d) { d->CheckBox_displaytoolbarcaptions->setChecked(true); });
+        scriptOptions([](TfrmOptions *d) {
+            child<QCheckBox>(d, "CheckBox_displaytoolbarcaptions")->setChecked(true);
+        });
         child<QAction>(w, "mOptionsSettings")->trigger();
         QCOMPARE(child<QToolBar>(w, "Toolbar2")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         QCOMPARE(child<QToolBar>(w, "Toolbar0")->toolButtonStyle(), bar0);
@@ -729,12 +735,13 @@ private slots:
             about->show();
             shown = true;
             QCOMPARE(about->windowTitle(), QStringLiteral("关于"));
-            QCOMPARE(about->productname->text(), QStringLiteral("Tavorin"));
-            QCOMPARE(about->Label1->text(), QStringLiteral("轻轻松松写评语，实实在在给教师减负！"));
-            QCOMPARE(about->lblos->text(),
+            QCOMPARE(child<QLabel>(about, "productname")->text(), QStringLiteral("Tavorin"));
+            QCOMPARE(child<QLabel>(about, "Label1")->text(),
+                     QStringLiteral("轻轻松松写评语，实实在在给教师减负！"));
+            QCOMPARE(child<QLineEdit>(about, "lblos")->text(),
                      QStringLiteral("Debian GNU/Linux 12 (bookworm) 6.1(build  0)"));
-            QCOMPARE(about->lblmemory->text(), QStringLiteral("512MB "));
-            QVERIFY(about->lblos->isReadOnly());
+            QCOMPARE(child<QLineEdit>(about, "lblmemory")->text(), QStringLiteral("512MB "));
+            QVERIFY(child<QLineEdit>(about, "lblos")->isReadOnly());
             QCOMPARE(about->size(), QSize(376, 216));
             QCOMPARE(about->palette().color(QPalette::Window), WinColor(0x00FF00));
             QTest::keyClick(about, Qt::Key_Escape);
@@ -804,8 +811,8 @@ private slots:
         QCOMPARE(boxes->texts(), QStringList(QStringLiteral("某些信息不能取得")));
         QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
         QCOMPARE(boxes->last().icon, MessageBox::Icon::Information);
-        QCOMPARE(about.lblmemory->text(), QString());
-        QCOMPARE(about.lblos->text(), QStringLiteral(" 6.1(build  0)"));
+        QCOMPARE(child<QLineEdit>(&about, "lblmemory")->text(), QString());
+        QCOMPARE(child<QLineEdit>(&about, "lblos")->text(), QStringLiteral(" 6.1(build  0)"));
     }
 };
 

@@ -338,10 +338,10 @@ private slots:
         // With the setting off, the trees show the library's text and it goes in as it is.
         dialogs->add([](QDialog *d) {
             auto *options = qobject_cast<TfrmOptions *>(d);
-            if (!options->cbUnifyAddress->isChecked())
+            if (!child<QCheckBox>(options, "cbUnifyAddress")->isChecked())
                 qFatal("on by default");
-            options->cbUnifyAddress->setChecked(false);
-            options->btnOK->click();
+            child<QCheckBox>(options, "cbUnifyAddress")->setChecked(false);
+            child<QPushButton>(options, "btnOK")->click();
             return int(QDialog::Accepted);
         });
         child<QAction>(window, "mOptionsSettings")->trigger();

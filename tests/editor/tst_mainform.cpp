@@ -902,9 +902,8 @@ private slots:
         QVERIFY(off.open(QIODevice::WriteOnly));
         off.write("0\n");
         off.close();
-        Tmainform::SetKeyboardLedDirectory(leds.path());
+        context.keyboardLeds = leds.path();
         Tmainform *w = make();
-        Tmainform::SetKeyboardLedDirectory(QStringLiteral("/sys/class/leds"));
         auto *num = child<QLabel>(w, "KeyStatusNum");
         auto *caps = child<QLabel>(w, "KeyStatusCapsLock");
         QVERIFY(num->isEnabled());

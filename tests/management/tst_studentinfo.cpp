@@ -172,12 +172,15 @@ private slots:
         QCOMPARE(tree()->currentItem(), tree()->topLevelItem(0));
         QCOMPARE(shownName(), expected.first());
         QVERIFY(!form->IsStudentModified());
-        QVERIFY(!form->UpdatingToolbar);
         pick(QStringLiteral("张三"));
         QCOMPARE(named<QLineEdit>(form.get(), "edtID")->text(), QStringLiteral("3"));
         QCOMPARE(named<TRichEdit>(form.get(), "RTFPY")->toPlainText(),
                  QStringLiteral("本学期的评语。"));
         QVERIFY(!form->IsStudentModified());
+        // Filled and loaded, the window is no longer busy: the formatting items work.
+        named<TRichEdit>(form.get(), "RTFPY")->selectAll();
+        named<QAction>(form.get(), "BtnfontItalic")->trigger();
+        QVERIFY(named<TRichEdit>(form.get(), "RTFPY")->textCursor().charFormat().fontItalic());
         QCOMPARE(box->count(), 0);
     }
 
@@ -449,20 +452,23 @@ private slots:
         QVERIFY(form->IsStudentModified());
         named<QPushButton>(form.get(), "btnSave")->click();
 
+        const QByteArray storedBytes = store->remark(1, 3);
         QTextDocument stored;
-        QVERIFY(ReadRtf(store->remark(1, 3), &stored));
+        QVERIFY(ReadRtf(storedBytes, &stored));
         QTextCursor cursor(&stored);
         cursor.movePosition(QTextCursor::NextCharacter);
         QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
         QCOMPARE(cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
-        // While the window sets its own toolbar, the buttons change nothing.
-        form->UpdatingToolbar = true;
-        named<TRichEdit>(form.get(), "RTFPY")->selectAll();
-        named<QAction>(form.get(), "BtnfontItalic")->setChecked(true);
-        form->BtnfontItalicClick();
-        form->UpdatingToolbar = false;
-        QVERIFY(!named<TRichEdit>(form.get(), "RTFPY")->textCursor().charFormat().fontItalic());
+        // Shown again, the stored formatting sets the toolbar, and setting it writes nothing
+        // back into the comment.
+        pick(QStringLiteral("李四"));
+        pick(QStringLiteral("张三"));
+        named<TRichEdit>(form.get(), "RTFPY")->moveCursor(QTextCursor::End);
+        QVERIFY(named<QAction>(form.get(), "Btnfontbold")->isChecked());
+        QVERIFY(named<QAction>(form.get(), "BtnCenterAlign")->isChecked());
+        QVERIFY(!form->IsStudentModified());
+        QCOMPARE(store->remark(1, 3), storedBytes);
     }
 
     // The colour button of the shared toolbar: a palette colour, then the automatic one, which

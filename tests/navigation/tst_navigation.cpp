@@ -180,9 +180,20 @@ private:
         QTest::keyClicks(child<TRichEdit>(window, "RTFPY"), latin);
     }
 
-    // Which of first/prior/next/last and the picker are enabled, as five letters.
+    // Which of first/prior/next/last and the picker are enabled, as five letters; the toolbar
+    // buttons must say the same as their menu items.
     QString navState() const
     {
+        const char *const twins[][2] = {{"ToolButton_student", "m_select_student"},
+                                        {"Btnfirst", "m_select_first"},
+                                        {"Btnprior", "m_select_prior"},
+                                        {"Btnnext", "m_select_next"},
+                                        {"Btnlast", "m_select_last"}};
+        for (const auto &twin : twins) {
+            if (child<QAction>(window, twin[0])->isEnabled() !=
+                child<QAction>(window, twin[1])->isEnabled())
+                return QStringLiteral("%1 differs from %2").arg(twin[0], twin[1]);
+        }
         QString s;
         for (QAction *a :
              {child<QAction>(window, "m_select_student"), child<QAction>(window, "m_select_first"),

@@ -185,15 +185,20 @@ private slots:
             auto *dialog = qobject_cast<TClassPrintDialog *>(d);
             if (!dialog)
                 return int(QDialog::Rejected);
-            shownChoice = {dialog->rbOnePerPage->isChecked(), dialog->cbKeepEmpty->isChecked(),
-                           dialog->cbSignature->isChecked()};
-            (choice.onePerPage ? dialog->rbOnePerPage : dialog->rbContinuous)->click();
-            dialog->cbKeepEmpty->setChecked(choice.keepEmpty);
-            dialog->cbSignature->setChecked(choice.signature);
-            dialog->cbTitle->setChecked(choice.title);
+            shownChoice = {child<QRadioButton>(dialog, "rbOnePerPage")->isChecked(),
+                           child<QCheckBox>(dialog, "cbKeepEmpty")->isChecked(),
+                           child<QCheckBox>(dialog, "cbSignature")->isChecked()};
+            (choice.onePerPage ? child<QRadioButton>(dialog, "rbOnePerPage")
+                               : child<QRadioButton>(dialog, "rbContinuous"))
+                ->click();
+            child<QCheckBox>(dialog, "cbKeepEmpty")->setChecked(choice.keepEmpty);
+            child<QCheckBox>(dialog, "cbSignature")->setChecked(choice.signature);
+            child<QCheckBox>(dialog, "cbTitle")->setChecked(choice.title);
             if (!school.isEmpty())
-                dialog->edSchool->setText(school);
-            (acceptDialog ? dialog->btnOK : dialog->btnCancel)->click();
+                child<QLineEdit>(dialog, "edSchool")->setText(school);
+            (acceptDialog ? child<QPushButton>(dialog, "btnOK")
+                          : child<QPushButton>(dialog, "btnCancel"))
+                ->click();
             return dialog->result();
         });
         DialogService::setSaveFileHandler(
@@ -322,8 +327,8 @@ private slots:
 
         // Kept for the next time; without a school name the title stands alone.
         TClassPrintDialog dialog(QStringLiteral("x"));
-        QVERIFY(dialog.cbTitle->isChecked());
-        QCOMPARE(dialog.edSchool->text(), QStringLiteral("实验小学"));
+        QVERIFY(child<QCheckBox>(&dialog, "cbTitle")->isChecked());
+        QCOMPARE(child<QLineEdit>(&dialog, "edSchool")->text(), QStringLiteral("实验小学"));
         QCOMPARE(ClassCommentDocument::TitleText(QString(), 2025, 2),
                  QStringLiteral("2025学年下学期 期末评语"));
     }

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "changepasswordform.h"
 #include "clock.h"
+#include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
 #include "helpwindow.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -30,6 +32,7 @@
 #include <memory>
 
 using namespace tav;
+using tav::test::child;
 using tav::test::ScriptedMessageBox;
 using tav::test::TestHome;
 
@@ -59,17 +62,17 @@ private:
     }
     void attempt(TForm_logon &dialog, const QString &typed)
     {
-        dialog.Edit_password->setText(typed);
-        dialog.BitBtn_ok->click();
+        child<QLineEdit>(&dialog, "Edit_password")->setText(typed);
+        child<QPushButton>(&dialog, "BitBtn_ok")->click();
     }
     // Fills the three edits and presses OK.
     void change(TForm_changepassword &dialog, const QString &old, const QString &fresh,
                 const QString &again)
     {
-        dialog.Edit_oldpassword->setText(old);
-        dialog.Edit_newpassword->setText(fresh);
-        dialog.Edit_newpassword_again->setText(again);
-        dialog.BitBtn_ok->click();
+        child<QLineEdit>(&dialog, "Edit_oldpassword")->setText(old);
+        child<QLineEdit>(&dialog, "Edit_newpassword")->setText(fresh);
+        child<QLineEdit>(&dialog, "Edit_newpassword_again")->setText(again);
+        child<QPushButton>(&dialog, "BitBtn_ok")->click();
     }
 
 private slots:
@@ -161,9 +164,9 @@ private slots:
         QFETCH(bool, succeeded);
         QFETCH(QStringList, messages);
         TForm_logon dialog(*data, state);
-        QCOMPARE(dialog.EdtUserName->text(), QStringLiteral("Tavorin"));
-        QVERIFY(!dialog.EdtUserName->isEnabled());
-        QCOMPARE(dialog.Edit_password->echoMode(), QLineEdit::Password);
+        QCOMPARE(child<QLineEdit>(&dialog, "EdtUserName")->text(), QStringLiteral("Tavorin"));
+        QVERIFY(!child<QLineEdit>(&dialog, "EdtUserName")->isEnabled());
+        QCOMPARE(child<QLineEdit>(&dialog, "Edit_password")->echoMode(), QLineEdit::Password);
         for (const QString &t : typed)
             attempt(dialog, t);
         QCOMPARE(boxes->texts(), messages);
@@ -174,7 +177,8 @@ private slots:
         else if (ended)
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         else
-            QCOMPARE(dialog.Edit_password->text(), typed.last()); // stays as typed
+            QCOMPARE(child<QLineEdit>(&dialog, "Edit_password")->text(),
+                     typed.last()); // stays as typed
         for (const auto &box : boxes->shown()) {
             QCOMPARE(box.caption, QStringLiteral("错误"));
             QCOMPARE(box.icon, MessageBox::Icon::Error);
@@ -210,8 +214,10 @@ private slots:
         owner.show();
         TForm_logon logon(*data, state, &owner);
         TForm_changepassword change(*data, TMyTheme(), &owner);
-        QList<QLineEdit *> edits{logon.Edit_password, change.Edit_oldpassword,
-                                 change.Edit_newpassword, change.Edit_newpassword_again};
+        QList<QLineEdit *> edits{child<QLineEdit>(&logon, "Edit_password"),
+                                 child<QLineEdit>(&change, "Edit_oldpassword"),
+                                 child<QLineEdit>(&change, "Edit_newpassword"),
+                                 child<QLineEdit>(&change, "Edit_newpassword_again")};
         logon.show();
         change.show();
         for (QLineEdit *edit : edits) {
@@ -224,8 +230,8 @@ private slots:
     {
         DialogService::setExecHandler([](QDialog *d) {
             auto *logon = qobject_cast<TForm_logon *>(d);
-            logon->Edit_password->setText(QStringLiteral("Secret1"));
-            logon->BitBtn_ok->click();
+            child<QLineEdit>(logon, "Edit_password")->setText(QStringLiteral("Secret1"));
+            child<QPushButton>(logon, "BitBtn_ok")->click();
             return d->result();
         });
         QVERIFY(RunLogonDialog(*data, state));
@@ -493,9 +499,9 @@ private slots:
         QCOMPARE(opened, QStringList());
         QCOMPARE(boxes->count(), 1);
         // What is typed next goes into the password, not into the help.
-        QCOMPARE(QApplication::focusWidget(), dialog.Edit_password);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&dialog, "Edit_password"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
-        QCOMPARE(dialog.Edit_password->text(), QStringLiteral("abc"));
+        QCOMPARE(child<QLineEdit>(&dialog, "Edit_password")->text(), QStringLiteral("abc"));
     }
 
     void changeWithoutUserOrTable()

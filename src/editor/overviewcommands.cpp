@@ -1,97 +1,104 @@
 // The class overview command, the sentence use shown in the trees, and the live length of the
 // comment in the status bar.
+#include "overviewcommands.h"
+
 #include "appcontext.h"
 #include "classoverview.h"
 #include "classoverviewdialog.h"
 #include "commanditems.h"
 #include "datamodule.h"
 #include "dialogservice.h"
-#include "mainform.h"
 #include "records.h"
+#include "richedit.h"
+#include "sentencepanels.h"
 #include "sentenceusage.h"
 #include "sentenceusedelegate.h"
 #include "settings.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QMenu>
-#include <QStatusBar>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <stdexcept>
 
 namespace tav {
 
-void Tmainform::CreateOverviewCommands()
+OverviewCommands::OverviewCommands(AppContext &context, TRichEdit *editor, SentencePanels *panels,
+                                   QWidget *window, Host host)
+    : QObject(window), m_context(context), m_data(*context.data), m_editor(editor),
+      m_panels(panels), m_window(window), m_host(std::move(host))
 {
-    m_select_overview =
+    Items &i = m_items;
+    i.m_select_overview =
         MakeAction(this, QStringLiteral("m_select_overview"), QStringLiteral("班级概览(&O)..."),
                    QStringLiteral("全班评语的进度、字数和相似的评语"), "overview");
-    m_select_overview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    ToolButton_overview =
+    i.m_select_overview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    i.ToolButton_overview =
         MakeAction(this, QStringLiteral("ToolButton_overview"), QStringLiteral("概览"),
                    QStringLiteral("班级概览"), "overview");
-    // In the menu with the other commands over the class's students, before the separator.
-    const QList<QAction *> items = m_select->actions();
-    const qsizetype last = items.indexOf(m_select_last);
-    m_select->insertAction(items.value(last + 1), m_select_overview);
-    Toolbar1->addAction(ToolButton_overview);
-    for (QAction *a : {m_select_overview, ToolButton_overview}) {
+    for (QAction *a : {i.m_select_overview, i.ToolButton_overview}) {
         a->setEnabled(false);
-        connect(a, &QAction::triggered, this, &Tmainform::m_select_overviewClick);
+        connect(a, &QAction::triggered, this, &OverviewCommands::m_select_overviewClick);
     }
 
     for (QTreeWidget *tree : m_panels->Trees())
         tree->setItemDelegate(new SentenceUseDelegate(tree));
 
-    PanelLength = new QLabel(PanelStatus);
-    PanelLength->setObjectName(QStringLiteral("PanelLength"));
-    PanelLength->setTextFormat(Qt::PlainText);
-    // Left of the other permanent panes, right of the message panel.
-    PanelStatus->insertPermanentWidget(1, PanelLength);
+    i.PanelLength = new QLabel(window);
+    i.PanelLength->setObjectName(QStringLiteral("PanelLength"));
+    i.PanelLength->setTextFormat(Qt::PlainText);
     m_lengthTarget = TOverviewSettings::Load();
-    connect(RTFPY, &QTextEdit::textChanged, this, &Tmainform::UpdateCommentLength);
+    connect(m_editor, &QTextEdit::textChanged, this, &OverviewCommands::UpdateCommentLength);
     UpdateCommentLength();
 }
 
-void Tmainform::m_select_overviewClick()
+void OverviewCommands::updateCommands(const CommandState &state)
 {
-    if (!IsClassSelected(CurrentSelection()))
+    SetEnabled({m_items.m_select_overview, m_items.ToolButton_overview}, state.classSelected);
+    const TStudentInfo &current = m_context.selection->current();
+    const qint32 classId = IsClassSelected(current) ? current.ClassId : 0;
+    if (classId != m_usageClassId)
+        recountSentenceUse();
+}
+
+void OverviewCommands::m_select_overviewClick()
+{
+    const TStudentInfo &current = m_context.selection->current();
+    if (!IsClassSelected(current))
         return;
     QList<TStudentComment> students;
     TEarlierComments earlier;
     {
         Query query(&m_data.Conn);
-        students = LoadClassComments(query, CurrentSelection().ClassId,
-                                     m_context.options.DefaultStudentSortMode);
-        earlier = LoadEarlierComments(query, CurrentSelection().ClassId,
+        students =
+            LoadClassComments(query, current.ClassId, m_context.options.DefaultStudentSortMode);
+        earlier = LoadEarlierComments(query, current.ClassId,
                                       m_context.options.thewaytoidentifystudent != 0);
     }
-    const TClassInfo info{CurrentSelection().ClassId, CurrentSelection().ClassName,
-                          CurrentSelection().ClassYear, CurrentSelection().Term,
-                          CurrentSelection().Teacher};
+    const TClassInfo info{current.ClassId, current.ClassName, current.ClassYear, current.Term,
+                          current.Teacher};
     TClassOverviewDialog dialog(
-        std::move(students), CurrentSelection().Teacher, ClassLabel(info),
+        std::move(students), current.Teacher, ClassLabel(info),
         [this](qint32 id, const QString &name) {
-            if (!AskToSaveComment())
+            if (!m_host.askToSaveComment())
                 return false;
-            TStudentInfo next = CurrentSelection();
+            TStudentInfo next = m_context.selection->current();
             next.StudentId = id;
             next.StudentName = name;
-            return ShowChosenStudent(next);
+            return m_host.showChosenStudent(next);
         },
-        this, std::move(earlier));
+        m_window, std::move(earlier));
     DialogService::exec(&dialog);
     // The target length may have changed in the window.
     m_lengthTarget = TOverviewSettings::Load();
     UpdateCommentLength();
-    activateWindow();
-    RTFPY->setFocus();
+    m_window->activateWindow();
+    m_editor->setFocus();
 }
 
-void Tmainform::RecountSentenceUse()
+void OverviewCommands::recountSentenceUse()
 {
-    m_usageClassId = IsClassSelected(CurrentSelection()) ? CurrentSelection().ClassId : 0;
+    const TStudentInfo &current = m_context.selection->current();
+    m_usageClassId = IsClassSelected(current) ? current.ClassId : 0;
     m_sentenceUse.reset();
     if (m_usageClassId != 0) {
         try {
@@ -102,25 +109,18 @@ void Tmainform::RecountSentenceUse()
             // The counts are a help, not the work: without them the trees show none.
         }
     }
-    ShowSentenceUse();
+    showSentenceUse();
 }
 
-void Tmainform::FollowClassInSentenceUse()
-{
-    const qint32 classId = IsClassSelected(CurrentSelection()) ? CurrentSelection().ClassId : 0;
-    if (classId != m_usageClassId)
-        RecountSentenceUse();
-}
-
-void Tmainform::ShowSentenceUse()
+void OverviewCommands::showSentenceUse()
 {
     for (QTreeWidget *tree : m_panels->Trees()) {
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem *node = tree->topLevelItem(i);
             const SentenceUsage::Use use =
-                m_sentenceUse
-                    ? m_sentenceUse->UsageInEitherForm(node->data(0, kSentenceRole).toString())
-                    : SentenceUsage::Use{};
+                m_sentenceUse ? m_sentenceUse->UsageInEitherForm(
+                                    node->data(0, SentencePanels::kSentenceRole).toString())
+                              : SentenceUsage::Use{};
             if (node->data(0, SentenceUseDelegate::kUseCountRole).toInt() == use.Count &&
                 use.Count == 0)
                 continue;
@@ -133,13 +133,13 @@ void Tmainform::ShowSentenceUse()
     }
 }
 
-void Tmainform::UpdateCommentLength()
+void OverviewCommands::UpdateCommentLength()
 {
-    if (!IsStudentSelected()) {
-        PanelLength->clear();
+    if (!IsStudentSelected(m_context.selection->current())) {
+        m_items.PanelLength->clear();
         return;
     }
-    const int length = CommentLength(RTFPY->toPlainText());
+    const int length = CommentLength(m_editor->toPlainText());
     QString text = QStringLiteral("字数：%1").arg(length);
     const bool outside = m_lengthTarget.OutsideTarget(length);
     if (outside) {
@@ -149,10 +149,10 @@ void Tmainform::UpdateCommentLength()
                     ? QStringLiteral("（目标至多 %1）").arg(t.LengthMax)
                     : QStringLiteral("（目标 %1-%2）").arg(t.LengthMin).arg(t.LengthMax);
     }
-    PanelLength->setText(text);
-    PanelLength->setProperty("outsideTarget", outside);
-    PanelLength->setStyleSheet(outside ? QStringLiteral("color: #c0281e; font-weight: bold;")
-                                       : QString());
+    m_items.PanelLength->setText(text);
+    m_items.PanelLength->setProperty("outsideTarget", outside);
+    m_items.PanelLength->setStyleSheet(
+        outside ? QStringLiteral("color: #c0281e; font-weight: bold;") : QString());
 }
 
 } // namespace tav

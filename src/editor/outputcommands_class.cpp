@@ -1,7 +1,6 @@
 // The whole class leaves the program at once: printed through the print library, as one PDF
 // file, or as slips and report-booklet pages.
 #include "appcontext.h"
-#include "appdir.h"
 #include "classcommentdocument.h"
 #include "classpdfwriter.h"
 #include "classprintdialog.h"
@@ -9,9 +8,8 @@
 #include "commentprint.h"
 #include "datamodule.h"
 #include "dialogservice.h"
-#include "mainform.h"
 #include "messagebox.h"
-#include "mytheme.h"
+#include "outputcommands.h"
 #include "outputfolder.h"
 #include "pagelayout.h"
 #include "rtfwriter.h"
@@ -68,16 +66,16 @@ bool PrepareClassDocument(QWidget *owner, Tdm &data, const Tuseroptions &options
 
 } // namespace
 
-void Tmainform::m_file_printclassClick()
+void OutputCommands::m_file_printclassClick()
 {
     QTextDocument document;
     ClassPrintLayout layout;
-    if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, m_data, m_context.options, CurrentSelection(),
+    if (!m_host.askToSaveComment() ||
+        !PrepareClassDocument(m_window, m_data, m_context.options, m_context.selection->current(),
                               QStringLiteral("打印全班评语"), &document, &layout))
         return;
     CommentPrint::PrintWithStoredSettings(
-        m_context.printer, this,
+        m_context.printer, m_window,
         [&](const TPrinterSettings &settings, const QString &pdfPath) {
             if (!layout.onePerPage) {
                 PageOptions options;
@@ -87,36 +85,37 @@ void Tmainform::m_file_printclassClick()
                 ClassCommentDocument::KeepStudentsTogether(&document, PageLayoutFor(settings),
                                                            options);
             }
-            return CommentPrint::PrintRtf(WriteRtf(&document), settings, this, pdfPath);
+            return CommentPrint::PrintRtf(WriteRtf(&document), settings, m_window, pdfPath);
         },
-        ClassPdfWriter::ProposedFileName(QString(), CurrentSelection().ClassName));
-    activateWindow();
+        ClassPdfWriter::ProposedFileName(QString(), m_context.selection->current().ClassName));
+    m_window->activateWindow();
 }
 
-void Tmainform::m_file_pdfclassClick()
+void OutputCommands::m_file_pdfclassClick()
 {
     QTextDocument document;
     ClassPrintLayout layout;
     const QString caption = QStringLiteral("全班评语导出为PDF");
-    if (!AskToSaveComment() ||
-        !PrepareClassDocument(this, m_data, m_context.options, CurrentSelection(), caption,
-                              &document, &layout))
+    if (!m_host.askToSaveComment() ||
+        !PrepareClassDocument(m_window, m_data, m_context.options, m_context.selection->current(),
+                              caption, &document, &layout))
         return;
     QString proposed;
     try {
-        proposed =
-            ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(), CurrentSelection().ClassName);
+        proposed = ClassPdfWriter::ProposedFileName(OutputFolder::LastDir(),
+                                                    m_context.selection->current().ClassName);
     } catch (const std::exception &) {
         // No documents folder to offer: the dialog opens where it likes.
-        proposed = ClassPdfWriter::ProposedFileName(QString(), CurrentSelection().ClassName);
+        proposed =
+            ClassPdfWriter::ProposedFileName(QString(), m_context.selection->current().ClassName);
     }
     const QString path = DialogService::getSaveFileName(
-        this, caption, proposed, QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral(".pdf"));
+        m_window, caption, proposed, QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
 
     ReadPrinterSettings(SettingsKey, m_context.printer);
-    QProgressDialog progress(QStringLiteral("正在生成PDF文件……"), QString(), 0, 0, this);
+    QProgressDialog progress(QStringLiteral("正在生成PDF文件……"), QString(), 0, 0, m_window);
     progress.setWindowTitle(caption);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(250);
@@ -135,17 +134,17 @@ void Tmainform::m_file_pdfclassClick()
         MessageBox::show(QStringLiteral("全班评语导出为PDF失败\n") + QString::fromUtf8(e.what()),
                          QStringLiteral("错误"), MessageBox::Icon::Error);
     }
-    activateWindow();
+    m_window->activateWindow();
 }
 
-void Tmainform::m_file_slipsClick()
+void OutputCommands::m_file_slipsClick()
 {
-    if (!AskToSaveComment())
+    if (!m_host.askToSaveComment())
         return;
     QList<ClassStudentComment> students;
     try {
         Query query(&m_data.Conn);
-        students = ClassCommentDocument::LoadStudents(query, CurrentSelection().ClassId,
+        students = ClassCommentDocument::LoadStudents(query, m_context.selection->current().ClassId,
                                                       m_context.options.DefaultStudentSortMode);
     } catch (const std::exception &e) {
         MessageBox::show(QStringLiteral("读取全班评语失败\n") + QString::fromUtf8(e.what()),
@@ -159,8 +158,8 @@ void Tmainform::m_file_slipsClick()
     }
     ReadPrinterSettings(SettingsKey, m_context.printer);
     SlipJob job;
-    job.className = CurrentSelection().ClassName;
-    job.teacher = CurrentSelection().Teacher;
+    job.className = m_context.selection->current().ClassName;
+    job.teacher = m_context.selection->current().Teacher;
     job.date = Clock::now().date();
     job.commentFont = m_context.options.pyfont.toQFont();
     // Slips keep the margins and page numbers of the other outputs.
@@ -172,9 +171,9 @@ void Tmainform::m_file_slipsClick()
     } catch (const std::exception &) {
         // No documents folder to offer: the dialog opens where it likes.
     }
-    TSlipPrintDialog dialog(students, job, outputDir, this);
+    TSlipPrintDialog dialog(students, job, outputDir, m_window);
     DialogService::exec(&dialog);
-    activateWindow();
+    m_window->activateWindow();
 }
 
 } // namespace tav
