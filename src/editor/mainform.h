@@ -55,41 +55,50 @@ public:
     explicit Tmainform(AppContext &context, QWidget *parent = nullptr);
     ~Tmainform() override;
 
-    // Operations other windows call.
-    void ApplyInterfaceColor();
-    void ApplyBackgroundsAndFonts();
-    // The background and text colours of the comment editor, the viewers and the trees.
-    void ApplyPaneColors();
-    void ShowSelectionCaption(const TStudentInfo &selection);
-    void ShowHintInStatusBar(const QString &hint);
-    void ApplyToolbarCaptions();
-    void ApplyHintSettings();
-
+    // What tests and benchmarks drive directly; everything else goes through the controls.
     // Makes a selection current: the editor opens for a student, the caption follows.
     void SetSelection(const TStudentInfo &selection);
-    bool IsStudentSelected() const;
+    void ShowSelectionCaption(const TStudentInfo &selection);
+    // Which commands are enabled, as the current class and student allow.
+    void UpdateNavigationCommands();
+    void ShowCurrentStudent();
+    // Drafts of the unsaved comment.
+    RecoveryWriter *RecoveryKeeper() const;
 
     // The tree images: 0 praise, 1 neutral, 2 criticism, 3 the selected sentence.
     static QIcon TreeImage(int index) { return SentencePanels::ToneImage(index); }
     // A sentence node's library text; the node shows it in the comment's form of address.
     static constexpr int kSentenceRole = SentencePanels::kSentenceRole;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // What the parts ask of the window.
+    void ApplyInterfaceColor();
+    void ApplyBackgroundsAndFonts();
+    // The background and text colours of the comment editor, the viewers and the trees.
+    void ApplyPaneColors();
+    void ShowHintInStatusBar(const QString &hint);
+    void ApplyToolbarCaptions();
+    void ApplyHintSettings();
+
+    bool IsStudentSelected() const;
+
     // The working-mode switch and the help command.
     void m_select_modeClick();
     void m_help_helpClick();
 
-    // Which commands are enabled, as the current class and student allow.
-    void UpdateNavigationCommands();
     // The class has no student: red tip, student commands off, editor empty and read-only.
     void EnterNoStudentState();
 
     // The comment pane's operations the window's commands use.
     void UpdateEditToolbar(bool enable);
-    void ShowCurrentStudent();
     // False when the teacher cancelled, or said Yes and the save failed; the caller then stops.
     bool AskToSaveComment();
-    // Drafts of the unsaved comment.
-    RecoveryWriter *RecoveryKeeper() const;
 
     // The About box.
     void m_help_aboutClick();
@@ -139,13 +148,6 @@ public:
     QAction *BtnSwitch = nullptr;
     QAction *BtnAbout = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
-
-private:
     AppContext &m_context;
     Selection &m_selection;
     Tdm &m_data;
