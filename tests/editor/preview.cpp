@@ -41,12 +41,12 @@ int main(int argc, char **argv)
 
     if (argc > 1 && QByteArray(argv[1]) == "logon") {
         LogonState state;
-        TForm_logon logon(state);
+        TForm_logon logon(*context.data, state);
         logon.show();
         return app.exec();
     }
     if (argc > 1 && QByteArray(argv[1]) == "password") {
-        TForm_changepassword dialog(context.theme);
+        TForm_changepassword dialog(*context.data, context.theme);
         dialog.show();
         return app.exec();
     }

@@ -45,7 +45,8 @@ int main(int argc, char **argv)
     request.StudentName = names.first();
     request.StudentKey = names.first();
     request.Seed = QRandomGenerator::global()->generate();
-    TFirstDraftDialog dialog(request);
+    ComposeMemory memory;
+    TFirstDraftDialog dialog(request, memory);
     dialog.show();
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include "connection.h"
 #include "datamodule.h"
 #include "filledstore.h"
+#include "maintenance.h"
 #include "maintenancecommands.h"
 #include "messagebox.h"
 #include "schema.h"
@@ -136,9 +137,10 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         return MessageBox::Result::Ok;
     });
-    Connection conn;
-    conn.setConnectionString(connectionString(dir, CommentFileName));
-    MaintenanceCommands maintenance(conn);
+    // The data module as the program holds it: the commands take their automatic backups too.
+    Tdm data;
+    data.Conn.setConnectionString(connectionString(dir, CommentFileName));
+    MaintenanceCommands maintenance(data);
     const QString backup = QDir(dir).filePath(QStringLiteral("backup.bkp"));
     const QString source = QDir(dir).filePath(QStringLiteral("restore.bkp"));
     for (int done = 1;; ++done) {
