@@ -1,11 +1,9 @@
 // A whole class as one PDF and on paper through the print library, read back with pdftotext.
 #include "classprintdialog.h"
 #include "clock.h"
-#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
-#include "opener.h"
 #include "outputfolder.h"
 #include "printerplatform.h"
 #include "richedit.h"
@@ -143,11 +141,7 @@ class TestClassOutput : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Store> store;
-    std::unique_ptr<ScriptedMessageBox> boxes;
-    AppContext context;
-    std::unique_ptr<Tmainform> window;
-    QStringList opened;
+    test::MainWindowFixture fx;
     QString pdfPath;
     int dialogs = 0;
     ClassPrintLayout choice;
@@ -157,29 +151,21 @@ private:
 
     void openWindow(int sortMode)
     {
-        context.options.DefaultStudentSortMode = quint8(sortMode);
-        window = test::ShowMainWindow(context);
-        test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
+        fx.context.options.DefaultStudentSortMode = quint8(sortMode);
+        fx.window = test::ShowMainWindow(fx.context);
+        test::SelectStudent(*fx.window, 2, kClass, 2, QStringLiteral("张三"));
     }
 
 private slots:
     void init()
     {
-        context = test::FreshContext();
-        store = std::make_unique<Store>();
-        context.data = store->shared();
-        boxes = std::make_unique<ScriptedMessageBox>();
-        opened.clear();
+        fx.init();
         dialogs = 0;
         acceptDialog = true;
         school.clear();
         choice = ClassPrintLayout();
-        pdfPath = store->home.file(QStringLiteral("out/班级.pdf"));
-        QDir().mkpath(store->home.file(QStringLiteral("out")));
-        Opener::setBackend([this](Opener::Kind, const QString &path) {
-            opened.append(path);
-            return true;
-        });
+        pdfPath = fx.store->home.file(QStringLiteral("out/班级.pdf"));
+        QDir().mkpath(fx.store->home.file(QStringLiteral("out")));
         DialogService::setExecHandler([this](QDialog *d) {
             ++dialogs;
             auto *dialog = qobject_cast<TClassPrintDialog *>(d);
@@ -203,28 +189,25 @@ private slots:
         });
         DialogService::setSaveFileHandler(
             [this](QWidget *, const QString &, const QString &proposed, const QString &) {
-                opened.append(QStringLiteral("proposed:") + proposed);
+                fx.opened.append(QStringLiteral("proposed:") + proposed);
                 return pdfPath;
             });
         Clock::setNow([] { return QDateTime(QDate(2025, 1, 9), QTime(10, 0)); });
-        store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
+        fx.store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
         for (const Student &s : kStudents) {
-            store->addStudent(2, s.number, s.name);
+            fx.store->addStudent(2, s.number, s.name);
             if (s.commented)
-                store->addRemark(2, s.number,
-                                 RichComment(s.name, s.long_ ? 300 : 20 + 7 * s.number));
+                fx.store->addRemark(2, s.number,
+                                    RichComment(s.name, s.long_ ? 300 : 20 + 7 * s.number));
         }
-        store->addRemark(2, 5, QByteArray());
+        fx.store->addRemark(2, 5, QByteArray());
         // One comment saved in plain-text mode: GBK lines.
-        store->exec(QStringLiteral("update remark set remark=? where id=3"),
-                    {ToGbk(QStringLiteral("李四开头上课认真。\r\n第二行。李四结尾。\r\n"))});
+        fx.store->exec(QStringLiteral("update remark set remark=? where id=3"),
+                       {ToGbk(QStringLiteral("李四开头上课认真。\r\n第二行。李四结尾。\r\n"))});
     }
     void cleanup()
     {
-        window.reset();
-        boxes.reset();
-        store.reset();
-        Opener::resetBackend();
+        fx.cleanup();
         DialogService::reset();
         Clock::reset();
         SetPrinterPlatform(nullptr);
@@ -247,13 +230,14 @@ private slots:
         QFETCH(int, sortMode);
         choice.onePerPage = onePerPage;
         openWindow(sortMode);
-        child<QAction>(window, "m_file_pdfclass")->trigger();
-        QCOMPARE(boxes->texts(), QStringList());
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
+        QCOMPARE(fx.boxes->texts(), QStringList());
         // Proposed in the outputs' folder of the documents folder, never the data directory.
-        QCOMPARE(opened, QStringList({QStringLiteral("proposed:") + OutputFolder::DocumentsDir() +
-                                          QStringLiteral("/Tavorin/") + kClass +
-                                          QStringLiteral(" 全班评语.pdf"),
-                                      pdfPath}));
+        QCOMPARE(
+            fx.opened,
+            QStringList({QStringLiteral("proposed:") + OutputFolder::DocumentsDir() +
+                             QStringLiteral("/Tavorin/") + kClass + QStringLiteral(" 全班评语.pdf"),
+                         pdfPath}));
         // The next save dialog opens where this one was saved.
         QCOMPARE(OutputFolder::LastDir(), QFileInfo(pdfPath).absolutePath());
 
@@ -297,7 +281,7 @@ private slots:
             QSKIP("pdftotext is missing: run scripts/setup.sh");
         choice = {false, true, true};
         openWindow(1);
-        child<QAction>(window, "m_file_pdfclass")->trigger();
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
         const QStringList pages = PdfPages(pdfPath);
         QStringList names;
         for (const auto &h : Headings(pages))
@@ -316,7 +300,7 @@ private slots:
         choice.title = true;
         school = QStringLiteral(" 实验小学 ");
         openWindow(0);
-        child<QAction>(window, "m_file_pdfclass")->trigger();
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
         const QStringList pages = PdfPages(pdfPath);
         const QString title = QStringLiteral("实验小学2024学年上学期期末评语");
         const auto headings = Headings(pages);
@@ -338,28 +322,28 @@ private slots:
     void fullDiskKeepsTheEarlierPdf()
     {
         openWindow(0);
-        child<QAction>(window, "m_file_pdfclass")->trigger();
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
         QFile before(pdfPath);
         QVERIFY(before.open(QIODevice::ReadOnly));
         const QByteArray earlier = before.readAll();
         before.close();
         QVERIFY(earlier.startsWith("%PDF"));
-        opened.clear();
-        boxes->clear();
+        fx.opened.clear();
+        fx.boxes->clear();
 
-        store->exec(QStringLiteral("update remark set remark=? where id=3"),
-                    {ToGbk(QStringLiteral("换过的评语。"))});
+        fx.store->exec(QStringLiteral("update remark set remark=? where id=3"),
+                       {ToGbk(QStringLiteral("换过的评语。"))});
         SafeFile::setFault(SafeFile::Fault{ENOSPC, 100});
-        child<QAction>(window, "m_file_pdfclass")->trigger();
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
         SafeFile::setFault(std::nullopt);
         QVERIFY(before.open(QIODevice::ReadOnly));
         QCOMPARE(before.readAll(), earlier);
-        QCOMPARE(opened.size(), 1); // the proposed name only: nothing was opened
-        QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
-        QVERIFY(boxes->last().text.startsWith(QStringLiteral("全班评语导出为PDF失败")));
-        QVERIFY(boxes->last().text.contains(qt_error_string(ENOSPC)));
-        QCOMPARE(QDir(store->home.file(QStringLiteral("out"))).entryList(QDir::Files),
+        QCOMPARE(fx.opened.size(), 1); // the proposed name only: nothing was opened
+        QCOMPARE(fx.boxes->count(), 1);
+        QCOMPARE(fx.boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY(fx.boxes->last().text.startsWith(QStringLiteral("全班评语导出为PDF失败")));
+        QVERIFY(fx.boxes->last().text.contains(qt_error_string(ENOSPC)));
+        QCOMPARE(QDir(fx.store->home.file(QStringLiteral("out"))).entryList(QDir::Files),
                  QStringList(QStringLiteral("班级.pdf")));
     }
 
@@ -372,7 +356,7 @@ private slots:
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("an earlier PDF");
         earlier.close();
-        const QString typed = store->home.file(QStringLiteral("out/班级"));
+        const QString typed = fx.store->home.file(QStringLiteral("out/班级"));
         const QString question =
             QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(pdfPath));
         int asked = 0;
@@ -380,39 +364,39 @@ private slots:
             [&](QWidget *, const QString &, const QString &, const QString &) {
                 return ++asked == 1 ? typed : QString();
             });
-        boxes->answer(MessageBox::Result::No);
-        child<QAction>(window, "m_file_pdfclass")->trigger();
+        fx.boxes->answer(MessageBox::Result::No);
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
         QCOMPARE(asked, 2);
-        QCOMPARE(boxes->texts(), QStringList{question});
-        QCOMPARE(boxes->last().defaultButton, MessageBox::Result::No);
+        QCOMPARE(fx.boxes->texts(), QStringList{question});
+        QCOMPARE(fx.boxes->last().defaultButton, MessageBox::Result::No);
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("an earlier PDF"));
         earlier.close();
 
         asked = 0;
-        boxes->clear();
-        boxes->answer(MessageBox::Result::Yes);
-        child<QAction>(window, "m_file_pdfclass")->trigger();
-        QCOMPARE(boxes->texts(), QStringList{question});
+        fx.boxes->clear();
+        fx.boxes->answer(MessageBox::Result::Yes);
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
+        QCOMPARE(fx.boxes->texts(), QStringList{question});
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QVERIFY(earlier.readAll().startsWith("%PDF"));
-        QCOMPARE(opened, QStringList{pdfPath});
+        QCOMPARE(fx.opened, QStringList{pdfPath});
     }
 
     void layoutIsRememberedAndCancelStops()
     {
         choice = {false, true, false};
         openWindow(0);
-        child<QAction>(window, "m_file_pdfclass")->trigger();
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
         QVERIFY(QFile::exists(pdfPath));
         QFile::remove(pdfPath);
 
         choice = ClassPrintLayout();
         acceptDialog = false;
-        child<QAction>(window, "m_file_pdfclass")->trigger();
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
         QCOMPARE(shownChoice, ClassPrintLayout({false, true, false}));
         QVERIFY(!QFile::exists(pdfPath));
-        QCOMPARE(opened.size(), 2); // proposed name and the file, from the first run only
+        QCOMPARE(fx.opened.size(), 2); // proposed name and the file, from the first run only
         QCOMPARE(dialogs, 2);
     }
 
@@ -425,13 +409,13 @@ private slots:
     void classWithoutCommentsGetsTheMessage()
     {
         QFETCH(bool, print);
-        store->exec(QStringLiteral("update remark set remark=?"), {QByteArray()});
+        fx.store->exec(QStringLiteral("update remark set remark=?"), {QByteArray()});
         openWindow(0);
-        (print ? child<QAction>(window, "m_file_printclass")
-               : child<QAction>(window, "m_file_pdfclass"))
+        (print ? child<QAction>(fx.window, "m_file_printclass")
+               : child<QAction>(fx.window, "m_file_pdfclass"))
             ->trigger();
-        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("该班没有学生评语，无法导出！")});
-        QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
+        QCOMPARE(fx.boxes->texts(), QStringList{QStringLiteral("该班没有学生评语，无法导出！")});
+        QCOMPARE(fx.boxes->last().caption, QStringLiteral("提示"));
         QCOMPARE(dialogs, 0);
         QVERIFY(!QFile::exists(pdfPath));
     }
@@ -441,12 +425,12 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is missing: run scripts/setup.sh");
         openWindow(1);
-        child<TRichEdit>(window, "RTFPY")
+        child<TRichEdit>(fx.window, "RTFPY")
             ->setPlainText(QStringLiteral("张三开头刚刚改过。张三结尾。"));
-        child<TRichEdit>(window, "RTFPY")->document()->setModified(true);
-        boxes->answer(MessageBox::Result::Yes);
-        child<QAction>(window, "m_file_pdfclass")->trigger();
-        QCOMPARE(boxes->texts(),
+        child<TRichEdit>(fx.window, "RTFPY")->document()->setModified(true);
+        fx.boxes->answer(MessageBox::Result::Yes);
+        child<QAction>(fx.window, "m_file_pdfclass")->trigger();
+        QCOMPARE(fx.boxes->texts(),
                  QStringList({QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？"),
                               QStringLiteral("保存成功！")}));
         const QString all = PdfPages(pdfPath).join(QString());
@@ -461,7 +445,7 @@ private slots:
             UserStoreKey key(kPrinterKey);
             key.writeInteger("PrintDirectly", 1);
         }
-        const QString printed = store->home.file(QStringLiteral("printed.pdf"));
+        const QString printed = fx.store->home.file(QStringLiteral("printed.pdf"));
         DialogService::setPrintHandler([&printed](QPrinter *printer, QWidget *) {
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(printed);
@@ -470,8 +454,8 @@ private slots:
         openWindow(0);
         // No machine printer: the print dialog's PDF output stands for the paper.
         SetPrinterPlatform(nullptr);
-        child<QAction>(window, "m_file_printclass")->trigger();
-        QCOMPARE(boxes->texts(), QStringList());
+        child<QAction>(fx.window, "m_file_printclass")->trigger();
+        QCOMPARE(fx.boxes->texts(), QStringList());
         const QStringList pages = PdfPages(printed);
         const auto headings = Headings(pages);
         QStringList names;
@@ -484,16 +468,16 @@ private slots:
 
     void menuCommandsFollowTheClass()
     {
-        window = test::ShowMainWindow(context);
-        QVERIFY(!child<QAction>(window, "m_file_pdfclass")->isEnabled());
-        QVERIFY(!child<QAction>(window, "m_file_printclass")->isEnabled());
-        test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
-        QVERIFY(child<QAction>(window, "m_file_pdfclass")->isEnabled());
-        QVERIFY(child<QAction>(window, "m_file_printclass")->isEnabled());
+        fx.window = test::ShowMainWindow(fx.context);
+        QVERIFY(!child<QAction>(fx.window, "m_file_pdfclass")->isEnabled());
+        QVERIFY(!child<QAction>(fx.window, "m_file_printclass")->isEnabled());
+        test::SelectStudent(*fx.window, 2, kClass, 2, QStringLiteral("张三"));
+        QVERIFY(child<QAction>(fx.window, "m_file_pdfclass")->isEnabled());
+        QVERIFY(child<QAction>(fx.window, "m_file_printclass")->isEnabled());
 
         // Each item of the file menu has its own letter.
         QStringList letters;
-        for (QAction *a : child<QMenu>(window, "m_file")->actions()) {
+        for (QAction *a : child<QMenu>(fx.window, "m_file")->actions()) {
             const int amp = a->text().indexOf(QLatin1Char('&'));
             if (amp >= 0)
                 letters << a->text().mid(amp + 1, 1).toUpper();

@@ -2,11 +2,9 @@
 // clipboard, the comments going out as a table and coming back into another class.
 #include "classlistimportdialog.h"
 #include "commentimportdialog.h"
-#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
-#include "opener.h"
 #include "richedit.h"
 #include "rtftext.h"
 #include "rtftotext.h"
@@ -49,12 +47,8 @@ class TestClassTable : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Store> store;
-    std::unique_ptr<ScriptedMessageBox> boxes;
-    AppContext context;
-    std::unique_ptr<Tmainform> window;
+    test::MainWindowFixture fx;
     QTemporaryDir dir;
-    QStringList opened;
     QStringList proposed;
     QString chosenPath;
     int dialogs = 0;
@@ -74,25 +68,17 @@ private:
     void openWindow(int sortMode, qint32 classId = 2, qint32 studentId = 2,
                     const QString &name = QStringLiteral("张三"))
     {
-        context.options.DefaultStudentSortMode = quint8(sortMode);
-        window = test::ShowMainWindow(context);
-        test::SelectStudent(*window, classId, kClass, studentId, name);
+        fx.context.options.DefaultStudentSortMode = quint8(sortMode);
+        fx.window = test::ShowMainWindow(fx.context);
+        test::SelectStudent(*fx.window, classId, kClass, studentId, name);
     }
 
 private slots:
     void init()
     {
-        context = test::FreshContext();
-        store = std::make_unique<Store>();
-        context.data = store->shared();
-        boxes = std::make_unique<ScriptedMessageBox>();
-        opened.clear();
+        fx.init();
         proposed.clear();
         dialogs = 0;
-        Opener::setBackend([this](Opener::Kind, const QString &path) {
-            opened.append(path);
-            return true;
-        });
         DialogService::setOpenFileHandler(
             [this](QWidget *, const QString &, const QString &start, const QString &) {
                 proposed.append(start);
@@ -103,20 +89,17 @@ private slots:
                 proposed.append(start);
                 return chosenPath;
             });
-        store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
-        store->addClass(3, QStringLiteral("三年一班"), 2023, 2, QStringLiteral("王老师"));
-        store->addStudent(2, 1, QStringLiteral("王五"));
-        store->addStudent(2, 2, QStringLiteral("张三"));
-        store->addStudent(2, 3, QStringLiteral("李四"));
-        store->addRemark(2, 1, test::RtfOf(QStringLiteral("王五：\n  热爱劳动，乐于助人。")));
-        store->addRemark(2, 3, ToGbk(QStringLiteral("李四上课认真。\r\n第二行。\r\n")));
+        fx.store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
+        fx.store->addClass(3, QStringLiteral("三年一班"), 2023, 2, QStringLiteral("王老师"));
+        fx.store->addStudent(2, 1, QStringLiteral("王五"));
+        fx.store->addStudent(2, 2, QStringLiteral("张三"));
+        fx.store->addStudent(2, 3, QStringLiteral("李四"));
+        fx.store->addRemark(2, 1, test::RtfOf(QStringLiteral("王五：\n  热爱劳动，乐于助人。")));
+        fx.store->addRemark(2, 3, ToGbk(QStringLiteral("李四上课认真。\r\n第二行。\r\n")));
     }
     void cleanup()
     {
-        window.reset();
-        boxes.reset();
-        store.reset();
-        Opener::resetBackend();
+        fx.cleanup();
         DialogService::reset();
         QApplication::clipboard()->clear();
     }
@@ -138,12 +121,12 @@ private slots:
         QFETCH(QStringList, numbers);
         chosenPath = dir.filePath(name);
         openWindow(sortMode);
-        QVERIFY(child<QAction>(window, "m_file_exporttable")->isEnabled());
-        child<QAction>(window, "m_file_exporttable")->trigger();
-        QCOMPARE(boxes->texts(), QStringList());
+        QVERIFY(child<QAction>(fx.window, "m_file_exporttable")->isEnabled());
+        child<QAction>(fx.window, "m_file_exporttable")->trigger();
+        QCOMPARE(fx.boxes->texts(), QStringList());
         QCOMPARE(proposed.size(), 1);
         QVERIFY(proposed.first().endsWith(QStringLiteral("/三年二班 全班评语.xlsx")));
-        QCOMPARE(opened, QStringList{chosenPath});
+        QCOMPARE(fx.opened, QStringList{chosenPath});
 
         const TableSheet sheet = ReadTableFile(chosenPath).first();
         const QHash<QString, QStringList> rows = {
@@ -162,42 +145,42 @@ private slots:
     {
         chosenPath = dir.filePath(QStringLiteral("settled")); // no suffix: becomes .xlsx
         openWindow(1);
-        child<TRichEdit>(window, "RTFPY")->setPlainText(QStringLiteral("张三刚刚写好。"));
-        child<TRichEdit>(window, "RTFPY")->document()->setModified(true);
-        boxes->answer(MessageBox::Result::Yes);
-        child<QAction>(window, "m_file_exporttable")->trigger();
-        QCOMPARE(boxes->texts(),
+        child<TRichEdit>(fx.window, "RTFPY")->setPlainText(QStringLiteral("张三刚刚写好。"));
+        child<TRichEdit>(fx.window, "RTFPY")->document()->setModified(true);
+        fx.boxes->answer(MessageBox::Result::Yes);
+        child<QAction>(fx.window, "m_file_exporttable")->trigger();
+        QCOMPARE(fx.boxes->texts(),
                  QStringList({QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？"),
                               QStringLiteral("保存成功！")}));
         const TableSheet sheet = ReadTableFile(chosenPath + QStringLiteral(".xlsx")).first();
         QCOMPARE(sheet.cell(2, 2), QStringLiteral("张三刚刚写好。"));
 
-        boxes->clear();
+        fx.boxes->clear();
         chosenPath = dir.filePath(QStringLiteral("missing/class.xlsx"));
-        child<QAction>(window, "m_file_exporttable")->trigger();
-        QCOMPARE(boxes->count(), 1);
-        QVERIFY(boxes->last().text.startsWith(QStringLiteral("全班评语导出为表格失败\n")));
-        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
+        child<QAction>(fx.window, "m_file_exporttable")->trigger();
+        QCOMPARE(fx.boxes->count(), 1);
+        QVERIFY(fx.boxes->last().text.startsWith(QStringLiteral("全班评语导出为表格失败\n")));
+        QCOMPARE(fx.boxes->last().icon, MessageBox::Icon::Error);
     }
 
     // The list made by a spreadsheet program comes into an empty class; its first student
     // becomes current and the student commands come alive.
     void classListIntoEmptyClass()
     {
-        store->addClass(5, QStringLiteral("四年一班"), 2024, 1, QStringLiteral("王老师"));
+        fx.store->addClass(5, QStringLiteral("四年一班"), 2024, 1, QStringLiteral("王老师"));
         chosenPath = Fixture("classlist.xlsx");
         pressImport();
         openWindow(1, 5, -1, QString());
-        QVERIFY(!child<QAction>(window, "m_select_next")->isEnabled());
-        QVERIFY(child<QAction>(window, "m_bjgl_importstudents")->isEnabled());
-        child<QAction>(window, "m_bjgl_importstudents")->trigger();
+        QVERIFY(!child<QAction>(fx.window, "m_select_next")->isEnabled());
+        QVERIFY(child<QAction>(fx.window, "m_bjgl_importstudents")->isEnabled());
+        child<QAction>(fx.window, "m_bjgl_importstudents")->trigger();
         QCOMPARE(dialogs, 1);
-        QCOMPARE(store->count(QStringLiteral("select * from student where classid=5")), 45);
-        QCOMPARE(boxes->last().text.section(QLatin1Char('\n'), 0, 0),
+        QCOMPARE(fx.store->count(QStringLiteral("select * from student where classid=5")), 45);
+        QCOMPARE(fx.boxes->last().text.section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("已导入 45 名学生，跳过 2 行。"));
-        QCOMPARE(context.selection->current().StudentId, 1);
-        QCOMPARE(context.selection->current().StudentName, QStringLiteral("赵子涵"));
-        QVERIFY(child<QAction>(window, "m_select_next")->isEnabled());
+        QCOMPARE(fx.context.selection->current().StudentId, 1);
+        QCOMPARE(fx.context.selection->current().StudentName, QStringLiteral("赵子涵"));
+        QVERIFY(child<QAction>(fx.window, "m_select_next")->isEnabled());
     }
 
     // Rows copied from a spreadsheet: the dialog offers the word for the clipboard.
@@ -207,22 +190,24 @@ private slots:
         chosenPath = QStringLiteral("/somewhere/粘贴");
         pressImport();
         openWindow(1);
-        child<QAction>(window, "m_bjgl_importstudents")->trigger();
+        child<QAction>(fx.window, "m_bjgl_importstudents")->trigger();
         QVERIFY(proposed.first().endsWith(QStringLiteral("/粘贴")));
-        QCOMPARE(store->value(QStringLiteral("select name from student where classid=2 and id=5"))
-                     .toString(),
-                 QStringLiteral("钱七"));
+        QCOMPARE(
+            fx.store->value(QStringLiteral("select name from student where classid=2 and id=5"))
+                .toString(),
+            QStringLiteral("钱七"));
         // The current student stays.
-        QCOMPARE(context.selection->current().StudentId, 2);
+        QCOMPARE(fx.context.selection->current().StudentId, 2);
 
         // Nothing on the clipboard: no word offered, and "粘贴" typed anyway is explained.
         QApplication::clipboard()->clear();
         proposed.clear();
-        boxes->clear();
-        child<QAction>(window, "m_bjgl_importstudents")->trigger();
+        fx.boxes->clear();
+        child<QAction>(fx.window, "m_bjgl_importstudents")->trigger();
         QVERIFY(!proposed.first().endsWith(QStringLiteral("粘贴")));
-        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("剪贴板中没有可以导入的文字。\n"
-                                                            "请先在表格程序中选中名单并复制。")});
+        QCOMPARE(fx.boxes->texts(),
+                 QStringList{QStringLiteral("剪贴板中没有可以导入的文字。\n"
+                                            "请先在表格程序中选中名单并复制。")});
     }
 
     // Files that cannot be read say why, and the class stays as it was.
@@ -243,11 +228,11 @@ private slots:
         chosenPath = path;
         pressImport();
         openWindow(1);
-        child<QAction>(window, "m_bjgl_importstudents")->trigger();
+        child<QAction>(fx.window, "m_bjgl_importstudents")->trigger();
         QCOMPARE(dialogs, 0);
-        QCOMPARE(boxes->count(), 1);
-        QVERIFY2(boxes->last().text.contains(message), qPrintable(boxes->last().text));
-        QCOMPARE(store->count(QStringLiteral("select * from student")), 3);
+        QCOMPARE(fx.boxes->count(), 1);
+        QVERIFY2(fx.boxes->last().text.contains(message), qPrintable(fx.boxes->last().text));
+        QCOMPARE(fx.store->count(QStringLiteral("select * from student")), 3);
     }
 
     // Last year's comments kept as a table come into that class by student number.
@@ -255,52 +240,52 @@ private slots:
     {
         chosenPath = dir.filePath(QStringLiteral("last.xlsx"));
         openWindow(1);
-        child<QAction>(window, "m_file_exporttable")->trigger();
-        window.reset();
+        child<QAction>(fx.window, "m_file_exporttable")->trigger();
+        fx.window.reset();
 
-        store->addStudent(3, 1, QStringLiteral("王五"));
-        store->addStudent(3, 3, QStringLiteral("李四"));
+        fx.store->addStudent(3, 1, QStringLiteral("王五"));
+        fx.store->addStudent(3, 3, QStringLiteral("李四"));
         pressImport();
         openWindow(1, 3, 3, QStringLiteral("李四"));
-        QVERIFY(child<QAction>(window, "m_bjgl_importcomments")->isEnabled());
-        boxes->clear();
-        child<QAction>(window, "m_bjgl_importcomments")->trigger();
-        QCOMPARE(boxes->texts(),
+        QVERIFY(child<QAction>(fx.window, "m_bjgl_importcomments")->isEnabled());
+        fx.boxes->clear();
+        child<QAction>(fx.window, "m_bjgl_importcomments")->trigger();
+        QCOMPARE(fx.boxes->texts(),
                  QStringList{QStringLiteral(
                      "已导入 2 条评语，其中替换原有评语 0 条；0 行未对应到本班学生。\n"
                      "第 3 行：没有评语")});
-        QCOMPARE(RtfToPlainText(store->remark(3, 1)).replace("\r\n", "\n").trimmed(),
+        QCOMPARE(RtfToPlainText(fx.store->remark(3, 1)).replace("\r\n", "\n").trimmed(),
                  QStringLiteral("王五：\n  热爱劳动，乐于助人。"));
         // The current student shows the comment that came in.
-        QCOMPARE(child<TRichEdit>(window, "RTFPY")->toPlainText(),
+        QCOMPARE(child<TRichEdit>(fx.window, "RTFPY")->toPlainText(),
                  QStringLiteral("李四上课认真。\n第二行。"));
-        QVERIFY(!child<TRichEdit>(window, "RTFPY")->document()->isModified());
+        QVERIFY(!child<TRichEdit>(fx.window, "RTFPY")->document()->isModified());
     }
 
     void commandsFollowTheClass()
     {
-        window = test::ShowMainWindow(context);
-        for (QAction *a : {child<QAction>(window, "m_bjgl_importstudents"),
-                           child<QAction>(window, "m_bjgl_importcomments"),
-                           child<QAction>(window, "m_file_exporttable")})
+        fx.window = test::ShowMainWindow(fx.context);
+        for (QAction *a : {child<QAction>(fx.window, "m_bjgl_importstudents"),
+                           child<QAction>(fx.window, "m_bjgl_importcomments"),
+                           child<QAction>(fx.window, "m_file_exporttable")})
             QVERIFY(!a->isEnabled());
-        test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
-        for (QAction *a : {child<QAction>(window, "m_bjgl_importstudents"),
-                           child<QAction>(window, "m_bjgl_importcomments"),
-                           child<QAction>(window, "m_file_exporttable")})
+        test::SelectStudent(*fx.window, 2, kClass, 2, QStringLiteral("张三"));
+        for (QAction *a : {child<QAction>(fx.window, "m_bjgl_importstudents"),
+                           child<QAction>(fx.window, "m_bjgl_importcomments"),
+                           child<QAction>(fx.window, "m_file_exporttable")})
             QVERIFY(a->isEnabled());
-        QCOMPARE(child<QAction>(window, "m_bjgl_importstudents")->text(),
+        QCOMPARE(child<QAction>(fx.window, "m_bjgl_importstudents")->text(),
                  QStringLiteral("导入学生名单(&I)..."));
-        QCOMPARE(child<QAction>(window, "m_bjgl_importcomments")->text(),
+        QCOMPARE(child<QAction>(fx.window, "m_bjgl_importcomments")->text(),
                  QStringLiteral("从表格导入评语(&M)..."));
-        QCOMPARE(child<QAction>(window, "m_file_exporttable")->text(),
+        QCOMPARE(child<QAction>(fx.window, "m_file_exporttable")->text(),
                  QStringLiteral("全班评语导出为表格(&T)..."));
-        QVERIFY(child<QMenu>(window, "m_bjgl")
+        QVERIFY(child<QMenu>(fx.window, "m_bjgl")
                     ->actions()
-                    .contains(child<QAction>(window, "m_bjgl_importstudents")));
-        QVERIFY(child<QMenu>(window, "m_file")
+                    .contains(child<QAction>(fx.window, "m_bjgl_importstudents")));
+        QVERIFY(child<QMenu>(fx.window, "m_file")
                     ->actions()
-                    .contains(child<QAction>(window, "m_file_exporttable")));
+                    .contains(child<QAction>(fx.window, "m_file_exporttable")));
     }
 };
 

@@ -1,6 +1,5 @@
 // Exporting the current student's comment and the whole class, read back from the files.
 #include "appdir.h"
-#include "contextfixture.h"
 #include "controls.h"
 #include "language.h"
 #include "mainform.h"
@@ -88,18 +87,14 @@ class TestExport : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Store> store;
-    std::unique_ptr<ScriptedMessageBox> boxes;
-    AppContext context;
-    std::unique_ptr<Tmainform> window;
-    QStringList opened;
+    test::MainWindowFixture fx;
 
     void openWindow(bool plain, int sortMode = 0)
     {
-        context.options.PureTextOnly = plain;
-        context.options.DefaultStudentSortMode = quint8(sortMode);
-        window = test::ShowMainWindow(context);
-        test::SelectStudent(*window, 2, kClass, 2, QStringLiteral("张三"));
+        fx.context.options.PureTextOnly = plain;
+        fx.context.options.DefaultStudentSortMode = quint8(sortMode);
+        fx.window = test::ShowMainWindow(fx.context);
+        test::SelectStudent(*fx.window, 2, kClass, 2, QStringLiteral("张三"));
     }
     // Exports go to the Tavorin folder of the documents folder, never the data directory.
     static QString outputs() { return OutputFolder::DocumentsDir() + QStringLiteral("/Tavorin"); }
@@ -114,33 +109,19 @@ private:
 private slots:
     void init()
     {
-        context = test::FreshContext();
-        store = std::make_unique<Store>();
-        context.data = store->shared();
-        boxes = std::make_unique<ScriptedMessageBox>();
-        opened.clear();
-        Opener::setBackend([this](Opener::Kind, const QString &path) {
-            opened.append(path);
-            return true;
-        });
-        store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
-        store->addClass(3, QStringLiteral("3/4班"), 2024, 1, QStringLiteral("王老师"));
+        fx.init();
+        fx.store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
+        fx.store->addClass(3, QStringLiteral("3/4班"), 2024, 1, QStringLiteral("王老师"));
         // Student numbers and names sort differently: 王五 1, 张三 2, 李四 3.
-        store->addStudent(2, 1, QStringLiteral("王五"));
-        store->addStudent(2, 2, QStringLiteral("张三"));
-        store->addStudent(2, 3, QStringLiteral("李四"));
-        store->addRemark(2, 1, RichComment(QStringLiteral("王五"), QStringLiteral("热爱劳动")));
-        store->addRemark(2, 2, RichComment(QStringLiteral("张三"), QStringLiteral("乐于助人")));
+        fx.store->addStudent(2, 1, QStringLiteral("王五"));
+        fx.store->addStudent(2, 2, QStringLiteral("张三"));
+        fx.store->addStudent(2, 3, QStringLiteral("李四"));
+        fx.store->addRemark(2, 1, RichComment(QStringLiteral("王五"), QStringLiteral("热爱劳动")));
+        fx.store->addRemark(2, 2, RichComment(QStringLiteral("张三"), QStringLiteral("乐于助人")));
         // Saved in plain-text mode: GBK lines.
-        store->addRemark(2, 3, ToGbk(QStringLiteral("李四上课认真。\r\n第二行。\r\n")));
+        fx.store->addRemark(2, 3, ToGbk(QStringLiteral("李四上课认真。\r\n第二行。\r\n")));
     }
-    void cleanup()
-    {
-        window.reset();
-        boxes.reset();
-        store.reset();
-        Opener::resetBackend();
-    }
+    void cleanup() { fx.cleanup(); }
 
     void classInBothOrdersAndModes_data()
     {
@@ -160,9 +141,9 @@ private slots:
         QFETCH(bool, plain);
         QFETCH(QStringList, names);
         openWindow(plain, sortMode);
-        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
-        QCOMPARE(boxes->texts(), QStringList());
-        QCOMPARE(opened, QStringList{classFile()});
+        child<QAction>(fx.window, "m_file_exportcurrentclass")->trigger();
+        QCOMPARE(fx.boxes->texts(), QStringList());
+        QCOMPARE(fx.opened, QStringList{classFile()});
 
         const QHash<QString, QStringList> comments = {{"王五", {"王五热爱劳动。"}},
                                                       {"张三", {"张三乐于助人。"}},
@@ -190,8 +171,8 @@ private slots:
     void classWithoutStudentTableFallsBackToIds()
     {
         openWindow(false, 0);
-        store->exec(QStringLiteral("alter table student rename to student_gone"));
-        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
+        fx.store->exec(QStringLiteral("alter table student rename to student_gone"));
+        child<QAction>(fx.window, "m_file_exportcurrentclass")->trigger();
         QTextDocument doc;
         QVERIFY(ReadRtf(read(classFile()), &doc));
         QCOMPARE(Paragraphs(doc), QStringList({"1", "王五热爱劳动。", "2", "张三乐于助人。", "3",
@@ -201,14 +182,14 @@ private slots:
     void classWithoutCommentsWritesNothing()
     {
         openWindow(false);
-        store->exec(QStringLiteral("delete from remark"));
-        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
-        QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->last().text, QStringLiteral("该班没有学生评语，无法导出！"));
-        QCOMPARE(boxes->last().caption, QStringLiteral("提示"));
-        QCOMPARE(boxes->last().icon, MessageBox::Icon::Information);
+        fx.store->exec(QStringLiteral("delete from remark"));
+        child<QAction>(fx.window, "m_file_exportcurrentclass")->trigger();
+        QCOMPARE(fx.boxes->count(), 1);
+        QCOMPARE(fx.boxes->last().text, QStringLiteral("该班没有学生评语，无法导出！"));
+        QCOMPARE(fx.boxes->last().caption, QStringLiteral("提示"));
+        QCOMPARE(fx.boxes->last().icon, MessageBox::Icon::Information);
         QVERIFY(!QFile::exists(classFile()));
-        QVERIFY(opened.isEmpty());
+        QVERIFY(fx.opened.isEmpty());
     }
 
     // Without the conversion library the plain class document is still whole: the program
@@ -216,7 +197,7 @@ private slots:
     void plainClassWithoutConversionLibraryIsStillWritten()
     {
         openWindow(true);
-        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
+        child<QAction>(fx.window, "m_file_exportcurrentclass")->trigger();
         const QByteArray throughLibrary = read(classFile());
         bool crlfOnly = false;
         QVERIFY(GbkLines(throughLibrary, &crlfOnly).contains(QStringLiteral("李四上课认真。")));
@@ -225,13 +206,13 @@ private slots:
         LoadLanguageSection(QStringLiteral(TAVORIN_BIN_DIR "/lan.dlg"), QStringLiteral("language"));
         QTemporaryDir noPlugins;
         SetPluginDir(noPlugins.path());
-        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
-        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
+        child<QAction>(fx.window, "m_file_exportcurrentclass")->trigger();
+        child<QAction>(fx.window, "m_file_exportcurrentclass")->trigger();
         SetPluginDir(QStringLiteral(TAVORIN_BIN_DIR));
-        QCOMPARE(boxes->count(), 1);
-        QVERIFY(boxes->last().text.contains(noPlugins.path() + "/libcarnop.so"));
+        QCOMPARE(fx.boxes->count(), 1);
+        QVERIFY(fx.boxes->last().text.contains(noPlugins.path() + "/libcarnop.so"));
         QCOMPARE(read(classFile()), throughLibrary);
-        QCOMPARE(opened, QStringList({classFile(), classFile(), classFile()}));
+        QCOMPARE(fx.opened, QStringList({classFile(), classFile(), classFile()}));
     }
 
     // A full disk: the earlier good file stays, and the teacher reads why in Chinese.
@@ -249,27 +230,27 @@ private slots:
         QFETCH(bool, wholeClass);
         QFETCH(qint64, room);
         openWindow(false);
-        QAction *command = wholeClass ? child<QAction>(window, "m_file_exportcurrentclass")
-                                      : child<QAction>(window, "m_File_ExportCurrentStudent");
+        QAction *command = wholeClass ? child<QAction>(fx.window, "m_file_exportcurrentclass")
+                                      : child<QAction>(fx.window, "m_File_ExportCurrentStudent");
         const QString path = wholeClass ? classFile() : studentFile();
         command->trigger();
         const QByteArray earlier = read(path);
         QVERIFY(earlier.startsWith("{\\rtf"));
-        opened.clear();
+        fx.opened.clear();
 
-        child<TRichEdit>(window, "RTFPY")->setPlainText(QStringLiteral("改过的评语"));
-        store->exec(QStringLiteral("update remark set remark=? where classid=2 and id=1"),
-                    {ToGbk(QStringLiteral("换过的评语"))});
+        child<TRichEdit>(fx.window, "RTFPY")->setPlainText(QStringLiteral("改过的评语"));
+        fx.store->exec(QStringLiteral("update remark set remark=? where classid=2 and id=1"),
+                       {ToGbk(QStringLiteral("换过的评语"))});
         SafeFile::setFault(SafeFile::Fault{room < 0 ? EIO : ENOSPC, room});
         command->trigger();
         SafeFile::setFault(std::nullopt);
         QCOMPARE(read(path), earlier);
-        QVERIFY(opened.isEmpty());
-        QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
-        QVERIFY2(boxes->last().text.contains(qt_error_string(room < 0 ? EIO : ENOSPC)),
-                 qPrintable(boxes->last().text));
-        QVERIFY(boxes->last().text.contains(QStringLiteral("原有的文件保持不变")));
+        QVERIFY(fx.opened.isEmpty());
+        QCOMPARE(fx.boxes->count(), 1);
+        QCOMPARE(fx.boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY2(fx.boxes->last().text.contains(qt_error_string(room < 0 ? EIO : ENOSPC)),
+                 qPrintable(fx.boxes->last().text));
+        QVERIFY(fx.boxes->last().text.contains(QStringLiteral("原有的文件保持不变")));
         QCOMPARE(QDir(AppDir()).entryList({"*.tmp"}, QDir::Files), QStringList());
     }
 
@@ -286,11 +267,11 @@ private slots:
         // Unsaved edits go out too; a second export replaces the file without asking.
         for (const QString &text :
              {QStringLiteral("第一稿"), QStringLiteral("改过的评语\n第二行")}) {
-            child<TRichEdit>(window, "RTFPY")->setPlainText(text);
-            child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
+            child<TRichEdit>(fx.window, "RTFPY")->setPlainText(text);
+            child<QAction>(fx.window, "m_File_ExportCurrentStudent")->trigger();
         }
-        QCOMPARE(boxes->count(), 0);
-        QCOMPARE(opened, QStringList({studentFile(), studentFile()}));
+        QCOMPARE(fx.boxes->count(), 0);
+        QCOMPARE(fx.opened, QStringList({studentFile(), studentFile()}));
         const QByteArray bytes = read(studentFile());
         if (plain) {
             bool crlfOnly = false;
@@ -310,15 +291,15 @@ private slots:
     void namesThatCannotStandInAFileName()
     {
         openWindow(false);
-        TStudentInfo info = context.selection->current();
+        TStudentInfo info = fx.context.selection->current();
         info.ClassId = 3;
         info.ClassName = QStringLiteral("3/4班");
         info.StudentName = QStringLiteral("..");
-        window->SetSelection(info);
-        child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
-        QCOMPARE(boxes->texts(), QStringList());
-        QCOMPARE(opened, QStringList{outputs() + QStringLiteral("/3_4班 __.doc")});
-        QVERIFY(QFile::exists(opened.value(0)));
+        fx.window->SetSelection(info);
+        child<QAction>(fx.window, "m_File_ExportCurrentStudent")->trigger();
+        QCOMPARE(fx.boxes->texts(), QStringList());
+        QCOMPARE(fx.opened, QStringList{outputs() + QStringLiteral("/3_4班 __.doc")});
+        QVERIFY(QFile::exists(fx.opened.value(0)));
     }
 
     void writtenButNotOpenedSaysWhere_data()
@@ -335,20 +316,20 @@ private slots:
         QFETCH(bool, fileManager);
         openWindow(false);
         Opener::setBackend([this](Opener::Kind kind, const QString &path) {
-            opened.append(path);
+            fx.opened.append(path);
             return kind == Opener::Kind::Folder; // nothing opens a .doc file here
         });
         Opener::setFolderProbe([fileManager] { return fileManager; });
-        boxes->answer(MessageBox::Result::Extra);
-        (wholeClass ? child<QAction>(window, "m_file_exportcurrentclass")
-                    : child<QAction>(window, "m_File_ExportCurrentStudent"))
+        fx.boxes->answer(MessageBox::Result::Extra);
+        (wholeClass ? child<QAction>(fx.window, "m_file_exportcurrentclass")
+                    : child<QAction>(fx.window, "m_File_ExportCurrentStudent"))
             ->trigger();
         Opener::setFolderProbe(nullptr);
 
         const QString file = wholeClass ? classFile() : studentFile();
         QVERIFY(QFile::exists(file));
-        QCOMPARE(boxes->count(), 1);
-        const MessageBox::Request shown = boxes->last();
+        QCOMPARE(fx.boxes->count(), 1);
+        const MessageBox::Request shown = fx.boxes->last();
         // Saved, where, and by which command: never a failure for a file that was written.
         QVERIFY2(shown.text.startsWith(wholeClass ? QStringLiteral("导出全班学生评语：")
                                                   : QStringLiteral("导出当前学生评语：")),
@@ -359,9 +340,9 @@ private slots:
         QCOMPARE(shown.extraButton, fileManager ? QStringLiteral("打开所在文件夹(&F)") : QString());
         // The teacher's "open folder" shows the folder the file is in.
         if (fileManager)
-            QCOMPARE(opened, QStringList({file, outputs()}));
+            QCOMPARE(fx.opened, QStringList({file, outputs()}));
         else
-            QCOMPARE(opened, QStringList{file});
+            QCOMPARE(fx.opened, QStringList{file});
     }
 
     // Names too long for a file name, or with characters disks and desktops refuse: the file
@@ -370,16 +351,16 @@ private slots:
     {
         const QString longClass = QString(200, QChar(0x73ED)) + QStringLiteral(":<终>");
         const QString student = QStringLiteral("王\"五*?");
-        store->addClass(4, longClass, 2024, 1, QStringLiteral("王老师"));
-        store->addStudent(4, 1, student);
-        store->addRemark(4, 1, RichComment(student, QStringLiteral("热爱劳动")));
+        fx.store->addClass(4, longClass, 2024, 1, QStringLiteral("王老师"));
+        fx.store->addStudent(4, 1, student);
+        fx.store->addRemark(4, 1, RichComment(student, QStringLiteral("热爱劳动")));
         openWindow(false);
-        test::SelectStudent(*window, 4, longClass, 1, student);
-        child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
-        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
-        QCOMPARE(boxes->texts(), QStringList());
-        QCOMPARE(opened.size(), 2);
-        for (const QString &path : std::as_const(opened)) {
+        test::SelectStudent(*fx.window, 4, longClass, 1, student);
+        child<QAction>(fx.window, "m_File_ExportCurrentStudent")->trigger();
+        child<QAction>(fx.window, "m_file_exportcurrentclass")->trigger();
+        QCOMPARE(fx.boxes->texts(), QStringList());
+        QCOMPARE(fx.opened.size(), 2);
+        for (const QString &path : std::as_const(fx.opened)) {
             const QString name = QFileInfo(path).fileName();
             QVERIFY2(QFile::exists(path), qPrintable(name));
             QVERIFY(QFile::encodeName(name).size() <= 255);
@@ -387,10 +368,10 @@ private slots:
             for (const QChar c : QStringLiteral("\"*?:<>|"))
                 QVERIFY2(!name.contains(c), qPrintable(name));
         }
-        QVERIFY(QFileInfo(opened[0]).fileName().endsWith(QStringLiteral(" 王_五__.doc")));
-        QVERIFY(QFileInfo(opened[1]).fileName().endsWith(QStringLiteral(" 全班评语.doc")));
+        QVERIFY(QFileInfo(fx.opened[0]).fileName().endsWith(QStringLiteral(" 王_五__.doc")));
+        QVERIFY(QFileInfo(fx.opened[1]).fileName().endsWith(QStringLiteral(" 全班评语.doc")));
         QTextDocument doc;
-        QVERIFY(ReadRtf(read(opened[1]), &doc));
+        QVERIFY(ReadRtf(read(fx.opened[1]), &doc));
         QVERIFY(doc.toPlainText().contains(student));
     }
 
@@ -398,20 +379,20 @@ private slots:
     {
         openWindow(false);
         QVERIFY(QDir().mkpath(studentFile())); // a folder stands where the file would go
-        child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
-        QCOMPARE(boxes->count(), 1);
-        QVERIFY(boxes->last().text.startsWith(QStringLiteral("导出当前学生评语到Word失败\n\r")));
+        child<QAction>(fx.window, "m_File_ExportCurrentStudent")->trigger();
+        QCOMPARE(fx.boxes->count(), 1);
+        QVERIFY(fx.boxes->last().text.startsWith(QStringLiteral("导出当前学生评语到Word失败\n\r")));
         // The class command names itself.
         QVERIFY(QDir().mkpath(classFile()));
-        child<QAction>(window, "m_file_exportcurrentclass")->trigger();
-        QVERIFY(boxes->last().text.startsWith(QStringLiteral("导出全班学生评语到Word失败\n\r")));
-        boxes->clear();
-        child<QAction>(window, "m_File_ExportCurrentStudent")->trigger();
-        QVERIFY(boxes->last().text.size() >
+        child<QAction>(fx.window, "m_file_exportcurrentclass")->trigger();
+        QVERIFY(fx.boxes->last().text.startsWith(QStringLiteral("导出全班学生评语到Word失败\n\r")));
+        fx.boxes->clear();
+        child<QAction>(fx.window, "m_File_ExportCurrentStudent")->trigger();
+        QVERIFY(fx.boxes->last().text.size() >
                 QStringLiteral("导出当前学生评语到Word失败\n\r").size());
-        QCOMPARE(boxes->last().caption, QStringLiteral("错误"));
-        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
-        QVERIFY(opened.isEmpty());
+        QCOMPARE(fx.boxes->last().caption, QStringLiteral("错误"));
+        QCOMPARE(fx.boxes->last().icon, MessageBox::Icon::Error);
+        QVERIFY(fx.opened.isEmpty());
     }
 };
 

@@ -1,11 +1,9 @@
 // Comment slips and report-booklet pages: templates kept by name, comments shrunk to fit their
 // box, the PDFs and the booklet's test page read back with pdftotext.
 #include "clock.h"
-#include "contextfixture.h"
 #include "controls.h"
 #include "dialogservice.h"
 #include "mainform.h"
-#include "opener.h"
 #include "outputfolder.h"
 #include "printerplatform.h"
 #include "rtftext.h"
@@ -136,11 +134,7 @@ class TestSlips : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Store> store;
-    std::unique_ptr<ScriptedMessageBox> boxes;
-    AppContext context;
-    std::unique_ptr<Tmainform> window;
-    QStringList opened;
+    test::MainWindowFixture fx;
     QString pdfPath;
     QString proposed;
     std::function<void(TSlipPrintDialog *)> script;
@@ -148,31 +142,23 @@ private:
 
     void openWindow()
     {
-        window = test::ShowMainWindow(context);
-        test::SelectStudent(*window, 2, kClass, 1, QStringLiteral("王五"));
+        fx.window = test::ShowMainWindow(fx.context);
+        test::SelectStudent(*fx.window, 2, kClass, 1, QStringLiteral("王五"));
     }
 
     // The slip dialog opened through the file menu, scripted, then closed.
     void runDialog(std::function<void(TSlipPrintDialog *)> steps)
     {
         script = std::move(steps);
-        child<QAction>(window, "m_file_slips")->trigger();
+        child<QAction>(fx.window, "m_file_slips")->trigger();
     }
 
 private slots:
     void init()
     {
-        context = test::FreshContext();
-        store = std::make_unique<Store>();
-        context.data = store->shared();
-        boxes = std::make_unique<ScriptedMessageBox>();
-        opened.clear();
+        fx.init();
         proposed.clear();
-        pdfPath = store->home.file(QStringLiteral("slips.pdf"));
-        Opener::setBackend([this](Opener::Kind, const QString &path) {
-            opened.append(path);
-            return true;
-        });
+        pdfPath = fx.store->home.file(QStringLiteral("slips.pdf"));
         names.clear();
         DialogService::setExecHandler([this](QDialog *d) {
             if (auto *input = qobject_cast<QInputDialog *>(d)) {
@@ -195,23 +181,20 @@ private slots:
                 return pdfPath;
             });
         Clock::setNow([] { return QDateTime(QDate(2025, 1, 9), QTime(10, 0)); });
-        store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
-        store->addStudent(2, 1, QStringLiteral("王五"));
-        store->addStudent(2, 2, QStringLiteral("张三"));
-        store->addStudent(2, 3, QStringLiteral("李四"));
-        store->addRemark(2, 1, test::RtfOf(Sentences(2, QStringLiteral("甲评语"))));
-        store->addRemark(2, 2, test::RtfOf(Sentences(3, QStringLiteral("乙评语"))));
+        fx.store->addClass(2, kClass, 2024, 1, QStringLiteral("王老师"));
+        fx.store->addStudent(2, 1, QStringLiteral("王五"));
+        fx.store->addStudent(2, 2, QStringLiteral("张三"));
+        fx.store->addStudent(2, 3, QStringLiteral("李四"));
+        fx.store->addRemark(2, 1, test::RtfOf(Sentences(2, QStringLiteral("甲评语"))));
+        fx.store->addRemark(2, 2, test::RtfOf(Sentences(3, QStringLiteral("乙评语"))));
         // Saved in plain-text mode: GBK lines.
-        store->exec(QStringLiteral("insert into remark(classid,id,remark) values(2,3,?)"),
-                    {ToGbk(Sentences(1, QStringLiteral("丙评语")))});
+        fx.store->exec(QStringLiteral("insert into remark(classid,id,remark) values(2,3,?)"),
+                       {ToGbk(Sentences(1, QStringLiteral("丙评语")))});
     }
     void cleanup()
     {
-        window.reset();
-        boxes.reset();
-        store.reset();
+        fx.cleanup();
         script = nullptr;
-        Opener::resetBackend();
         DialogService::reset();
         Clock::reset();
     }
@@ -343,8 +326,8 @@ private slots:
         if (!HavePdfTools())
             QSKIP("pdftotext is missing: run scripts/setup.sh");
         openWindow();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        fx.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fx.window.get()));
         bool exported = false;
         DialogService::setExecHandler([&](QDialog *d) {
             auto *dialog = qobject_cast<TSlipPrintDialog *>(d);
@@ -360,15 +343,15 @@ private slots:
             dialog->btnClose->click();
             return dialog->result();
         });
-        QTest::keyClick(window->windowHandle(), Qt::Key_F, Qt::AltModifier);
-        QTRY_VERIFY(child<QMenu>(window, "m_file")->isVisible());
-        QTest::keyClick(child<QMenu>(window, "m_file"), Qt::Key_L);
+        QTest::keyClick(fx.window->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(child<QMenu>(fx.window, "m_file")->isVisible());
+        QTest::keyClick(child<QMenu>(fx.window, "m_file"), Qt::Key_L);
         QTRY_VERIFY(exported);
         // Proposed where the other outputs go, never the data directory.
         QCOMPARE(proposed, OutputFolder::DocumentsDir() + QStringLiteral("/Tavorin/") + kClass +
                                QStringLiteral(" 评语条.pdf"));
-        QCOMPARE(opened, QStringList{pdfPath});
-        QCOMPARE(boxes->texts(), QStringList());
+        QCOMPARE(fx.opened, QStringList{pdfPath});
+        QCOMPARE(fx.boxes->texts(), QStringList());
 
         const QStringList pages = PdfPages(pdfPath);
         QCOMPARE(pages.size(), 1);
@@ -377,14 +360,14 @@ private slots:
               Sentences(2, QStringLiteral("甲评语")), Sentences(3, QStringLiteral("乙评语")),
               Sentences(1, QStringLiteral("丙评语"))})
             QVERIFY2(pages.at(0).count(text) == 1, qPrintable(text));
-        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        QTRY_COMPARE(QApplication::activeWindow(), fx.window.get());
     }
 
     void bookletTestPageShowsTheBoxesWhereTheTemplateSays()
     {
         if (!HavePdfTools())
             QSKIP("pdftotext is missing: run scripts/setup.sh");
-        const QString printed = store->home.file(QStringLiteral("test-page.pdf"));
+        const QString printed = fx.store->home.file(QStringLiteral("test-page.pdf"));
         DialogService::setPrintHandler([&printed](QPrinter *printer, QWidget *) {
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(printed);
@@ -483,12 +466,12 @@ private slots:
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("an earlier PDF");
         earlier.close();
-        pdfPath = store->home.file(QStringLiteral("slips")); // typed without the extension
+        pdfPath = fx.store->home.file(QStringLiteral("slips")); // typed without the extension
         const QString written = pdfPath + QStringLiteral(".pdf");
         const QString question =
             QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(written));
 
-        boxes->answer(MessageBox::Result::No);
+        fx.boxes->answer(MessageBox::Result::No);
         int dialogs = 0;
         DialogService::setSaveFileHandler(
             [&](QWidget *, const QString &, const QString &, const QString &) {
@@ -496,36 +479,36 @@ private slots:
             });
         runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
         QCOMPARE(dialogs, 2);
-        QCOMPARE(boxes->texts(), QStringList{question});
-        QCOMPARE(store->home.read(QStringLiteral("slips.pdf")), QByteArray("an earlier PDF"));
+        QCOMPARE(fx.boxes->texts(), QStringList{question});
+        QCOMPARE(fx.store->home.read(QStringLiteral("slips.pdf")), QByteArray("an earlier PDF"));
 
-        boxes->clear();
-        boxes->answer(MessageBox::Result::Yes);
+        fx.boxes->clear();
+        fx.boxes->answer(MessageBox::Result::Yes);
         DialogService::setSaveFileHandler(
             [&](QWidget *, const QString &, const QString &, const QString &) { return pdfPath; });
         SafeFile::setFault(SafeFile::Fault{ENOSPC, 100});
         runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
         SafeFile::setFault(std::nullopt);
-        QCOMPARE(boxes->count(), 2);
-        QCOMPARE(boxes->shown().at(0).text, question);
-        QCOMPARE(boxes->last().icon, MessageBox::Icon::Error);
-        QCOMPARE(boxes->last().text, QStringLiteral("导出为PDF失败\n") +
-                                         FileNotWrittenText(written, qt_error_string(ENOSPC)));
-        QCOMPARE(store->home.read(QStringLiteral("slips.pdf")), QByteArray("an earlier PDF"));
-        QCOMPARE(opened, QStringList());
+        QCOMPARE(fx.boxes->count(), 2);
+        QCOMPARE(fx.boxes->shown().at(0).text, question);
+        QCOMPARE(fx.boxes->last().icon, MessageBox::Icon::Error);
+        QCOMPARE(fx.boxes->last().text, QStringLiteral("导出为PDF失败\n") +
+                                            FileNotWrittenText(written, qt_error_string(ENOSPC)));
+        QCOMPARE(fx.store->home.read(QStringLiteral("slips.pdf")), QByteArray("an earlier PDF"));
+        QCOMPARE(fx.opened, QStringList());
 
-        boxes->clear();
-        boxes->answer(MessageBox::Result::Yes);
+        fx.boxes->clear();
+        fx.boxes->answer(MessageBox::Result::Yes);
         runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
-        QVERIFY(store->home.read(QStringLiteral("slips.pdf")).startsWith("%PDF"));
-        QCOMPARE(opened, QStringList{written});
+        QVERIFY(fx.store->home.read(QStringLiteral("slips.pdf")).startsWith("%PDF"));
+        QCOMPARE(fx.opened, QStringList{written});
     }
 
     void previewAndPrintGoThroughTheProgramsPrinter()
     {
         if (!HavePdfTools())
             QSKIP("pdftotext is missing: run scripts/setup.sh");
-        const QString printed = store->home.file(QStringLiteral("printed.pdf"));
+        const QString printed = fx.store->home.file(QStringLiteral("printed.pdf"));
         DialogService::setPrintHandler([&printed](QPrinter *printer, QWidget *) {
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(printed);
@@ -571,7 +554,7 @@ private slots:
             QSKIP("pdftotext is missing: run scripts/setup.sh");
         QFETCH(QString, choice);
         QFETCH(QStringList, names);
-        store->addStudent(2, 4, QStringLiteral("赵六"));
+        fx.store->addStudent(2, 4, QStringLiteral("赵六"));
         openWindow();
         runDialog([&choice](TSlipPrintDialog *dialog) {
             if (choice == QStringLiteral("all"))
@@ -598,19 +581,19 @@ private slots:
 
     void aCommentThatDoesNotFitIsListedBeforePrinting()
     {
-        store->exec(QStringLiteral("update remark set remark=? where id=2"),
-                    {test::RtfOf(Sentences(80, QStringLiteral("乙评语")))});
+        fx.store->exec(QStringLiteral("update remark set remark=? where id=2"),
+                       {test::RtfOf(Sentences(80, QStringLiteral("乙评语")))});
         openWindow();
-        boxes->answer(MessageBox::Result::No);
+        fx.boxes->answer(MessageBox::Result::No);
         runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
-        QCOMPARE(boxes->count(), 1);
-        QVERIFY2(boxes->last().text.startsWith(QStringLiteral("以下学生的评语放不下：张三\n")),
-                 qPrintable(boxes->last().text));
-        QCOMPARE(boxes->last().defaultButton, MessageBox::Result::No);
+        QCOMPARE(fx.boxes->count(), 1);
+        QVERIFY2(fx.boxes->last().text.startsWith(QStringLiteral("以下学生的评语放不下：张三\n")),
+                 qPrintable(fx.boxes->last().text));
+        QCOMPARE(fx.boxes->last().defaultButton, MessageBox::Result::No);
         QVERIFY(!QFile::exists(pdfPath));
         QVERIFY(proposed.isEmpty());
 
-        boxes->answer(MessageBox::Result::Yes);
+        fx.boxes->answer(MessageBox::Result::Yes);
         runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
         QVERIFY(QFile::exists(pdfPath));
     }
@@ -638,9 +621,9 @@ private slots:
         QCOMPARE(kept.at(2).name, QStringLiteral("窄条二"));
         QCOMPARE(kept.at(2).slip.width(), 150.3); // one decimal
         QCOMPARE(SlipTemplates::lastUsed(), QStringLiteral("窄条二"));
-        QVERIFY(boxes->texts().at(0).contains(QStringLiteral("内置模板")));
+        QVERIFY(fx.boxes->texts().at(0).contains(QStringLiteral("内置模板")));
 
-        boxes->answer(MessageBox::Result::Yes);
+        fx.boxes->answer(MessageBox::Result::Yes);
         runDialog([](TSlipPrintDialog *dialog) {
             QCOMPARE(dialog->cbTemplate->currentText(), QStringLiteral("窄条二"));
             QCOMPARE(dialog->sbSlipWidth->value(), 150.3);
@@ -654,18 +637,18 @@ private slots:
     {
         if (!HavePdfTools())
             QSKIP("pdftotext is missing: run scripts/setup.sh");
-        window = test::ShowMainWindow(context);
-        QVERIFY(!child<QAction>(window, "m_file_slips")->isEnabled());
-        test::SelectStudent(*window, 2, kClass, 1, QStringLiteral("王五"));
-        QVERIFY(child<QAction>(window, "m_file_slips")->isEnabled());
-        QCOMPARE(child<QAction>(window, "m_file_slips")->text(),
+        fx.window = test::ShowMainWindow(fx.context);
+        QVERIFY(!child<QAction>(fx.window, "m_file_slips")->isEnabled());
+        test::SelectStudent(*fx.window, 2, kClass, 1, QStringLiteral("王五"));
+        QVERIFY(child<QAction>(fx.window, "m_file_slips")->isEnabled());
+        QCOMPARE(child<QAction>(fx.window, "m_file_slips")->text(),
                  QStringLiteral("评语条与报告册打印(&L)..."));
 
-        child<TRichEdit>(window, "RTFPY")->setPlainText(QStringLiteral("刚刚改过的评语。"));
-        child<TRichEdit>(window, "RTFPY")->document()->setModified(true);
-        boxes->answer(MessageBox::Result::Yes);
+        child<TRichEdit>(fx.window, "RTFPY")->setPlainText(QStringLiteral("刚刚改过的评语。"));
+        child<TRichEdit>(fx.window, "RTFPY")->document()->setModified(true);
+        fx.boxes->answer(MessageBox::Result::Yes);
         runDialog([](TSlipPrintDialog *dialog) { dialog->btnPdf->click(); });
-        QCOMPARE(boxes->texts().first(),
+        QCOMPARE(fx.boxes->texts().first(),
                  QStringLiteral("当前学生评语已修改，但您尚未保存。是否保存？"));
         QVERIFY(PdfPages(pdfPath).join(QString()).contains(QStringLiteral("刚刚改过的评语")));
     }

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "appcontext.h"
+#include "contextfixture.h"
 #include "mainform.h"
+#include "opener.h"
+#include "scriptedmessagebox.h"
 #include "selection.h"
+#include "windowstore.h"
 
+#include <QStringList>
 #include <QTest>
 #include <memory>
 
@@ -37,5 +42,44 @@ inline void SelectStudent(Tmainform &window, int classId, const QString &classNa
     window.SetSelection(info);
     window.UpdateNavigationCommands();
 }
+
+// What a test that drives the main window on its own store starts each case with: the program
+// started afresh on a new store, message boxes scripted, and what the program would open for
+// the teacher recorded instead of opened. The test class holds one and calls init() and
+// cleanup() from its own slots.
+struct MainWindowFixture
+{
+    MainWindowFixture() = default;
+    // The opener records through this fixture's address.
+    MainWindowFixture(const MainWindowFixture &) = delete;
+    MainWindowFixture &operator=(const MainWindowFixture &) = delete;
+
+    std::unique_ptr<Store> store;
+    std::unique_ptr<ScriptedMessageBox> boxes;
+    AppContext context;
+    std::unique_ptr<Tmainform> window;
+    QStringList opened; // paths handed to the opener, in turn
+
+    void init()
+    {
+        context = FreshContext();
+        store = std::make_unique<Store>();
+        context.data = store->shared();
+        boxes = std::make_unique<ScriptedMessageBox>();
+        opened.clear();
+        Opener::setBackend([this](Opener::Kind, const QString &path) {
+            opened.append(path);
+            return true;
+        });
+    }
+    // The window goes before the store it reads.
+    void cleanup()
+    {
+        window.reset();
+        boxes.reset();
+        store.reset();
+        Opener::resetBackend();
+    }
+};
 
 } // namespace tav::test
