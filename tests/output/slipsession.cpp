@@ -9,12 +9,12 @@
 #include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "filledstore.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "settings.h"
 #include "slipprintdialog.h"
 #include "slipsheet.h"
-#include "stringhelpers.h"
 
 #include <QAction>
 #include <QPdfWriter>
@@ -29,11 +29,6 @@ using tav::test::child;
 
 namespace {
 
-const QStringList kNames =
-    QStringLiteral("陈思远 林晓雨 王子涵 张欣怡 刘浩然 赵雨桐 黄梓轩 周可馨 吴宇航 徐佳琪 "
-                   "孙一鸣 马诗涵 朱俊杰 胡雅婷 郭子墨 何沐阳 高语嫣 罗嘉懿 郑博文 梁若曦")
-        .split(QLatin1Char(' '));
-
 const QStringList kSentences = {
     QStringLiteral("你是一个懂事的孩子，上课认真听讲，积极举手发言。"),
     QStringLiteral("作业书写工整，每次都能按时完成。"),
@@ -43,32 +38,20 @@ const QStringList kSentences = {
     QStringLiteral("体育课上你的身影最活跃，运动会上为班级争得了荣誉。"),
 };
 
-void Exec(Tdm &data, const QString &sql, const QVariantList &values)
-{
-    Query query(&data.Conn);
-    query.setSql(sql);
-    for (const QVariant &v : values)
-        query.bind(v);
-    query.execute();
-}
-
 void FillClass(Tdm &data)
 {
-    Exec(data,
-         QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
-                        "values(1,?,2025,1,?)"),
-         {QStringLiteral("四(2)班"), QStringLiteral("林老师")});
-    for (int i = 0; i < kNames.size(); ++i) {
-        Exec(data, QStringLiteral("insert into student(id,name,classid) values(?,?,1)"),
-             {i + 1, kNames.at(i)});
-        if (i == 6)
-            continue; // still to write
+    test::AddClass(data.Conn, 1, QStringLiteral("四(2)班"), 2025, 1, QStringLiteral("林老师"));
+    const QStringList names = test::SessionNames().mid(0, 20);
+    for (int i = 0; i < names.size(); ++i) {
+        if (i == 6) {
+            test::AddStudent(data.Conn, 1, i + 1, names.at(i)); // still to write
+            continue;
+        }
         // From two sentences to a long comment that needs a smaller font.
-        QString text = kNames.at(i).mid(1) + QStringLiteral("同学：\r\n");
+        QString text = names.at(i).mid(1) + QStringLiteral("同学：\r\n");
         for (int s = 0; s < (i == 2 ? 26 : 2 + (i * 3) % 11); ++s)
             text += kSentences.at((i + s) % kSentences.size());
-        Exec(data, QStringLiteral("insert into remark(id,classid,remark) values(?,1,?)"),
-             {i + 1, ToGbk(text)});
+        test::AddStudent(data.Conn, 1, i + 1, names.at(i), text);
     }
 }
 
@@ -88,13 +71,8 @@ int main(int argc, char **argv)
     LoadSettings(context.options, context.theme);
     context.data->DataModuleCreate(AppDir(), context.options.PykType,
                                    context.options.DatabasePassword);
-    {
-        Query query(&context.data->Conn);
-        query.setSql(QStringLiteral("select * from class"));
-        query.open();
-        if (query.recordCount() == 0)
-            FillClass(*context.data);
-    }
+    if (test::HasNoClass(context.data->Conn))
+        FillClass(*context.data);
 
     if (!pdfDir.isEmpty()) {
         Query query(&context.data->Conn);

@@ -10,11 +10,11 @@
 #include "controls.h"
 #include "datamodule.h"
 #include "dialogservice.h"
+#include "filledstore.h"
 #include "mainform.h"
 #include "messagebox.h"
 #include "selection.h"
 #include "settings.h"
-#include "stringhelpers.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -29,22 +29,6 @@ using namespace tav;
 using tav::test::child;
 
 namespace {
-
-const QStringList kNames =
-    QStringLiteral(
-        "陈思远 林晓雨 王子涵 张欣怡 刘浩然 赵雨桐 黄梓轩 周可馨 吴宇航 徐佳琪 孙一鸣 马诗涵 "
-        "朱俊杰 胡雅婷 郭子墨 何沐阳 高语嫣 罗嘉懿 郑博文 梁若曦 宋天佑 谢依诺 韩明哲 唐心怡 "
-        "冯子骞 于梦琪 董浩宇 萧雨萱 程俊熙 曹欣妍")
-        .split(QLatin1Char(' '));
-
-void exec(Tdm &data, const QString &sql, const QVariantList &values)
-{
-    Query query(&data.Conn);
-    query.setSql(sql);
-    for (const QVariant &v : values)
-        query.bind(v);
-    query.execute();
-}
 
 // The sentences of the library by category, as the trees hold them.
 QList<QStringList> Sentences(Tdm &data)
@@ -63,22 +47,17 @@ QList<QStringList> Sentences(Tdm &data)
 
 void FillClass(Tdm &data)
 {
+    const QStringList &names = test::SessionNames();
     const QList<QStringList> sentences = Sentences(data);
     QRandomGenerator random(2025);
-    exec(data,
-         QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
-                        "values(1,?,2025,1,?)"),
-         {QStringLiteral("四(2)班"), QStringLiteral("林老师")});
-    exec(data,
-         QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
-                        "values(2,?,2024,2,?)"),
-         {QStringLiteral("三(2)班"), QStringLiteral("林老师")});
+    test::AddClass(data.Conn, 1, QStringLiteral("四(2)班"), 2025, 1, QStringLiteral("林老师"));
+    test::AddClass(data.Conn, 2, QStringLiteral("三(2)班"), 2024, 2, QStringLiteral("林老师"));
     QStringList previous;
-    for (int i = 0; i < kNames.size(); ++i) {
-        exec(data, QStringLiteral("insert into student(id,name,classid) values(?,?,1)"),
-             {i + 1, kNames.at(i)});
-        if (i % 7 == 6)
-            continue; // some still to write
+    for (int i = 0; i < names.size(); ++i) {
+        if (i % 7 == 6) {
+            test::AddStudent(data.Conn, 1, i + 1, names.at(i)); // still to write
+            continue;
+        }
         QStringList picks;
         // Students 2, 9 and 16 get the sentences of the student before them, in another order.
         if (i % 7 == 1 && !previous.isEmpty()) {
@@ -92,16 +71,11 @@ void FillClass(Tdm &data)
             }
         }
         previous = picks;
-        const QString text = kNames.at(i) + QStringLiteral("同学：\r\n") + picks.join(QString());
-        exec(data, QStringLiteral("insert into remark(id,classid,remark) values(?,1,?)"),
-             {i + 1, ToGbk(text)});
+        const QString text = names.at(i) + QStringLiteral("同学：\r\n") + picks.join(QString());
+        test::AddStudent(data.Conn, 1, i + 1, names.at(i), text);
         // Students 4 and 12 still carry last term's comment, as an upgrade's copy leaves it.
-        if (i == 3 || i == 11) {
-            exec(data, QStringLiteral("insert into student(id,name,classid) values(?,?,2)"),
-                 {i + 1, kNames.at(i)});
-            exec(data, QStringLiteral("insert into remark(id,classid,remark) values(?,2,?)"),
-                 {i + 1, ToGbk(text)});
-        }
+        if (i == 3 || i == 11)
+            test::AddStudent(data.Conn, 2, i + 1, names.at(i), text);
     }
 }
 
@@ -123,13 +97,8 @@ int main(int argc, char **argv)
     context.options.examplemode = 0;
     context.data->DataModuleCreate(AppDir(), context.options.PykType,
                                    context.options.DatabasePassword);
-    {
-        Query query(&context.data->Conn);
-        query.setSql(QStringLiteral("select * from class"));
-        query.open();
-        if (query.recordCount() == 0)
-            FillClass(*context.data);
-    }
+    if (test::HasNoClass(context.data->Conn))
+        FillClass(*context.data);
 
     Tmainform window(context);
     window.resize(1366, 800);

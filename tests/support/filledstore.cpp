@@ -1,8 +1,25 @@
 #include "filledstore.h"
 
 #include "connection.h"
+#include "stringhelpers.h"
+
+#include <QVariant>
+#include <QVariantList>
 
 namespace tav::test {
+
+namespace {
+
+void Exec(Connection &connection, const QString &sql, const QVariantList &values)
+{
+    Query query(&connection);
+    query.setSql(sql);
+    for (const QVariant &v : values)
+        query.bind(v);
+    query.execute();
+}
+
+} // namespace
 
 QByteArray SampleComment(int classId, int studentId, int chars)
 {
@@ -44,6 +61,44 @@ void FillComments(Connection &connection, int classes, int students, int chars)
         }
     }
     connection.commitTrans();
+}
+
+const QStringList &SessionNames()
+{
+    static const QStringList names =
+        QStringLiteral(
+            "陈思远 林晓雨 王子涵 张欣怡 刘浩然 赵雨桐 黄梓轩 周可馨 吴宇航 徐佳琪 孙一鸣 马诗涵 "
+            "朱俊杰 胡雅婷 郭子墨 何沐阳 高语嫣 罗嘉懿 郑博文 梁若曦 宋天佑 谢依诺 韩明哲 唐心怡 "
+            "冯子骞 于梦琪 董浩宇 萧雨萱 程俊熙 曹欣妍")
+            .split(QLatin1Char(' '));
+    return names;
+}
+
+bool HasNoClass(Connection &connection)
+{
+    Query query(&connection);
+    query.setSql(QStringLiteral("select * from class"));
+    query.open();
+    return query.recordCount() == 0;
+}
+
+void AddClass(Connection &connection, int classId, const QString &name, int year, int term,
+              const QString &teacher)
+{
+    Exec(connection,
+         QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
+                        "values(?,?,?,?,?)"),
+         {classId, name, year, term, teacher});
+}
+
+void AddStudent(Connection &connection, int classId, int id, const QString &name,
+                const QString &comment)
+{
+    Exec(connection, QStringLiteral("insert into student(id,name,classid) values(?,?,?)"),
+         {id, name, classId});
+    if (!comment.isEmpty())
+        Exec(connection, QStringLiteral("insert into remark(id,classid,remark) values(?,?,?)"),
+             {id, classId, ToGbk(comment)});
 }
 
 } // namespace tav::test
