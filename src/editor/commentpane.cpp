@@ -415,6 +415,7 @@ void CommentPane::FitFontBox()
 void CommentPane::updateCommands(const CommandState &state)
 {
     UpdateFirstSteps();
+    SetEnabled({m_items.save, m_items.refresh}, state.studentSelected);
     m_items.editor->setReadOnly(!state.studentSelected);
     // A student may come or go without the comment's text changing (two empty comments).
     UpdateCommentAddress();

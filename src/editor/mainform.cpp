@@ -16,6 +16,7 @@
 #include "messagebox.h"
 #include "mytheme.h"
 #include "navigationcommands.h"
+#include "overviewcommands.h"
 #include "quickphrases.h"
 #include "recoverywriter.h"
 #include "safefile.h"
@@ -136,14 +137,16 @@ void Tmainform::CreateCommentPanel()
         m_panels->ShowEarlierComments(text);
     };
     hooks.addressChanged = [this] { ShowSentenceForms(); };
-    hooks.saved = [this] { RecountSentenceUse(); };
+    hooks.saved = [this] { m_overview->recountSentenceUse(); };
     hooks.progressBar = [this] { return m_status->progressBar(); };
     m_pane = new CommentPane(m_data, m_context.options, m_selection, panel_tip, std::move(hooks),
                              Splitter1);
     RTFPY = m_pane->items().editor;
 
     DraftRecovery::Hooks recoveryHooks;
-    recoveryHooks.moveToStudent = [this](const TStudentInfo &next) { return MoveToStudent(next); };
+    recoveryHooks.moveToStudent = [this](const TStudentInfo &next) {
+        return m_navigation->MoveToStudent(next);
+    };
     recoveryHooks.updateCommands = [this] { UpdateNavigationCommands(); };
     recoveryHooks.note = [this](const QString &text) { ShowHintInStatusBar(text); };
     m_recovery = new DraftRecovery(m_data, *m_pane, m_selection, std::move(recoveryHooks), this);
@@ -191,7 +194,7 @@ void Tmainform::FormShow()
         m_library->TryLoadSentencePanels();
     }
     UpdateNavigationCommands();
-    UpdateEditToolbar(false);
+    m_pane->UpdateEditToolbar(false);
     if (!m_data.Conn.connectionString().isEmpty())
         m_navigation->ReopenLastSelection();
     m_management->ShowNoteFromLastRun();
@@ -220,7 +223,7 @@ bool Tmainform::FormCloseQuery()
 {
     if (RTFPY->modified()) {
         // The save prompt every command that leaves the student asks: a failed save stays.
-        if (!AskToSaveComment())
+        if (!m_pane->AskToSaveComment())
             return false;
         // Answered No: the edits, and their draft, go.
         m_recovery->Drop();

@@ -95,22 +95,10 @@ private:
     // The class has no student: red tip, student commands off, editor empty and read-only.
     void EnterNoStudentState();
 
-    // The comment pane's operations the window's commands use.
-    void UpdateEditToolbar(bool enable);
-    // False when the teacher cancelled, or said Yes and the save failed; the caller then stops.
-    bool AskToSaveComment();
-
     // The About box.
     void m_help_aboutClick();
     // No class chosen, as at start: the caption, the tip and the commands say so.
     void EnterNoClassState();
-
-    // The sentence use in the trees, counted again from the class's stored comments.
-    void RecountSentenceUse();
-
-    // The comment's form of address (你 or 该生), as the status bar shows it; what goes into
-    // the comment from the trees, the examples or a first draft takes it.
-    Address CommentAddress() const;
 
     // Named as the controls they are; tests and style sheets find them by object name too.
     QWidget *TBDock = nullptr;
@@ -159,7 +147,6 @@ private:
     void CreateToolbars();
     void CreateCommentFileBar();
     void ConnectMaintenance();
-    void ApplyBackupSettings();
     // The status bar, the outputs, the appearance and the overview.
     void CreateParts();
     // The options changed: the window takes them again.
@@ -171,12 +158,6 @@ private:
     void FormClose();
     void RememberPanelWidth();
 
-    // The navigation's moves, for the window's other operations.
-    bool MoveToStudent(const TStudentInfo &next);
-    // The conversion library failed: said once a run, then in the status bar.
-    void ReportConversionFailure(const QString &failure);
-    void UpdateEditToolbarKeepingModified(bool enable);
-
     // The trees show their sentences as they would go into the comment.
     void ShowSentenceForms();
     // The library commands and the way sentences go into the comment, as parts.
@@ -185,9 +166,6 @@ private:
     LibraryCommands *m_library = nullptr;
     WritingCommands *m_writing = nullptr;
 
-    void ShowSentenceUse();
-    // The navigation's move to a chosen student, with the commands in line.
-    bool ShowChosenStudent(const TStudentInfo &next);
     bool m_shown = false;
     // The sentence trees and the example viewers on the left.
     SentencePanels *m_panels = nullptr;

@@ -19,7 +19,7 @@ namespace tav {
 void Tmainform::CreateLibraryCommands()
 {
     LibraryCommands::Callbacks library;
-    library.askToSaveComment = [this] { return AskToSaveComment(); };
+    library.askToSaveComment = [this] { return m_pane->AskToSaveComment(); };
     library.formattingAllowed = [this] { return m_pane->FormattingAllowed(); };
     library.inCommentAddress = [this](const QString &text) {
         return m_pane->InCommentAddress(text);
@@ -27,13 +27,13 @@ void Tmainform::CreateLibraryCommands()
     library.insertFromTree = [this](QTreeWidget *tree) { m_writing->InsertFromKeyboard(tree); };
     library.panelsLoaded = [this] {
         ShowSentenceForms();
-        ShowSentenceUse();
+        m_overview->showSentenceUse();
     };
     library.commentsReplaced = [this] {
         // The editor shows the stored comment again; the counts follow the class's comments.
         if (IsStudentSelected())
             ShowCurrentStudent();
-        RecountSentenceUse();
+        m_overview->recountSentenceUse();
     };
     library.startProgress = [this](int maximum) { m_status->startProgress(maximum); };
     library.setProgress = [this](int value) { m_status->setProgress(value); };
@@ -75,7 +75,8 @@ void Tmainform::PlaceLibraryCommands()
 
 void Tmainform::ShowSentenceForms()
 {
-    m_panels->ShowSentenceForms(m_context.options.UnifyAddress ? CommentAddress() : Address::None);
+    m_panels->ShowSentenceForms(m_context.options.UnifyAddress ? m_pane->CommentAddress()
+                                                               : Address::None);
 }
 
 } // namespace tav

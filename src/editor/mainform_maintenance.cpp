@@ -1,6 +1,7 @@
 // The About box, and the window with no class chosen as after a restore that lost it.
 #include "aboutform.h"
 #include "appcontext.h"
+#include "commentpane.h"
 #include "mainform.h"
 #include "navigationcommands.h"
 
@@ -26,7 +27,7 @@ void Tmainform::EnterNoClassState()
     RTFPY->setModified(false);
     m_panels->ClearEarlierComments();
     UpdateNavigationCommands();
-    UpdateEditToolbar(false);
+    m_pane->UpdateEditToolbar(false);
 }
 
 void Tmainform::m_help_aboutClick()

@@ -23,7 +23,7 @@ namespace tav {
 void Tmainform::CreateCommandParts()
 {
     NavigationCommands::Host navigation;
-    navigation.askToSaveComment = [this] { return AskToSaveComment(); };
+    navigation.askToSaveComment = [this] { return m_pane->AskToSaveComment(); };
     navigation.readStudent = [this](const TStudentInfo &next) {
         const auto view =
             std::make_shared<const CommentPane::StudentView>(m_pane->ReadStudentView(next));
@@ -33,43 +33,23 @@ void Tmainform::CreateCommandParts()
     navigation.enterNoStudentState = [this] { EnterNoStudentState(); };
     navigation.showSelectionCaption = [this](const TStudentInfo &s) { ShowSelectionCaption(s); };
     navigation.markCommentUnmodified = [this] { RTFPY->setModified(false); };
-    navigation.updateEditToolbar = [this](bool on) { UpdateEditToolbarKeepingModified(on); };
+    navigation.updateEditToolbar = [this](bool on) {
+        m_pane->UpdateEditToolbarKeepingModified(on);
+    };
     navigation.updateAllCommands = [this] { UpdateNavigationCommands(); };
     m_navigation = new NavigationCommands(m_context, this, std::move(navigation));
 
     ManagementCommands::Host management;
-    management.askToSaveComment = [this] { return AskToSaveComment(); };
+    management.askToSaveComment = [this] { return m_pane->AskToSaveComment(); };
     management.enterClass = [this](const TStudentInfo &s) { return m_navigation->EnterClass(s); };
     management.enterNoClassState = [this] { EnterNoClassState(); };
     management.updateAllCommands = [this] { UpdateNavigationCommands(); };
     management.showCurrentStudent = [this] { ShowCurrentStudent(); };
     management.markCommentUnmodified = [this] { RTFPY->setModified(false); };
     management.plainTextComments = [this] { return RTFPY->plainTextMode(); };
-    management.recountSentenceUse = [this] { RecountSentenceUse(); };
+    management.recountSentenceUse = [this] { m_overview->recountSentenceUse(); };
     management.showHint = [this](const QString &text) { ShowHintInStatusBar(text); };
     m_management = new ManagementCommands(m_context, this, std::move(management));
-}
-
-bool Tmainform::MoveToStudent(const TStudentInfo &next)
-{
-    return m_navigation->MoveToStudent(next);
-}
-
-bool Tmainform::ShowChosenStudent(const TStudentInfo &next)
-{
-    return m_navigation->ShowChosenStudent(next);
-}
-
-void Tmainform::ApplyBackupSettings()
-{
-    m_management->ApplyBackupSettings();
-}
-
-void Tmainform::UpdateEditToolbarKeepingModified(bool enable)
-{
-    const bool wasModified = RTFPY->modified();
-    UpdateEditToolbar(enable);
-    RTFPY->setModified(wasModified);
 }
 
 void Tmainform::UpdateNavigationCommands()
@@ -79,11 +59,6 @@ void Tmainform::UpdateNavigationCommands()
     m_management->updateCommands(state);
     m_overview->updateCommands(state);
     m_library->updateCommands(state);
-    for (QAction *a : tbPY->actions()) {
-        if (!a->isSeparator())
-            a->setEnabled(state.studentSelected);
-    }
-    // After the bar: its class-wide exports need only a class.
     m_outputs->updateCommands(state);
     m_pane->updateCommands(state);
     // Where the keyboard goes back to when a dialog of this window closes.
@@ -94,15 +69,12 @@ void Tmainform::EnterNoStudentState()
 {
     panel_tip->setStyleSheet(QStringLiteral("color: #ff0000;"));
     panel_tip->setText(QStringLiteral("请选择一个班级或添加学生"));
-    SetEnabled({m_pane->items().save, m_outputs->items().BitBtn_print, m_pane->items().refresh},
-               false);
     m_recovery->Drop();
     RTFPY->clear();
     RTFPY->setReadOnly(true);
     RTFPY->setModified(false);
     // The earlier comments belong to a student who is no longer current (or no longer exists).
     m_panels->ClearEarlierComments();
-    m_pane->UpdateFirstSteps();
 }
 
 } // namespace tav

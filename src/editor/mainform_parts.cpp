@@ -5,6 +5,8 @@
 #include "commanditems.h"
 #include "commentpane.h"
 #include "mainform.h"
+#include "managementcommands.h"
+#include "navigationcommands.h"
 #include "outputcommands.h"
 #include "overviewcommands.h"
 #include "statuspanel.h"
@@ -16,18 +18,18 @@ namespace tav {
 void Tmainform::CreateParts()
 {
     m_status = new StatusPanel(this, m_context.keyboardLeds);
-    m_outputs =
-        new OutputCommands(m_context, RTFPY, m_pane->ClassDocument(), this,
-                           {[this] { return AskToSaveComment(); },
-                            [this](const QString &failure) { ReportConversionFailure(failure); }});
+    m_outputs = new OutputCommands(
+        m_context, RTFPY, m_pane->ClassDocument(), this,
+        {[this] { return m_pane->AskToSaveComment(); },
+         [this](const QString &failure) { m_pane->ReportConversionFailure(failure); }});
     m_appearance = new AppearanceCommands(
         m_context, RTFPY, m_panels, this,
         {[this] { ApplyOptions(); }, [this] { ApplyInterfaceColor(); },
          [this] { ApplyBackgroundsAndFonts(); }, [this] { ApplyPaneColors(); }});
     m_overview = new OverviewCommands(
         m_context, RTFPY, m_panels, this,
-        {[this] { return AskToSaveComment(); },
-         [this](const TStudentInfo &next) { return ShowChosenStudent(next); }});
+        {[this] { return m_pane->AskToSaveComment(); },
+         [this](const TStudentInfo &next) { return m_navigation->ShowChosenStudent(next); }});
     // Left of the other permanent panes, right of the message panel.
     m_status->insertPane(1, m_overview->items().PanelLength);
 }
@@ -38,22 +40,12 @@ void Tmainform::ApplyOptions()
     const bool wasModified = RTFPY->modified();
     RTFPY->setPlainTextMode(m_context.options.PureTextOnly);
     UpdateNavigationCommands();
-    UpdateEditToolbar(IsStudentSelected());
+    m_pane->UpdateEditToolbar(IsStudentSelected());
     RTFPY->setModified(wasModified);
     ApplyHintSettings();
-    ApplyBackupSettings();
+    m_management->ApplyBackupSettings();
     // The trees follow the comment's form of address only while the setting asks for it.
     ShowSentenceForms();
-}
-
-void Tmainform::RecountSentenceUse()
-{
-    m_overview->recountSentenceUse();
-}
-
-void Tmainform::ShowSentenceUse()
-{
-    m_overview->showSentenceUse();
 }
 
 } // namespace tav
