@@ -1,6 +1,7 @@
 #include "storefixture.h"
 
 #include "datamodule.h"
+#include "filledstore.h"
 #include "schema.h"
 
 #include <memory>
@@ -63,14 +64,12 @@ QVariant StoreFixture::value(const QString &sql, const QVariantList &values)
 
 void StoreFixture::addClass(int id, const QString &name, int year, int term, const QString &teacher)
 {
-    exec(QStringLiteral("insert into class(classid,classname,classyear,term,teacher) "
-                        "values(?,?,?,?,?)"),
-         {id, name, year, term, teacher});
+    AddClass(m_data->Conn, id, name, year, term, teacher);
 }
 
 void StoreFixture::addStudent(int classId, int id, const QString &name)
 {
-    exec(QStringLiteral("insert into student(id,name,classid) values(?,?,?)"), {id, name, classId});
+    AddStudent(m_data->Conn, classId, id, name);
 }
 
 void StoreFixture::addRemark(int classId, int id, const QByteArray &bytes)
